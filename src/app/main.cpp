@@ -1,0 +1,114 @@
+// quintaro: the game. With a window it plays like the phone game (the mouse as one
+// finger); with --headless it runs the same scenes without one, for tests and scripts.
+
+#include "app/CommandLine.h"
+#include "engine/Application.h"
+#include "engine/FileUtil.h"
+#include "engine/Runtime.h"
+#include "engine/ScriptDriver.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "scenes/GameScenes.h"
+
+#ifdef QUINTARO_HAVE_SDL_BACKEND
+#include "engine/backend/sdl/SdlPlatform.h"
+#endif
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+namespace {
+
+std::filesystem::path defaultDataFolder() {
+#ifdef QUINTARO_HAVE_SDL_BACKEND
+    return engine::sdlDataFolder();
+#else
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
+    return base / "Tavren" / "Quintaro";
+#endif
+}
+
+std::string languageOption(const std::string& lang) {
+    return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
+}
+
+int fail(const std::string& message, int code) {
+    std::cerr << "quintaro: " << message << '\n';
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "quintaro: " << parsed.error << '\n' << app::usageText();
+        return 2;
+    }
+    const app::CommandLine& o = parsed.options;
+    if (o.help) {
+        std::cout << app::usageText();
+        return 0;
+    }
+
+    std::optional<std::string> script;
+    if (o.script) {
+        script = engine::readWholeFile(*o.script);
+        if (!script) return fail("cannot read script " + o.script->string(), 2);
+    }
+
+    engine::RuntimeConfig config;
+    config.assetsDir = o.assets.value_or(QUINTARO_ASSETS_DIR);
+    config.levelsDir = o.levels;
+    config.dataDir = o.dataDir.value_or(defaultDataFolder());
+    config.language = o.lang ? languageOption(*o.lang) : "";
+    config.seed = o.seed.value_or(std::random_device{}());
+    config.echoLog = o.verbose || !o.headless;
+    // Scripted and counted runs step time exactly, so they repeat frame for frame.
+    const bool scripted = script || o.frames;
+    config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
+
+    std::unique_ptr<engine::Platform> platform;
+    if (o.headless) {
+        if (o.screenshot) return fail("--screenshot needs a window (drop --headless)", 2);
+        platform = std::make_unique<engine::HeadlessPlatform>(o.size.value_or(glm::ivec2(1080, 1920)));
+    } else {
+#ifdef QUINTARO_HAVE_SDL_BACKEND
+        engine::SdlPlatformOptions sdl;
+        sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
+        sdl.assetsDir = config.assetsDir;
+        std::string error;
+        platform = engine::createSdlPlatform(sdl, error);
+        if (!platform) return fail("cannot open a window: " + error, 1);
+#else
+        return fail("this build has no window backend; run with --headless", 1);
+#endif
+    }
+
+    engine::Runtime runtime(config, std::move(platform));
+    scenes::registerGameScenes(runtime);
+    if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or("")))
+        return fail("no start scene registered", 1);
+
+    int exitCode = 0;
+    if (script) {
+        engine::ScriptDriver driver(runtime, std::cout);
+        const auto result = driver.run(*script);
+        if (result.exitCode != 0) return fail(result.error, result.exitCode);
+    }
+    if (o.frames)
+        for (int i = 0; i < *o.frames && runtime.frame(); ++i) {
+        }
+    if (o.screenshot) {
+        if (!runtime.platform().saveScreenshot(*o.screenshot))
+            return fail("cannot save screenshot " + o.screenshot->string(), 1);
+        return 0;
+    }
+    // A window with nothing scripted is the game itself: play until the player quits.
+    if (!o.headless && !scripted)
+        while (runtime.frame()) {
+        }
+    return exitCode;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log;
+class Platform;
+
+// What the app asks of the device: the data folder, the system language, links, quitting
+// and the screen's sleep time-out.
+class Application {
+public:
+    static constexpr int kNeverSleep = -1;
+
+    Application(std::filesystem::path dataPath, std::string systemLanguage, Log& log);
+
+    const std::filesystem::path& dataPath() const { return dataPath_; }
+    // One English word with capital initials, such as "English", "Russian" or "Unknown".
+    const std::string& systemLanguage() const { return language_; }
+
+    // Opens market://, http:// and https:// links through the platform (never a shell);
+    // anything else is refused and logged. Returns whether the link was handed on.
+    bool openURL(std::string_view url);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+    void quit();
+    bool quitRequested() const { return quit_; }
+
+    void setSleepTimeout(int timeout);
+    int sleepTimeout() const { return sleepTimeout_; }
+
+    void setPlatform(Platform* platform) { platform_ = platform; }
+
+    // Maps a locale such as "ru_RU.UTF-8" or "en-GB" to the language word.
+    static std::string languageFromLocale(std::string_view locale);
+    static bool isLanguageName(std::string_view name);
+
+private:
+    std::filesystem::path dataPath_;
+    std::string language_;
+    Log* log_;
+    Platform* platform_ = nullptr;
+    std::vector<std::string> opened_;
+    bool quit_ = false;
+    int sleepTimeout_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/Audio.h"
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+
+void Audio::play(AudioSource& source) {
+    played_.push_back(source.gameObject().name());
+    if (!source.clip.empty() && !resources_->locate(source.clip, {".wav", ".ogg"})) {
+        if (missingReported_.insert(source.clip).second) log_->error("missing sound: " + source.clip);
+        return;
+    }
+    if (platform_) platform_->playSound(source);
+}
+
+void Audio::stop(AudioSource& source) {
+    if (platform_) platform_->stopSound(source);
+}
+
+bool Audio::playing(const AudioSource& source) const { return platform_ && platform_->soundPlaying(source); }
+
+std::vector<std::string> Audio::takeSinceLastDump() {
+    std::vector<std::string> out(played_.begin() + static_cast<std::ptrdiff_t>(dumped_), played_.end());
+    dumped_ = played_.size();
+    return out;
+}
+
+void AudioSource::play() { runtime().audio().play(*this); }
+void AudioSource::stop() { runtime().audio().stop(*this); }
+bool AudioSource::isPlaying() const { return runtime().audio().playing(*this); }
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+class Log;
+class Platform;
+class Resources;
+
+// The runtime's side of sound: it records every play (tests and dumps count them by the
+// name of the sound's object), reports a missing clip once, and hands the rest to the
+// platform's mixer.
+class Audio {
+public:
+    Audio(Resources& resources, Log& log) : resources_(&resources), log_(&log) {}
+    void setPlatform(Platform* platform) { platform_ = platform; }
+
+    void play(AudioSource& source);
+    void stop(AudioSource& source);
+    bool playing(const AudioSource& source) const;
+
+    const std::vector<std::string>& played() const { return played_; }
+    std::vector<std::string> takeSinceLastDump();
+
+private:
+    Resources* resources_;
+    Log* log_;
+    Platform* platform_ = nullptr;
+    std::vector<std::string> played_;
+    std::size_t dumped_ = 0;
+    std::set<std::string> missingReported_;
+};
+
+} // namespace engine

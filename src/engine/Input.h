@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};      // pixels, origin bottom left, y up
+    Vec2 deltaPosition{0.0f}; // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Count };
+
+std::optional<Key> keyFromName(std::string_view name);
+const char* keyName(Key key);
+
+// Raw events as a backend or the script driver delivers them, in order.
+struct InputEvent {
+    enum class Type { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, Wheel };
+    Type type = Type::FingerDown;
+    int fingerId = 0;
+    Vec2 position{0.0f};
+    Key key = Key::Escape;
+    float wheel = 0.0f;
+};
+
+// The per-frame input snapshot that components read. Events queued between frames are
+// folded into touches with phases; a finger that goes down and up between two frames is
+// reported as Began in one frame and Ended in the next, so no tap is ever lost.
+class Input {
+public:
+    // Backend and driver side.
+    void queue(const InputEvent& event) { pending_.push_back(event); }
+    void snapshot();
+
+    // Touches of this frame, in the order the fingers went down.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // The primary pointer: the first touch. "Down" is the frame in which it went down.
+    bool pointerDown() const { return pointerDown_; }
+    bool pointerHeld() const { return !touches_.empty(); }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+
+    bool keyDown(Key key) const { return keyDown_[index(key)]; }
+    bool key(Key key) const { return keyHeld_[index(key)]; }
+    float wheel() const { return wheel_; }
+
+    void reset();
+
+private:
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    Touch* find(int fingerId);
+
+    std::deque<InputEvent> pending_;
+    std::vector<Touch> touches_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keyDown_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keyHeld_{};
+    bool pointerDown_ = false;
+    Vec2 pointerPosition_{0.0f};
+    float wheel_ = 0.0f;
+};
+
+} // namespace engine

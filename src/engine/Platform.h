@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+class Input;
+class Scene;
+
+// What a backend supplies: the screen, events, drawing, sound and the device services.
+// The headless backend supplies none of the device and draws nothing.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual bool headless() const = 0;
+    // Drawable size in pixels.
+    virtual glm::ivec2 screenSize() const = 0;
+    // Delivers the device's input events; returns false when the window asks to close.
+    virtual bool pumpEvents(Input&) { return true; }
+    virtual void render(Scene&) {}
+    // Saves the last drawn picture as PNG; false where there is nothing to save.
+    virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
+    // Seconds of real time since an arbitrary start; used when not on a fixed step.
+    virtual double realTime() const { return 0.0; }
+
+    virtual void playSound(AudioSource&) {}
+    virtual void stopSound(AudioSource&) {}
+    virtual bool soundPlaying(const AudioSource&) const { return false; }
+
+    // Links arrive already checked by Application::openURL.
+    virtual bool openURL(const std::string&) { return true; }
+    virtual void setScreenAwake(bool) {}
+    // Locales of the device, most preferred first ("ru_RU", "en").
+    virtual std::vector<std::string> preferredLocales() const { return {}; }
+};
+
+} // namespace engine

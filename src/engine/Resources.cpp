@@ -1,0 +1,57 @@
+#include "engine/Resources.h"
+
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path assetsDir, Log& log)
+    : assetsDir_(std::move(assetsDir)), log_(&log), reader_(readWholeFile) {}
+
+std::filesystem::path Resources::resolve(std::string_view path) const {
+    constexpr std::string_view levels = "Levels/";
+    if (levelsDir_ && path.substr(0, levels.size()) == levels)
+        return *levelsDir_ / std::string(path.substr(levels.size()));
+    return assetsDir_ / std::string(path);
+}
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path,
+                                                       std::initializer_list<const char*> exts) const {
+    // Resource paths never climb out of the assets folder.
+    if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return std::nullopt;
+    const std::filesystem::path base = resolve(path);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(base, ec)) return base;
+    for (const char* ext : exts) {
+        std::filesystem::path candidate = base;
+        candidate += ext;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) const {
+    const auto file = locate(path, {".txt"});
+    if (!file) return std::nullopt;
+    return reader_(*file);
+}
+
+Texture Resources::loadTexture(std::string_view path) const {
+    const auto file = locate(path, {".png"});
+    if (!file) {
+        log_->error("missing texture: " + std::string(path));
+        return {};
+    }
+    return {std::string(path), *file};
+}
+
+void Resources::registerTemplate(std::string path, Template tmpl) {
+    templates_.insert_or_assign(std::move(path), std::move(tmpl));
+}
+
+const Template* Resources::loadTemplate(std::string_view path) const {
+    auto it = templates_.find(path);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+} // namespace engine

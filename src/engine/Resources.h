@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Template.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+
+// A texture as the game refers to it: its resource path and the file behind it. The
+// renderer loads the pixels; game code only assigns textures to materials.
+struct Texture {
+    std::string path;            // resource path, e.g. "textures/texture"
+    std::filesystem::path file;  // file under the assets folder
+    bool valid() const { return !path.empty(); }
+};
+
+// Resources of the build, by path under the assets folder: text, textures and object
+// templates. A text path may omit ".txt". Layout files ("Levels/...") may come from a
+// folder of their own (--levels).
+class Resources {
+public:
+    using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+
+    Resources(std::filesystem::path assetsDir, Log& log);
+
+    void setLevelsDir(std::filesystem::path dir) { levelsDir_ = std::move(dir); }
+    // Backends that read assets through their own layer (SDL_RWops on Android) set this.
+    void setFileReader(FileReader reader) { reader_ = std::move(reader); }
+
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    std::optional<std::string> loadText(std::string_view path) const;
+    // Null texture (invalid) when no .png lies at that path.
+    Texture loadTexture(std::string_view path) const;
+    // The file behind a resource path with one of the given extensions, if any.
+    std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> exts) const;
+
+    void registerTemplate(std::string path, Template tmpl);
+    const Template* loadTemplate(std::string_view path) const;
+    bool hasTemplate(std::string_view path) const { return loadTemplate(path) != nullptr; }
+
+private:
+    std::filesystem::path resolve(std::string_view path) const;
+
+    std::filesystem::path assetsDir_;
+    std::optional<std::filesystem::path> levelsDir_;
+    Log* log_;
+    FileReader reader_;
+    std::map<std::string, Template, std::less<>> templates_;
+};
+
+} // namespace engine

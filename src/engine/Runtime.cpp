@@ -1,0 +1,100 @@
+#include "engine/Runtime.h"
+
+#include "engine/AnimationClip.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+#include <cassert>
+
+namespace engine {
+
+namespace {
+
+Runtime* g_current = nullptr;
+
+std::string detectLanguage(const RuntimeConfig& config, const Platform& platform) {
+    if (!config.language.empty()) return config.language;
+    for (const std::string& locale : platform.preferredLocales()) {
+        std::string name = Application::languageFromLocale(locale);
+        if (name != "Unknown") return name;
+    }
+    return "English";
+}
+
+} // namespace
+
+Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
+    : config_(std::move(config)),
+      platform_(std::move(platform)),
+      random_(config_.seed),
+      resources_(config_.assetsDir, log_),
+      audio_(resources_, log_),
+      scenes_(*this, log_) {
+    assert(platform_ && "a runtime needs a platform");
+    g_current = this;
+    log_.setEcho(config_.echoLog);
+    if (config_.levelsDir) resources_.setLevelsDir(*config_.levelsDir);
+    std::error_code ec;
+    std::filesystem::create_directories(config_.dataDir, ec);
+    prefs_ = std::make_unique<Prefs>(config_.dataDir / "prefs.json", log_);
+    app_ = std::make_unique<Application>(config_.dataDir, detectLanguage(config_, *platform_), log_);
+    app_->setPlatform(platform_.get());
+    audio_.setPlatform(platform_.get());
+}
+
+Runtime::~Runtime() {
+    scenes_.unload();
+    empty_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::current() {
+    assert(g_current && "no runtime exists");
+    return *g_current;
+}
+
+bool Runtime::exists() { return g_current != nullptr; }
+
+Scene& Runtime::scene() {
+    if (Scene* s = scenes_.current()) return *s;
+    if (!empty_) empty_ = std::make_unique<Scene>(*this, "");
+    return *empty_;
+}
+
+glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
+
+bool Runtime::frame() {
+    if (!platform_->pumpEvents(input_)) closed_ = true;
+    if (!running()) return false;
+
+    double dt = config_.fixedStep;
+    if (dt <= 0.0) {
+        static double last = platform_->realTime();
+        const double now = platform_->realTime();
+        dt = std::clamp(now - last, 0.0, 0.1); // a stall never makes a huge jump
+        last = now;
+    }
+    time_.advance(dt);
+    input_.snapshot();
+
+    Scene& s = scene();
+    s.startPending();
+    dispatchUIPress(s);
+    s.updateAll();
+    s.resumeRoutines();
+    s.advanceAnimations(static_cast<float>(dt));
+    s.flushDestroys();
+    scenes_.applyPending();
+    if (!running()) return false;
+    platform_->render(scene());
+    return true;
+}
+
+bool Runtime::loadSceneNow(const std::string& name) {
+    if (!scenes_.load(name)) return false;
+    scenes_.applyPending();
+    return true;
+}
+
+} // namespace engine

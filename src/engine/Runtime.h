@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Platform;
+class Scene;
+
+struct RuntimeConfig {
+    std::filesystem::path assetsDir;
+    std::optional<std::filesystem::path> levelsDir;
+    std::filesystem::path dataDir;
+    std::string language;          // empty: from the platform's locale
+    std::uint64_t seed = 0;
+    double fixedStep = 1.0 / 60.0; // 0: real time from the platform
+    bool echoLog = false;
+};
+
+// Owns the services and the scene manager and runs frames in the engine's fixed order:
+// input snapshot -> start() of new components -> UI presses -> update() -> routines ->
+// clips -> deferred destroys -> scene change -> draw.
+class Runtime {
+public:
+    Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    // The runtime of this process, for the few static helpers of the game.
+    static Runtime& current();
+    static bool exists();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
+    Application& app() { return *app_; }
+    Audio& audio() { return audio_; }
+    SceneManager& scenes() { return scenes_; }
+    Platform& platform() { return *platform_; }
+    const RuntimeConfig& config() const { return config_; }
+
+    // The loaded scene; an empty one before the first load.
+    Scene& scene();
+    glm::ivec2 screenSize() const;
+
+    // Runs one frame. Returns false once the app has quit or the window was closed.
+    bool frame();
+    // Loads a scene now, as if at the end of a frame.
+    bool loadSceneNow(const std::string& name);
+    bool running() const { return !app_->quitRequested() && !closed_; }
+
+private:
+    RuntimeConfig config_;
+    std::unique_ptr<Platform> platform_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Resources resources_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Application> app_;
+    Audio audio_;
+    SceneManager scenes_;
+    std::unique_ptr<Scene> empty_;
+    bool closed_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class BoxCollider;
+class Camera;
+class Runtime;
+
+struct RaycastHit {
+    GameObject* object = nullptr;
+    BoxCollider* collider = nullptr;
+    Vec3 point{0.0f};
+    float distance = 0.0f;
+};
+
+// One loaded scene: it owns its objects, runs their components and routines, and removes
+// destroyed objects at one point of the frame.
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Copy a template at a world position and rotation, optionally under a parent (keeping
+    // that world placement).
+    GameObject& instantiate(const Template& tmpl, Vec3 position = Vec3(0.0f), Quat rotation = Quat(1, 0, 0, 0),
+                            Transform* parent = nullptr);
+    // The same by resource path; null (and an error line) when no such template exists.
+    GameObject* instantiate(std::string_view templatePath, Vec3 position = Vec3(0.0f),
+                            Quat rotation = Quat(1, 0, 0, 0), Transform* parent = nullptr);
+
+    // Leaves at the end of the frame (or of the frame in which the delay has passed),
+    // children with it.
+    void destroy(GameObject& object, float delay = 0.0f);
+
+    // First object of that name in creation order, active or not.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+    template <class T>
+    T* findComponent() const {
+        for (Component* c : components_)
+            if (!c->removed())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->removed())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // The first camera of the scene in creation order.
+    Camera* mainCamera() const;
+
+    // The nearest hit among active objects with an enabled collider.
+    std::optional<RaycastHit> raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+
+    // Frame steps, in the order the runtime calls them.
+    void startPending();
+    void updateAll();
+    void resumeRoutines();
+    void advanceAnimations(float dt);
+    void flushDestroys();
+
+    // Routine bookkeeping (Component::startRoutine and friends).
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    std::size_t routineCount() const;
+
+private:
+    friend class GameObject;
+    void registerComponent(Component* c) { components_.push_back(c); }
+    void stopRoutinesInSubtree(GameObject& root);
+    void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void sweepRoutines();
+
+    struct RunningRoutine {
+        Routine::Handle handle;
+        const Component* owner = nullptr;
+        bool cancelled = false;
+    };
+    struct ScheduledDestroy {
+        ObjectRef object;
+        double time = 0.0;
+    };
+
+    Runtime* runtime_;
+    std::string name_;
+    std::uint64_t nextId_ = 1;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<ObjectRef> pendingDestroy_;
+    std::vector<ScheduledDestroy> scheduledDestroy_;
+    bool resuming_ = false;
+};
+
+} // namespace engine

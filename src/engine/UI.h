@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Rendering.h"
+#include "engine/Resources.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace engine {
+
+// Screen-space UI laid out against a reference resolution of 1080x1920 and scaled to the
+// screen (the smaller of the two ratios, so nothing leaves the screen).
+inline constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
+
+struct Rect {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// The root of a UI tree; objects below it with a UIRect are laid out on the screen.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    static float scaleFactor(glm::ivec2 screen);
+};
+
+// Anchored placement inside the parent's rectangle (the screen for a canvas' children),
+// in reference pixels, y up.
+class UIRect : public Component {
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f};
+
+    // Rectangle in screen pixels.
+    Rect screenRect() const;
+};
+
+class UIImage : public Component {
+public:
+    Texture texture;
+    Color color{1.0f};
+    bool preserveAspect = false;
+};
+
+class UIText : public Component {
+public:
+    std::string text;
+    float fontSize = 48.0f; // reference pixels
+    Color color{1.0f};
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+// Acts in the frame the pointer goes down on it, while interactable.
+class UIButton : public Component {
+public:
+    bool interactable = true;
+    std::function<void()> onPress;
+};
+
+// A vertical scroll view: its rectangle is the viewport and `content` (a child with a
+// UIRect) moves up and down when dragged or scrolled with the wheel.
+class UIScrollView : public Component {
+public:
+    GameObject* content = nullptr;
+    float wheelStep = 120.0f; // reference pixels per wheel notch
+
+    void update() override;
+
+private:
+    void clampContent();
+    bool dragging_ = false;
+    int finger_ = -1;
+};
+
+// Presses of the frame: the topmost interactable button under the pointer acts.
+void dispatchUIPress(class Scene& scene);
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#include "scenes/GameScenes.h"
+
+#include "scenes/DemoScene.h"
+
+namespace scenes {
+
+void registerGameScenes(engine::Runtime& runtime) {
+    // Until the start-up scenes exist the demo opens the game.
+    registerDemoScene(runtime, 0);
+}
+
+} // namespace scenes
