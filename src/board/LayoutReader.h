@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/BoardMatrix.h"
+
+namespace levels {
+
+// A problem of a layout text, at a line counted from 1 as editors count.
+struct LayoutProblem {
+    int line = 0;
+    std::string message;
+};
+
+// What the game's reader gives back: the filled board, or the first problem.
+struct LayoutRead {
+    BoardMatrix board;
+    std::optional<LayoutProblem> error;
+
+    bool ok() const { return !error.has_value(); }
+};
+
+// Every problem of a layout text, for the level checker.
+struct LayoutCheck {
+    std::vector<LayoutProblem> errors;   // each would stop the game's reader
+    std::vector<LayoutProblem> warnings; // readable, but probably not what the designer meant
+
+    bool ok() const { return errors.empty(); }
+};
+
+// Reads a layout text as the game reads it: lines split at LF only; line 0 the name, kept
+// whole; number lines decimal integers with white space (a CR too) allowed around them;
+// per layer rows, columns, shift type, then the rows, of which only the first `columns`
+// characters count; lines after the last layer ignored. Strict: a number line that is not
+// a non-negative integer, too few lines, a row shorter than its column count, a cell that
+// is not a digit, an odd number of blocks (or none) is an error. Half sizes are computed.
+LayoutRead readLayout(std::string_view text);
+
+// The same reading into an existing board (a currentLevel, a showLevel): on success the
+// board fields are replaced and nothing is returned; on failure the board is left as it
+// was and the first problem is returned.
+std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& board);
+
+// Every problem of the text as far as its structure can be followed, and warnings: a first
+// layer with more than 9 rows or columns (the catalogue's size table ends at 9), shift types
+// outside 1 to 4, row lines with extra characters that are not white space.
+// The first error is always the one readLayout reports.
+LayoutCheck checkLayout(std::string_view text);
+
+// Splits at LF only; the pieces keep any CR.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+} // namespace levels
