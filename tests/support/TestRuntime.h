@@ -1,0 +1,91 @@
+#pragma once
+
+// A headless game for tests: a runtime on a fresh data folder, driven the way a player
+// (or the script driver) drives it.
+
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ScriptDriver.h"
+#include "engine/StateDump.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace testing_support {
+
+// A data folder of its own, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("quintaro-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestRuntimeOptions {
+    std::filesystem::path assetsDir = QUINTARO_ASSETS_DIR;
+    std::optional<std::filesystem::path> levelsDir;
+    std::string language = "English";
+    std::uint64_t seed = 1;
+    glm::ivec2 screen{1080, 1920};
+};
+
+class TestRuntime {
+public:
+    explicit TestRuntime(const std::filesystem::path& dataDir, TestRuntimeOptions options = {}) {
+        engine::RuntimeConfig config;
+        config.assetsDir = options.assetsDir;
+        config.levelsDir = options.levelsDir;
+        config.dataDir = dataDir;
+        config.language = options.language;
+        config.seed = options.seed;
+        auto platform = std::make_unique<engine::HeadlessPlatform>(options.screen);
+        platform_ = platform.get();
+        runtime_ = std::make_unique<engine::Runtime>(config, std::move(platform));
+    }
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Scene& scene() { return runtime_->scene(); }
+    engine::HeadlessPlatform& platform() { return *platform_; }
+
+    // Runs script commands ("tap 540 960", "wait 0.5", "scene newGame", ...); fails the
+    // test on a bad line.
+    void run(const std::string& script) {
+        std::ostringstream out;
+        engine::ScriptDriver driver(*runtime_, out);
+        const auto result = driver.run(script);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+    }
+    void frames(int n) { run("frames " + std::to_string(n)); }
+    void tapObject(const std::string& name) { run("tap-object " + name); }
+
+    engine::GameObject* find(const std::string& name) { return scene().find(name); }
+    nlohmann::json dump() { return engine::dumpState(*runtime_); }
+
+private:
+    engine::HeadlessPlatform* platform_ = nullptr;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+} // namespace testing_support
