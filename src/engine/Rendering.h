@@ -35,6 +35,11 @@ public:
 
     MeshShape shape = MeshShape::Cube;
     Material material;
+    // The mesh's own extent in the object's local units, so an object keeps scale 1 and
+    // the game's scale animations stay independent of the mesh's size.
+    Vec3 size{1.0f};
+    // Offset of the mesh's centre in local units.
+    Vec3 offset{0.0f};
     // Larger values draw later among transparent objects (on top).
     int sortingOrder = 0;
 };
