@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Solver.h"
+#include "board/FreePairCount.h"
+#include "board/LayoutReader.h"
+
+namespace levels {
+namespace {
+
+BoardMatrix board(const char* text) {
+    LayoutRead read = readLayout(text);
+    EXPECT_TRUE(read.ok()) << (read.error ? read.error->message : "");
+    return read.board;
+}
+
+TEST(Solver, TwoStackedMatchingBlocksAreLostSingleSidedAndWonDoubleSided) {
+    // The lower block is covered from the front by its only partner.
+    const BoardMatrix stack = board("Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n");
+    const std::vector<int> deal{5, 5};
+    EXPECT_EQ(solveDeal(stack, deal, PlayMode::SingleSided).outcome, SolveOutcome::Lost);
+    const SolveResult dual = solveDeal(stack, deal, PlayMode::DoubleSided);
+    ASSERT_EQ(dual.outcome, SolveOutcome::Won);
+    EXPECT_TRUE(replayWins(stack, deal, PlayMode::DoubleSided, dual.moves));
+}
+
+TEST(Solver, TwoSideBySideBlocksAreWon) {
+    const BoardMatrix row = board("Row\n1\n1\n2\n4\n11\n");
+    const std::vector<int> deal{3, 3};
+    const SolveResult result = solveDeal(row, deal, PlayMode::SingleSided);
+    ASSERT_EQ(result.outcome, SolveOutcome::Won);
+    ASSERT_EQ(result.moves.size(), 1u);
+}
+
+TEST(Solver, OnlyOneRemovalOrderWins) {
+    // Row A B C D (single layer): ends A and D are free. Faces 1 2 1 2 with the pairs
+    // A-C and B-D: A and D are free but differ, so lost. Faces 1 1 2 2: A-B first? B is not
+    // free while C stands... A and D free, faces differ: lost too. Faces 1 2 2 1: A-D first,
+    // then B-C: the one winning order.
+    const BoardMatrix row = board("Row\n1\n1\n4\n4\n1111\n");
+    EXPECT_EQ(solveDeal(row, std::vector<int>{1, 2, 1, 2}, PlayMode::SingleSided).outcome, SolveOutcome::Lost);
+    EXPECT_EQ(solveDeal(row, std::vector<int>{1, 1, 2, 2}, PlayMode::SingleSided).outcome, SolveOutcome::Lost);
+    const std::vector<int> deal{1, 2, 2, 1};
+    const SolveResult result = solveDeal(row, deal, PlayMode::SingleSided);
+    ASSERT_EQ(result.outcome, SolveOutcome::Won);
+    ASSERT_EQ(result.moves.size(), 2u);
+    EXPECT_EQ(std::min(result.moves[0].first, result.moves[0].second), 0);
+    EXPECT_EQ(std::max(result.moves[0].first, result.moves[0].second), 3);
+    EXPECT_TRUE(replayWins(row, deal, PlayMode::SingleSided, result.moves));
+}
+
+TEST(Solver, ABlockedOrderWithAChoice) {
+    // Two rows of three on one layer under a cap: faces force the order cap pair first.
+    //   layer 0: 111 / 111   (middle blocks held by their ends)
+    //   layer 1: 010 / 010   on the middles
+    // Faces: row 0 = 1 2 3, row 1 = 3 2 1, caps 4 4. The caps go first (forced), then the
+    // ends pair across rows (1-1, 3-3), then the middles 2-2.
+    const BoardMatrix b = board("Cap\n2\n2\n3\n4\n111\n111\n2\n3\n4\n010\n010\n");
+    const std::vector<int> deal{1, 2, 3, 3, 2, 1, 4, 4};
+    const SolveResult result = solveDeal(b, deal, PlayMode::SingleSided);
+    ASSERT_EQ(result.outcome, SolveOutcome::Won);
+    EXPECT_TRUE(replayWins(b, deal, PlayMode::SingleSided, result.moves));
+    // With the caps matching a middle instead, the caps can never go: lost.
+    EXPECT_EQ(solveDeal(b, std::vector<int>{1, 4, 3, 3, 2, 1, 4, 2}, PlayMode::SingleSided).outcome,
+              SolveOutcome::Lost);
+}
+
+TEST(Solver, DoubleSidedBoardNeedsBothFaces) {
+    // Three layers of one block: the middle one is covered on both faces. Faces top 1,
+    // middle 2, bottom ... pairs: top with bottom (front and back), then the middle pair? A
+    // second column makes the middle pair: layer 1 holds two blocks side by side.
+    //   layer 0: 10   layer 1: 11   layer 2: 10
+    // Faces: bottom 1, middle-left 2, middle-right 2, top 1. Single-sided the bottom is
+    // under the middle and the top; the top (1) has no free partner: lost. Double-sided the
+    // top goes from the front with the bottom from the back, then the middles.
+    const BoardMatrix b = board("Both\n3\n1\n2\n4\n10\n1\n2\n4\n11\n1\n2\n4\n10\n");
+    const std::vector<int> deal{1, 2, 2, 1};
+    EXPECT_EQ(solveDeal(b, deal, PlayMode::SingleSided).outcome, SolveOutcome::Lost);
+    const SolveResult dual = solveDeal(b, deal, PlayMode::DoubleSided);
+    ASSERT_EQ(dual.outcome, SolveOutcome::Won);
+    EXPECT_TRUE(replayWins(b, deal, PlayMode::DoubleSided, dual.moves));
+}
+
+TEST(Solver, ReplayRefusesWrongMoves) {
+    const BoardMatrix row = board("Row\n1\n1\n4\n4\n1111\n");
+    const std::vector<int> deal{1, 2, 2, 1};
+    std::string why;
+    EXPECT_FALSE(replayWins(row, deal, PlayMode::SingleSided, std::vector<PairMove>{{1, 2}, {0, 3}}, &why));
+    EXPECT_NE(why.find("not free"), std::string::npos) << why;
+    EXPECT_FALSE(replayWins(row, deal, PlayMode::SingleSided, std::vector<PairMove>{{0, 1}}, &why));
+    EXPECT_NE(why.find("faces differ"), std::string::npos) << why;
+    EXPECT_FALSE(replayWins(row, deal, PlayMode::SingleSided, std::vector<PairMove>{{0, 3}}, &why));
+    EXPECT_NE(why.find("left"), std::string::npos) << why;
+}
+
+TEST(Solver, BudgetGivesUndecided) {
+    const BoardMatrix row = board("Row\n1\n1\n4\n4\n1111\n");
+    SolverOptions tiny;
+    tiny.nodeBudget = 0;
+    EXPECT_EQ(solveDeal(row, std::vector<int>{1, 2, 2, 1}, PlayMode::SingleSided, tiny).outcome,
+              SolveOutcome::Undecided);
+}
+
+TEST(Solver, FirstDealHasAFreePair) {
+    const BoardMatrix row = board("Row\n1\n1\n6\n4\n111111\n");
+    engine::Random random(9);
+    for (int i = 0; i < 50; ++i) {
+        const auto deal = firstDeal(row, PlayMode::SingleSided, random);
+        ASSERT_TRUE(deal.has_value());
+        EXPECT_EQ((*deal)[0], (*deal)[5]) << "only the two ends are free";
+    }
+    // A board whose blocks are never free cannot start.
+    const BoardMatrix shut = board("Shut\n1\n1\n4\n4\n2112\n");
+    EXPECT_FALSE(firstDeal(shut, PlayMode::SingleSided, random).has_value());
+}
+
+} // namespace
+} // namespace levels
+
+namespace levels {
+namespace {
+
+// A plain search straight on the board's rules, for small boards: the reference answer.
+bool bruteForce(BoardMatrix& b, const std::vector<CellRef>& cells, const std::vector<int>& deal, PlayMode mode,
+                std::vector<bool>& gone, std::set<std::vector<bool>>& lost) {
+    if (b.blocksCount == 0) return true;
+    if (lost.count(gone)) return false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (gone[i] || !isFreeInMode(b, cells[i].x, cells[i].y, cells[i].z, mode)) continue;
+        for (std::size_t k = i + 1; k < cells.size(); ++k) {
+            if (gone[k] || deal[i] != deal[k] || !isFreeInMode(b, cells[k].x, cells[k].y, cells[k].z, mode)) continue;
+            b.removeBlock(cells[i].x, cells[i].y, cells[i].z);
+            b.removeBlock(cells[k].x, cells[k].y, cells[k].z);
+            gone[i] = gone[k] = true;
+            const bool won = bruteForce(b, cells, deal, mode, gone, lost);
+            gone[i] = gone[k] = false;
+            b.LevelMatrix[static_cast<std::size_t>(cells[i].y)].at(cells[i].z, cells[i].x) = 1;
+            b.LevelMatrix[static_cast<std::size_t>(cells[k].y)].at(cells[k].z, cells[k].x) = 1;
+            b.blocksCount += 2;
+            if (won) return true;
+        }
+    }
+    lost.insert(gone);
+    return false;
+}
+
+// Random small stacks (shift types 0 to 4, cells 0, 1 and 2) with random deals of few faces:
+// the solver agrees with the plain search on every one, and its wins replay.
+TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
+    engine::Random random(2024);
+    int won = 0;
+    int total = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const int layers = random.range(1, 4);
+        std::string text = "R\n" + std::to_string(layers) + "\n";
+        for (int k = 0; k < layers; ++k) {
+            const int rows = random.range(1, 4);
+            const int columns = random.range(1, 5);
+            const int shift = random.range(0, 10) == 0 ? 0 : random.range(1, 5);
+            text += std::to_string(rows) + "\n" + std::to_string(columns) + "\n" + std::to_string(shift) + "\n";
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    const int roll = random.range(0, 10);
+                    text += roll < 8 ? '1' : (roll < 9 ? '0' : '2');
+                }
+                text += "\n";
+            }
+        }
+        LayoutRead read = readLayout(text);
+        if (!read.ok() || read.board.blocksCount > 16) continue; // odd counts are not layouts
+        BoardMatrix& b = read.board;
+        for (PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided}) {
+            const std::vector<int> deal = dealFaces(b.blocksCount, random.range(3, 7), random);
+            const std::vector<CellRef> cells = b.blockCells();
+            std::vector<bool> gone(cells.size(), false);
+            std::set<std::vector<bool>> lost;
+            const bool expected = bruteForce(b, cells, deal, mode, gone, lost);
+            const SolveResult result = solveDeal(b, deal, mode);
+            ASSERT_NE(result.outcome, SolveOutcome::Undecided);
+            ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << text;
+            if (expected) {
+                std::string why;
+                ASSERT_TRUE(replayWins(b, deal, mode, result.moves, &why)) << why << "\n" << text;
+                ++won;
+            }
+            ++total;
+        }
+    }
+    EXPECT_GT(total, 1000);
+    EXPECT_GT(won, total / 10) << "the sample should hold wins and losses";
+    EXPECT_LT(won, total - total / 10);
+}
+
+} // namespace
+} // namespace levels

@@ -1,0 +1,361 @@
+#include "LevelTool.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Solver.h"
+#include "board/BlockName.h"
+#include "board/CatalogueSize.h"
+#include "board/LayoutReader.h"
+
+namespace levels::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kUsage =
+    "usage: quintaro-levels check FILE...\n"
+    "       quintaro-levels info FILE --json\n"
+    "       quintaro-levels solve FILE... [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
+    "                             [--mode double|single] [--json] [--show]\n"
+    "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--out FILE]\n"
+    "The mode comes from the file name: d... double-sided, s... single-sided.\n";
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A float as its shortest decimal text says it, so 1.3395f prints as 1.3395.
+double tidy(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::strtod(std::string(buffer, end).c_str(), nullptr);
+}
+
+template <class T>
+bool parseNumberArg(const std::string& text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Options {
+    std::vector<std::string> files;
+    bool json = false;
+    bool show = false;
+    std::optional<PlayMode> mode;
+    std::string out;
+    LayoutSolveOptions solve;
+};
+
+// Parses the arguments after the command; false (with a message) on a bad one.
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::ostream& err) {
+    options.solve.deals = 100;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](auto& target) {
+            if (i + 1 >= args.size() || !parseNumberArg(args[i + 1], target)) {
+                err << "quintaro-levels: " << a << " needs a number\n";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (a == "--json") options.json = true;
+        else if (a == "--show") options.show = true;
+        else if (a == "--deals") { if (!value(options.solve.deals) || options.solve.deals < 1) return false; }
+        else if (a == "--seed") { if (!value(options.solve.seed)) return false; }
+        else if (a == "--budget") { if (!value(options.solve.solver.nodeBudget)) return false; }
+        else if (a == "--threads") { if (!value(options.solve.threads)) return false; }
+        else if (a == "--mode") {
+            if (i + 1 < args.size() && args[i + 1] == "double") options.mode = PlayMode::DoubleSided;
+            else if (i + 1 < args.size() && args[i + 1] == "single") options.mode = PlayMode::SingleSided;
+            else {
+                err << "quintaro-levels: --mode needs double or single\n";
+                return false;
+            }
+            ++i;
+        } else if (a == "--out") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --out needs a file\n";
+                return false;
+            }
+            options.out = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            err << "quintaro-levels: unknown option " << a << "\n" << kUsage;
+            return false;
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    return true;
+}
+
+// Reads a layout file the game's way; prints the problem and returns nothing on failure.
+std::optional<BoardMatrix> loadBoard(const std::string& path, std::ostream& err) {
+    const std::optional<std::string> text = readFile(path);
+    if (!text) {
+        err << path << ": cannot open the file\n";
+        return std::nullopt;
+    }
+    LayoutRead read = readLayout(*text);
+    if (!read.ok()) {
+        err << path << ":" << read.error->line << ": " << read.error->message << "\n";
+        return std::nullopt;
+    }
+    return std::move(read.board);
+}
+
+int commandCheck(const Options& options, std::ostream& out) {
+    if (options.files.empty()) {
+        out << kUsage;
+        return 2;
+    }
+    bool anyError = false;
+    for (const std::string& path : options.files) {
+        const std::optional<std::string> text = readFile(path);
+        if (!text) {
+            out << path << ": cannot open the file\n";
+            anyError = true;
+            continue;
+        }
+        const LayoutCheck check = checkLayout(*text);
+        // Errors and warnings in line order.
+        std::vector<std::pair<const LayoutProblem*, bool>> all;
+        for (const auto& e : check.errors) all.push_back({&e, true});
+        for (const auto& w : check.warnings) all.push_back({&w, false});
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first->line < b.first->line; });
+        for (const auto& [problem, isError] : all)
+            out << path << ":" << problem->line << ": " << (isError ? "" : "warning: ") << problem->message << "\n";
+        if (!check.ok()) anyError = true;
+    }
+    return anyError ? 1 : 0;
+}
+
+int commandInfo(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.files.size() != 1 || !options.json) {
+        err << kUsage;
+        return 2;
+    }
+    const std::optional<BoardMatrix> board = loadBoard(options.files[0], err);
+    if (!board) return 1;
+    Json j;
+    j["name"] = board->LevelName;
+    j["layers"] = board->LayerCount;
+    j["rows"] = board->LayerZ;
+    j["columns"] = board->LayerX;
+    j["shifts"] = board->LayerShift;
+    j["maxRows"] = board->MaxLayerZ;
+    j["maxColumns"] = board->MaxLayerX;
+    j["blocks"] = board->blocksCount;
+    j["halfSize"] = {tidy(board->LevelSizeX), tidy(board->LevelSizeY), tidy(board->LevelSizeZ)};
+    j["scale"] = tidy(catalogueSize(static_cast<float>(board->LayerCount), static_cast<float>(board->LayerX[0]),
+                                    static_cast<float>(board->LayerZ[0])));
+    Json cells = Json::array();
+    for (const CellRef& c : board->blockCells())
+        cells.push_back({{"layer", c.y},
+                         {"row", c.z},
+                         {"column", c.x},
+                         {"front", board->checkRemoveFromFront(c.x, c.y, c.z)},
+                         {"back", board->checkRemoveFromBack(c.x, c.y, c.z)}});
+    j["cells"] = std::move(cells);
+    out << j.dump() << "\n";
+    return 0;
+}
+
+std::optional<PlayMode> modeFor(const std::string& path, const Options& options, std::ostream& err) {
+    if (options.mode) return options.mode;
+    const std::optional<PlayMode> mode = modeFromFileName(path);
+    if (!mode) err << path << ": cannot tell the mode from the file name (d... or s...); use --mode\n";
+    return mode;
+}
+
+double percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+std::string formatMs(double ms) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(ms < 10 ? 3 : 1) << ms;
+    return s.str();
+}
+
+double roundMs(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+
+// One winning order, block by block, as the game names cells.
+void printSequence(const BoardMatrix& board, const WonDeal& won, PlayMode mode, std::ostream& out) {
+    out << "  a winning order for deal seed " << won.dealSeed << ":\n";
+    BoardMatrix play = board;
+    const std::vector<CellRef> cells = board.blockCells();
+    int step = 1;
+    for (const PairMove& move : won.moves) {
+        out << "  " << std::setw(3) << step++ << ".";
+        for (int b : {move.first, move.second}) {
+            const CellRef& c = cells[static_cast<std::size_t>(b)];
+            const bool front = play.checkRemoveFromFront(c.x, c.y, c.z);
+            out << " " << blockName({c.x, c.y, c.z, won.deal[static_cast<std::size_t>(b)], b})
+                << (mode == PlayMode::DoubleSided ? (front ? " (front)" : " (back)") : "");
+        }
+        out << "\n";
+        for (int b : {move.first, move.second}) {
+            const CellRef& c = cells[static_cast<std::size_t>(b)];
+            play.removeBlock(c.x, c.y, c.z);
+        }
+    }
+}
+
+int commandSolve(Options options, std::ostream& out, std::ostream& err) {
+    if (options.files.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    options.solve.keepExample = options.show;
+    int status = 0;
+    for (const std::string& path : options.files) {
+        const std::optional<BoardMatrix> board = loadBoard(path, err);
+        const std::optional<PlayMode> mode = board ? modeFor(path, options, err) : std::nullopt;
+        if (!board || !mode) {
+            status = 1;
+            continue;
+        }
+        const LayoutSolveStats stats = solveLayout(*board, *mode, options.solve);
+        if (stats.replayFailures > 0) {
+            err << path << ": " << stats.replayFailures << " reported wins did not replay (a solver fault)\n";
+            status = 1;
+        }
+        if (options.json) {
+            Json j;
+            j["file"] = path;
+            j["deals"] = stats.deals;
+            j["won"] = stats.won;
+            j["lost"] = stats.lost;
+            j["undecided"] = stats.undecided;
+            j["medianMs"] = roundMs(stats.medianMs);
+            if (options.show && stats.example) {
+                Json moves = Json::array();
+                for (const PairMove& m : stats.example->moves) moves.push_back({m.first, m.second});
+                j["example"] = {{"dealSeed", stats.example->dealSeed}, {"faces", stats.example->deal}, {"moves", moves}};
+            }
+            out << j.dump() << "\n";
+        } else {
+            out << path << ": " << stats.deals << " deals, won " << stats.won << " (" << std::fixed
+                << std::setprecision(1) << percent(stats.won, stats.deals) << "%), lost " << stats.lost
+                << ", undecided " << stats.undecided << ", median " << formatMs(stats.medianMs) << " ms per deal\n";
+            if (stats.unstartable > 0)
+                out << "  " << stats.unstartable << " deals could not start: fewer than two free blocks\n";
+            if (options.show) {
+                if (stats.example) printSequence(*board, *stats.example, *mode, out);
+                else out << "  no deal was won\n";
+            }
+        }
+    }
+    return status;
+}
+
+// Layout files of one kind in catalogue order: prefix + 1, 2, ... up to the first missing.
+std::vector<fs::path> catalogueFiles(const fs::path& dir, char prefix) {
+    std::vector<fs::path> files;
+    for (int n = 1;; ++n) {
+        const fs::path p = dir / (std::string(1, prefix) + std::to_string(n) + ".txt");
+        if (!fs::exists(p)) return files;
+        files.push_back(p);
+    }
+}
+
+int commandReport(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.files.size() != 1) {
+        err << kUsage;
+        return 2;
+    }
+    const fs::path dir = options.files[0];
+    std::ostringstream doc;
+    doc << "# Shipped layouts\n\n"
+        << "Generated by `quintaro-levels report " << dir.generic_string() << " --deals " << options.solve.deals
+        << " --seed " << options.solve.seed << "`; do not edit by hand.\n\n"
+        << "Each layout is dealt " << options.solve.deals
+        << " times as a game deals it (the mode's faces in random pairs, Sattolo's shuffle, dealt again until a "
+           "free pair exists) and every deal is searched exactly for a winning order without shuffles. "
+           "Double-sided: a block may go when it is free from the front or from the back. "
+           "*Undecided* deals ran out of the search budget ("
+        << options.solve.solver.nodeBudget << " nodes) and count as not won.\n\n";
+    int status = 0;
+    for (const auto& [prefix, title, mode] :
+         {std::tuple{'d', "Double-sided", PlayMode::DoubleSided}, std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
+        doc << "## " << title << "\n\n"
+            << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | median ms |\n"
+            << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+        for (const fs::path& path : catalogueFiles(dir, prefix)) {
+            const std::optional<BoardMatrix> board = loadBoard(path.string(), err);
+            if (!board) {
+                status = 1;
+                doc << "| " << path.stem().string() << " | unreadable | | | | | | | | | |\n";
+                continue;
+            }
+            const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
+            if (stats.replayFailures > 0) status = 1;
+            std::string name = board->LevelName;
+            if (!name.empty() && name.back() == '\r') name.pop_back();
+            std::ostringstream rate;
+            rate << std::fixed << std::setprecision(1) << percent(stats.won, stats.deals) << " %";
+            std::ostringstream scale;
+            scale << std::fixed << std::setprecision(3)
+                  << catalogueSize(static_cast<float>(board->LayerCount), static_cast<float>(board->LayerX[0]),
+                                   static_cast<float>(board->LayerZ[0]));
+            doc << "| " << path.stem().string() << " | " << name << " | " << board->LayerCount << " | "
+                << board->LayerZ[0] << " x " << board->LayerX[0] << " | " << board->blocksCount << " | "
+                << scale.str() << " | " << stats.won << " | " << stats.lost << " | " << stats.undecided << " | "
+                << rate.str() << " | " << formatMs(stats.medianMs) << " |\n";
+            err << path.string() << ": " << rate.str() << "\n";
+        }
+        doc << "\n";
+    }
+    doc << "The first layer is given as rows x columns; the scale is the catalogue's display scale.\n";
+    if (options.out.empty()) {
+        out << doc.str();
+    } else {
+        std::ofstream file(options.out, std::ios::binary);
+        file << doc.str();
+        if (!file) {
+            err << options.out << ": cannot write the report\n";
+            return 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+std::optional<PlayMode> modeFromFileName(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (name.empty()) return std::nullopt;
+    if (name[0] == 'd' || name[0] == 'D') return PlayMode::DoubleSided;
+    if (name[0] == 's' || name[0] == 'S') return PlayMode::SingleSided;
+    return std::nullopt;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    Options options;
+    if (!parseOptions(args, options, err)) return 2;
+    const std::string& command = args[0];
+    if (command == "check") return commandCheck(options, out);
+    if (command == "info") return commandInfo(options, out, err);
+    if (command == "solve") return commandSolve(options, out, err);
+    if (command == "report") return commandReport(options, out, err);
+    err << "quintaro-levels: unknown command " << command << "\n" << kUsage;
+    return 2;
+}
+
+} // namespace levels::tool
