@@ -64,7 +64,8 @@ void ClipPlayer::advance(GameObject& root, float dt) {
         clip_->sample(root, time_);
         return;
     }
-    if (time_ >= len) {
+    // A small tolerance: float sums of frame steps land a hair short of the end.
+    if (time_ >= len - 1e-5f) {
         clip_->sample(root, len);
         clip_ = nullptr;
         return;

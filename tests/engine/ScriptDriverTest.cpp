@@ -1,0 +1,108 @@
+#include "engine/ScriptDriver.h"
+#include "scenes/DemoScene.h"
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestRuntime;
+
+struct ScriptRun {
+    engine::ScriptDriver::Result result;
+    std::string out;
+};
+
+ScriptRun runScript(TestRuntime& t, const std::string& script) {
+    std::ostringstream out;
+    engine::ScriptDriver driver(t.runtime(), out);
+    ScriptRun r{driver.run(script), ""};
+    r.out = out.str();
+    return r;
+}
+
+TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"frames 2\nfly away", "script line 2: unknown command \"fly\""},
+        {"# comment\n\ntap 1", "script line 3: usage: tap X Y"},
+        {"frames -1", "script line 1: usage: frames N (a whole number >= 0)"},
+        {"key Space", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow)"},
+        {"key Escape 0", "script line 1: usage: key NAME [FRAMES] (FRAMES >= 1)"},
+        {"swipe 1 2 3", "script line 1: usage: swipe X1 Y1 X2 Y2"},
+        {"wait soon", "script line 1: usage: wait SECONDS"},
+        {"dump", "script line 1: usage: dump FILE|-"},
+        {"scene nowhere", "script line 1: no scene named \"nowhere\""},
+        {"scene 9", "script line 1: no scene at list position 9"},
+        {"scene demo\ntap-object ghost", "script line 2: no object named \"ghost\" in scene \"demo\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        TestRuntime t(dir.path());
+        scenes::registerDemoScene(t.runtime(), 0);
+        const ScriptRun r = runScript(t, c.script);
+        EXPECT_EQ(r.result.exitCode, 2);
+        EXPECT_EQ(r.result.error, c.error);
+    }
+}
+
+TEST(ScriptDriver, DemoTapsRoutinesAndDumps) {
+    TempDir dir;
+    TestRuntime t(dir.path());
+    scenes::registerDemoScene(t.runtime(), 0);
+    const ScriptRun r = runScript(t, "scene demo\ntap-object cube\ntap 540 960\ndump -\nwait 1\ndump -\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
+
+    std::istringstream in(r.out);
+    nlohmann::json first;
+    nlohmann::json second;
+    in >> first >> second;
+    EXPECT_EQ(first["scene"], "demo");
+    EXPECT_EQ(first["sounds"], (nlohmann::json{"tapSound", "tapSound"}));
+    auto text = [](const nlohmann::json& dump, const std::string& name) {
+        for (const auto& o : dump["objects"])
+            if (o["name"] == name) return o.value("text", std::string("<none>"));
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(text(first, "counter"), "2");
+    EXPECT_EQ(text(first, "status"), "busy");
+    EXPECT_EQ(text(second, "status"), "ready");
+    EXPECT_EQ(second["sounds"], nlohmann::json::array()) << "only sounds since the last dump";
+    EXPECT_EQ(second["log"], (nlohmann::json{"demo: settled after 2 taps"}));
+    for (const auto& o : first["objects"])
+        for (const char* field : {"name", "tag", "active", "position"}) EXPECT_TRUE(o.contains(field)) << field;
+}
+
+TEST(ScriptDriver, SameSeedAndScriptGiveTheSameDumps) {
+    auto once = [] {
+        TempDir dir;
+        testing_support::TestRuntimeOptions options;
+        options.seed = 99;
+        TestRuntime t(dir.path(), options);
+        scenes::registerDemoScene(t.runtime(), 0);
+        return runScript(t, "scene 0\ntap 540 960\nswipe 100 100 900 100\nkey Escape 3\nwait 0.5\ndump -").out;
+    };
+    EXPECT_EQ(once(), once());
+}
+
+TEST(ScriptDriver, QuittingEndsTheRunWithoutError) {
+    struct Quitter : engine::Component {
+        void update() override {
+            if (input().keyDown(engine::Key::Escape)) app().quit();
+        }
+    };
+    TempDir dir;
+    TestRuntime t(dir.path());
+    t.runtime().scenes().registerScene("q", [](engine::Scene& s) { s.createObject("q").addComponent<Quitter>(); });
+    const ScriptRun r = runScript(t, "scene q\nkey Escape\ndump -\n");
+    EXPECT_EQ(r.result.exitCode, 0);
+    EXPECT_EQ(r.out, "") << "the rest of the script does not run";
+}
+
+} // namespace
