@@ -118,6 +118,22 @@ public:
 
     bool failed() const { return !result.errors.empty(); }
 
+    LayoutHead head;
+
+    // Lines 0 to 3 alone, with the same checks as run().
+    void runHead() {
+        head.name = std::string(lines_[0]);
+        const auto layers = number(1, "layer count", 1);
+        if (!layers) return;
+        const auto rows = number(2, "layer 0 row count", 0);
+        if (!rows) return;
+        const auto columns = number(3, "layer 0 column count", 0);
+        if (!columns) return;
+        head.layers = *layers;
+        head.rows = *rows;
+        head.columns = *columns;
+    }
+
 private:
     std::vector<std::string_view> lines_;
     bool all_;
@@ -219,6 +235,14 @@ LayoutRead readLayout(std::string_view text) {
     LayoutRead out;
     out.error = readLayoutInto(text, out.board);
     return out;
+}
+
+LayoutHead readLayoutHead(std::string_view text) {
+    Parser parser(text, false);
+    parser.runHead();
+    LayoutHead head = std::move(parser.head);
+    if (parser.failed()) head.error = parser.result.errors.front();
+    return head;
 }
 
 LayoutCheck checkLayout(std::string_view text) {

@@ -50,6 +50,19 @@ std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& 
 // The first error is always the one readLayout reports.
 LayoutCheck checkLayout(std::string_view text);
 
+// The head of a layout text as the catalogue reads it: the name line, the layer count and
+// the first layer's row and column counts; the first problem of those lines otherwise.
+struct LayoutHead {
+    std::string name;
+    int layers = 0;
+    int rows = 0;
+    int columns = 0;
+    std::optional<LayoutProblem> error;
+
+    bool ok() const { return !error.has_value(); }
+};
+LayoutHead readLayoutHead(std::string_view text);
+
 // Splits at LF only; the pieces keep any CR.
 std::vector<std::string_view> splitLines(std::string_view text);
 

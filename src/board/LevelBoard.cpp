@@ -1,0 +1,107 @@
+#include "board/LevelBoard.h"
+
+#include <array>
+#include <charconv>
+
+#include "board/BlockName.h"
+#include "board/FaceDeal.h"
+#include "board/LayoutReader.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace levels {
+
+namespace {
+
+// Shortest text that reads back as the same float: 0.3065, 1.3395, 0.001.
+std::string floatText(float value) {
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+}
+
+// Face numbers run 1 to 39; slot 0 stays empty.
+constexpr int kFaceSlots = 40;
+
+} // namespace
+
+LevelBoard::LevelBoard(engine::Scene& scene) : scene_(&scene) {}
+
+void LevelBoard::RandomizeArray(std::span<int> arr) { RandomizeArray(arr, engine::Runtime::current().random()); }
+
+void LevelBoard::RandomizeArray(std::span<int> arr, engine::Random& random) { levels::RandomizeArray(arr, random); }
+
+bool LevelBoard::readLayout(std::string_view path, const std::optional<std::string>& text) {
+    engine::Log& log = scene_->runtime().log();
+    if (!text) {
+        readError_ = "no layout file at " + std::string(path);
+        log.error("cannot read layout " + std::string(path) + ": no such file");
+        return false;
+    }
+    if (const auto problem = readLayoutInto(*text, *this)) {
+        readError_ = std::string(path) + ":" + std::to_string(problem->line) + ": " + problem->message;
+        log.error("cannot read layout " + *readError_);
+        return false;
+    }
+    loaded_ = true;
+    readError_.reset();
+    return true;
+}
+
+void LevelBoard::levelPositionDebug() const {
+    engine::Log& log = scene_->runtime().log();
+    log.info("Level Size Y: " + floatText(LevelSizeY));
+    log.info("Level Size Z: " + floatText(LevelSizeZ));
+    log.info("Level Size X: " + floatText(LevelSizeX));
+    log.info("Block Y Size: " + floatText(ySize));
+    log.info("Block Z Size: " + floatText(zSize));
+    log.info("Block X Size: " + floatText(xSize));
+    log.info("Block Y Space: " + floatText(ySpace));
+    log.info("Block Z Space: " + floatText(zSpace));
+    log.info("Block X Space: " + floatText(xSpace));
+    log.info("Max Layer Z: " + std::to_string(MaxLayerZ));
+    log.info("Max Layer X: " + std::to_string(MaxLayerX));
+}
+
+void LevelBoard::placeBlocks(std::span<const int> deal, engine::Transform& container) {
+    engine::Runtime& runtime = scene_->runtime();
+    std::array<const engine::Template*, kFaceSlots> faces{};
+    for (int n = 1; n < kFaceSlots; ++n)
+        faces[static_cast<std::size_t>(n)] = runtime.resources().loadTemplate("blocks/" + std::to_string(n));
+
+    std::array<bool, kFaceSlots> reported{};
+    int j = 0;
+    for (int k = 0; k < LayerCount; ++k) {
+        const LayerGrid& grid = LevelMatrix[static_cast<std::size_t>(k)];
+        for (int r = 0; r < grid.rows; ++r) {
+            for (int c = 0; c < grid.columns; ++c) {
+                if (grid.at(r, c) != 1) continue;
+                const std::size_t index = static_cast<std::size_t>(j);
+                const int face = deal[index];
+                const engine::Template* tmpl =
+                    face > 0 && face < kFaceSlots ? faces[static_cast<std::size_t>(face)] : nullptr;
+                if (!tmpl) {
+                    const std::size_t slot = face > 0 && face < kFaceSlots ? static_cast<std::size_t>(face) : 0;
+                    if (!reported[slot]) runtime.log().error("missing block template: blocks/" + std::to_string(face));
+                    reported[slot] = true;
+                    blocksOnLevel[index] = {};
+                    ++j;
+                    continue;
+                }
+                // Placed in the container's own space: the same board whatever the
+                // container's placement, and the same local positions front or back.
+                engine::GameObject& block = scene_->instantiate(*tmpl);
+                block.transform().setParent(&container, false);
+                block.transform().setLocalPosition(blockPosition(k, r, c));
+                block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+                block.setName(blockName({c, k, r, face, j}));
+                blocksOnLevel[index] = &block;
+                ++j;
+            }
+        }
+    }
+}
+
+} // namespace levels

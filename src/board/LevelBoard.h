@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/BoardMatrix.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+class Random;
+class Scene;
+class Transform;
+} // namespace engine
+
+namespace levels {
+
+// What the play board (currentLevel) and the preview (showLevel) share: the board matrix
+// read from a layout resource, the container and block objects in the scene, the block
+// placement and the size diagnostics. Written once so both show the same board.
+class LevelBoard : public BoardMatrix {
+public:
+    // The board container; every block is its child.
+    engine::ObjectRef LevelContainer;
+    // "front" or "back": the side facing the player.
+    std::string currentSide = "front";
+    // The placed blocks by block index; an entry goes null once its block has left the scene.
+    std::vector<engine::ObjectRef> blocksOnLevel;
+
+    // True once a layout has been read; false while the board is empty because the file
+    // was missing or malformed (the reason is in readError and was logged once).
+    bool loaded() const { return loaded_; }
+    const std::optional<std::string>& readError() const { return readError_; }
+
+    // Writes the board and block sizes to the debug log, one "Name: value" line each.
+    void levelPositionDebug() const;
+
+    // Sattolo's shuffle on the game's random generator: every element leaves its place.
+    static void RandomizeArray(std::span<int> arr);
+    static void RandomizeArray(std::span<int> arr, engine::Random& random);
+
+    engine::Scene& scene() const { return *scene_; }
+
+protected:
+    explicit LevelBoard(engine::Scene& scene);
+
+    // Reads the layout text found at resource path `path` (none when the resource is
+    // missing) with the strict reader. On any problem one error line is logged, the board
+    // keeps its empty initial state and false is returned.
+    bool readLayout(std::string_view path, const std::optional<std::string>& text);
+
+    // Places one block per cell holding 1, in block-index order, as children of
+    // `container` at their places in its space; block j shows face deal[j] and goes to
+    // blocksOnLevel[j] (which must hold blocksCount entries). A face without a template is
+    // logged once per call and its blocks are left out (null entries).
+    void placeBlocks(std::span<const int> deal, engine::Transform& container);
+
+private:
+    engine::Scene* scene_;
+    bool loaded_ = false;
+    std::optional<std::string> readError_;
+};
+
+} // namespace levels

@@ -1,0 +1,102 @@
+#include "board/currentLevel.h"
+
+#include <algorithm>
+
+#include "board/BlockName.h"
+#include "board/FaceDeal.h"
+#include "board/FreePairCount.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "services/CurrentState.h"
+
+namespace levels {
+
+namespace {
+
+PlayMode currentMode() {
+    return GameSettings::CurrentState::gui_switcher2 ? PlayMode::SingleSided : PlayMode::DoubleSided;
+}
+
+} // namespace
+
+currentLevel::currentLevel(engine::Scene& scene) : LevelBoard(scene) {}
+
+void currentLevel::readLevelFromAssets() {
+    using GameSettings::CurrentState;
+    using GameSettings::StaticSettingsForMap;
+    const bool map = StaticSettingsForMap::MapGame;
+    const std::string& name = CurrentState::gui_switcher2
+                                  ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
+                                  : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
+    const std::string path = "Levels/" + name;
+    levelFile = scene().runtime().resources().loadText(path);
+    readLayout(path, levelFile);
+}
+
+void currentLevel::buildLevel() {
+    engine::Runtime& runtime = scene().runtime();
+    blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
+
+    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) {
+        runtime.log().error("buildLevel: the scene has no board container \"pyramid\"");
+        return;
+    }
+    engine::Transform& container = LevelContainer->transform();
+    container.setPosition(engine::Vec3(0.0f));
+
+    // Draws and shuffle in the game's order, so one seed always gives one deal.
+    const std::vector<int> deal = dealFaces(blocksCount, currentMode(), runtime.random());
+    const bool back = currentSide == "back";
+    // The board is laid out as seen from the front and turned afterwards.
+    if (back) container.setEulerAngles(engine::Vec3(0.0f));
+
+    placeBlocks(deal, container);
+
+    container.setLocalScale(engine::Vec3(localSize));
+    if (back) container.setEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+}
+
+void currentLevel::clearBlocksOnScene() {
+    for (engine::GameObject* block : scene().findAllWithTag("block")) scene().destroy(*block);
+}
+
+bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
+    return currentSide == "front" ? checkRemoveFromFront(x, y, z) : checkRemoveFromBack(x, y, z);
+}
+
+int currentLevel::countFreePair() {
+    const engine::Template* markTemplate = scene().runtime().resources().loadTemplate("blocks/mark");
+    const PlayMode mode = currentMode();
+    FreeBlocks.clear();
+    for (const engine::ObjectRef& ref : blocksOnLevel) {
+        engine::GameObject* block = ref.get();
+        // Removed blocks: gone from the scene, or on their way out at the end of this frame.
+        if (!block || block->destroyed()) continue;
+        const std::optional<BoardBlock> parsed = parseBlockName(block->name());
+        if (!parsed) {
+            scene().runtime().log().error("countFreePair: \"" + block->name() + "\" is not a block name");
+            continue;
+        }
+        const BoardBlock& b = *parsed;
+        if (!isFreeInMode(*this, b.x, b.y, b.z, mode)) continue;
+        FreeBlocks.push_back({b.x, b.y, b.z, b.face, b.index, ref, false, std::nullopt});
+
+        engine::Transform& blockTransform = block->transform();
+        if (!markTemplate || blockTransform.find("mark")) continue;
+        engine::GameObject& mark = scene().instantiate(*markTemplate, blockTransform.position());
+        mark.transform().setLocalScale(mark.transform().localScale() * localSize);
+        mark.transform().setParent(&blockTransform, true);
+        mark.setName("mark");
+    }
+    if (!markTemplate && !FreeBlocks.empty() && !markTemplateReported_) {
+        scene().runtime().log().error("missing template: blocks/mark");
+        markTemplateReported_ = true;
+    }
+    availableBlocksCount = static_cast<int>(FreeBlocks.size());
+    return pairFreeBlocks(FreeBlocks);
+}
+
+} // namespace levels

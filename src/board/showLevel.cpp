@@ -1,0 +1,74 @@
+#include "board/showLevel.h"
+
+#include "board/FaceDeal.h"
+#include "board/MahjongLevels.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "services/CurrentState.h"
+
+namespace levels {
+
+namespace {
+
+// Previews show faces 1 to 38 in both modes.
+constexpr int kPreviewFaceEnd = 39;
+constexpr float kPreviewScale = 0.7f;
+
+// The catalogue size of entry `index` of the list, or nothing when there is no such entry.
+template <class Entry>
+std::optional<float> entrySize(const std::vector<Entry>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return std::nullopt;
+    return list[static_cast<std::size_t>(index)].size;
+}
+
+} // namespace
+
+showLevel::showLevel(engine::GameObject& container)
+    : LevelBoard(container.scene()), TargetContainer(&container) {
+    LevelContainer = &scene().createObject("LevelContainer");
+}
+
+void showLevel::readLevelFromAssets(const std::string& filename) {
+    const std::string path = "Levels/" + filename;
+    readLayout(path, scene().runtime().resources().loadText(path));
+    blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
+}
+
+void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
+    engine::Runtime& runtime = scene().runtime();
+    engine::GameObject* container = LevelContainer.get();
+    engine::GameObject* target = TargetContainer.get();
+    if (!container || !target) {
+        runtime.log().error("showLevel: the preview's container is gone");
+        return;
+    }
+    container->setActive(false);
+
+    const std::vector<int> deal = dealFaces(blocksCount, kPreviewFaceEnd, runtime.random());
+    blocksOnLevel.resize(deal.size());
+    placeBlocks(deal, container->transform());
+
+    container->transform().setLocalPosition(target->transform().position());
+    container->transform().setParent(&target->transform(), true);
+
+    localSize = 0.0f;
+    if (LevelType == "dual" || LevelType == "single") {
+        const auto& catalogue = GameSettings::CurrentState::levels;
+        std::optional<float> size;
+        if (catalogue)
+            size = LevelType == "dual" ? entrySize(catalogue->DualLevels, LevelNumber)
+                                       : entrySize(catalogue->SingleLevels, LevelNumber);
+        if (size)
+            localSize = *size;
+        else
+            runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " + std::to_string(LevelNumber));
+    }
+    container->transform().setLocalScale(engine::Vec3(localSize * kPreviewScale));
+    container->transform().setEulerAngles(GameSettings::CurrentState::gui_switcher2 ? engine::Vec3(-70.0f, 20.0f, 0.0f)
+                                                                                 : engine::Vec3(-90.0f, 0.0f, 0.0f));
+    container->setActive(true);
+}
+
+} // namespace levels

@@ -1,0 +1,16 @@
+#include "services/CurrentState.h"
+
+namespace GameSettings {
+
+void CurrentState::reset() {
+    SelectedDualLevelNumber = 0;
+    SelectedDualLevelFile.clear();
+    SelectedSingleLevelNumber = 0;
+    SelectedSingleLevelFile.clear();
+    gui_switcher2 = false;
+    gui_switcher1 = false;
+    levels.reset();
+    editor.reset();
+}
+
+} // namespace GameSettings

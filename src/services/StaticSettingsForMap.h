@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/MapLevelsArr.h"
+
+namespace GameSettings {
+
+// The campaign's state, kept for the whole process: whether the level being played came
+// from the map, which node it is, its layout file and scale, and the node table. Never
+// saved; the free-play choice lives apart in CurrentState.
+class StaticSettingsForMap {
+public:
+    StaticSettingsForMap() = delete;
+
+    static inline bool MapGame = false;
+    static inline std::int32_t CurrentLevelNumber = 0; // map node being played, from 1
+    static inline std::string SelectedDualLevelFile;   // "d" + file number
+    static inline std::string SelectedSingleLevelFile; // "s" + file number
+    static inline std::vector<GameSettings::MapLevelsArr> MapLevelsArr;
+    static inline float size = 0.0f;
+
+    // Back to the values of process start. The game never calls it; tests that share the
+    // process need a clean state.
+    static void reset();
+};
+
+} // namespace GameSettings
