@@ -70,10 +70,10 @@ bool Runtime::frame() {
 
     double dt = config_.fixedStep;
     if (dt <= 0.0) {
-        static double last = platform_->realTime();
         const double now = platform_->realTime();
-        dt = std::clamp(now - last, 0.0, 0.1); // a stall never makes a huge jump
-        last = now;
+        if (lastRealTime_ < 0.0) lastRealTime_ = now - 1.0 / 60.0;
+        dt = std::clamp(now - lastRealTime_, 0.0, 0.1); // a stall never makes a huge jump
+        lastRealTime_ = now;
     }
     time_.advance(dt);
     input_.snapshot();

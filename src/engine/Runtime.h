@@ -82,6 +82,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<Scene> empty_;
     bool closed_ = false;
+    double lastRealTime_ = -1.0;
 };
 
 } // namespace engine
