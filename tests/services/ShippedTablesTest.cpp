@@ -1,0 +1,78 @@
+#include "services/Localization.h"
+
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using Tavren::Localization;
+using testing_support::TempDir;
+using testing_support::TestRuntime;
+using testing_support::TestRuntimeOptions;
+
+// Every key the game's screens and dialogs look up.
+const char* const kKeys[] = {
+    "allpyramid",  "newGame",      "doubleSide", "singleSide",        "bambooWoods",       "summerNignt",
+    "loading",     "backText",     "playText",   "exitFromGame",      "likeApp",           "rateAppPleaseText",
+    "gameRules",   "rulesPart1",   "rulesPart2", "exitToMenu",        "ifYouStopGameText", "youWin",
+    "youLoose",    "wantPlayAgain", "pyramidSolvedFor",
+};
+
+std::set<std::string> loadShipped(const std::string& language) {
+    Localization::resetForTests();
+    TempDir data;
+    TestRuntimeOptions options;
+    options.language = language;
+    TestRuntime game(data.path(), options);
+    Localization::GetString("youWin");
+    for (const auto& line : game.runtime().log().lines())
+        if (line.level == engine::Log::Level::Error) ADD_FAILURE() << line.text;
+    std::set<std::string> keys;
+    for (const auto& entry : Localization::CurrentLanguage) {
+        keys.insert(entry.first);
+        EXPECT_FALSE(entry.second.empty()) << language << " " << entry.first;
+        EXPECT_EQ(entry.second.find("Unknown"), std::string::npos) << language << " " << entry.first;
+    }
+    Localization::resetForTests();
+    return keys;
+}
+
+TEST(ShippedTables, EveryTableParsesAndHoldsEveryKeyTheGameAsksFor) {
+    for (const char* language : {"English", "Russian"}) {
+        SCOPED_TRACE(language);
+        const std::set<std::string> keys = loadShipped(language);
+        for (const char* key : kKeys) EXPECT_TRUE(keys.count(key)) << "missing " << key;
+        EXPECT_EQ(keys.size(), std::size(kKeys)) << "a table holds keys the game never asks for";
+    }
+}
+
+TEST(ShippedTables, RussianIsTranslatedThroughout) {
+    Localization::resetForTests();
+    std::map<std::string, std::string> english;
+    {
+        TempDir data;
+        TestRuntime game(data.path());
+        Localization::GetString("youWin");
+        english = Localization::CurrentLanguage;
+    }
+    Localization::resetForTests();
+    TempDir data;
+    TestRuntimeOptions options;
+    options.language = "Russian";
+    TestRuntime game(data.path(), options);
+    for (const char* key : kKeys) {
+        SCOPED_TRACE(key);
+        const std::string text = Localization::GetString(key);
+        EXPECT_NE(text, english[key]);
+        // Cyrillic letters take two bytes in UTF-8, each lead byte 0xD0 or 0xD1.
+        EXPECT_TRUE(text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos) << text;
+    }
+    Localization::resetForTests();
+}
+
+} // namespace
