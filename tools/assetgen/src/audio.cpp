@@ -209,7 +209,7 @@ Buf rotateSound() {
     float low = 0, band = 0, body = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         float t = float(i) / kRate, u = t / dur;
-        float fc = 320.0f + 1500.0f * std::sin(kPi * std::pow(u, 0.8f));
+        float fc = 260.0f + 1050.0f * std::sin(kPi * std::pow(u, 0.8f));
         float f = 2.0f * std::sin(kPi * fc / kRate), q = 0.9f;
         float x = rng.uniform() * 2 - 1;
         low += f * band;
@@ -220,6 +220,7 @@ Buf rotateSound() {
         b[i] = env * (band * 0.9f + body * 1.6f);
     }
     b = reverb(b, 0.18f, 0.7f);
+    onePoleLow(b, 2600);
     edgeFades(b, 2, 40);
     return b;
 }
@@ -280,8 +281,8 @@ Buf menuMusic() {
                               {79, -1, 81, 84, 81, -1, 79, 76}, {76, -1, 74, 72, 74, -1, 76, -1},
                               {81, -1, 79, 76, 72, -1, 74, -1}, {74, -1, 76, 74, 67, -1, -1, -1}};
     const int sparkle[8] = {-1, 88, -1, 86, -1, 91, -1, 93};
-    Rng rng(9);
     for (int pass = 0; pass < 2; ++pass) {
+        Rng rng(9); // both passes play exactly the same notes
         float base = float(pass) * loopSec;
         for (int m = 0; m < 8; ++m) {
             float t = base + float(m) * bar;

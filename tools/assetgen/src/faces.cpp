@@ -304,26 +304,33 @@ void redDragon(Canvas& c) {
 }
 
 void greenDragon(Canvas& c) {
-    // a coiled dragon: a tapering spiral with a pearl at the head
+    // a dragon coiled around its red pearl: a swirl thinning towards the tail
     std::vector<V2> pts;
     for (int i = 0; i <= 240; ++i) {
         float t = float(i) / 240.0f;
-        float ang = t * 3.3f * kPi - kPi * 0.5f;
-        float r = 12 + 68 * t;
-        pts.push_back({CX + r * std::cos(ang), CY + 6 + r * std::sin(ang) * 1.18f});
+        float ang = t * 2.6f * kPi - kPi * 0.5f;
+        float r = 36 + 52 * t;
+        pts.push_back({r * std::cos(ang), r * std::sin(ang) * 1.22f});
     }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (V2 p : pts) {
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    V2 off{CX - (x0 + x1) * 0.5f, CY - (y0 + y1) * 0.5f};
+    for (V2& p : pts) p = p + off;
     Sdf s = [pts](float x, float y) {
         float best = 1e9f;
         for (size_t i = 1; i < pts.size(); ++i) {
             float t = float(i) / float(pts.size());
-            best = std::min(best, sd::segment(x, y, pts[i - 1], pts[i], 6.0f + 9.0f * t));
+            best = std::min(best, sd::segment(x, y, pts[i - 1], pts[i], 15.0f - 9.0f * t));
         }
         return best;
     };
-    enamel(c, s, kGreen, Rect{CX - 95, CY - 110, CX + 95, CY + 110}, 2.5f);
-    V2 head = pts.back();
-    Sdf pearl = [head](float x, float y) { return sd::circle(x, y, head.x + 4, head.y - 34, 15); };
-    enamel(c, pearl, kRed, Rect{head.x - 15, head.y - 52, head.x + 20, head.y - 16}, 2);
+    enamel(c, s, kGreen, Rect{CX - 100, CY - 120, CX + 100, CY + 120}, 2.5f);
+    V2 pc = off;
+    Sdf pearl = [pc](float x, float y) { return sd::circle(x, y, pc.x, pc.y, 17); };
+    enamel(c, pearl, kRed, Rect{pc.x - 17, pc.y - 17, pc.x + 17, pc.y + 17}, 2);
 }
 
 void blueDragon(Canvas& c) {

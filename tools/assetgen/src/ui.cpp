@@ -348,8 +348,8 @@ Canvas gestureHint() {
     const int w = 512, h = 512;
     Canvas c(w, h);
     // arrow: an arc over the hand with heads on both ends
-    const V2 ac{256, 430};
-    const float ar = 250, a0 = -kPi * 0.5f - 0.62f, a1 = -kPi * 0.5f + 0.62f;
+    const V2 ac{256, 330};
+    const float ar = 230, a0 = -kPi * 0.5f - 0.62f, a1 = -kPi * 0.5f + 0.62f;
     auto headAt = [&](float a, float dirSign) {
         V2 p{ac.x + ar * std::cos(a), ac.y + ar * std::sin(a)};
         V2 t{-std::sin(a) * dirSign, std::cos(a) * dirSign};
@@ -364,24 +364,30 @@ Canvas gestureHint() {
     };
     shadow(c, arrow, 6, 14, 0.45f);
     c.fill(grown(arrow, 5), hex(0x0B4A30));
-    c.fill(arrow, vgrad(pal::goldHi, pal::gold, 150, 260));
+    c.fill(arrow, vgrad(pal::goldHi, pal::gold, 90, 170));
 
     // hand, index finger up, tip at about (250, 200)
-    Sdf finger = [](float x, float y) { return sd::segment(x, y, {252, 214}, {252, 330}, 25); };
+    Sdf finger = [](float x, float y) { return sd::segment(x, y, {252, 214}, {252, 322}, 24); };
     Sdf palm = [](float x, float y) {
-        float p = sd::box(x, y, 286, 378, 62, 56, 34);
-        std::vector<V2> wrist{{236, 400}, {340, 400}, {330, 470}, {246, 470}};
+        float p = sd::box(x, y, 294, 368, 64, 54, 32);
+        std::vector<V2> wrist{{240, 390}, {346, 390}, {336, 452}, {250, 452}};
         return std::min(p, sd::polygon(x, y, wrist) - 10);
     };
     Sdf curled = [](float x, float y) {
-        float d = sd::segment(x, y, {296, 318}, {298, 344}, 21);
-        d = std::min(d, sd::segment(x, y, {336, 328}, {338, 352}, 20));
-        return std::min(d, sd::segment(x, y, {370, 340}, {370, 362}, 18));
+        float d = sd::segment(x, y, {297, 318}, {298, 334}, 21);
+        d = std::min(d, sd::segment(x, y, {338, 326}, {339, 342}, 20));
+        return std::min(d, sd::segment(x, y, {373, 338}, {373, 354}, 17));
     };
-    Sdf thumb = [](float x, float y) { return sd::segment(x, y, {222, 392}, {196, 344}, 21); };
+    Sdf thumb = [](float x, float y) { return sd::segment(x, y, {228, 390}, {200, 340}, 21); };
     Sdf all = [=](float x, float y) {
         return std::min(std::min(finger(x, y), palm(x, y)), std::min(curled(x, y), thumb(x, y)));
     };
+    // touch ripples around the fingertip, under the hand
+    for (int i = 0; i < 2; ++i) {
+        float r = 40.0f + 20.0f * float(i);
+        c.fill([r](float x, float y) { return sd::ring(sd::circle(x, y, 252, 200, r), 3.5f); },
+               withA(pal::gold, 0.85f - 0.4f * float(i)), 1.5f);
+    }
     shadow(c, all, 8, 18, 0.5f);
     c.fill(grown(all, 6), hex(0x3A3A44));
     Paint skin = vgrad(hex(0xFFFFFF), hex(0xE4E7EE), 190, 470);
@@ -396,11 +402,9 @@ Canvas gestureHint() {
     // nail
     c.fill([](float x, float y) { return sd::box(x, y, 252, 212, 11, 12, 9); }, hex(0xE6D4DA));
     // cuff
-    Sdf cuff = [](float x, float y) { return sd::box(x, y, 288, 474, 58, 18, 8); };
+    Sdf cuff = [](float x, float y) { return sd::box(x, y, 293, 460, 60, 18, 8); };
     c.fill(grown(cuff, 5), hex(0x0B4A30));
-    c.fill(cuff, vgrad(kBtnHi, kBtnLo, 456, 492));
-    // touch ripple under the fingertip
-    c.fill([](float x, float y) { return sd::ring(sd::circle(x, y, 252, 196, 44), 4); }, Col{1, 1, 1, 0.45f}, 2);
+    c.fill(cuff, vgrad(kBtnHi, kBtnLo, 442, 478));
     return c;
 }
 
@@ -413,7 +417,7 @@ void logoTile(Canvas& c, float cx, float cy, float w, float tilt) {
 Canvas logo(const std::string& text) {
     const int w = 1024, h = 320;
     Canvas c(w, h);
-    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", text, 492, 176, 820, 190);
+    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", text, 458, 172, 780, 186);
     Sdf s = [t](float x, float y) { return (*t)(x, y); };
     Rect ink = t->inkBox();
     shadow(c, grown(s, 16), 12, 26, 0.55f);
@@ -433,8 +437,9 @@ Canvas logo(const std::string& text) {
     float gy = ink.y0 + (ink.y1 - ink.y0) * 0.42f;
     c.fill([=](float x, float y) { return std::max(s(x, y) + 5, y - gy); }, Col{1, 1, 1, 0.28f}, 3);
     // the tile motif: two small tiles leaning on the end of the word
-    logoTile(c, ink.x1 + 52, 150, 58, 0.22f);
-    logoTile(c, ink.x1 + 86, 196, 58, -0.10f);
+    float tx = std::min(ink.x1 + 60, 900.0f);
+    logoTile(c, tx, 138, 64, 0.24f);
+    logoTile(c, tx + 50, 196, 64, -0.12f);
     return c;
 }
 
