@@ -35,6 +35,7 @@ struct SkyStyle {
     Col warm{0, 0, 0, 0}; // extra light, alpha = strength
     V2 warmAt{0.5f, 0.5f};
     int stars = 0;
+    float bokehGain = 1.0f;
     uint32_t seed = 1;
 };
 SkyStyle skyGreen();

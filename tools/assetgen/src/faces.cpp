@@ -216,7 +216,7 @@ void stick(Canvas& c, float cx, float cy, float length, float width, Col col, fl
 }
 
 void bamboo(Canvas& c, int n) {
-    const float L = 122, Wd = 28;
+    const float L = 122, Wd = 32;
     switch (n) {
     case 1: {
         // a young bamboo shoot with two leaves
@@ -236,13 +236,13 @@ void bamboo(Canvas& c, int n) {
             c.fill([=](float x, float y) { return sd::segment(x, y, base + dir * 6.0f, rib, 1.3f); },
                    Col{1, 1, 1, 0.45f});
         };
-        leaf({CX + 10, CY - 40}, -0.55f, 92, 22, hex(0x3FA45B));
-        leaf({CX - 10, CY + 30}, kPi + 0.5f, 84, 20, hex(0x2E9450));
-        stick(c, CX, CY - 62, 100, 40, kGreen);
-        stick(c, CX, CY + 52, 118, 40, kGreen);
+        leaf({CX + 12, CY - 44}, -0.55f, 100, 28, hex(0x3FA45B));
+        leaf({CX - 12, CY + 34}, kPi + 0.5f, 92, 26, hex(0x2E9450));
+        stick(c, CX, CY - 64, 104, 46, kGreen);
+        stick(c, CX, CY + 54, 122, 46, kGreen);
         // a red band tying the shoot
-        Sdf tie = [](float x, float y) { return sd::box(x, y, CX, CY - 6, 27, 7, 3); };
-        enamel(c, tie, kRed, Rect{CX - 27, CY - 13, CX + 27, CY + 1}, 1.5f);
+        Sdf tie = [](float x, float y) { return sd::box(x, y, CX, CY - 6, 30, 8, 3); };
+        enamel(c, tie, kRed, Rect{CX - 30, CY - 14, CX + 30, CY + 2}, 1.5f);
         return;
     }
     case 2:
@@ -262,32 +262,32 @@ void bamboo(Canvas& c, int n) {
     case 5:
         for (int r = 0; r < 2; ++r)
             for (int k = 0; k < 2; ++k)
-                stick(c, CX + (k ? 60.f : -60.f), CY + (r ? 76.f : -76.f), 112, 26, kGreen);
-        stick(c, CX, CY, 150, 26, kRed);
+                stick(c, CX + (k ? 60.f : -60.f), CY + (r ? 76.f : -76.f), 112, 30, kGreen);
+        stick(c, CX, CY, 150, 30, kRed);
         break;
     case 6:
         for (int r = 0; r < 2; ++r)
             for (int k = 0; k < 3; ++k)
-                stick(c, CX + float(k - 1) * 58, CY + (r ? 72.f : -72.f), L, 26, r ? kBlue : kGreen);
+                stick(c, CX + float(k - 1) * 58, CY + (r ? 72.f : -72.f), L, 30, r ? kBlue : kGreen);
         break;
     case 7:
-        stick(c, CX, CY - 100, 86, 26, kRed);
+        stick(c, CX, CY - 100, 86, 30, kRed);
         for (int r = 0; r < 2; ++r)
             for (int k = 0; k < 3; ++k)
-                stick(c, CX + float(k - 1) * 58, CY + 4 + float(r) * 96, 86, 26, kGreen);
+                stick(c, CX + float(k - 1) * 58, CY + 4 + float(r) * 96, 86, 30, kGreen);
         break;
     case 8:
         // two rows of four, each row leaning into an M and a W
         for (int r = 0; r < 2; ++r)
             for (int k = 0; k < 4; ++k) {
                 float tilt = (k == 1 ? -0.22f : k == 2 ? 0.22f : 0.0f) * (r ? -1.f : 1.f);
-                stick(c, CX + (float(k) - 1.5f) * 49, CY + (r ? 72.f : -72.f), L - 8, 24, r ? kBlue : kGreen, tilt);
+                stick(c, CX + (float(k) - 1.5f) * 49, CY + (r ? 72.f : -72.f), L - 8, 28, r ? kBlue : kGreen, tilt);
             }
         break;
     case 9:
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k)
-                stick(c, CX + float(k - 1) * 58, CY + float(r - 1) * 96, 84, 26, k == 1 ? kRed : kGreen);
+                stick(c, CX + float(k - 1) * 58, CY + float(r - 1) * 96, 84, 30, k == 1 ? kRed : kGreen);
         break;
     }
 }

@@ -35,9 +35,10 @@ SkyStyle skyBlue() {
     s.mid = hex(0x1B1A5E);
     s.glow = hex(0x4B3B9E);
     s.haze = hex(0xB07CE0);
-    s.bokeh1 = hex(0xFFD27A);
-    s.bokeh2 = hex(0xFF9F5A);
-    s.warm = hex(0xE0A040, 0.22f);
+    s.bokeh1 = hex(0xFFC44A);
+    s.bokeh2 = hex(0xFFE7A8);
+    s.warm = hex(0xF0A536, 0.42f);
+    s.bokehGain = 2.3f;
     s.warmAt = V2{0.78f, 0.30f};
     s.stars = 140;
     s.seed = 23;
@@ -78,7 +79,8 @@ Canvas drawSky(int w, int h, const SkyStyle& st) {
                 float dx = (x + 0.5f) / float(w) - st.warmAt.x, dy = (y + 0.5f) / float(h) - st.warmAt.y;
                 float g = std::exp(-(dx * dx + dy * dy) / (2 * 0.16f * 0.16f));
                 Col col = c.get(x, y);
-                c.set(x, y, add(col, st.warm, g * st.warm.a));
+                Col lit = add(col, st.warm, g * st.warm.a * 0.6f);
+                c.set(x, y, mix(lit, withA(st.warm, 1), g * st.warm.a * 0.5f));
             }
     }
     // bokeh: soft discs of light, added like light on a lens
@@ -91,7 +93,7 @@ Canvas drawSky(int w, int h, const SkyStyle& st) {
         float br = (big < 0.75f ? rng.range(6.0f, 26.0f) : rng.range(30.0f, 80.0f)) * float(w) / 1024.0f;
         float dxn = bx / float(w) - 0.5f, dyn = by / float(h) - 0.5f;
         float fall = 1.0f - smoothstep(0.2f, 0.75f, std::sqrt(dxn * dxn + dyn * dyn));
-        float a = rng.range(0.04f, 0.16f) * (0.35f + 0.65f * fall) * (big < 0.75f ? 1.0f : 0.55f);
+        float a = rng.range(0.04f, 0.16f) * (0.35f + 0.65f * fall) * (big < 0.75f ? 1.0f : 0.55f) * st.bokehGain;
         Col bc = rng.uniform() < 0.6f ? st.bokeh1 : st.bokeh2;
         float soft = std::max(2.0f, br * 0.18f);
         int x0 = std::max(0, int(bx - br - soft)), x1 = std::min(w, int(bx + br + soft) + 1);
@@ -147,9 +149,11 @@ Canvas blockSide(Col body, uint32_t seed) {
                 col = mix(hi, body, smoothstep(0.0f, 0.35f, t));
                 col = mix(col, lo, smoothstep(0.35f, 1.0f, t));
                 // faint marbling
-                float m = fbm(px / 40.0f, py / 14.0f, 4, seed, 0);
+                // (periodic across the width: the side wraps round the block)
+                float m = fbm(px / float(w) * 6.0f, py / 24.0f, 4, seed, 6);
                 float vein = 1.0f - std::fabs(m * 2.0f - 1.0f);
-                col = mix(col, lighten(body, 0.4f), smoothstep(0.82f, 0.97f, vein) * 0.22f);
+                col = mix(col, lighten(body, 0.35f), smoothstep(0.86f, 0.98f, vein) * 0.12f);
+                col = mix(col, darken(body, 0.2f), (1 - smoothstep(0.3f, 0.6f, m)) * 0.15f);
                 col = mix(col, darken(body, 0.6f), (1 - smoothstep(0.0f, 2.5f, py - seam)) * 0.55f); // seam groove
             }
             c.set(x, y, col);
