@@ -1,7 +1,7 @@
 #include "board/LevelBoard.h"
 
 #include <array>
-#include <charconv>
+#include <cstdio>
 
 #include "board/BlockName.h"
 #include "board/FaceDeal.h"
@@ -15,11 +15,12 @@ namespace levels {
 
 namespace {
 
-// Shortest text that reads back as the same float: 0.3065, 1.3395, 0.001.
+// A float's usual short text: six significant digits without trailing zeros, so the
+// sizes read 0.3065 and 1.3395 rather than their binary noise.
 std::string floatText(float value) {
     std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+    std::snprintf(buffer.data(), buffer.size(), "%.6g", static_cast<double>(value));
+    return buffer.data();
 }
 
 // Face numbers run 1 to 39; slot 0 stays empty.
