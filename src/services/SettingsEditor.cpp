@@ -1,0 +1,235 @@
+#include "services/SettingsEditor.h"
+
+#include "engine/Application.h"
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "services/CurrentState.h"
+
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace GameSettings {
+
+namespace {
+
+using nlohmann::json;
+
+// The decoder reads a CBOR map field by field and stops at the first field that is missing
+// or of the wrong type, naming it.
+class Reader {
+public:
+    explicit Reader(std::string& error) : error_(error) {}
+
+    const json* field(const json& map, std::string_view key, json::value_t type, std::string_view where) {
+        if (!error_.empty()) return nullptr;
+        const auto it = map.find(key);
+        if (it == map.end()) return fail(where, key, "is missing");
+        const bool number = type == json::value_t::number_float;
+        const bool integer = type == json::value_t::number_integer;
+        if (number ? !it->is_number() : integer ? !it->is_number_integer() : it->type() != type)
+            return fail(where, key, "has the wrong type");
+        return &*it;
+    }
+
+    void read(const json& map, std::string_view key, std::int32_t& out, std::string_view where) {
+        const json* value = field(map, key, json::value_t::number_integer, where);
+        if (!value) return;
+        const bool fits = value->is_number_unsigned()
+                              ? value->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                              : value->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                    value->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) {
+            fail(where, key, "is out of range");
+            return;
+        }
+        out = static_cast<std::int32_t>(value->get<std::int64_t>());
+    }
+    void read(const json& map, std::string_view key, std::string& out, std::string_view where) {
+        if (const json* value = field(map, key, json::value_t::string, where)) out = value->get<std::string>();
+    }
+    void read(const json& map, std::string_view key, bool& out, std::string_view where) {
+        if (const json* value = field(map, key, json::value_t::boolean, where)) out = value->get<bool>();
+    }
+    void read(const json& map, std::string_view key, float& out, std::string_view where) {
+        if (const json* value = field(map, key, json::value_t::number_float, where))
+            out = static_cast<float>(value->get<double>());
+    }
+
+    template <class Entry>
+    void readList(const json& map, std::string_view key, std::vector<Entry>& out) {
+        const json* list = field(map, key, json::value_t::array, "levels");
+        if (!list) return;
+        out.clear();
+        out.reserve(list->size());
+        for (std::size_t i = 0; i < list->size() && error_.empty(); ++i) {
+            const json& item = (*list)[i];
+            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            if (!item.is_object()) {
+                fail(where, "", "is not a map");
+                return;
+            }
+            Entry entry;
+            read(item, "solved", entry.solved, where);
+            read(item, "solveTime", entry.solveTime, where);
+            read(item, "levelName", entry.levelName, where);
+            read(item, "fileName", entry.fileName, where);
+            read(item, "size", entry.size, where);
+            out.push_back(std::move(entry));
+        }
+    }
+
+private:
+    const json* fail(std::string_view where, std::string_view key, std::string_view what) {
+        error_ = std::string(where);
+        if (!key.empty()) error_ += (where.empty() ? "" : ".") + std::string(key);
+        error_ += " " + std::string(what);
+        return nullptr;
+    }
+
+    std::string& error_;
+};
+
+template <class Entry>
+json listToJson(const std::vector<Entry>& list) {
+    json out = json::array();
+    for (const Entry& entry : list) {
+        out.push_back({{"solved", entry.solved},
+                       {"solveTime", entry.solveTime},
+                       {"levelName", entry.levelName},
+                       {"fileName", entry.fileName},
+                       {"size", entry.size}});
+    }
+    return out;
+}
+
+engine::Log* gameLog() { return engine::Runtime::exists() ? &engine::Runtime::current().log() : nullptr; }
+
+void logError(const std::string& text) {
+    if (engine::Log* log = gameLog()) log->error(text);
+}
+
+} // namespace
+
+std::string SettingsEditor::settingsPath() {
+    return engine::Runtime::current().app().dataPath().string() + "/game.settings";
+}
+
+SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
+    json levels = {{"DualLevels", json::array()}, {"SingleLevels", json::array()}};
+    if (data.levels) {
+        levels["DualLevels"] = listToJson(data.levels->DualLevels);
+        levels["SingleLevels"] = listToJson(data.levels->SingleLevels);
+    }
+    const json map = {
+        {"version", kFormatVersion},
+        {"SelectedDualLevelNumber", data.SelectedDualLevelNumber},
+        {"SelectedDualLevelFile", data.SelectedDualLevelFile},
+        {"SelectedSingleLevelNumber", data.SelectedSingleLevelNumber},
+        {"SelectedSingleLevelFile", data.SelectedSingleLevelFile},
+        {"gui_switcher2", data.gui_switcher2},
+        {"gui_switcher1", data.gui_switcher1},
+        {"levels", std::move(levels)},
+        {"soundEnabled", data.soundEnabled},
+    };
+    return json::to_cbor(map);
+}
+
+SettingsEditor::Decoded SettingsEditor::BytesToSettings(const Bytes& data) {
+    Decoded result;
+    const json map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
+    if (map.is_discarded()) {
+        result.error = "not a CBOR document";
+        return result;
+    }
+    if (!map.is_object()) {
+        result.error = "not a CBOR map";
+        return result;
+    }
+    const auto version = map.find("version");
+    if (version == map.end() || !version->is_number_integer()) {
+        result.error = "no format version";
+        return result;
+    }
+    if (version->get<std::int64_t>() != kFormatVersion) {
+        result.error = "format version " + version->dump() + ", expected " + std::to_string(kFormatVersion);
+        return result;
+    }
+
+    FormattedSetting settings;
+    settings.levels = std::make_shared<::levels::MahjongLevels>();
+    Reader reader(result.error);
+    reader.read(map, "SelectedDualLevelNumber", settings.SelectedDualLevelNumber, "");
+    reader.read(map, "SelectedDualLevelFile", settings.SelectedDualLevelFile, "");
+    reader.read(map, "SelectedSingleLevelNumber", settings.SelectedSingleLevelNumber, "");
+    reader.read(map, "SelectedSingleLevelFile", settings.SelectedSingleLevelFile, "");
+    reader.read(map, "gui_switcher2", settings.gui_switcher2, "");
+    reader.read(map, "gui_switcher1", settings.gui_switcher1, "");
+    reader.read(map, "soundEnabled", settings.soundEnabled, "");
+    if (const json* levels = reader.field(map, "levels", json::value_t::object, "")) {
+        reader.readList(*levels, "DualLevels", settings.levels->DualLevels);
+        reader.readList(*levels, "SingleLevels", settings.levels->SingleLevels);
+    }
+    if (result.error.empty()) result.settings = std::move(settings);
+    return result;
+}
+
+void SettingsEditor::SaveSettingsToDisk() {
+    // Without a catalogue the file would say "no levels" and a later load would empty the
+    // game's catalogue; the file on disk is the better record then.
+    if (!CurrentState::levels) {
+        logError("settings not saved: there is no level catalogue yet");
+        return;
+    }
+    FormattedSetting& record = Settings.emplace();
+    record.levels = CurrentState::levels;
+    record.SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
+    record.SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
+    record.SelectedSingleLevelFile = CurrentState::SelectedSingleLevelFile;
+    record.SelectedSingleLevelNumber = CurrentState::SelectedSingleLevelNumber;
+    record.gui_switcher2 = CurrentState::gui_switcher2;
+    record.gui_switcher1 = CurrentState::gui_switcher1;
+
+    const Bytes bytes = SettingsToBytes(record);
+    const std::string path = settingsPath();
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto error = engine::writeFileAtomically(path, view))
+        logError("settings not saved, the previous file stays: " + *error);
+}
+
+void SettingsEditor::LoadSettingsFromDisk() {
+    const std::string path = settingsPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return; // the first run
+
+    const std::optional<std::string> text = engine::readWholeFile(path);
+    if (!text) {
+        logError("settings not loaded: cannot read " + path);
+        return;
+    }
+    Decoded decoded = BytesToSettings(Bytes(text->begin(), text->end()));
+    if (!decoded.ok()) {
+        // Kept aside rather than deleted: nothing the player had is destroyed, and the
+        // next save starts a good file.
+        const std::string aside = path + ".bad";
+        std::filesystem::rename(path, aside, ec);
+        logError("settings file " + path + " cannot be decoded (" + decoded.error + "); " +
+                 (ec ? "it could not be moved aside: " + ec.message() : "moved aside as " + aside));
+        return;
+    }
+
+    FormattedSetting& record = Settings.emplace(std::move(*decoded.settings));
+    CurrentState::levels = record.levels;
+    CurrentState::SelectedDualLevelFile = record.SelectedDualLevelFile;
+    CurrentState::SelectedDualLevelNumber = record.SelectedDualLevelNumber;
+    CurrentState::SelectedSingleLevelFile = record.SelectedSingleLevelFile;
+    CurrentState::SelectedSingleLevelNumber = record.SelectedSingleLevelNumber;
+    CurrentState::gui_switcher2 = record.gui_switcher2;
+    CurrentState::gui_switcher1 = record.gui_switcher1;
+}
+
+} // namespace GameSettings

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/FormattedSetting.h"
+
+namespace GameSettings {
+
+// The settings file "<data folder>/game.settings": a CBOR map with a format version, the
+// fields of CurrentState and the level catalogue.
+class SettingsEditor {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // A decoded record, or why the bytes are not one.
+    struct Decoded {
+        std::optional<FormattedSetting> settings;
+        std::string error;
+        bool ok() const { return settings.has_value(); }
+    };
+
+    static constexpr std::int64_t kFormatVersion = 1;
+
+    // The record last written by a save or read by a load; empty before the first of either.
+    std::optional<FormattedSetting> Settings;
+
+    // Writes CurrentState to the settings file. The file is replaced whole and atomically;
+    // when the write fails the error is logged and the old file stays.
+    void SaveSettingsToDisk();
+
+    // Reads the settings file, if there is one, into CurrentState; the stored catalogue
+    // takes the place of CurrentState::levels. A file that cannot be decoded is logged,
+    // moved aside as "game.settings.bad", and CurrentState stays as it was.
+    void LoadSettingsFromDisk();
+
+    static Bytes SettingsToBytes(const FormattedSetting& data);
+    static Decoded BytesToSettings(const Bytes& data);
+
+    // "<data folder>/game.settings" of the running game.
+    static std::string settingsPath();
+};
+
+} // namespace GameSettings

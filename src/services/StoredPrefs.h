@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Prefs.h"
+
+#include <string_view>
+
+// The stored preferences the game uses, each with its type. A key never stored reads 0
+// (or 0.0); only "Sound" and "Accepted" are ever tested for presence.
+namespace StoredPrefs {
+
+template <class T>
+struct Key {
+    std::string_view name;
+};
+
+// 1 = sounds on, 0 = off; the main menu stores 1 when it is absent.
+inline constexpr Key<int> Sound{"Sound"};
+// Main-menu starts, counted by the rate-the-game rule.
+inline constexpr Key<int> GameLaunch{"GameLaunch"};
+// Highest campaign level won, counted from 1; 0 = none.
+inline constexpr Key<int> CompletedLevels{"CompletedLevels"};
+// Vertical anchored position of the map content when a level was started from the map;
+// 0.0 leaves the map where the scene puts it.
+inline constexpr Key<float> MapPosition{"MapPosition"};
+// 1 = the privacy policy was accepted; the privacy gate stores 0 when it is absent.
+inline constexpr Key<int> Accepted{"Accepted"};
+
+inline int read(const engine::Prefs& prefs, Key<int> key) { return prefs.getInt(key.name); }
+inline float read(const engine::Prefs& prefs, Key<float> key) { return prefs.getFloat(key.name); }
+inline void write(engine::Prefs& prefs, Key<int> key, int value) { prefs.setInt(key.name, value); }
+inline void write(engine::Prefs& prefs, Key<float> key, float value) { prefs.setFloat(key.name, value); }
+template <class T>
+bool has(const engine::Prefs& prefs, Key<T> key) {
+    return prefs.hasKey(key.name);
+}
+
+} // namespace StoredPrefs

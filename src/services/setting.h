@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Component.h"
+
+// A scene component without behaviour.
+class setting : public engine::Component {};

@@ -1,0 +1,283 @@
+#include "SettingsFixture.h"
+
+#include "engine/Prefs.h"
+#include "services/StoredPrefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <fstream>
+#include <unistd.h>
+
+namespace services_test {
+namespace {
+
+TEST_F(SettingsTest, SaveThenLoadRestoresEveryField) {
+    struct Case {
+        const char* what;
+        std::int32_t dual, single;
+        const char* dualFile;
+        const char* singleFile;
+        bool switcher2, switcher1;
+    };
+    const Case cases[] = {
+        {"a free-play choice", 2, 1, "d3", "s2", true, true},
+        {"process-start values", 0, 0, "", "", false, false},
+        {"extreme numbers", INT32_MIN, INT32_MAX, "d12", "s99", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentState::reset();
+        CurrentState::SelectedDualLevelNumber = c.dual;
+        CurrentState::SelectedDualLevelFile = c.dualFile;
+        CurrentState::SelectedSingleLevelNumber = c.single;
+        CurrentState::SelectedSingleLevelFile = c.singleFile;
+        CurrentState::gui_switcher2 = c.switcher2;
+        CurrentState::gui_switcher1 = c.switcher1;
+        CurrentState::levels = sampleCatalogue();
+        const StateCopy saved = StateCopy::take();
+        SettingsEditor().SaveSettingsToDisk();
+
+        freshScene();
+        SettingsEditor editor;
+        editor.LoadSettingsFromDisk();
+        expectSameFields(StateCopy::take(), saved);
+        ASSERT_TRUE(editor.Settings);
+        EXPECT_EQ(editor.Settings->levels, CurrentState::levels) << "one catalogue object, not a copy";
+        EXPECT_FALSE(editor.Settings->soundEnabled);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SettingsTest, SaveKeepsTheCatalogueSharedWithTheRecord) {
+    chooseSample();
+    SettingsEditor editor;
+    EXPECT_FALSE(editor.Settings) << "empty before the first save or load";
+    editor.SaveSettingsToDisk();
+    ASSERT_TRUE(editor.Settings);
+    EXPECT_EQ(editor.Settings->levels, CurrentState::levels);
+    EXPECT_EQ(editor.Settings->SelectedDualLevelFile, "d3");
+}
+
+TEST_F(SettingsTest, LoadWithoutAFileChangesNothing) {
+    chooseSample();
+    const StateCopy before = StateCopy::take();
+    SettingsEditor editor;
+    editor.LoadSettingsFromDisk();
+    const StateCopy after = StateCopy::take();
+    expectSameFields(after, before);
+    EXPECT_EQ(after.catalogueObject, before.catalogueObject) << "the fresh catalogue stays in place";
+    EXPECT_FALSE(editor.Settings);
+    EXPECT_TRUE(game_.runtime().log().lines().empty()) << "the first run is not reported";
+}
+
+TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
+    chooseSample();
+    SettingsEditor().SaveSettingsToDisk();
+
+    freshScene();
+    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor->LoadSettingsFromDisk();
+    // The win dialog marks the entry through CurrentState, then saves.
+    CurrentState::levels->DualLevels[2].solved = true;
+    EXPECT_TRUE(CurrentState::editor->Settings->levels->DualLevels[2].solved);
+    CurrentState::editor->SaveSettingsToDisk();
+
+    freshScene();
+    SettingsEditor().LoadSettingsFromDisk();
+    ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
+    EXPECT_TRUE(CurrentState::levels->DualLevels[2].solved);
+    EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
+    EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
+}
+
+TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
+    for (int sound : {1, 0}) {
+        SCOPED_TRACE(sound);
+        StoredPrefs::write(game_.runtime().prefs(), StoredPrefs::Sound, sound);
+        chooseSample();
+        SettingsEditor().SaveSettingsToDisk();
+        const auto bytes = fileBytes();
+        ASSERT_TRUE(bytes);
+        const nlohmann::json map = nlohmann::json::from_cbor(*bytes, true, false);
+        ASSERT_TRUE(map.is_object());
+        EXPECT_EQ(map.at("version"), SettingsEditor::kFormatVersion);
+        EXPECT_EQ(map.at("soundEnabled"), false);
+        EXPECT_EQ(map.at("SelectedDualLevelFile"), "d3");
+        EXPECT_EQ(map.at("levels").at("SingleLevels").size(), 2u);
+        EXPECT_EQ(map.at("levels").at("DualLevels").at(1).at("solved"), true);
+    }
+}
+
+TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
+    chooseSample();
+    SettingsEditor().SaveSettingsToDisk();
+    const auto good = fileBytes();
+    ASSERT_TRUE(good);
+
+    const auto tmp = data_.path() / "game.settings.tmp";
+    struct Case {
+        const char* what;
+        bool (*prepare)(const std::filesystem::path& tmp);
+    };
+    const Case cases[] = {
+        {"temporary file cannot be created",
+         [](const std::filesystem::path& t) { return std::filesystem::create_directory(t); }},
+        {"disk full mid-write",
+         [](const std::filesystem::path& t) {
+             if (!std::filesystem::exists("/dev/full")) return false;
+             std::filesystem::create_symlink("/dev/full", t);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_.runtime().log().clear();
+        if (!c.prepare(tmp)) {
+            ADD_FAILURE() << "cannot stage the failure on this machine";
+            continue;
+        }
+        CurrentState::SelectedDualLevelFile = "d1";
+        CurrentState::levels->DualLevels[0].solved = true;
+        SettingsEditor().SaveSettingsToDisk();
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(fileBytes(), good) << "the old file is untouched";
+        std::filesystem::remove_all(tmp);
+
+        freshScene();
+        SettingsEditor().LoadSettingsFromDisk();
+        EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
+        EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
+        chooseSample();
+    }
+}
+
+TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
+    chooseSample();
+    SettingsEditor().SaveSettingsToDisk();
+    const auto good = fileBytes();
+    ASSERT_TRUE(good);
+    // A save that died half way leaves only its temporary file behind.
+    std::ofstream(data_.path() / "game.settings.tmp", std::ios::binary) << good->substr(0, good->size() / 2);
+
+    freshScene();
+    SettingsEditor().LoadSettingsFromDisk();
+    EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s2");
+    EXPECT_EQ(CurrentState::levels->DualLevels.size(), 3u);
+
+    SettingsEditor().SaveSettingsToDisk();
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "game.settings.tmp"));
+    EXPECT_EQ(fileBytes(), good);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SettingsTest, SaveWithoutACatalogueKeepsTheFile) {
+    chooseSample();
+    SettingsEditor().SaveSettingsToDisk();
+    const auto good = fileBytes();
+    CurrentState::levels.reset();
+    SettingsEditor editor;
+    editor.SaveSettingsToDisk();
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(fileBytes(), good);
+    EXPECT_FALSE(editor.Settings);
+}
+
+// The bytes of a good file with one change made to its map.
+std::string edited(const std::string& good, void (*edit)(nlohmann::json&)) {
+    nlohmann::json map = nlohmann::json::from_cbor(good);
+    edit(map);
+    const auto bytes = nlohmann::json::to_cbor(map);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
+    chooseSample();
+    SettingsEditor().SaveSettingsToDisk();
+    const std::string good = *fileBytes();
+
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"cut by one byte", good.substr(0, good.size() - 1)},
+        {"garbage", std::string("\xff\x00\x13 not settings", 17)},
+        {"trailing bytes", good + "x"},
+        {"JSON text", nlohmann::json::from_cbor(good).dump()},
+        {"not a map", edited(good, [](nlohmann::json& m) { m = nlohmann::json::array({1, 2}); })},
+        {"newer version", edited(good, [](nlohmann::json& m) { m["version"] = 2; })},
+        {"version as text", edited(good, [](nlohmann::json& m) { m["version"] = "1"; })},
+        {"number of the wrong type", edited(good, [](nlohmann::json& m) { m["SelectedDualLevelNumber"] = "2"; })},
+        {"number out of range", edited(good, [](nlohmann::json& m) { m["SelectedSingleLevelNumber"] = 1LL << 40; })},
+        {"entry without a size",
+         edited(good, [](nlohmann::json& m) { m["levels"]["SingleLevels"][1].erase("size"); })},
+        {"entry not a map", edited(good, [](nlohmann::json& m) { m["levels"]["DualLevels"][0] = 3; })},
+        {"catalogue list missing", edited(good, [](nlohmann::json& m) { m["levels"].erase("DualLevels"); })},
+    };
+    for (const char* field : {"version", "SelectedDualLevelNumber", "SelectedDualLevelFile", "SelectedSingleLevelNumber",
+                              "SelectedSingleLevelFile", "gui_switcher2", "gui_switcher1", "levels", "soundEnabled"}) {
+        nlohmann::json map = nlohmann::json::from_cbor(good);
+        map.erase(field);
+        const auto bytes = nlohmann::json::to_cbor(map);
+        cases.push_back({std::string("without ") + field, std::string(bytes.begin(), bytes.end())});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_.runtime().log().clear();
+        std::filesystem::remove(data_.path() / "game.settings.bad");
+        writeFile(c.bytes);
+        freshScene();
+        CurrentState::SelectedDualLevelFile = "d1";
+        const StateCopy before = StateCopy::take();
+
+        SettingsEditor editor;
+        editor.LoadSettingsFromDisk();
+        const StateCopy after = StateCopy::take();
+        expectSameFields(after, before);
+        EXPECT_EQ(after.catalogueObject, before.catalogueObject) << "the fresh catalogue stays in place";
+        EXPECT_FALSE(editor.Settings);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(game_.runtime().log().lines().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad"), c.bytes) << "kept aside, not destroyed";
+
+        // The next load is a first run again, and the next save starts a good file.
+        editor.LoadSettingsFromDisk();
+        EXPECT_EQ(errors().size(), 1u);
+        chooseSample();
+        editor.SaveSettingsToDisk();
+        freshScene();
+        editor.LoadSettingsFromDisk();
+        EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
+    }
+}
+
+TEST_F(SettingsTest, SettingsPathIsTheDataFolderAndTheFileName) {
+    EXPECT_EQ(SettingsEditor::settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
+}
+
+TEST_F(SettingsTest, StoredPreferencesUseTheirOwnNamesAndTypes) {
+    engine::Prefs& prefs = game_.runtime().prefs();
+    EXPECT_EQ(StoredPrefs::read(prefs, StoredPrefs::Sound), 0) << "never stored";
+    EXPECT_EQ(StoredPrefs::read(prefs, StoredPrefs::CompletedLevels), 0);
+    EXPECT_EQ(StoredPrefs::read(prefs, StoredPrefs::MapPosition), 0.0f);
+    EXPECT_FALSE(StoredPrefs::has(prefs, StoredPrefs::Accepted));
+
+    StoredPrefs::write(prefs, StoredPrefs::Sound, 1);
+    StoredPrefs::write(prefs, StoredPrefs::GameLaunch, 7);
+    StoredPrefs::write(prefs, StoredPrefs::CompletedLevels, 3);
+    StoredPrefs::write(prefs, StoredPrefs::MapPosition, -412.5f);
+    StoredPrefs::write(prefs, StoredPrefs::Accepted, 1);
+    EXPECT_EQ(prefs.toJson(), nlohmann::json::parse(R"({"Sound": 1, "GameLaunch": 7, "CompletedLevels": 3,
+                                                        "MapPosition": -412.5, "Accepted": 1})"));
+    EXPECT_EQ(prefs.getFloat("MapPosition"), -412.5f) << "a float key";
+    EXPECT_EQ(prefs.getInt("MapPosition", -1), -1);
+    EXPECT_TRUE(StoredPrefs::has(prefs, StoredPrefs::Accepted));
+}
+
+} // namespace
+} // namespace services_test
