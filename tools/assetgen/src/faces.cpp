@@ -31,6 +31,9 @@ const Col kDkGreen = hex(0x17703F);
 const Col kCrimson = hex(0xB51F30);
 const Col kMaroon = hex(0x8E2446);
 const Col kRoyal = hex(0x2F5FD8);
+const Col kIndigo = hex(0x3A3F9E);
+const Col kLime = hex(0x6BAF1E);
+const Col kSunRed = hex(0xE4481C);
 
 Sdf shifted(const Sdf& s, float dx, float dy) {
     return [s, dx, dy](float x, float y) { return s(x - dx, y - dy); };
@@ -309,7 +312,7 @@ void greenDragon(Canvas& c) {
     for (int i = 0; i <= 240; ++i) {
         float t = float(i) / 240.0f;
         float ang = t * 2.6f * kPi - kPi * 0.5f;
-        float r = 36 + 52 * t;
+        float r = 40 + 54 * t;
         pts.push_back({r * std::cos(ang), r * std::sin(ang) * 1.22f});
     }
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
@@ -323,14 +326,14 @@ void greenDragon(Canvas& c) {
         float best = 1e9f;
         for (size_t i = 1; i < pts.size(); ++i) {
             float t = float(i) / float(pts.size());
-            best = std::min(best, sd::segment(x, y, pts[i - 1], pts[i], 15.0f - 9.0f * t));
+            best = std::min(best, sd::segment(x, y, pts[i - 1], pts[i], 20.0f - 11.0f * t));
         }
         return best;
     };
     enamel(c, s, kGreen, Rect{CX - 100, CY - 120, CX + 100, CY + 120}, 2.5f);
     V2 pc = off;
-    Sdf pearl = [pc](float x, float y) { return sd::circle(x, y, pc.x, pc.y, 17); };
-    enamel(c, pearl, kRed, Rect{pc.x - 17, pc.y - 17, pc.x + 17, pc.y + 17}, 2);
+    Sdf pearl = [pc](float x, float y) { return sd::circle(x, y, pc.x, pc.y, 20); };
+    enamel(c, pearl, kRed, Rect{pc.x - 20, pc.y - 20, pc.x + 20, pc.y + 20}, 2);
 }
 
 void blueDragon(Canvas& c) {
@@ -390,9 +393,9 @@ void sun(Canvas& c) {
         }
         return best;
     };
-    enamel(c, r, kGold, Rect{CX - 100, CY - 100, CX + 100, CY + 100}, 2);
+    enamel(c, r, kOrange, Rect{CX - 100, CY - 100, CX + 100, CY + 100}, 2);
     Sdf disc = [](float x, float y) { return sd::circle(x, y, CX, CY, 54); };
-    enamel(c, disc, kOrange, Rect{CX - 54, CY - 54, CX + 54, CY + 54}, 2.5f);
+    enamel(c, disc, kSunRed, Rect{CX - 54, CY - 54, CX + 54, CY + 54}, 2.5f);
 }
 
 void drawSymbolFace(Canvas& c, int n) {
@@ -419,8 +422,8 @@ void drawSymbolFace(Canvas& c, int n) {
     case 17: dots(c, 1); break;
     case 18: bamboo(c, 1); break;
     case 19: yinYang(c); break;
-    case 36: symbol(c, "\u2660", kInk, 180, 200); break; // spade
-    case 37: symbol(c, "\u2666", kOrange, 170, 220); break; // diamond
+    case 36: symbol(c, "\u2660", kIndigo, 180, 200); break; // spade
+    case 37: symbol(c, "\u2666", kLime, 170, 220); break; // diamond
     case 38:
         symbol(c, "\u2740", kPlum, 200, 200); // white florette
         c.fill([](float x, float y) { return sd::circle(x, y, CX, CY, 14); }, hex(0xF4C542));
