@@ -2,13 +2,19 @@
 
 #include "scenes/BlockTemplates.h"
 #include "scenes/DemoScene.h"
+#include "scenes/DualSideGameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/NewGameScene.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::Runtime& runtime) {
     registerBlockTemplates(runtime);
-    // Until the start-up scenes exist the demo opens the game.
-    registerDemoScene(runtime, 0);
+    registerDemoScene(runtime, -1);
+    // Until the privacy gate and the splash exist, both start positions open the menu.
+    registerMainMenuScene(runtime, {0, 1});
+    registerNewGameScene(runtime);
+    registerDualSideGameScene(runtime);
 }
 
 } // namespace scenes

@@ -1,0 +1,53 @@
+#include "frontend/MenuSupport.h"
+
+#include "engine/Animation.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Rendering.h"
+#include "engine/Scene.h"
+#include "services/CurrentState.h"
+#include "services/Localization.h"
+#include "services/SettingsEditor.h"
+#include "services/StoredPrefs.h"
+
+namespace frontend {
+
+engine::GameObject* tappedObject(const engine::Component& self, const engine::Camera* camera) {
+    if (!camera || !self.input().pointerDown()) return nullptr;
+    const auto hit = self.scene().raycast(camera->screenPointToRay(self.input().pointerPosition()));
+    return hit ? hit->object : nullptr;
+}
+
+void playIfSoundOn(const engine::Component& self, engine::GameObject* soundObject) {
+    if (!soundObject || StoredPrefs::read(self.prefs(), StoredPrefs::Sound) != 1) return;
+    if (auto* source = soundObject->getComponent<engine::AudioSource>()) source->play();
+}
+
+void playClip(engine::GameObject* object, const char* clip) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<engine::Animation>()) animation->play(clip);
+}
+
+GameSettings::SettingsEditor& settingsStore() {
+    auto& editor = GameSettings::CurrentState::editor;
+    if (!editor) editor = std::make_shared<GameSettings::SettingsEditor>();
+    return *editor;
+}
+
+engine::TextMesh* labelOf(const engine::Component& self, const std::string& objectName) {
+    engine::GameObject* object = self.scene().find(objectName);
+    engine::TextMesh* label = object ? object->getComponent<engine::TextMesh>() : nullptr;
+    if (!label) self.log().error("no 3D label named \"" + objectName + "\" in scene \"" + self.scene().name() + "\"");
+    return label;
+}
+
+void setLocalised(engine::TextMesh* label, const std::string& key) {
+    if (label) label->text = Tavren::Localization::GetString(key);
+}
+
+} // namespace frontend

@@ -1,0 +1,219 @@
+#include "frontend/mainMenu.h"
+
+#include "engine/Animation.h"
+#include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Rendering.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/UI.h"
+#include "frontend/MenuSupport.h"
+#include "services/CurrentState.h"
+#include "services/Localization.h"
+#include "services/SettingsEditor.h"
+#include "services/StoredPrefs.h"
+
+#include <memory>
+
+namespace {
+
+// Where the menu's dialogs stand: in front of the menu, facing its camera.
+const engine::Vec3 kDialogPosition{0.0f, 0.0f, -5.0f};
+
+} // namespace
+
+void mainMenu::start() {
+    frontend::setLocalised(AllPyramidsText, "allpyramid");
+    const bool russian = Tavren::Localization::DetectLanguage() == "Russian";
+    if (LogoRU) LogoRU->setActive(russian);
+    if (LogoEN) LogoEN->setActive(!russian);
+    app().setSleepTimeout(engine::Application::kNeverSleep);
+
+    myCamera = scene().mainCamera();
+    mainmenu_playbutton = scene().find("mainmenu_playbutton");
+    mainmenu_playbutton2 = scene().find("mainmenu_playbutton2");
+    mainmenu_soundbutton = scene().find("mainmenu_soundbutton");
+    mainmenu_disablesound = scene().find("mainmenu_disablesound");
+    mainmenu_helpbutton = scene().find("mainmenu_helpbutton");
+    mainmenu_moregames = scene().find("mainmenu_moregames");
+
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+
+    if (!StoredPrefs::has(prefs(), StoredPrefs::Sound)) StoredPrefs::write(prefs(), StoredPrefs::Sound, 1);
+    if (StoredPrefs::read(prefs(), StoredPrefs::Sound) == 0) {
+        frontend::playClip(mainmenu_disablesound, "showSoundDisable");
+        soundDisabled = true;
+    } else {
+        startMusic();
+    }
+    rateSystem();
+}
+
+// The prompt opens at the third and the sixteenth menu start and never again: the counter
+// runs 0, 2, 4, 7, 8, ... 19, 21 and stays at 21.
+void mainMenu::rateSystem() {
+    auto launches = [this] { return StoredPrefs::read(prefs(), StoredPrefs::GameLaunch); };
+    auto count = [this](int value) { StoredPrefs::write(prefs(), StoredPrefs::GameLaunch, value); };
+    if (launches() <= 4) count(launches() + 1);
+    if (launches() == 5) {
+        showRateMessage();
+        count(launches() + 1);
+    }
+    if (launches() <= 19) count(launches() + 1);
+    if (launches() == 20) {
+        showRateMessage();
+        count(launches() + 1);
+    }
+}
+
+void mainMenu::update() {
+    if (input().keyDown(engine::Key::Escape)) {
+        if (helpScreen && helpScreen->activeSelf()) {
+            CloseHelp();
+            helpScreen->setActive(false);
+        } else {
+            showGameExitMessage();
+        }
+    }
+
+    engine::GameObject* hit = frontend::tappedObject(*this, myCamera);
+    if (!hit) return;
+    const std::string& name = hit->name();
+    if (name == "mainmenu_playbutton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_playbutton, "clickNewGameButton");
+        startRoutine(OpenMap());
+    }
+    if (name == "mainmenu_playbutton2") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_playbutton2, "clickNewGameButton");
+        startRoutine(newGame());
+    }
+    if (name == "mainmenu_soundbutton") {
+        // The click is decided before the toggle: turning sound off clicks, turning it on
+        // does not.
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_soundbutton, "clickSoundButton");
+        toggleSound();
+    }
+    if (name == "mainmenu_helpbutton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_helpbutton, "clickHelpButton");
+        startRoutine(showHelpScreen());
+    }
+    if (name == "helpCloseButton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        CloseHelp();
+        if (helpScreen) helpScreen->setActive(false);
+    }
+    if (name == "mainmenu_moregames") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_moregames, "clickMoreGamesButton");
+        startRoutine(openMoreGames());
+    }
+}
+
+void mainMenu::toggleSound() {
+    if (soundDisabled) {
+        frontend::playClip(mainmenu_disablesound, "hideSoundDisable");
+        soundDisabled = false;
+        StoredPrefs::write(prefs(), StoredPrefs::Sound, 1);
+        startMusic();
+    } else {
+        frontend::playClip(mainmenu_disablesound, "showSoundDisable");
+        soundDisabled = true;
+        StoredPrefs::write(prefs(), StoredPrefs::Sound, 0);
+        stopMusic();
+    }
+}
+
+void mainMenu::showGameExitMessage() {
+    // The quit dialog would stand on the rate prompt at the same place, and one tap would
+    // then answer both (their buttons share names); it waits until the prompt is closed.
+    if (gameExitMessageShowed || gameRateMessageShowed) return;
+    engine::GameObject* dialog = scene().instantiate(exitGameMessage, kDialogPosition);
+    if (!dialog) return;
+    dialog->setName("gameExitMessage");
+    if (transparentLock) transparentLock->setActive(true);
+    gameExitMessageShowed = true;
+}
+
+void mainMenu::showRateMessage() {
+    if (gameRateMessageShowed) return;
+    engine::GameObject* dialog = scene().instantiate(rateGameMessage, kDialogPosition);
+    if (!dialog) return;
+    dialog->setName("gameRateMessage");
+    if (transparentLock) transparentLock->setActive(true);
+    gameRateMessageShowed = true;
+}
+
+void mainMenu::closeGameExitMessage() {
+    if (engine::GameObject* dialog = scene().find("gameExitMessage")) scene().destroy(*dialog);
+    if (transparentLock) transparentLock->setActive(false);
+    gameExitMessageShowed = false;
+}
+
+void mainMenu::closeGameRateMessage() {
+    if (engine::GameObject* dialog = scene().find("gameRateMessage")) scene().destroy(*dialog);
+    if (transparentLock) transparentLock->setActive(false);
+    gameRateMessageShowed = false;
+}
+
+void mainMenu::CloseHelp() {
+    if (_coin) _coin->interactable = true;
+    setPickAreas(true);
+}
+
+void mainMenu::setPickAreas(bool on) {
+    for (engine::BoxCollider* area : {_play, _play2, _help})
+        if (area) area->enabled = on;
+}
+
+engine::Routine mainMenu::newGame() {
+    co_await engine::wait(0.3);
+    leaveFor("newGame");
+}
+
+engine::Routine mainMenu::OpenMap() {
+    co_await engine::wait(0.3);
+    if (!scenes().hasScene("Map")) {
+        // The campaign is a later part of the game; until it exists the menu stays.
+        log().info("mainMenu: the campaign map is not there yet");
+        co_return;
+    }
+    leaveFor("Map");
+}
+
+engine::Routine mainMenu::showHelpScreen() {
+    co_await engine::wait(0.3);
+    if (_coin) _coin->interactable = false;
+    setPickAreas(false);
+    if (helpScreen) helpScreen->setActive(true);
+}
+
+engine::Routine mainMenu::openMoreGames() {
+    co_await engine::wait(0.3);
+    app().openURL(kMoreGamesUrl);
+}
+
+void mainMenu::leaveFor(const char* sceneName) {
+    if (engine::GameObject* content = scene().find("content")) content->setActive(false);
+    if (Loading) Loading->setActive(true);
+    scenes().load(sceneName);
+}
+
+void mainMenu::startMusic() {
+    if (!MainMenuThemeSound) return;
+    if (auto* music = MainMenuThemeSound->getComponent<engine::AudioSource>()) music->play();
+}
+
+void mainMenu::stopMusic() {
+    if (!MainMenuThemeSound) return;
+    if (auto* music = MainMenuThemeSound->getComponent<engine::AudioSource>()) music->stop();
+}

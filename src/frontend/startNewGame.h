@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+#include <string>
+
+namespace engine {
+class Camera;
+class GameObject;
+class TextMesh;
+} // namespace engine
+
+// The new-game screen's controller, on "Main Camera" of the scene "newGame": the mode and
+// skin switches, the back and play buttons and the back key; it builds the carousel's
+// level previews.
+class startNewGame : public engine::Component {
+public:
+    // Scene objects, set by the scene.
+    engine::GameObject* Loading = nullptr;
+    engine::TextMesh* backText = nullptr;
+    engine::TextMesh* playText = nullptr;
+    engine::TextMesh* newGameText = nullptr;
+    engine::TextMesh* loadingText = nullptr;
+    engine::GameObject* ButtonClickSound = nullptr;
+    engine::GameObject* StartNewGameSound = nullptr;
+
+    bool switcher1 = false; // skin: false "bambooWoods", true "summerNignt"
+    bool switcher2 = false; // mode: false double-sided, true single-sided
+
+    void start() override;
+    void update() override;
+
+    // Builds the preview of catalogue entry LevelNumber (file levelName, type "dual" or
+    // "single") inside the container.
+    void LevelToContainer(engine::GameObject& container, const std::string& levelName, int LevelNumber,
+                          const std::string& LevelType);
+
+    engine::Routine startDualGame();
+    engine::Routine goToMainMenu();
+
+    // Where a switch's knob stands when the switch is on.
+    static constexpr float kKnobOnX = 0.432847f;
+    static constexpr float kKnobY = -0.005324871f;
+    static constexpr float kKnobZ = -0.1413922f;
+
+private:
+    engine::Routine reloadScene(bool newMode);
+    void toggleSkin();
+    void toggleMode();
+    void showLoading();
+    bool currentModeHasLevels() const;
+
+    engine::Camera* myCamera = nullptr;
+    engine::GameObject* gui_switcher1 = nullptr;
+    engine::GameObject* gui_switcher2 = nullptr;
+    engine::GameObject* gui_pushBackButton = nullptr;
+    engine::GameObject* gui_pushGameButton = nullptr;
+    engine::TextMesh* gameModeText = nullptr;
+    engine::TextMesh* skinNameText = nullptr;
+};
