@@ -5,15 +5,68 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
+struct SDL_Window;
+
 namespace engine {
+
+class Renderer;
+class SdlAudio;
+class SdlEventTranslator;
+struct RenderStats;
 
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
     std::string title = "Quintaro";
     std::filesystem::path assetsDir;
     bool hiddenWindow = false; // offscreen tests and benchmarks
+    bool vsync = true;         // off for benchmarks, which want every frame they can get
+    bool sound = true;
+};
+
+// The desktop game's platform: an SDL2 window with an OpenGL ES 3 context, SDL2_mixer
+// sound, touch, mouse and key input, and the device services SDL offers.
+class SdlPlatform : public Platform {
+public:
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool headless() const override { return false; }
+    glm::ivec2 screenSize() const override { return drawable_; }
+    bool pumpEvents(Input& input) override;
+    void render(Scene& scene) override;
+    bool saveScreenshot(const std::filesystem::path& file) override;
+    double realTime() const override;
+
+    void playSound(AudioSource& source) override;
+    void stopSound(AudioSource& source) override;
+    bool soundPlaying(const AudioSource& source) const override;
+
+    bool openURL(const std::string& url) override;
+    void setScreenAwake(bool awake) override;
+    std::vector<std::string> preferredLocales() const override;
+
+    // What the last frame cost: draw calls and blocks drawn.
+    const RenderStats& lastFrameStats() const;
+    // Multisampling the frame gets (0 where the driver has none).
+    int samples() const;
+
+private:
+    friend std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions&, std::string&);
+    SdlPlatform() = default;
+    bool open(const SdlPlatformOptions& options, std::string& error);
+    void updateSizes();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    glm::ivec2 drawable_{0, 0};
+    std::unique_ptr<SdlEventTranslator> translator_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 // A window with an OpenGL ES 3 context, SDL2 sound and input. Returns null (with the
@@ -22,5 +75,9 @@ std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, s
 
 // The data folder SDL gives the app ("<prefs>/Tavren/Quintaro/").
 std::filesystem::path sdlDataFolder();
+
+// Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
+// Resources::setFileReader.
+std::optional<std::string> sdlReadFile(const std::filesystem::path& file);
 
 } // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+
+// The frame is drawn into a multisampled framebuffer of our own, resolved into a plain one
+// that stays readable for screenshots, then copied to the window. Owning the samples means
+// 4x antialiasing wherever the driver has it, whatever the window surface offers.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    ~RenderTarget();
+
+    // Makes the drawing framebuffer current at this size (recreated when it changes).
+    void begin(glm::ivec2 size);
+    // Resolves the samples and copies the picture to the window's framebuffer.
+    void present();
+    // RGBA rows of the last resolved picture, top row first.
+    bool readPixels(std::vector<unsigned char>& out, glm::ivec2& size) const;
+    int samples() const { return samples_; }
+
+private:
+    void create(glm::ivec2 size);
+    void release();
+
+    glm::ivec2 size_{0, 0};
+    int samples_ = 0;
+    GLuint drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    GLuint resolveFbo_ = 0, resolveRb_ = 0;
+    bool hasPicture_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/backend/sdl/Renderer.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/sdl/UiRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+
+// Warm fill light so the shaded sides of the blocks stay readable.
+constexpr Vec3 kAmbientSky{0.44f, 0.42f, 0.38f};
+constexpr Vec3 kAmbientGround{0.20f, 0.19f, 0.17f};
+constexpr float kShadowStrength = 0.42f;
+
+bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }
+
+Renderer::SizeKey sizeKey(Vec3 s) {
+    return {static_cast<int>(std::lround(s.x * 1000.0f)), static_cast<int>(std::lround(s.y * 1000.0f)),
+            static_cast<int>(std::lround(s.z * 1000.0f))};
+}
+
+void setVec4(GLint location, Vec4 v) { glUniform4f(location, v.x, v.y, v.z, v.w); }
+
+} // namespace
+
+Renderer::Renderer(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)), text_(assetsDir_) {}
+
+Renderer::~Renderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool Renderer::init(std::string& error) {
+    if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, "", error) ||
+        !litInstanced_.build(shaders::kLitVertex, shaders::kLitFragment, "#define INSTANCED\n", error) ||
+        !shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
+        !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "", error))
+        return false;
+    cube_ = std::make_unique<GlMesh>(meshes::cube());
+    quad_ = std::make_unique<GlMesh>(meshes::quad());
+    disc_ = std::make_unique<GlMesh>(meshes::disc());
+    shadowQuad_ = std::make_unique<GlMesh>(meshes::quad());
+    glGenBuffers(1, &instanceBuffer_);
+    shadowQuad_->enableInstancing(instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    ui_ = std::make_unique<UiRenderer>(*this);
+    if (!ui_->init(error)) return false;
+    std::string atlasError;
+    atlasReady_ = atlas_.load(assetsDir_, textures_, atlasError);
+    if (!atlasReady_) logOnce(atlasError + "; blocks show blank faces");
+    return true;
+}
+
+void Renderer::logOnce(const std::string& text) {
+    if (!reported_.insert(text).second) return;
+    if (Runtime::exists()) Runtime::current().log().error(text);
+    else SDL_Log("%s", text.c_str());
+}
+
+GlTexture Renderer::texture(const Texture& t) {
+    if (!t.valid()) return {};
+    std::filesystem::path file = t.file;
+    if (file.empty()) file = assetsDir_ / (t.path + ".png");
+    return textures_.get(file);
+}
+
+GlMesh& Renderer::tileMesh(Vec3 size) {
+    auto& slot = tileMeshes_[sizeKey(size)];
+    if (!slot) {
+        slot = std::make_unique<GlMesh>(meshes::tile(size));
+        slot->enableInstancing(instanceBuffer_);
+    }
+    return *slot;
+}
+
+GlMesh* Renderer::shapeMesh(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Cube: return cube_.get();
+    case MeshShape::Quad: return quad_.get();
+    case MeshShape::Disc: return disc_.get();
+    default: return nullptr;
+    }
+}
+
+bool Renderer::tileFace(const Material& material, Vec4& rect, GlTexture& own) {
+    if (!material.texture.valid()) return false;
+    if (atlasReady_)
+        if (const auto face = FaceAtlas::faceNumber(material.texture.path))
+            if (const auto r = atlas_.rect(*face)) {
+                rect = *r;
+                return true;
+            }
+    own = texture(material.texture);
+    rect = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    return static_cast<bool>(own);
+}
+
+void Renderer::gatherLights(Scene& scene, Lights& lights) const {
+    for (Light* light : scene.findComponents<Light>()) {
+        if (!visible(*light)) continue;
+        const Vec3 color = Vec3(light->color) * light->intensity;
+        if (light->type == LightType::Directional && lights.directional < 4) {
+            const auto i = static_cast<std::size_t>(lights.directional++);
+            lights.direction[i] = glm::normalize(light->transform().rotation() * Vec3(0.0f, 0.0f, 1.0f));
+            lights.color[i] = color;
+        } else if (light->type == LightType::Point && lights.points < 4) {
+            const auto i = static_cast<std::size_t>(lights.points++);
+            lights.pointPosition[i] = light->transform().position();
+            lights.pointColor[i] = color;
+            lights.pointRange[i] = std::max(light->range, 1e-3f);
+        }
+    }
+}
+
+void Renderer::applyLit(GlProgram& p, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos) {
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.uniform("uCamera"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(p.uniform("uAmbientSky"), 1, glm::value_ptr(kAmbientSky));
+    glUniform3fv(p.uniform("uAmbientGround"), 1, glm::value_ptr(kAmbientGround));
+    glUniform1i(p.uniform("uDirectionalCount"), lights.directional);
+    glUniform3fv(p.uniform("uLightDirection"), 4, glm::value_ptr(lights.direction[0]));
+    glUniform3fv(p.uniform("uLightColor"), 4, glm::value_ptr(lights.color[0]));
+    glUniform1i(p.uniform("uPointCount"), lights.points);
+    glUniform3fv(p.uniform("uPointPosition"), 4, glm::value_ptr(lights.pointPosition[0]));
+    glUniform3fv(p.uniform("uPointColor"), 4, glm::value_ptr(lights.pointColor[0]));
+    glUniform1fv(p.uniform("uPointRange"), 4, lights.pointRange);
+    glUniform1i(p.uniform("uTexture"), 0);
+    glUniform1i(p.uniform("uFaces"), 1);
+    setVec4(p.uniform("uUvRect"), Vec4(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+void Renderer::render(Scene& scene, glm::ivec2 drawable) {
+    stats_ = {};
+    target_.begin(drawable);
+    Camera* camera = scene.mainCamera();
+    const bool drawWorld = camera && visible(*camera);
+    const Color bg = drawWorld ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (drawWorld) {
+        const Mat4 view = camera->viewMatrix();
+        const Mat4 viewProj = camera->projectionMatrix() * view;
+        const Vec3 cameraPos = camera->transform().position();
+        Lights lights;
+        gatherLights(scene, lights);
+
+        const MeshRenderer* sky = nullptr;
+        std::vector<std::pair<const MeshRenderer*, Mat4>> opaque;
+        std::vector<BlendedItem> blended;
+        std::map<std::pair<SizeKey, GLuint>, TileBatch> batches;
+        for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
+            if (!visible(*m)) continue;
+            if (m->shape == MeshShape::Sky) {
+                if (!sky) sky = m;
+                continue;
+            }
+            const Mat4 world = m->transform().localToWorldMatrix();
+            if (m->material.transparent) {
+                blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});
+                continue;
+            }
+            if (m->shape == MeshShape::Tile) {
+                Vec4 rect(0.0f);
+                GlTexture own;
+                const bool hasFace = tileFace(m->material, rect, own);
+                if (!own) { // atlas faces (or none): one instanced batch per block size and body
+                    const GlTexture side = texture(m->material.sideTexture);
+                    TileBatch& batch = batches[{sizeKey(m->size), side.id}];
+                    batch.mesh = &tileMesh(m->size);
+                    batch.side = side;
+                    // A negative width tells the shader there is no face to print.
+                    batch.instances.push_back({glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0),
+                                               m->material.color});
+                    batch.size = m->size;
+                    continue;
+                }
+            }
+            opaque.emplace_back(m, world);
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW); // the view matrix mirrors z, which turns outward faces clockwise
+        glDisable(GL_BLEND);
+        if (sky) drawSky(*sky, drawable);
+
+        applyLit(lit_, lights, viewProj, cameraPos);
+        for (auto& [m, world] : opaque) drawMesh(*m, world);
+
+        std::vector<TileBatch> tileBatches;
+        for (auto& [key, batch] : batches) tileBatches.push_back(std::move(batch));
+        if (!tileBatches.empty()) {
+            applyLit(litInstanced_, lights, viewProj, cameraPos);
+            drawTiles(tileBatches);
+        }
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (!tileBatches.empty()) {
+            shadow_.use();
+            glUniformMatrix4fv(shadow_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            drawShadows(tileBatches, lights);
+        }
+
+        for (TextMesh* t : scene.findComponents<TextMesh>())
+            if (visible(*t) && !t->text.empty()) {
+                const Mat4 world = t->transform().localToWorldMatrix();
+                blended.push_back({0, (view * world[3]).z, nullptr, t, world});
+            }
+        // Farther first; a higher sorting order always draws later.
+        std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.depth < b.depth;
+        });
+        applyLit(lit_, lights, viewProj, cameraPos);
+        for (const BlendedItem& item : blended) {
+            if (item.mesh) drawMesh(*item.mesh, item.world);
+            else drawText(*item.text, item.world, viewProj, drawable);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_->render(scene, drawable);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    target_.present();
+    text_.endFrame();
+}
+
+void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
+    const GlTexture t = texture(sky.material.texture);
+    const float angle = glm::radians(sky.transform().eulerAngles().z);
+    const float c = std::cos(angle), s = std::sin(angle);
+    const Vec2 screen(drawable);
+    Vec2 texScale(0.0f);
+    if (t) {
+        // The largest picture that still covers the whole turned screen.
+        const float boxW = screen.x * std::abs(c) + screen.y * std::abs(s);
+        const float boxH = screen.x * std::abs(s) + screen.y * std::abs(c);
+        const float texelsPerPixel = std::min(static_cast<float>(t.width) / boxW, static_cast<float>(t.height) / boxH);
+        texScale = Vec2(texelsPerPixel / static_cast<float>(t.width), texelsPerPixel / static_cast<float>(t.height));
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    glUniform2f(sky_.uniform("uScreen"), screen.x, screen.y);
+    glUniform2f(sky_.uniform("uTurn"), c, s);
+    glUniform2f(sky_.uniform("uTexScale"), texScale.x, texScale.y);
+    glUniform1i(sky_.uniform("uHasTexture"), t ? 1 : 0);
+    setVec4(sky_.uniform("uColor"), sky.material.color);
+    glUniform1i(sky_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    countDraw();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
+    GlProgram& p = lit_;
+    GlMesh* mesh = shapeMesh(m.shape);
+    Mat4 model = glm::translate(world, m.offset);
+    GlTexture main = texture(m.material.texture);
+    GlTexture faces;
+    Vec4 faceRect(0.0f, 0.0f, 1.0f, 1.0f);
+    const bool tile = m.shape == MeshShape::Tile;
+    if (tile) {
+        mesh = &tileMesh(m.size);
+        GlTexture own;
+        const bool hasFace = tileFace(m.material, faceRect, own);
+        faces = own ? own : (hasFace ? atlas_.texture() : GlTexture{});
+        main = texture(m.material.sideTexture);
+    } else {
+        model = glm::scale(model, m.size);
+    }
+    if (!mesh) return;
+    const bool closed = tile || m.shape == MeshShape::Cube;
+    if (closed) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    setVec4(p.uniform("uFaceRect"), faceRect);
+    setVec4(p.uniform("uColor"), m.material.color);
+    glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
+    glUniform1i(p.uniform("uHasFaces"), faces ? 1 : 0);
+    glUniform1i(p.uniform("uTile"), tile ? 1 : 0);
+    glUniform1i(p.uniform("uUnlit"), m.material.unlit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, faces.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, main.id);
+    mesh->bind();
+    glDrawElements(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr);
+    countDraw();
+}
+
+void Renderer::drawTiles(std::vector<TileBatch>& batches) {
+    GlProgram& p = litInstanced_;
+    glEnable(GL_CULL_FACE);
+    glUniform1i(p.uniform("uTile"), 1);
+    glUniform1i(p.uniform("uUnlit"), 0);
+    glUniform1i(p.uniform("uHasFaces"), atlasReady_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture().id);
+    for (TileBatch& batch : batches) {
+        glUniform1i(p.uniform("uHasTexture"), batch.side ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batch.side.id);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(TileInstance)),
+                     batch.instances.data(), GL_STREAM_DRAW);
+        batch.mesh->bind();
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instances.size()));
+        countDraw();
+        stats_.tiles += static_cast<int>(batch.instances.size());
+    }
+}
+
+void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& lights) {
+    const Vec3 light = lights.directional > 0 ? lights.direction[0] : Vec3(0.0f, -1.0f, 0.0f);
+    // Shadows fall a little away from the light, never further than a block's height.
+    const Vec2 lean = Vec2(light.x, light.z) / std::max(-light.y, 0.5f);
+    std::vector<TileInstance> shadows;
+    for (const TileBatch& batch : batches) {
+        const Vec3 half = batch.size * 0.5f;
+        for (const TileInstance& tile : batch.instances) {
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                                 (corner & 4) ? half.z : -half.z);
+                const Vec3 p = Vec3(tile.model * Vec4(local, 1.0f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            const float height = hi.y - lo.y;
+            const Vec3 up = glm::normalize(Vec3(tile.model[1]));
+            // Blocks standing on edge mid-turn cast nothing rather than a wrong shape.
+            const float flat = std::pow(std::abs(up.y), 6.0f);
+            if (flat < 0.02f) continue;
+            const Vec2 shift = lean * height * 0.45f;
+            const Vec3 centre((lo.x + hi.x) * 0.5f + shift.x, lo.y + height * 0.03f, (lo.z + hi.z) * 0.5f + shift.y);
+            const Vec2 extent(hi.x - lo.x + height * 0.9f, hi.z - lo.z + height * 0.9f);
+            Mat4 model = glm::translate(Mat4(1.0f), centre);
+            model = glm::rotate(model, glm::radians(90.0f), Vec3(1.0f, 0.0f, 0.0f));
+            model = glm::scale(model, Vec3(extent, 1.0f));
+            shadows.push_back({model, Vec4(0.0f), Vec4(0.0f, 0.0f, 0.0f, kShadowStrength * flat * tile.color.a)});
+        }
+    }
+    if (shadows.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glUniform1f(shadow_.uniform("uSoftness"), 0.45f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(TileInstance)), shadows.data(),
+                 GL_STREAM_DRAW);
+    shadowQuad_->bind();
+    glDrawElementsInstanced(GL_TRIANGLES, shadowQuad_->indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(shadows.size()));
+    countDraw();
+}
+
+void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
+    // Render the glyphs at the size the line takes on screen, so labels stay crisp.
+    const Vec4 a = viewProj * world * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const Vec4 b = viewProj * world * Vec4(0.0f, t.characterSize, 0.0f, 1.0f);
+    if (a.w <= 0.0f || b.w <= 0.0f) return;
+    const Vec2 d = (Vec2(b) / b.w - Vec2(a) / a.w) * 0.5f * Vec2(drawable);
+    const float linePixels = glm::length(d);
+    if (linePixels < 2.0f) return;
+    // DejaVu's line is about 1.16 times its size; larger sizes snap to even pixels so
+    // a label that shrinks in an animation does not make a texture every frame.
+    int pixelSize = static_cast<int>(std::lround(linePixels / 1.164f));
+    if (pixelSize > 32) pixelSize &= ~1;
+    pixelSize = std::clamp(pixelSize, 6, 300);
+    const int lineHeight = text_.lineHeight(pixelSize, t.bold);
+    const int wrap = t.wrapWidth > 0.0f ? static_cast<int>(t.wrapWidth / t.characterSize * static_cast<float>(lineHeight)) : 0;
+    const int column = static_cast<int>(t.anchor) % 3;
+    const int row = static_cast<int>(t.anchor) / 3;
+    const auto align = column == 0 ? TextCache::Align::Left : column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
+    const TextCache::Image* image = text_.get(t.text, pixelSize, t.bold, wrap, align);
+    if (!image) return;
+    const float unitsPerPixel = t.characterSize / static_cast<float>(image->lineHeight);
+    const Vec2 size = Vec2(image->texture.width, image->texture.height) * unitsPerPixel;
+    const Vec2 centre((column == 0 ? 0.5f : column == 2 ? -0.5f : 0.0f) * size.x,
+                      (row == 0 ? -0.5f : row == 2 ? 0.5f : 0.0f) * size.y);
+    const Mat4 model = glm::scale(glm::translate(world, Vec3(centre, 0.0f)), Vec3(size, 1.0f));
+    GlProgram& p = lit_;
+    glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    setVec4(p.uniform("uColor"), t.color);
+    glUniform1i(p.uniform("uHasTexture"), 1);
+    glUniform1i(p.uniform("uHasFaces"), 0);
+    glUniform1i(p.uniform("uTile"), 0);
+    glUniform1i(p.uniform("uUnlit"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image->texture.id);
+    quad_->bind();
+    glDrawElements(GL_TRIANGLES, quad_->indexCount(), GL_UNSIGNED_INT, nullptr);
+    countDraw();
+}
+
+} // namespace engine

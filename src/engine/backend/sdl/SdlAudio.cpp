@@ -1,0 +1,94 @@
+#include "engine/backend/sdl/SdlAudio.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int kChannels = 16;
+
+void logError(const std::string& text) {
+    if (Runtime::exists()) Runtime::current().log().error(text);
+    else SDL_Log("%s", text.c_str());
+}
+
+} // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logError(std::string("no audio device, the game runs silent: ") + SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logError(std::string("cannot open the mixer, the game runs silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), nullptr);
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const AudioSource& source) {
+    const auto file = source.runtime().resources().locate(source.clip, {".wav", ".ogg"});
+    if (!file) return nullptr; // the runtime has reported it already
+    auto [it, fresh] = chunks_.try_emplace(file->string(), nullptr);
+    if (fresh) {
+        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
+        if (!it->second) logError("cannot load sound " + file->string() + ": " + Mix_GetError());
+    }
+    return it->second;
+}
+
+int SdlAudio::channelOf(const AudioSource& source) const {
+    auto it = std::find(channels_.begin(), channels_.end(), &source);
+    return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
+}
+
+void SdlAudio::play(AudioSource& source) {
+    if (!open_ || source.clip.empty()) return;
+    Mix_Chunk* c = chunk(source);
+    if (!c) return;
+    // A source plays one sound at a time, as a phone's audio source does: a new play
+    // restarts it.
+    stop(source);
+    const int channel = Mix_PlayChannel(-1, c, source.loop ? -1 : 0);
+    if (channel < 0) return; // every channel busy: this effect is dropped
+    if (static_cast<std::size_t>(channel) >= channels_.size()) channels_.resize(static_cast<std::size_t>(channel) + 1);
+    channels_[static_cast<std::size_t>(channel)] = &source;
+    Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::stop(const AudioSource& source) {
+    if (!open_) return;
+    const int channel = channelOf(source);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channels_[static_cast<std::size_t>(channel)] = nullptr;
+}
+
+bool SdlAudio::playing(const AudioSource& source) const {
+    if (!open_) return false;
+    const int channel = channelOf(source);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioSource;
+
+// Sound effects and looping music through SDL2_mixer. Without an audio device the game
+// runs silent; a sound file that will not load is reported once and stays silent.
+class SdlAudio {
+public:
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool available() const { return open_; }
+
+    void play(AudioSource& source);
+    void stop(const AudioSource& source);
+    bool playing(const AudioSource& source) const;
+
+private:
+    Mix_Chunk* chunk(const AudioSource& source);
+    int channelOf(const AudioSource& source) const;
+
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_; // by file; null when it failed to load
+    std::vector<const AudioSource*> channels_; // which source each mixer channel plays
+};
+
+} // namespace engine

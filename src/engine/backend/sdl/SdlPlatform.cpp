@@ -1,0 +1,171 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlEventTranslator.h"
+#include "engine/backend/sdl/SdlFile.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cstring>
+
+namespace engine {
+
+SdlPlatform::~SdlPlatform() {
+    // GL objects go while their context is still current.
+    renderer_.reset();
+    audio_.reset();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
+    // One input path per device: fingers stay fingers and the mouse stays the mouse; the
+    // translator turns the mouse into a finger itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL_Init: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The frame is drawn (and multisampled) off screen and copied in: the window itself
+    // needs neither depth nor samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowSize.x, options.windowSize.y, flags);
+    if (!window_) {
+        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    renderer_ = std::make_unique<Renderer>(options.assetsDir);
+    if (!renderer_->init(error)) return false;
+    translator_ = std::make_unique<SdlEventTranslator>();
+    updateSizes();
+    if (options.sound) audio_ = std::make_unique<SdlAudio>();
+    return true;
+}
+
+void SdlPlatform::updateSizes() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    drawable_ = glm::max(glm::ivec2(dw, dh), glm::ivec2(1));
+    translator_->setSizes({ww, wh}, drawable_);
+}
+
+bool SdlPlatform::pumpEvents(Input& input) {
+    updateSizes();
+    SdlEventTranslator::Result result;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+        translator_->translate(event, result);
+    }
+    for (const InputEvent& e : result.events) input.queue(e);
+    return !result.quit;
+}
+
+void SdlPlatform::render(Scene& scene) {
+    renderer_->render(scene, drawable_);
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
+    std::vector<unsigned char> pixels;
+    glm::ivec2 size;
+    if (!renderer_->target().readPixels(pixels, size)) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    // The picture is opaque; a stray alpha below 1 must not make the PNG see-through.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+double SdlPlatform::realTime() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::playSound(AudioSource& source) {
+    if (audio_) audio_->play(source);
+}
+
+void SdlPlatform::stopSound(AudioSource& source) {
+    if (audio_) audio_->stop(source);
+}
+
+bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }
+
+bool SdlPlatform::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+void SdlPlatform::setScreenAwake(bool awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+std::vector<std::string> SdlPlatform::preferredLocales() const {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string name = l->language;
+        if (l->country) name += std::string("_") + l->country;
+        out.push_back(std::move(name));
+    }
+    SDL_free(locales);
+    return out;
+}
+
+const RenderStats& SdlPlatform::lastFrameStats() const { return renderer_->stats(); }
+
+int SdlPlatform::samples() const { return renderer_->target().samples(); }
+
+std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, std::string& error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    if (!platform->open(options, error)) return nullptr;
+    return platform;
+}
+
+std::filesystem::path sdlDataFolder() {
+    char* path = SDL_GetPrefPath("Tavren", "Quintaro");
+    if (!path) return std::filesystem::path(".") / "Tavren" / "Quintaro";
+    std::filesystem::path out(path);
+    SDL_free(path);
+    return out;
+}
+
+std::optional<std::string> sdlReadFile(const std::filesystem::path& file) { return readFileWithSdl(file); }
+
+} // namespace engine

@@ -1,0 +1,219 @@
+#pragma once
+
+// GLSL ES 3.00 sources of the renderer; GlProgram prepends the version line.
+
+namespace engine::shaders {
+
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aSurface;
+layout(location = 4) in float aHeight;
+#ifdef INSTANCED
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in vec4 iFaceRect;
+layout(location = 10) in vec4 iColor;
+#else
+uniform mat4 uModel;
+uniform vec4 uFaceRect;
+uniform vec4 uColor;
+#endif
+uniform mat4 uViewProj;
+uniform vec4 uUvRect;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out float vSurface;
+out float vHeight;
+out vec4 vColor;
+out vec4 vFaceRect;
+
+void main() {
+#ifdef INSTANCED
+    mat4 model = iModel;
+    vFaceRect = iFaceRect;
+    vColor = iColor;
+#else
+    mat4 model = uModel;
+    vFaceRect = uFaceRect;
+    vColor = uColor;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    vSurface = aSurface;
+    // Heights count from the side that faces down, so a turned-over block is shaded the same.
+    vHeight = model[1].y >= 0.0 ? aHeight : -aHeight;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in float vSurface;
+in float vHeight;
+in vec4 vColor;
+in vec4 vFaceRect;
+
+uniform sampler2D uTexture;
+uniform sampler2D uFaces;
+uniform bool uHasTexture;
+uniform bool uHasFaces;
+uniform bool uTile;
+uniform bool uUnlit;
+uniform vec3 uCamera;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uDirectionalCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+
+out vec4 fragColor;
+
+const vec3 kIvory = vec3(0.97, 0.94, 0.86);
+
+void main() {
+    vec4 albedo = vColor;
+    float shine = 0.12;
+    if (uTile) {
+        if (vSurface > 0.5) {
+            albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : vec4(kIvory, 1.0);
+            shine = 0.22;
+        } else {
+            // The face layers show as ivory bands at top and bottom, the coloured body between.
+            vec4 body = uHasTexture ? texture(uTexture, vUv) : vec4(0.18, 0.55, 0.42, 1.0);
+            float band = smoothstep(0.52, 0.58, abs(vHeight));
+            albedo *= mix(body, vec4(kIvory, 1.0), band);
+        }
+    } else if (uHasTexture) {
+        albedo *= texture(uTexture, vUv);
+    }
+    if (uUnlit) {
+        fragColor = albedo;
+        return;
+    }
+
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCamera - vWorld);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uDirectionalCount) break;
+        vec3 l = -uLightDirection[i];
+        float ndl = dot(n, l);
+        // Wrapped diffuse: soft light that still reaches the sides of the blocks.
+        light += uLightColor[i] * max((ndl + 0.3) / 1.3, 0.0);
+        specular += uLightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosition[i] - vWorld;
+        float dist = max(length(d), 1e-4);
+        vec3 l = d / dist;
+        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fade *= fade;
+        float ndl = dot(n, l);
+        light += uPointColor[i] * fade * max((ndl + 0.3) / 1.3, 0.0);
+        specular += uPointColor[i] * fade * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
+    }
+    float occlusion = 1.0;
+    if (uTile && vSurface < 0.5) occlusion = mix(0.62, 1.0, smoothstep(-1.0, 0.4, vHeight));
+    vec3 c = albedo.rgb * light * occlusion + specular * shine;
+    // A soft shoulder instead of a hard clip keeps bright faces from washing out.
+    c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
+    fragColor = vec4(c, albedo.a);
+}
+)";
+
+// Soft drop shadows under blocks: a rounded rectangle fading out towards its border.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 5) in mat4 iModel;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out float vStrength;
+void main() {
+    vUv = aUv;
+    vStrength = iColor.a;
+    gl_Position = uViewProj * iModel * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vUv;
+in float vStrength;
+uniform float uSoftness;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vUv - 0.5) * 2.0;
+    float d = length(max(q - vec2(1.0 - uSoftness), 0.0)) / uSoftness;
+    float a = (1.0 - smoothstep(0.0, 1.0, d)) * vStrength;
+    fragColor = vec4(0.06, 0.04, 0.02, a);
+}
+)";
+
+// The sky: one triangle over the whole screen sampling the texture turned about its centre.
+inline constexpr const char* kSkyVertex = R"(
+uniform vec2 uScreen;
+out vec2 vPixel;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    vPixel = ndc * 0.5 * uScreen;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vPixel;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform vec4 uColor;
+uniform vec2 uTurn;      // cosine and sine of the sky's angle
+uniform vec2 uTexScale;  // texture units per screen pixel
+out vec4 fragColor;
+void main() {
+    vec2 r = mat2(uTurn.x, uTurn.y, -uTurn.y, uTurn.x) * vPixel;
+    vec2 uv = vec2(0.5) + vec2(r.x, -r.y) * uTexScale;
+    fragColor = uHasTexture ? texture(uTexture, uv) * uColor : uColor;
+}
+)";
+
+// Screen-space rectangles of the UI, in pixels with y up.
+inline constexpr const char* kUiVertex = R"(
+uniform vec2 uScreen;
+uniform vec4 uRect;   // x, y, width, height in pixels
+uniform vec4 uUvRect; // u, v, width, height
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 pixel = uRect.xy + corner * uRect.zw;
+    vUv = uUvRect.xy + vec2(corner.x, 1.0 - corner.y) * uUvRect.zw;
+    gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uHasTexture ? texture(uTexture, vUv) * uColor : uColor;
+}
+)";
+
+} // namespace engine::shaders

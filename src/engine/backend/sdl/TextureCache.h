@@ -1,0 +1,38 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// Uploads an SDL surface (any format) as an RGBA texture. With `mipmaps` the texture is
+// filtered trilinearly down to `maxLevel` (atlases stop before their cells bleed together).
+GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel = 1000);
+
+// Image files loaded once through SDL_RWops and kept for the life of the context. A file
+// that will not load is reported once; its materials then draw their colour alone.
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache();
+
+    GlTexture get(const std::filesystem::path& file, int maxLevel = 1000);
+
+private:
+    std::unordered_map<std::string, GlTexture> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/backend/sdl/UiRenderer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }
+
+} // namespace
+
+bool UiRenderer::init(std::string& error) {
+    if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, "", error)) return false;
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {
+    const Vec2 size = r.size();
+    glUniform4f(program_.uniform("uRect"), r.min.x, r.min.y, size.x, size.y);
+    glUniform4f(program_.uniform("uUvRect"), uv.x, uv.y, uv.z, uv.w);
+    glUniform4f(program_.uniform("uColor"), color.r, color.g, color.b, color.a);
+    glUniform1i(program_.uniform("uHasTexture"), texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    renderer_->countDraw();
+}
+
+void UiRenderer::drawImage(const UIImage& image, const Rect& r) {
+    const GlTexture t = renderer_->texture(image.texture);
+    if (image.color.a <= 0.0f) return;
+    Rect area = r;
+    if (t && image.preserveAspect && t.width > 0 && t.height > 0) {
+        const Vec2 size = r.size();
+        const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+        Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
+        area = {r.center() - fit * 0.5f, r.center() + fit * 0.5f};
+    }
+    drawRect(area, image.color, t.id);
+}
+
+void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    const int column = static_cast<int>(text.alignment) % 3;
+    const int row = static_cast<int>(text.alignment) / 3;
+    const auto align = column == 0 ? TextCache::Align::Left : column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const int wrap = std::max(1, static_cast<int>(std::floor(r.size().x)));
+    const TextCache::Image* image = renderer_->text().get(text.text, pixelSize, text.bold, wrap, align);
+    if (!image) return;
+    const Vec2 size(image->texture.width, image->texture.height);
+    Vec2 at;
+    at.x = column == 0 ? r.min.x : column == 2 ? r.max.x - size.x : r.center().x - size.x * 0.5f;
+    at.y = row == 0 ? r.max.y - size.y : row == 2 ? r.min.y : r.center().y - size.y * 0.5f;
+    // Whole pixels keep the glyphs exactly as SDL_ttf drew them.
+    at = glm::floor(at + 0.5f);
+    drawRect({at, at + size}, text.color, image->texture.id);
+}
+
+bool UiRenderer::clipFor(const GameObject& object, Rect& clip) const {
+    bool clipped = false;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.getComponent<UIScrollView>()) continue;
+        const auto* rect = o.getComponent<UIRect>();
+        if (!rect) continue;
+        const Rect r = rect->screenRect();
+        clip = clipped ? Rect{glm::max(clip.min, r.min), glm::min(clip.max, r.max)} : r;
+        clipped = true;
+    }
+    return clipped;
+}
+
+void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene.findComponents<Canvas>())
+        if (visible(*c)) canvases.push_back(c);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    screen_ = drawable;
+    const float scale = Canvas::scaleFactor(drawable);
+    program_.use();
+    glUniform2f(program_.uniform("uScreen"), static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    glUniform1i(program_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    for (Canvas* canvas : canvases) {
+        const Transform& root = canvas->transform();
+        for (const auto& object : scene.objects()) {
+            if (object->destroyed() || !object->activeInHierarchy()) continue;
+            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
+            const auto* rect = object->getComponent<UIRect>();
+            if (!rect) continue;
+            const auto* image = object->getComponent<UIImage>();
+            const auto* text = object->getComponent<UIText>();
+            if (!(image && image->enabled) && !(text && text->enabled)) continue;
+            Rect clip;
+            if (clipFor(*object, clip)) {
+                const glm::ivec2 lo = glm::ivec2(glm::floor(clip.min));
+                const glm::ivec2 size = glm::max(glm::ivec2(glm::ceil(clip.max)) - lo, glm::ivec2(0));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(lo.x, lo.y, size.x, size.y);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            const Rect r = rect->screenRect();
+            if (image && image->enabled) drawImage(*image, r);
+            if (text && text->enabled) drawText(*text, r, scale);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace engine
