@@ -1,0 +1,18 @@
+#include "gameplay/GestureShow.h"
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "gameplay/touchControl.h"
+
+void GestureShow::start() {
+    if (auto* animator = gameObject().getComponent<engine::Animator>()) animator->play("GesturesShow");
+}
+
+void GestureShow::update() {
+    engine::GameObject* camera = scene().find("Main Camera");
+    touchControl* touch = camera ? camera->getComponent<touchControl>() : nullptr;
+    if (!touch) return;
+    const std::string gesture = touch->touchDetected();
+    if (gesture == "tap" || gesture == "left" || gesture == "right") gameObject().setActive(false);
+}

@@ -1,0 +1,512 @@
+#include "gameplay/levelBuild.h"
+
+#include "board/BlockName.h"
+#include "board/CatalogueSize.h"
+#include "board/MahjongLevels.h"
+#include "engine/Animation.h"
+#include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Rendering.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "gameplay/killBlock.h"
+#include "gameplay/showPair.h"
+#include "gameplay/touchControl.h"
+#include "services/CurrentState.h"
+#include "services/InterstitialAdShow.h"
+#include "services/StaticSettingsForMap.h"
+#include "services/StoredPrefs.h"
+
+#include <cmath>
+#include <cstdio>
+
+using GameSettings::CurrentState;
+using GameSettings::StaticSettingsForMap;
+
+namespace {
+
+const engine::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
+const engine::Vec3 kDialogEuler{84.0f, 0.0f, 0.0f};
+
+engine::TextMesh* labelOf(engine::Scene& scene, const char* name) {
+    engine::GameObject* object = scene.find(name);
+    return object ? object->getComponent<engine::TextMesh>() : nullptr;
+}
+
+void setText(engine::TextMesh* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+const std::string& textOf(const engine::TextMesh* label) {
+    static const std::string none;
+    return label ? label->text : none;
+}
+
+// The catalogue scale of the selected free-play level, if the catalogue knows it.
+std::optional<float> catalogueScale() {
+    const auto& catalogue = CurrentState::levels;
+    if (!catalogue) return std::nullopt;
+    if (!CurrentState::gui_switcher2) {
+        const auto index = static_cast<std::size_t>(CurrentState::SelectedDualLevelNumber);
+        if (CurrentState::SelectedDualLevelNumber < 0 || index >= catalogue->DualLevels.size()) return std::nullopt;
+        return catalogue->DualLevels[index].size;
+    }
+    const auto index = static_cast<std::size_t>(CurrentState::SelectedSingleLevelNumber);
+    if (CurrentState::SelectedSingleLevelNumber < 0 || index >= catalogue->SingleLevels.size()) return std::nullopt;
+    return catalogue->SingleLevels[index].size;
+}
+
+} // namespace
+
+void levelBuild::start() {
+    app().setSleepTimeout(engine::Application::kNeverSleep);
+
+    engine::GameObject* sky = scene().find("skyBox");
+    engine::MeshRenderer* skyRenderer = sky ? sky->getComponent<engine::MeshRenderer>() : nullptr;
+    if (!CurrentState::gui_switcher1) {
+        greenTexture = resources().loadTexture("textures/texture");
+        if (skyRenderer) skyRenderer->material.texture = greenTexture;
+        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 284.0f});
+    } else {
+        blueTexture = resources().loadTexture("textures/texture2");
+        if (skyRenderer) skyRenderer->material.texture = blueTexture;
+        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 67.0f});
+        if (engine::GameObject* light = scene().find("Directional light"))
+            if (auto* l = light->getComponent<engine::Light>()) {
+                l->intensity = 0.62f;
+                l->color = {0.87f, 0.72f, 0.25f, 1.0f};
+            }
+        if (engine::GameObject* light = scene().find("Point light"))
+            if (auto* l = light->getComponent<engine::Light>()) {
+                l->intensity = 0.94f;
+                l->color = {0.3098f, 0.3921f, 0.9176f, 1.0f};
+            }
+    }
+
+    // A play scene opened before any level was chosen (a fresh install driven straight
+    // here) plays the first level of the mode, as the carousel would have chosen.
+    if (!StaticSettingsForMap::MapGame) {
+        std::string& file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile
+                                                        : CurrentState::SelectedDualLevelFile;
+        if (file.empty()) {
+            file = CurrentState::gui_switcher2 ? "s1" : "d1";
+            (CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelNumber
+                                         : CurrentState::SelectedDualLevelNumber) = 0;
+            log().info("no level chosen yet: playing " + file);
+        }
+    }
+
+    std::optional<float> scale;
+    if (!CurrentState::gui_switcher2) {
+        if (Gestures) Gestures->setActive(true);
+        log().info(std::to_string(CurrentState::SelectedDualLevelNumber));
+    }
+    if (StaticSettingsForMap::MapGame) scale = StaticSettingsForMap::size;
+    else scale = catalogueScale();
+    if (scale) localSize = *scale;
+
+    myCamera = scene().mainCamera();
+
+    LoadedLevel = std::make_unique<levels::currentLevel>(scene());
+    LoadedLevel->localSize = localSize;
+    LoadedLevel->readLevelFromAssets();
+    if (!LoadedLevel->loaded()) {
+        leaveUnplayableLevel(LoadedLevel->readError().value_or("the layout could not be read"));
+        return;
+    }
+    if (!scale) {
+        // No catalogue entry to take the scale from: work it out from the layout's head as
+        // the catalogue does.
+        localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
+                                          static_cast<float>(LoadedLevel->LayerX.front()),
+                                          static_cast<float>(LoadedLevel->LayerZ.front()));
+        LoadedLevel->localSize = localSize;
+    }
+
+    if (!buildLevelWithoutNull()) {
+        leaveUnplayableLevel("no deal of this layout can ever give a free pair");
+        return;
+    }
+
+    if (engine::GameObject* container = scene().find("LevelContainer")) LevelContainer = container;
+    select = resources().loadTemplate("blocks/select");
+
+    freePairText = labelOf(scene(), "freePairText");
+    blockCountText = labelOf(scene(), "blockCountText");
+    shuffleCountText = labelOf(scene(), "shuffleCountText");
+    timeText = labelOf(scene(), "time");
+
+    writeFreePairCount();
+    setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+    setText(shuffleCountText, std::to_string(shuffleCount));
+
+    buttons = scene().find("buttons");
+    directLight = scene().find("Directional light");
+    menuShowed = false;
+}
+
+void levelBuild::leaveUnplayableLevel(const std::string& reason) {
+    const char* next = StaticSettingsForMap::MapGame ? "Map" : "newGame";
+    log().error("dualSideGame: cannot play this level (" + reason + "); back to " + next);
+    leaving_ = true;
+    if (Gestures) Gestures->setActive(false);
+    scenes().load(next);
+}
+
+void levelBuild::update() {
+    if (leaving_) return;
+
+    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
+    pyramidRotating = clips && clips->isPlaying();
+
+    if (GameWin && !WinMessageShowed) {
+        showWinMessage();
+        WinMessageShowed = true;
+    }
+    if (GameLoose && !LooseMessageShowed) {
+        showLooseMessage();
+        LooseMessageShowed = true;
+    }
+
+    calcTime();
+
+    if (calcFreePair) {
+        writeFreePairCount();
+        setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+        isGameOver();
+        calcFreePair = false;
+    }
+
+    if (!menuShowed) showMenu();
+
+    if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
+
+    engine::GameObject* cameraObject = scene().find("Main Camera");
+    touchControl* touch = cameraObject ? cameraObject->getComponent<touchControl>() : nullptr;
+    if (!touch) return;
+
+    if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
+        touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
+
+    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+        const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+        if (hit) {
+            engine::GameObject& object = *hit->object;
+            const std::string name = object.name();
+            if (name == "Gestures" && Gestures) Gestures->setActive(false);
+            if (object.tag() == "block" && !pyramidRotating) {
+                tapBlock(object);
+                writeFreePairCount();
+            }
+            if (name == "menu_button") {
+                playSound(ButtonClickSound);
+                showLevelExitMessage();
+            }
+            if (!pyramidRotating && name == "shuffle_button") {
+                playSound(ButtonClickSound);
+                startRoutine(SuperShuffle());
+            }
+            if (name == "help_button") {
+                playSound(ButtonClickSound);
+                if (textOf(freePairText) != "0") showFreePair();
+            }
+        }
+    }
+
+    if (CurrentState::gui_switcher2) return;
+
+    const std::string gesture = touch->touchDetected();
+    if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
+    if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+}
+
+void levelBuild::rotate(const char* toBack, const char* toFront) {
+    if (LoadedLevel->currentSide == "front") {
+        playClip(toBack);
+        playSound(RotateSound);
+        LoadedLevel->currentSide = "back";
+    } else {
+        playClip(toFront);
+        playSound(RotateSound);
+        LoadedLevel->currentSide = "front";
+    }
+}
+
+bool levelBuild::playClip(const char* clip) {
+    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
+    if (!clips || !clips->play(clip)) {
+        log().error(std::string("dualSideGame: no board clip \"") + clip + "\"");
+        return false;
+    }
+    return true;
+}
+
+void levelBuild::playSound(const engine::ObjectRef& source) {
+    if (StoredPrefs::read(prefs(), StoredPrefs::Sound) != 1 || !source) return;
+    if (auto* audio = source->getComponent<engine::AudioSource>()) audio->play();
+}
+
+void levelBuild::writeFreePairCount() { setText(freePairText, std::to_string(LoadedLevel->countFreePair())); }
+
+void levelBuild::showMenu() {
+    if (buttons)
+        if (auto* clips = buttons->getComponent<engine::Animation>()) clips->play("ShowMenu");
+    menuShowed = true;
+}
+
+void levelBuild::rotateDirectLight() {
+    if (!directLight) return;
+    const engine::Vec3 euler = directLight->transform().eulerAngles();
+    directLight->transform().setEulerAngles({42.0f, euler.y + 0.2f, 5.0f});
+}
+
+// ---- Selection, matching and hints --------------------------------------------------
+
+void levelBuild::tapBlock(engine::GameObject& block) {
+    const std::optional<levels::BoardBlock> parsed = levels::parseBlockName(block.name());
+    if (!parsed) {
+        log().error("tapBlock: \"" + block.name() + "\" is not a block name");
+        return;
+    }
+    const int x = parsed->x, y = parsed->y, z = parsed->z, f = parsed->face, n = parsed->index;
+    if (!LoadedLevel->checkRemovePossibility(x, y, z)) return;
+
+    if (countOfSelection == 0) {
+        playSound(BlockSelectSound);
+        selectedBlocksNumbers[0] = n;
+        selectedBlocksIDs[0] = f;
+        selectedBlocksCoords[0] = {x, y, z};
+        countOfSelection = 1;
+        drawSelection(n);
+        return;
+    }
+
+    if (countOfSelection == 1) {
+        if (f != selectedBlocksIDs[0]) {
+            playSound(BlockSelectSound);
+            undrawSelection(selectedBlocksNumbers[0]);
+            selectedBlocksNumbers[0] = n;
+            selectedBlocksIDs[0] = f;
+            selectedBlocksCoords[0] = {x, y, z};
+            drawSelection(n);
+            return;
+        }
+        if (n == selectedBlocksNumbers[0]) return;
+        playSound(BlockSelectSound);
+        selectedBlocksNumbers[1] = n;
+        selectedBlocksIDs[1] = f;
+        selectedBlocksCoords[1] = {x, y, z};
+        countOfSelection = 2;
+    }
+
+    if (countOfSelection != 2) return;
+
+    playSound(RemoveSound);
+    calcFreePair = true;
+    std::array<engine::GameObject*, 2> pair{};
+    auto& blocks = LoadedLevel->blocksOnLevel;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto index = static_cast<std::size_t>(selectedBlocksNumbers[i]);
+        if (index < blocks.size()) {
+            pair[i] = blocks[index].get();
+            blocks[index] = {};
+        }
+    }
+    for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
+    for (engine::GameObject* removed : pair) {
+        if (!removed) continue;
+        scene().destroy(*removed, 0.5f);
+        if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
+        removed->addComponent<killBlock>();
+    }
+    countOfSelection = 0;
+}
+
+void levelBuild::drawSelection(int blockNumber) {
+    const auto index = static_cast<std::size_t>(blockNumber);
+    if (!select || index >= LoadedLevel->blocksOnLevel.size()) return;
+    engine::GameObject* block = LoadedLevel->blocksOnLevel[index].get();
+    if (!block) return;
+    engine::Transform& blockTransform = block->transform();
+    engine::GameObject& marker = scene().instantiate(*select, blockTransform.position(), blockTransform.rotation());
+    marker.transform().setLocalScale(marker.transform().localScale() * localSize);
+    marker.transform().setParent(&blockTransform, true);
+    marker.setName("select");
+}
+
+void levelBuild::undrawSelection(int blockNumber) {
+    const auto index = static_cast<std::size_t>(blockNumber);
+    if (index >= LoadedLevel->blocksOnLevel.size()) return;
+    engine::GameObject* block = LoadedLevel->blocksOnLevel[index].get();
+    if (!block) return;
+    if (engine::Transform* marker = block->transform().find("select")) scene().destroy(marker->gameObject());
+}
+
+void levelBuild::showFreePair() {
+    for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
+        if (!record.free) continue;
+        if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
+        if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+        currentPair[static_cast<std::size_t>(iteration)] = record;
+        ++iteration;
+        if (iteration == 2) break;
+    }
+    const bool found = iteration == 2;
+    iteration = 0;
+    if (!found) return;
+
+    const std::string& side = LoadedLevel->currentSide;
+    if (currentPair[0]->position == side || currentPair[1]->position == side) {
+        for (const auto& hinted : currentPair)
+            if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
+        return;
+    }
+    if (side == "front") {
+        playClip("rotateToBackRight");
+        LoadedLevel->currentSide = "back";
+    } else {
+        playClip("rotateToFrontRight");
+        LoadedLevel->currentSide = "front";
+    }
+    startRoutine(showFreePairOnOtherSide());
+}
+
+engine::Routine levelBuild::showFreePairOnOtherSide() {
+    co_await engine::wait(0.5);
+    for (const auto& hinted : currentPair)
+        if (hinted)
+            if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
+}
+
+engine::Routine levelBuild::calcFreePairDelay() {
+    co_await engine::wait(0.5);
+    calcFreePair = true;
+}
+
+// ---- Shuffle --------------------------------------------------------------------------
+
+int levelBuild::ServiceShuffle() {
+    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    countOfSelection = 0;
+    selectedBlocksNumbers = {};
+    selectedBlocksIDs = {};
+    LoadedLevel->clearBlocksOnScene();
+    LoadedLevel->buildLevel();
+    return LoadedLevel->countFreePair();
+}
+
+bool levelBuild::buildLevelWithoutNull() {
+    if (ServiceShuffle() > 0) return true;
+    // Which places are free does not depend on the faces: with fewer than two free blocks
+    // no deal can ever give a pair.
+    if (LoadedLevel->blocksCount <= 0 || LoadedLevel->availableBlocksCount < 2) {
+        log().error("buildLevelWithoutNull: " + std::to_string(LoadedLevel->availableBlocksCount) + " free of " +
+                    std::to_string(LoadedLevel->blocksCount) + " blocks, no deal can give a free pair");
+        return false;
+    }
+    for (int deals = 1; deals < kMaxDeals; ++deals) {
+        log().info("РЕБИЛД");
+        if (ServiceShuffle() > 0) return true;
+    }
+    log().error("buildLevelWithoutNull: no free pair after " + std::to_string(kMaxDeals) + " deals");
+    return false;
+}
+
+engine::Routine levelBuild::SuperShuffle() {
+    if (shuffleCount <= 0) co_return;
+    if (shuffleIcon) shuffleIcon->setActive(true);
+    if (transparentLock) transparentLock->setActive(true);
+    co_await engine::wait(0.1);
+    // A swipe may have started a turn during the wait; the new board is laid out for the
+    // side the turn ends on, so let the turn finish first.
+    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
+    while (clips && clips->isPlaying()) co_await engine::nextFrame();
+    Shuffle();
+    if (transparentLock) transparentLock->setActive(false);
+    if (shuffleIcon) shuffleIcon->setActive(false);
+}
+
+void levelBuild::Shuffle() {
+    if (shuffleCount <= 0) return;
+    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    buildLevelWithoutNull();
+    writeFreePairCount();
+    shuffling = true;
+    --shuffleCount;
+    setText(shuffleCountText, std::to_string(shuffleCount));
+    shuffling = false;
+}
+
+// ---- End of game ----------------------------------------------------------------------
+
+void levelBuild::isGameOver() {
+    if (gameIsOver) return;
+    const std::string& blocks = textOf(blockCountText);
+    const std::string& pairs = textOf(freePairText);
+    const std::string& shuffles = textOf(shuffleCountText);
+    if (blocks == "0") {
+        GameWin = true;
+        if (interstitial) interstitial->ShowInterstitialAd();
+        gameIsOver = true;
+    }
+    if (pairs == "0" && LoadedLevel->availableBlocksCount < 2 && blocks != "0" && !shuffling) {
+        GameLoose = true;
+        if (interstitial) interstitial->ShowInterstitialAd();
+        gameIsOver = true;
+    }
+    if (pairs == "0" && shuffles == "0" && blocks != "0" && !shuffling) {
+        GameLoose = true;
+        if (interstitial) interstitial->ShowInterstitialAd();
+        gameIsOver = true;
+    }
+}
+
+std::string levelBuild::calcTime(double t) {
+    const double hours = std::floor(t / 3600.0);
+    const double minutes = std::floor(t / 60.0) - 60.0 * hours;
+    const double seconds = std::floor(t) - 60.0 * std::floor(t / 60.0);
+    char text[48];
+    std::snprintf(text, sizeof text, "%02.0f:%02.0f:%02.0f", hours, minutes, seconds);
+    return text;
+}
+
+void levelBuild::calcTime() { setText(timeText, calcTime(static_cast<double>(time().timeSinceLevelLoad()))); }
+
+engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
+    if (!dialog) {
+        log().error(std::string("dualSideGame: no ") + what + " dialog template");
+        return nullptr;
+    }
+    return &scene().instantiate(*dialog, kDialogPosition, engine::eulerToQuat(kDialogEuler));
+}
+
+void levelBuild::showWinMessage() {
+    if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
+    else placeDialog(winOnMapMessage, "campaign win");
+    if (transparentLock) transparentLock->setActive(true);
+}
+
+void levelBuild::showLooseMessage() {
+    placeDialog(youLooseMessage, "lose");
+    if (transparentLock) transparentLock->setActive(true);
+}
+
+void levelBuild::showLevelExitMessage() {
+    if (levelExitMessageShowed) return;
+    if (engine::GameObject* dialog = placeDialog(levelExitMessage, "leave-level")) dialog->setName("levelExitMessage");
+    if (transparentLock) transparentLock->setActive(true);
+    levelExitMessageShowed = true;
+}
+
+void levelBuild::closeLevelExitMessage() {
+    if (engine::GameObject* dialog = scene().find("levelExitMessage")) scene().destroy(*dialog);
+    if (transparentLock) transparentLock->setActive(false);
+    levelExitMessageShowed = false;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "board/FreePair.h"
+#include "board/currentLevel.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Camera;
+class TextMesh;
+struct Template;
+} // namespace engine
+
+class InterstitialAdShow;
+
+// The play scene's controller, on "Main Camera": it sets the level up from the shared
+// state, reads the back key, taps and swipes every frame, and runs selection and matching,
+// hints, shuffles, the board turn, the timer and the end of the game. The game judges
+// itself on the texts of its counters, so every count goes through a label.
+class levelBuild : public engine::Component {
+public:
+    // Assigned by the scene.
+    InterstitialAdShow* interstitial = nullptr;
+    const engine::Template* youWinMessage = nullptr;
+    const engine::Template* winOnMapMessage = nullptr;
+    const engine::Template* youLooseMessage = nullptr;
+    const engine::Template* levelExitMessage = nullptr;
+    engine::ObjectRef transparentLock;
+    engine::ObjectRef shuffleIcon;
+    engine::ObjectRef Gestures;
+    engine::Texture greenTexture;
+    engine::Texture blueTexture;
+    engine::ObjectRef ButtonClickSound;
+    engine::ObjectRef BlockSelectSound;
+    engine::ObjectRef RotateSound;
+    engine::ObjectRef RemoveSound;
+
+    engine::Camera* myCamera = nullptr;
+    engine::ObjectRef LevelContainer;
+    std::unique_ptr<levels::currentLevel> LoadedLevel;
+    const engine::Template* select = nullptr;
+
+    // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
+    int countOfSelection = 0;
+    std::array<int, 2> selectedBlocksNumbers{};
+    std::array<int, 2> selectedBlocksIDs{};
+    std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
+
+    engine::TextMesh* freePairText = nullptr;
+    engine::TextMesh* blockCountText = nullptr;
+    engine::TextMesh* shuffleCountText = nullptr;
+    engine::TextMesh* timeText = nullptr;
+    // Recount and judge the game in the next frame.
+    bool calcFreePair = false;
+    int shuffleCount = 3;
+    engine::ObjectRef buttons;
+    engine::ObjectRef directLight;
+    float localSize = 1.0f;
+    bool pyramidRotating = false;
+    bool shuffling = false;
+    bool menuShowed = true;
+    bool LooseMessageShowed = false;
+    bool WinMessageShowed = false;
+    bool levelExitMessageShowed = false;
+    bool gameIsOver = false;
+    bool GameWin = false;
+    bool GameLoose = false;
+    int iteration = 0;
+    std::array<std::optional<levels::FreePair>, 2> currentPair;
+
+    void start() override;
+    void update() override;
+
+    void showMenu();
+    void rotateDirectLight();
+
+    void tapBlock(engine::GameObject& block);
+    void drawSelection(int blockNumber);
+    void undrawSelection(int blockNumber);
+    void showFreePair();
+    engine::Routine showFreePairOnOtherSide();
+    engine::Routine calcFreePairDelay();
+
+    // One re-deal of the blocks left; returns the free pairs after it.
+    int ServiceShuffle();
+    // Re-deals until a free pair exists. False when no deal can ever give one (fewer than
+    // two free blocks, or no blocks) or the safety bound ran out; the board then holds its
+    // last deal.
+    bool buildLevelWithoutNull();
+    engine::Routine SuperShuffle();
+    void Shuffle();
+
+    void isGameOver();
+    // Rewrites the timer label from the time since the scene was loaded.
+    void calcTime();
+    // Hours, minutes and seconds of t, each at least two digits: 01:02:05, 100:00:00.
+    static std::string calcTime(double seconds);
+
+    void showWinMessage();
+    void showLooseMessage();
+    void showLevelExitMessage();
+    void closeLevelExitMessage();
+
+    // The most deals buildLevelWithoutNull tries; a board with two free blocks finds a
+    // pair in a few dozen at most.
+    static constexpr int kMaxDeals = 1000;
+
+    // True once set-up found the level unplayable and asked for the way out.
+    bool leavingLevel() const { return leaving_; }
+
+private:
+    void playSound(const engine::ObjectRef& source);
+    void rotate(const char* toBack, const char* toFront);
+    bool playClip(const char* clip);
+    void leaveUnplayableLevel(const std::string& reason);
+    engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
+    void writeFreePairCount();
+
+    bool leaving_ = false;
+    // Whether the current touch went down while the input lock was up: its lift must not
+    // reach what lies behind a dialog that closed meanwhile.
+    bool touchBeganLocked_ = false;
+};

@@ -1,0 +1,62 @@
+#include "gameplay/touchControl.h"
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+#include <glm/geometric.hpp>
+
+using engine::TouchPhase;
+using engine::Vec2;
+
+void touchControl::start() { myCamera = scene().mainCamera(); }
+
+void touchControl::update() { touchDetected(); }
+
+std::string touchControl::touchDetected() {
+    // Several scripts ask in one frame; the touch's beginning must be recorded only once
+    // and the zone ray cast only once.
+    const std::uint64_t frame = time().frameCount();
+    if (!answered_ || answeredFrame_ != frame) {
+        answer_ = detect();
+        answeredFrame_ = frame;
+        answered_ = true;
+    }
+    return answer_;
+}
+
+std::string touchControl::detect() {
+    const engine::Input& in = input();
+    if (in.touchCount() != 1) return "notDetect";
+    const engine::Touch& touch = in.touch(0);
+    if (touch.phase == TouchPhase::Began) {
+        BeganPosition = touch.position;
+        DetectTouchZoneName(BeganPosition);
+    }
+    if (touch.phase == TouchPhase::Ended) {
+        EndedPosition = touch.position;
+        const float distance = glm::distance(BeganPosition, EndedPosition);
+        if (distance > static_cast<float>(swypeDistance)) return calcDirection(EndedPosition - BeganPosition);
+        return "tap";
+    }
+    return "notDetect";
+}
+
+std::string touchControl::calcDirection(Vec2 change) {
+    const float dx = change.x;
+    const float dy = change.y;
+    if (dx == 0.0f || dy == 0.0f) return "notDetect";
+    if (dx > 0.0f && dy > 0.0f) return dx >= dy ? "right" : "up";
+    if (dx > 0.0f && dy < 0.0f) return dx >= -dy ? "right" : "down";
+    if (dx < 0.0f && dy < 0.0f) return dx <= dy ? "left" : "down";
+    return dx <= -dy ? "left" : "up";
+}
+
+void touchControl::DetectTouchZoneName(Vec2 tapPoint) {
+    if (!myCamera) myCamera = scene().mainCamera();
+    if (!myCamera) return;
+    const auto hit = scene().raycast(myCamera->screenPointToRay(tapPoint));
+    if (!hit) return;
+    touchZoneName = hit->object->name() == "TouchZone" ? "TouchZone" : "";
+}
