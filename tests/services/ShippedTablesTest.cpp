@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,21 @@ const char* const kKeys[] = {
     "youLoose",    "wantPlayAgain", "pyramidSolvedFor",
 };
 
+// Code points, not bytes: a Cyrillic letter is two bytes of UTF-8.
+std::size_t lengthOf(const std::string& line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 std::set<std::string> loadShipped(const std::string& language) {
     Localization::resetForTests();
     TempDir data;
@@ -37,6 +54,15 @@ std::set<std::string> loadShipped(const std::string& language) {
         keys.insert(entry.first);
         EXPECT_FALSE(entry.second.empty()) << language << " " << entry.first;
         EXPECT_EQ(entry.second.find("Unknown"), std::string::npos) << language << " " << entry.first;
+        // Labels on a portrait phone: the help texts get a few lines, the rest one or two.
+        const bool help = entry.first.rfind("rulesPart", 0) == 0;
+        const std::vector<std::string> lines = linesOf(entry.second);
+        EXPECT_LE(lines.size(), help ? 8u : 2u) << language << " " << entry.first;
+        for (const std::string& line : lines) {
+            EXPECT_LE(lengthOf(line), 40u) << language << " " << entry.first << ": " << line;
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
+                << language << " " << entry.first << ": '" << line << "'";
+        }
     }
     Localization::resetForTests();
     return keys;
