@@ -220,7 +220,8 @@ Buf rotateSound() {
         b[i] = env * (band * 0.9f + body * 1.6f);
     }
     b = reverb(b, 0.18f, 0.7f);
-    onePoleLow(b, 2600);
+    onePoleLow(b, 1700);
+    onePoleLow(b, 2200);
     edgeFades(b, 2, 40);
     return b;
 }

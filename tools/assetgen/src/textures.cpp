@@ -191,12 +191,14 @@ bool genTextures(const std::string& root, const std::string& preview) {
         const float cx = kFaceW * 0.5f, cy = kFaceH * 0.5f;
         for (int y = 0; y < kFaceH; ++y)
             for (int x = 0; x < kFaceW; ++x) {
-                float d = sd::box(x + 0.5f, y + 0.5f, cx, cy, cx - 16, cy - 16, 22);
-                float glow = std::exp(-d * d / (2 * (d > 0 ? 6.5f : 9.0f) * (d > 0 ? 6.5f : 9.0f)));
-                float line = clamp01(3.0f - std::fabs(d));
-                Col gold = hex(0xFFD23F);
-                Col col = mix(gold, hex(0xFFFBE6), line);
-                s.set(x, y, withA(col, clamp01(glow * 0.85f + line)));
+                float d = sd::box(x + 0.5f, y + 0.5f, cx, cy, cx - 14, cy - 14, 24);
+                float sig = d > 0 ? 7.0f : 16.0f;
+                float glow = std::exp(-d * d / (2 * sig * sig));
+                float line = clamp01(6.5f - std::fabs(d));
+                float core = clamp01(2.5f - std::fabs(d));
+                Col col = mix(hex(0xFFC21A), hex(0xFF9A10), clamp01(std::fabs(d) / 24.0f));
+                col = mix(col, hex(0xFFF4C8), core);
+                s.set(x, y, withA(col, clamp01(glow * 0.8f + line)));
             }
         ok &= s.savePng(dir + "/select.png");
     }
