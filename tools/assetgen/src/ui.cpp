@@ -32,7 +32,8 @@ const Col kRedLo = hex(0x8E1A16);
 // ---- round buttons ---------------------------------------------------------
 constexpr float BS = 192, BC = 96, BCY = 92, BR = 80;
 
-Canvas roundButton(const Sdf& icon) {
+// detail, if given, is repainted in detailCol inside the icon (shading of a part).
+Canvas roundButton(const Sdf& icon, const Sdf& detail = nullptr, Col detailCol = Col{}) {
     Canvas c(192, 192);
     Sdf disc = [](float x, float y) { return sd::circle(x, y, BC, BCY, BR); };
     shadow(c, disc, 6, 14, 0.45f);
@@ -48,6 +49,7 @@ Canvas roundButton(const Sdf& icon) {
     // the icon, white with a dark green drop
     c.fill(shifted(icon, 0, 3.5f), Col{0.02f, 0.25f, 0.12f, 0.55f}, 4);
     c.fill(icon, vgrad(kWhite, hex(0xDDF3E6), BCY - 45, BCY + 45));
+    if (detail) c.fill([&](float x, float y) { return std::max(icon(x, y), detail(x, y)); }, detailCol);
     return c;
 }
 
@@ -137,6 +139,12 @@ float mapIcon(float x, float y) {
     d = std::max(d, -r);
     float pin = sd::circle(x, y, BC + 30, BCY - 12, 7);
     return std::max(d, -pin);
+}
+
+// The middle panel of the folded map, which faces away from the light.
+float mapMiddlePanel(float x, float y) {
+    std::vector<V2> p2{{BC - 12, BCY - 38}, {BC + 12, BCY - 26}, {BC + 12, BCY + 44}, {BC - 12, BCY + 32}};
+    return sd::polygon(x, y, p2) - 2;
 }
 
 
@@ -520,7 +528,7 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(roundButton(playIcon), d + "btn_play.png");
     ok &= save(roundButton(backIcon), d + "btn_back.png");
     ok &= save(roundButton(moreIcon), d + "btn_more.png");
-    ok &= save(roundButton(mapIcon), d + "btn_map.png");
+    ok &= save(roundButton(mapIcon, mapMiddlePanel, hex(0xBFDCCB)), d + "btn_map.png");
     ok &= save(chevron(true), d + "gui_arrow_left.png");
     ok &= save(chevron(false), d + "gui_arrow_right.png");
     ok &= save(solvedBadge(), d + "check.png");
