@@ -179,6 +179,9 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             const SolveResult result = solveDeal(b, deal, mode);
             ASSERT_NE(result.outcome, SolveOutcome::Undecided);
             ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << text;
+            SolverOptions deep;
+            deep.deepTestFrom = 0;
+            ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
             if (expected) {
                 std::string why;
                 ASSERT_TRUE(replayWins(b, deal, mode, result.moves, &why)) << why << "\n" << text;

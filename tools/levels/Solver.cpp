@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,18 @@ namespace levels {
 namespace {
 
 constexpr int kNever = 1 << 28; // a cover count that never reaches 0
+
+// Move orderings tried in turn: weights of the blocks a pair sets free, of the blocks that
+// wait for the pair, of the blocks it holds back directly, and of a random jitter.
+struct Ordering {
+    int freed;
+    int held;
+    int weight;
+    int jitter;
+};
+constexpr Ordering kOrderings[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {16, 0, 1, 0}, {4, 1, 0, 0},
+                                   {1, 1, 0, 3}, {2, 1, 1, 6}};
+constexpr std::uint64_t kFirstAttemptNodes = 2000;
 
 // The board as the search sees it: per block its face, what closes its sides and which
 // blocks cover it on each face, with the reverse lists for updating after a removal.
@@ -31,8 +44,95 @@ struct Model {
     std::vector<int> backNeed0;
     // Blocks whose front (back) cover count drops when block r goes: deps[start[r] .. start[r+1]).
     std::vector<int> frontDepStart, frontDeps, backDepStart, backDeps;
-    std::vector<int> weight; // how many blocks this one holds back directly
+    std::vector<int> weight;   // how many blocks this one holds back directly
+    std::vector<int> heldBack; // how many blocks must wait for this one
+    // Blocks that must be gone before this one can be free, whatever is played: words
+    // bitset words per block (see computeMustBefore). neverFree: the block can never go.
+    int words = 1;
+    std::vector<std::uint64_t> mustBefore;
+    std::vector<std::uint8_t> neverFree;
 };
+
+// What a block waits for, as the blocks it lists (front covers, back covers, the blocks of
+// its row up to the nearest empty cell on each side) and whether a list can never clear.
+struct Waits {
+    std::vector<int> front, back, left, right;
+    bool frontNever = false, backNever = false, leftNever = false, rightNever = false;
+    bool edge = false;
+};
+
+// The least fixed point of: before A is free, every block of a list that A needs cleared
+// must be gone, and so must everything those blocks wait for. A needs its front (or back,
+// double-sided) cover cleared, and its left or its right row run cleared; where A may
+// choose, only what both choices need counts. Each claim holds in every later position
+// while the named block is still there: a block that A waits for cannot go before the
+// blocks it waits for itself, and a row run can only be taken from its open end.
+void computeMustBefore(Model& m, const std::vector<Waits>& waits) {
+    const auto un = static_cast<std::size_t>(m.n);
+    const auto W = static_cast<std::size_t>(m.words);
+    m.mustBefore.assign(un * W, 0);
+    m.neverFree.assign(un, 0);
+    struct Set {
+        std::vector<std::uint64_t> bits;
+        bool all = false;
+    };
+    auto gather = [&](const std::vector<int>& list, bool never, Set& out) {
+        out.bits.assign(W, 0);
+        out.all = never;
+        for (int c : list) {
+            const auto uc = static_cast<std::size_t>(c);
+            if (m.neverFree[uc]) out.all = true;
+            out.bits[uc >> 6] |= 1ull << (uc & 63);
+            for (std::size_t w = 0; w < W; ++w) out.bits[w] |= m.mustBefore[uc * W + w];
+        }
+    };
+    auto intersect = [&](const Set& a, const Set& b, Set& out) {
+        if (a.all) { out = b; return; }
+        if (b.all) { out = a; return; }
+        out.all = false;
+        out.bits.assign(W, 0);
+        for (std::size_t w = 0; w < W; ++w) out.bits[w] = a.bits[w] & b.bits[w];
+    };
+    Set front, back, left, right, side, cover;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (std::size_t a = 0; a < un; ++a) {
+            if (m.neverFree[a]) continue;
+            const Waits& wt = waits[a];
+            if (wt.edge) {
+                side.all = false;
+                side.bits.assign(W, 0);
+            } else {
+                gather(wt.left, wt.leftNever, left);
+                gather(wt.right, wt.rightNever, right);
+                intersect(left, right, side);
+            }
+            gather(wt.front, wt.frontNever, front);
+            if (m.dual) {
+                gather(wt.back, wt.backNever, back);
+                intersect(front, back, cover);
+            } else {
+                cover = front;
+            }
+            bool never = side.all || cover.all;
+            std::uint64_t* mine = &m.mustBefore[a * W];
+            for (std::size_t w = 0; w < W && !never; ++w) {
+                const std::uint64_t grown = mine[w] | (side.all ? 0 : side.bits[w]) | (cover.all ? 0 : cover.bits[w]);
+                if (grown != mine[w]) {
+                    mine[w] = grown;
+                    changed = true;
+                }
+            }
+            // Waiting for itself: it can never be free.
+            if (mine[a >> 6] & (1ull << (a & 63))) never = true;
+            if (never) {
+                m.neverFree[a] = 1;
+                changed = true;
+            }
+        }
+    }
+}
 
 Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode mode) {
     Model m;
@@ -66,6 +166,7 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
     m.backNeed0.assign(un, 0);
     m.weight.assign(un, 0);
     std::vector<std::vector<int>> frontDeps(un), backDeps(un);
+    std::vector<Waits> waits(un);
 
     for (int j = 0; j < m.n; ++j) {
         const auto uj = static_cast<std::size_t>(j);
@@ -74,6 +175,26 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
         // Neighbour links go both ways even for an end block: removing it opens the side of
         // the block beside it.
         if (x == 0 || x >= board.LayerX[static_cast<std::size_t>(y)] - 1) m.edge[uj] = 1;
+        Waits& wt = waits[uj];
+        wt.edge = m.edge[uj];
+        // The row run on each side up to an empty cell or the end column (whose block is
+        // always side-free); a digit 2 to 9 closes that side for good.
+        if (!wt.edge) {
+            for (int c = x - 1;; --c) {
+                const int v = g.at(z, c);
+                if (v == 0) break;
+                if (v != 1) { wt.leftNever = true; break; }
+                wt.left.push_back(blockAt(c, y, z));
+                if (c == 0) break;
+            }
+            for (int c = x + 1;; ++c) {
+                const int v = g.at(z, c);
+                if (v == 0) break;
+                if (v != 1) { wt.rightNever = true; break; }
+                wt.right.push_back(blockAt(c, y, z));
+                if (c >= g.columns - 1) break;
+            }
+        }
         if (x - 1 >= 0) {
             const int left = g.at(z, x - 1);
             m.leftOpen0[uj] = left == 0;
@@ -84,10 +205,13 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
             m.rightOpen0[uj] = right == 0;
             if (right == 1) m.rightBlock[uj] = blockAt(x + 1, y, z);
         }
-        auto covers = [&](int coveringLayer, std::vector<std::vector<int>>& deps) {
+        auto covers = [&](int coveringLayer, std::vector<std::vector<int>>& deps, std::vector<int>& list, bool& never) {
             const CoverCells cover = coveringCells(board.LayerShift[static_cast<std::size_t>(coveringLayer)],
                                                    board.LayerShift[static_cast<std::size_t>(y)]);
-            if (cover.neverFree()) return kNever;
+            if (cover.neverFree()) {
+                never = true;
+                return kNever;
+            }
             int need = 0;
             for (int i = 0; i < cover.count; ++i) {
                 const auto [dx, dz] = cover.offsets[static_cast<std::size_t>(i)];
@@ -95,11 +219,12 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
                 if (b < 0) continue;
                 ++need;
                 deps[static_cast<std::size_t>(b)].push_back(j);
+                list.push_back(b);
             }
             return need;
         };
-        m.frontNeed0[uj] = y >= board.LayerCount - 1 ? 0 : covers(y + 1, frontDeps);
-        m.backNeed0[uj] = y == 0 ? 0 : covers(y - 1, backDeps);
+        m.frontNeed0[uj] = y >= board.LayerCount - 1 ? 0 : covers(y + 1, frontDeps, wt.front, wt.frontNever);
+        m.backNeed0[uj] = y == 0 ? 0 : covers(y - 1, backDeps, wt.back, wt.backNever);
     }
     auto flatten = [&](std::vector<std::vector<int>>& lists, std::vector<int>& start, std::vector<int>& flat) {
         start.assign(un + 1, 0);
@@ -115,6 +240,13 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
         if (m.rightBlock[r] >= 0) ++w;
         m.weight[r] = w;
     }
+    m.words = std::max(1, (m.n + 63) / 64);
+    computeMustBefore(m, waits);
+    // Heavier: the blocks that wait for this one.
+    m.heldBack.assign(un, 0);
+    for (std::size_t x = 0; x < un; ++x)
+        for (std::size_t a = 0; a < un; ++a)
+            if (m.mustBefore[x * static_cast<std::size_t>(m.words) + (a >> 6)] & (1ull << (a & 63))) ++m.heldBack[a];
     return m;
 }
 
@@ -195,11 +327,28 @@ public:
         for (int f : m_.face) ++remainingOfFace_[static_cast<std::size_t>(f)];
         remaining_ = m_.n;
         wasFree_.assign(un, 0);
+        faceBits_.assign(static_cast<std::size_t>(m_.faceEnd) * static_cast<std::size_t>(m_.words), 0);
+        for (std::size_t j = 0; j < un; ++j) toggleFaceBit(static_cast<int>(j));
     }
 
+    // Depth-first searches with growing budgets and changing move orders, all sharing the
+    // table of lost positions, which stays true from one attempt to the next. A deal whose
+    // tree one order makes huge is often quick under another.
     SolveResult run() {
         SolveResult result;
-        const bool won = dfs();
+        bool won = false;
+        std::uint64_t attemptNodes = kFirstAttemptNodes;
+        const std::size_t orderings = std::size(kOrderings);
+        for (std::size_t attempt = 0;; ++attempt) {
+            ordering_ = kOrderings[attempt % orderings];
+            jitter_ = mix(attempt + 1);
+            if (attempt > 0 && attempt % orderings == 0) attemptNodes *= 4;
+            limit_ = std::min(options_.nodeBudget, nodes_ + attemptNodes);
+            aborted_ = false;
+            deep_ = static_cast<long long>(attempt) >= options_.deepTestFrom;
+            won = dfs();
+            if (won || !aborted_ || limit_ >= options_.nodeBudget) break;
+        }
         result.nodes = nodes_;
         if (won) {
             result.outcome = SolveOutcome::Won;
@@ -219,11 +368,18 @@ private:
 
     const Model& m_;
     SolverOptions options_;
+    Ordering ordering_ = kOrderings[0];
+    std::uint64_t jitter_ = 0;
+    std::uint64_t limit_ = 0; // node count at which the current attempt stops
     int words_;
     LostTable lost_;
     std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, wasFree_;
     std::vector<int> frontCount_, backCount_, remainingOfFace_;
     std::vector<std::uint64_t> bits_, zobrist_;
+    std::vector<std::uint64_t> faceBits_; // blocks still on the board, per face
+    std::vector<std::uint64_t> before_, precede_; // scratch of deepDeadlocked
+    std::vector<int> alive_;
+    bool deep_ = false; // run the deeper test at every node
     std::uint64_t hash_ = 0;
     int remaining_ = 0;
     std::uint64_t nodes_ = 0;
@@ -239,8 +395,105 @@ private:
         return frontCount_[ub] == 0 || (m_.dual && backCount_[ub] == 0);
     }
 
+    void toggleFaceBit(int r) {
+        const auto ur = static_cast<std::size_t>(r);
+        faceBits_[static_cast<std::size_t>(m_.face[ur]) * static_cast<std::size_t>(m_.words) + (ur >> 6)] ^= 1ull << (ur & 63);
+    }
+
+    // A position is lost when a block can never be free, or when every other block of its
+    // face must be gone before it is free (it would be left without a partner).
+    bool deadlocked() const {
+        const auto W = static_cast<std::size_t>(m_.words);
+        for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a) {
+            if (removed_[a]) continue;
+            if (m_.neverFree[a]) return true;
+            const std::uint64_t* partners = &faceBits_[static_cast<std::size_t>(m_.face[a]) * W];
+            const std::uint64_t* waits = &m_.mustBefore[a * W];
+            bool partnerLeft = false;
+            for (std::size_t w = 0; w < W && !partnerLeft; ++w) {
+                std::uint64_t p = partners[w] & ~waits[w];
+                if (w == (a >> 6)) p &= ~(1ull << (a & 63));
+                partnerLeft = p != 0;
+            }
+            if (!partnerLeft) return true;
+        }
+        return false;
+    }
+
+    // The deeper test: T(a), the blocks that must be gone before the move that takes a, as a
+    // fixed point. It starts from what a waits for. a's partner must be free in that same
+    // move, so what every possible partner waits for joins T(a). Every block x in T(a) goes
+    // in an earlier move, with its partner, whoever that is: what must precede x's move and
+    // the partner joins T(a) too. A possible partner of a is a block of its face outside
+    // T(a) whose own T does not hold a. The position is lost when a block has no possible
+    // partner or must precede itself.
+    bool deepDeadlocked() {
+        const auto W = static_cast<std::size_t>(m_.words);
+        const auto un = static_cast<std::size_t>(m_.n);
+        before_.assign(un * W, 0);
+        alive_.clear();
+        for (std::size_t a = 0; a < un; ++a) {
+            if (removed_[a]) continue;
+            alive_.push_back(static_cast<int>(a));
+            for (std::size_t w = 0; w < W; ++w) before_[a * W + w] = m_.mustBefore[a * W + w] & ~bits_[w];
+        }
+        auto has = [&](std::size_t set, std::size_t b) { return (before_[set * W + (b >> 6)] >> (b & 63)) & 1; };
+        precede_.assign(un * W, 0);
+        std::vector<std::uint64_t> partners(W), meetWaits(W), meetWithPartner(W);
+        for (int round = 0; round < 8; ++round) {
+            bool changed = false;
+            for (int ai : alive_) {
+                const auto a = static_cast<std::size_t>(ai);
+                const std::uint64_t* face = &faceBits_[static_cast<std::size_t>(m_.face[a]) * W];
+                for (std::size_t w = 0; w < W; ++w) partners[w] = face[w] & ~before_[a * W + w];
+                partners[a >> 6] &= ~(1ull << (a & 63));
+                bool any = false;
+                for (std::size_t w = 0; w < W; ++w)
+                    for (std::uint64_t p = partners[w]; p != 0; p &= p - 1) {
+                        const std::size_t y = w * 64 + static_cast<std::size_t>(__builtin_ctzll(p));
+                        if (has(y, a)) continue;
+                        for (std::size_t v = 0; v < W; ++v) {
+                            const std::uint64_t waits = before_[y * W + v];
+                            const std::uint64_t withPartner = waits | (v == (y >> 6) ? 1ull << (y & 63) : 0);
+                            meetWaits[v] = any ? (meetWaits[v] & waits) : waits;
+                            meetWithPartner[v] = any ? (meetWithPartner[v] & withPartner) : withPartner;
+                        }
+                        any = true;
+                    }
+                if (!any) return true;
+                for (std::size_t v = 0; v < W; ++v) {
+                    const std::uint64_t grown = before_[a * W + v] | meetWaits[v];
+                    if (grown != before_[a * W + v]) {
+                        before_[a * W + v] = grown;
+                        changed = true;
+                    }
+                    precede_[a * W + v] = grown | meetWithPartner[v];
+                }
+            }
+            for (int ai : alive_) {
+                const auto a = static_cast<std::size_t>(ai);
+                std::uint64_t* t = &before_[a * W];
+                for (std::size_t w = 0; w < W; ++w)
+                    for (std::uint64_t p = t[w]; p != 0; p &= p - 1) {
+                        const std::size_t x = w * 64 + static_cast<std::size_t>(__builtin_ctzll(p));
+                        for (std::size_t v = 0; v < W; ++v) {
+                            const std::uint64_t grown = t[v] | precede_[x * W + v];
+                            if (grown != t[v]) {
+                                t[v] = grown;
+                                changed = true;
+                            }
+                        }
+                    }
+                if (has(a, a)) return true;
+            }
+            if (!changed) break;
+        }
+        return false;
+    }
+
     void remove(int r) {
         const auto ur = static_cast<std::size_t>(r);
+        toggleFaceBit(r);
         removed_[ur] = 1;
         bits_[ur >> 6] ^= 1ull << (ur & 63);
         hash_ ^= zobrist_[ur];
@@ -254,6 +507,7 @@ private:
 
     void restore(int r) {
         const auto ur = static_cast<std::size_t>(r);
+        toggleFaceBit(r);
         removed_[ur] = 0;
         bits_[ur >> 6] ^= 1ull << (ur & 63);
         hash_ ^= zobrist_[ur];
@@ -340,7 +594,7 @@ private:
     }
 
     bool dfs() {
-        if (++nodes_ > options_.nodeBudget) {
+        if (++nodes_ > limit_) {
             aborted_ = true;
             return false;
         }
@@ -373,6 +627,12 @@ private:
             undoTo(mark);
             return false;
         }
+        if (deadlocked() || (deep_ && deepDeadlocked())) {
+            freeArena_.resize(from);
+            lost_.insert(hash_, bits_.data());
+            undoTo(mark);
+            return false;
+        }
 
         const std::size_t candidateFrom = candidates_.size();
         groupStart_ = &groupStart;
@@ -383,8 +643,15 @@ private:
                 for (int k = i + 1; k < end; ++k) {
                     const int a = freeArena_[from + static_cast<std::size_t>(i)];
                     const int b = freeArena_[from + static_cast<std::size_t>(k)];
-                    const int score = 16 * freedBy(a, b) + m_.weight[static_cast<std::size_t>(a)] +
-                                      m_.weight[static_cast<std::size_t>(b)];
+                    const auto ua = static_cast<std::size_t>(a);
+                    const auto ub = static_cast<std::size_t>(b);
+                    int score = ordering_.held * (m_.heldBack[ua] + m_.heldBack[ub]) +
+                                ordering_.weight * (m_.weight[ua] + m_.weight[ub]);
+                    if (ordering_.freed != 0) score += ordering_.freed * freedBy(a, b);
+                    if (ordering_.jitter != 0) {
+                        jitter_ = mix(jitter_);
+                        score += static_cast<int>(jitter_ % static_cast<std::uint64_t>(ordering_.jitter + 1));
+                    }
                     candidates_.push_back({a, b, score});
                 }
         }

@@ -22,6 +22,9 @@ enum class SolveOutcome { Won, Lost, Undecided };
 struct SolverOptions {
     // Search nodes per deal before the answer is 'undecided'.
     std::uint64_t nodeBudget = 2'000'000;
+    // The search runs in attempts with growing budgets and changing move orders; from this
+    // attempt on every position also gets the deeper (slower) lost-position test.
+    int deepTestFrom = 1;
 };
 
 struct SolveResult {
