@@ -27,8 +27,8 @@ constexpr const char* kRateDialog = "mainmenu/rateGameMessage";
 
 // The dialogs stand 5 units in front of the camera, so they are drawn half the size of
 // the menu behind them.
-const Vec2 kDialogPanel{3.2f, 2.4f};
-const Vec2 kDialogButton{1.3f, 0.433f};
+const Vec2 kDialogPanel{3.0f, 2.25f};
+const Vec2 kDialogButton{1.05f, 0.35f};
 
 // A dialog's frame and its two answers, confirm on the left.
 void dialogFrame(GameObject& root, float buttonsY) {
@@ -40,30 +40,30 @@ void dialogFrame(GameObject& root, float buttonsY) {
         const char* glyph;
         float x;
     };
-    for (const Answer& a : {Answer{"messageOkButton", "ui/button_ok", "\u2713", -0.78f},
-                            Answer{"messageNoButton", "ui/button_no", "\u2715", 0.78f}}) {
+    for (const Answer& a : {Answer{"messageOkButton", "ui/button_ok", "\u2713", -0.64f},
+                            Answer{"messageNoButton", "ui/button_no", "\u2715", 0.64f}}) {
         GameObject& b = picture(scene, a.name, &root.transform(), {a.x, buttonsY, -0.03f}, kDialogButton, a.texture);
         b.addComponent<BoxCollider>(Vec3(kDialogButton, 0.2f));
         label(scene, std::string(a.name) + "Glyph", &b.transform(), {0, 0.01f, -0.02f},
-              {.characterSize = 0.3f, .color = kWhite, .bold = true})
+              {.characterSize = 0.26f, .color = kWhite, .bold = true})
             .getComponent<TextMesh>()
             ->text = a.glyph;
     }
 }
 
 void buildExitDialog(GameObject& root) {
-    dialogFrame(root, -0.55f);
-    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.35f, -0.03f},
-                               {.characterSize = 0.3f, .color = kInk, .bold = true});
+    dialogFrame(root, -0.5f);
+    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.3f, -0.03f},
+                               {.characterSize = 0.28f, .color = kInk, .bold = true});
     root.addComponent<gameExitMessage>().headerText = header.getComponent<TextMesh>();
 }
 
 void buildRateDialog(GameObject& root) {
-    dialogFrame(root, -0.68f);
-    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.62f, -0.03f},
-                               {.characterSize = 0.28f, .color = kJade, .bold = true});
+    dialogFrame(root, -0.62f);
+    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.56f, -0.03f},
+                               {.characterSize = 0.24f, .color = kJade, .bold = true});
     GameObject& request = label(root.scene(), "rateAppPleaseText", &root.transform(), {0, 0.02f, -0.03f},
-                                {.characterSize = 0.17f, .color = kInk});
+                                {.characterSize = 0.16f, .color = kInk});
     auto& dialog = root.addComponent<rateMessage>();
     dialog.headerText = header.getComponent<TextMesh>();
     dialog.rateAppPleaseText = request.getComponent<TextMesh>();
@@ -71,14 +71,14 @@ void buildRateDialog(GameObject& root) {
 
 void buildHelpPanel(Scene& scene, mainMenu& menu) {
     // Over the menu's middle; the bottom row of buttons stays in view and in reach.
-    GameObject& panel = group(scene, "helpScreen", nullptr, {0, 0.45f, -2});
-    picture(scene, "helpFrame", &panel.transform(), {0, 0, 0}, {5.3f, 7.0f}, "", kJade);
-    picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {5.1f, 6.8f}, "", kIvory);
-    label(scene, "helpHeader", &panel.transform(), {0, 2.95f, -0.03f},
+    GameObject& panel = group(scene, "helpScreen", nullptr, {0, 0.5f, -2});
+    picture(scene, "helpFrame", &panel.transform(), {0, 0, 0}, {4.9f, 6.7f}, "", kJade);
+    picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {4.72f, 6.52f}, "", kIvory);
+    label(scene, "helpHeader", &panel.transform(), {0, 2.8f, -0.03f},
           {.characterSize = 0.42f, .color = kJade, .bold = true});
-    label(scene, "helpText1", &panel.transform(), {0, 1.55f, -0.03f}, {.characterSize = 0.22f, .color = kInk});
-    label(scene, "helpText2", &panel.transform(), {0, -0.75f, -0.03f}, {.characterSize = 0.22f, .color = kInk});
-    GameObject& close = picture(scene, "helpCloseButton", &panel.transform(), {0, -2.75f, -0.03f}, Vec2(1.1f),
+    label(scene, "helpText1", &panel.transform(), {0, 1.5f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
+    label(scene, "helpText2", &panel.transform(), {0, -0.6f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
+    GameObject& close = picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f),
                                 "ui/btn_back");
     close.addComponent<BoxCollider>(Vec3(1.1f, 1.1f, 0.2f));
     panel.addComponent<help>();

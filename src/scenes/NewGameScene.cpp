@@ -117,8 +117,8 @@ void buildNewGame(Scene& scene) {
     // In front of the previews (whose blocks can be hit) and behind the arrows.
     GameObject& zone = group(scene, "TouchZone", c, {0, kCarouselY, -1.0f});
     zone.addComponent<BoxCollider>(Vec3(7.0f, 3.6f, 0.1f));
-    button(scene, "gui_arrow_left", c, {-2.7f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_left", "swipe");
-    button(scene, "gui_arrow_right", c, {2.7f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_right", "swipe");
+    button(scene, "gui_arrow_left", c, {-2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_left", "swipe");
+    button(scene, "gui_arrow_right", c, {2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_right", "swipe");
     label(scene, "CurrentLevelNumberMesh", c, {0, -2.6f, -0.05f}, {.characterSize = 0.42f, .color = kWhite});
 
     captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -3.85f, 0}, "ui/btn_back", "backText");

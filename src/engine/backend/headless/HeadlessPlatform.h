@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/AudioSource.h"
 #include "engine/Platform.h"
+
+#include <set>
 
 namespace engine {
 
@@ -15,9 +18,18 @@ public:
     bool screenAwake() const { return awake_; }
     void setScreenAwake(bool awake) override { awake_ = awake; }
 
+    // With no device a short sound is over at once; a looping one plays until stopped,
+    // so tests can tell whether music is on.
+    void playSound(AudioSource& source) override {
+        if (source.loop) looping_.insert(&source);
+    }
+    void stopSound(AudioSource& source) override { looping_.erase(&source); }
+    bool soundPlaying(const AudioSource& source) const override { return looping_.count(&source) > 0; }
+
 private:
     glm::ivec2 screen_;
     bool awake_ = false;
+    std::set<const AudioSource*> looping_;
 };
 
 } // namespace engine
