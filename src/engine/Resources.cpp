@@ -42,7 +42,7 @@ Texture Resources::loadTexture(std::string_view path) const {
         log_->error("missing texture: " + std::string(path));
         return {};
     }
-    return {std::string(path), *file};
+    return {std::string(path), file->string()};
 }
 
 void Resources::registerTemplate(std::string path, Template tmpl) {

@@ -17,8 +17,8 @@ class Log;
 // A texture as the game refers to it: its resource path and the file behind it. The
 // renderer loads the pixels; game code only assigns textures to materials.
 struct Texture {
-    std::string path;            // resource path, e.g. "textures/texture"
-    std::filesystem::path file;  // file under the assets folder
+    std::string path; // resource path, e.g. "textures/texture"
+    std::string file; // the file under the assets folder (a plain string: materials copy it often)
     bool valid() const { return !path.empty(); }
 };
 

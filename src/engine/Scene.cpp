@@ -209,6 +209,7 @@ void Scene::flushDestroys() {
     });
 
     std::unordered_set<GameObject*> dead;
+    std::unordered_set<Transform*> orphanedParents;
     // onDestroy may destroy further objects; keep going until nothing is left to do.
     while (!pendingDestroy_.empty()) {
         std::vector<ObjectRef> batch;
@@ -228,10 +229,15 @@ void Scene::flushDestroys() {
                         stopRoutines(*c);
                     }
             }
-            if (Transform* parent = root->transform().parent()) parent->detachChild(&root->transform());
-            root->transform().parent_ = nullptr;
+            if (Transform* parent = root->transform().parent()) orphanedParents.insert(parent);
         }
     }
+    // One pass per parent: a board clearing a hundred blocks must not cost a hundred scans.
+    for (Transform* parent : orphanedParents) {
+        if (dead.contains(&parent->gameObject())) continue;
+        std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });
+    }
+    for (GameObject* o : dead) o->transform_.parent_ = nullptr;
 
     sweepRoutines();
     std::erase_if(components_, [](Component* c) { return c->removed_; });
