@@ -32,9 +32,16 @@ std::string touchControl::detect() {
     const engine::Touch& touch = in.touch(0);
     if (touch.phase == TouchPhase::Began) {
         BeganPosition = touch.position;
+        beganFinger_ = touch.fingerId;
         DetectTouchZoneName(BeganPosition);
     }
+    if (touch.phase == TouchPhase::Canceled) beganFinger_.reset();
     if (touch.phase == TouchPhase::Ended) {
+        // A finger that went down before this scene (the press that opened it) has no
+        // beginning here; measured from a stale one its lift would read as a swipe.
+        const bool seen = beganFinger_ == touch.fingerId;
+        beganFinger_.reset();
+        if (!seen) return "notDetect";
         EndedPosition = touch.position;
         const float distance = glm::distance(BeganPosition, EndedPosition);
         if (distance > static_cast<float>(swypeDistance)) return calcDirection(EndedPosition - BeganPosition);

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -40,6 +41,8 @@ public:
 private:
     std::string detect();
 
+    // The finger whose beginning was recorded, until it is lifted or cancelled.
+    std::optional<int> beganFinger_;
     std::uint64_t answeredFrame_ = 0;
     bool answered_ = false;
     std::string answer_;
