@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/FaceAtlas.h"
 #include "engine/backend/sdl/GlMesh.h"
 #include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/RenderStats.h"
 #include "engine/backend/sdl/RenderTarget.h"
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -23,11 +24,6 @@ class Camera;
 class Scene;
 class TextMesh;
 class UiRenderer;
-
-struct RenderStats {
-    int drawCalls = 0;
-    int tiles = 0;
-};
 
 // Draws a scene with OpenGL ES 3: the sky, lit meshes, blocks instanced from the face
 // atlas with soft shadows, 3D text labels, transparent objects back to front, then the

@@ -103,7 +103,7 @@ void SdlPlatform::render(Scene& scene) {
 bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     std::vector<unsigned char> pixels;
     glm::ivec2 size;
-    if (!renderer_->target().readPixels(pixels, size)) return false;
+    if (!readLastFrame(pixels, size)) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4,
                                                               SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
@@ -149,6 +149,10 @@ std::vector<std::string> SdlPlatform::preferredLocales() const {
 }
 
 const RenderStats& SdlPlatform::lastFrameStats() const { return renderer_->stats(); }
+
+bool SdlPlatform::readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const {
+    return renderer_->target().readPixels(rgba, size);
+}
 
 int SdlPlatform::samples() const { return renderer_->target().samples(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Platform.h"
+#include "engine/backend/sdl/RenderStats.h"
 
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -15,7 +16,6 @@ namespace engine {
 class Renderer;
 class SdlAudio;
 class SdlEventTranslator;
-struct RenderStats;
 
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
@@ -51,6 +51,8 @@ public:
 
     // What the last frame cost: draw calls and blocks drawn.
     const RenderStats& lastFrameStats() const;
+    // RGBA rows of the last frame, top row first; false before the first frame.
+    bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
     // Multisampling the frame gets (0 where the driver has none).
     int samples() const;
 

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+// What one frame cost the renderer.
+struct RenderStats {
+    int drawCalls = 0;
+    int tiles = 0; // blocks drawn
+};
+
+} // namespace engine

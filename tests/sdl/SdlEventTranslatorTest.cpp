@@ -1,0 +1,199 @@
+#include "engine/backend/sdl/SdlEventTranslator.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::InputEvent;
+using engine::Key;
+using engine::SdlEventTranslator;
+using engine::Vec2;
+using Type = InputEvent::Type;
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+// A 540x960 window on a high-DPI screen: the drawable has twice the pixels.
+class TranslatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { translator.setSizes({540, 960}, {1080, 1920}); }
+
+    std::vector<InputEvent> feed(std::initializer_list<SDL_Event> events) {
+        SdlEventTranslator::Result r;
+        for (const SDL_Event& e : events) translator.translate(e, r);
+        quit = r.quit;
+        return r.events;
+    }
+
+    SdlEventTranslator translator;
+    bool quit = false;
+};
+
+TEST_F(TranslatorTest, FingersBecomeTouchesInDrawablePixelsWithYUp) {
+    const auto out = feed({fingerEvent(SDL_FINGERDOWN, 77, 0.25f, 0.25f), fingerEvent(SDL_FINGERMOTION, 77, 0.5f, 1.0f),
+                           fingerEvent(SDL_FINGERUP, 77, 0.5f, 1.0f)});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Type::FingerDown);
+    EXPECT_EQ(out[0].position, Vec2(270.0f, 1440.0f));
+    EXPECT_EQ(out[1].type, Type::FingerMove);
+    EXPECT_EQ(out[1].position, Vec2(540.0f, 0.0f)); // the bottom edge of the screen is y 0
+    EXPECT_EQ(out[2].type, Type::FingerUp);
+    EXPECT_EQ(out[0].fingerId, out[2].fingerId);
+    EXPECT_NE(out[0].fingerId, SdlEventTranslator::kMouseFinger);
+}
+
+TEST_F(TranslatorTest, TwoFingersKeepApartAndAFreshTouchGetsAFreshId) {
+    const auto out = feed({fingerEvent(SDL_FINGERDOWN, 1000, 0.1f, 0.1f), fingerEvent(SDL_FINGERDOWN, 2000, 0.9f, 0.9f),
+                           fingerEvent(SDL_FINGERUP, 1000, 0.1f, 0.1f), fingerEvent(SDL_FINGERDOWN, 1000, 0.2f, 0.2f)});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_NE(out[0].fingerId, out[1].fingerId);
+    EXPECT_NE(out[3].fingerId, out[0].fingerId) << "a new touch must not be folded into the lifted one";
+    EXPECT_NE(out[3].fingerId, out[1].fingerId);
+}
+
+TEST_F(TranslatorTest, MovesAndLiftsOfUnknownFingersAreDropped) {
+    EXPECT_TRUE(feed({fingerEvent(SDL_FINGERMOTION, 5, 0.5f, 0.5f), fingerEvent(SDL_FINGERUP, 5, 0.5f, 0.5f)}).empty());
+}
+
+TEST_F(TranslatorTest, LeftMouseDragIsOneFinger) {
+    const auto out = feed({mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), mouseMotion(150, 200),
+                           mouseButton(SDL_MOUSEBUTTONUP, 300, 200), mouseMotion(310, 200)});
+    // Hovering before the press and after the release is no touch.
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Type::FingerDown);
+    EXPECT_EQ(out[1].type, Type::FingerMove);
+    EXPECT_EQ(out[2].type, Type::FingerUp);
+    for (const auto& e : out) EXPECT_EQ(e.fingerId, SdlEventTranslator::kMouseFinger);
+    // Window units scale to drawable pixels (centre of the mouse's unit), y flipped.
+    EXPECT_FLOAT_EQ(out[0].position.x, 201.0f);
+    EXPECT_FLOAT_EQ(out[0].position.y, 1920.0f - 401.0f);
+    EXPECT_FLOAT_EQ(out[2].position.x, 601.0f);
+}
+
+TEST_F(TranslatorTest, MouseEventsMadeUpFromTouchesAndOtherButtonsAreIgnored) {
+    const auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                           mouseMotion(120, 100, SDL_TOUCH_MOUSEID),
+                           mouseButton(SDL_MOUSEBUTTONUP, 120, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                           mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT),
+                           mouseButton(SDL_MOUSEBUTTONUP, 100, 100, SDL_BUTTON_RIGHT)});
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(translator.mouseHeld());
+}
+
+TEST_F(TranslatorTest, LosingFocusMidDragCancelsTheMouseFinger) {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 50, 50), mouseMotion(60, 50), focus});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].type, Type::FingerCancel);
+    EXPECT_EQ(out[2].position, out[1].position);
+    EXPECT_FALSE(translator.mouseHeld());
+}
+
+struct KeyCase {
+    SDL_Scancode code;
+    Key key;
+};
+
+class KeyMapping : public TranslatorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyMapping, DownAndUp) {
+    const auto out = feed({keyEvent(SDL_KEYDOWN, GetParam().code), keyEvent(SDL_KEYDOWN, GetParam().code, 1),
+                           keyEvent(SDL_KEYUP, GetParam().code)});
+    ASSERT_EQ(out.size(), 2u) << "auto-repeat must not press the key again";
+    EXPECT_EQ(out[0].type, Type::KeyDown);
+    EXPECT_EQ(out[0].key, GetParam().key);
+    EXPECT_EQ(out[1].type, Type::KeyUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping,
+                         ::testing::Values(KeyCase{SDL_SCANCODE_ESCAPE, Key::Escape},
+                                           KeyCase{SDL_SCANCODE_AC_BACK, Key::Escape},
+                                           KeyCase{SDL_SCANCODE_LEFT, Key::LeftArrow},
+                                           KeyCase{SDL_SCANCODE_RIGHT, Key::RightArrow},
+                                           KeyCase{SDL_SCANCODE_UP, Key::UpArrow},
+                                           KeyCase{SDL_SCANCODE_DOWN, Key::DownArrow}));
+
+TEST_F(TranslatorTest, OtherKeysAreIgnored) {
+    EXPECT_TRUE(feed({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE)}).empty());
+}
+
+TEST_F(TranslatorTest, WheelNotchesFollowTheScrollDirection) {
+    SDL_Event up{};
+    up.type = SDL_MOUSEWHEEL;
+    up.wheel.y = 1;
+    up.wheel.preciseY = 1.0f;
+    SDL_Event flipped = up;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_Event sideways{};
+    sideways.type = SDL_MOUSEWHEEL;
+    sideways.wheel.x = 1;
+    const auto out = feed({up, flipped, sideways});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::Wheel);
+    EXPECT_FLOAT_EQ(out[0].wheel, 1.0f);
+    EXPECT_FLOAT_EQ(out[1].wheel, -1.0f);
+}
+
+TEST_F(TranslatorTest, QuitEndsTheRun) {
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    EXPECT_TRUE(feed({q}).empty());
+    EXPECT_TRUE(quit);
+}
+
+// The translated events fold into the engine's touches: a click is a tap, pressed in one
+// frame and lifted in the next, at the right place.
+TEST_F(TranslatorTest, AClickReachesTheEngineAsATap) {
+    engine::Input input;
+    for (const auto& e : feed({mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseButton(SDL_MOUSEBUTTONUP, 270, 480)}))
+        input.queue(e);
+    input.snapshot();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, 541.0f);
+    EXPECT_FLOAT_EQ(input.pointerPosition().y, 1920.0f - 961.0f);
+    input.snapshot();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Ended);
+}
+
+} // namespace
