@@ -76,8 +76,8 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {4.72f, 6.52f}, "", kIvory);
     label(scene, "helpHeader", &panel.transform(), {0, 2.8f, -0.03f},
           {.characterSize = 0.42f, .color = kJade, .bold = true});
-    label(scene, "helpText1", &panel.transform(), {0, 1.5f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
-    label(scene, "helpText2", &panel.transform(), {0, -0.6f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
+    label(scene, "helpText1", &panel.transform(), {0, 1.6f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
+    label(scene, "helpText2", &panel.transform(), {0, -0.4f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
     GameObject& close = picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f),
                                 "ui/btn_back");
     close.addComponent<BoxCollider>(Vec3(1.1f, 1.1f, 0.2f));
