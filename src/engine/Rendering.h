@@ -57,6 +57,9 @@ public:
     bool bold = false;
     // Lines wider than this (scene units) are wrapped at spaces; 0 means no wrapping.
     float wrapWidth = 0.0f;
+    // Labels are drawn among the transparent meshes: larger values draw later (on top), so
+    // a label on a dialog panel can be ordered above the panel.
+    int sortingOrder = 0;
 };
 
 enum class LightType { Directional, Point };

@@ -221,7 +221,7 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
         for (TextMesh* t : scene.findComponents<TextMesh>())
             if (visible(*t) && !t->text.empty()) {
                 const Mat4 world = t->transform().localToWorldMatrix();
-                blended.push_back({0, (view * world[3]).z, nullptr, t, world});
+                blended.push_back({t->sortingOrder, (view * world[3]).z, nullptr, t, world});
             }
         // Farther first; a higher sorting order always draws later.
         std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
