@@ -52,6 +52,8 @@ constexpr float kButtonSize = 1.1f;
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
 const Color kDialogTextColor{0.28f, 0.22f, 0.13f, 1.0f};
+// The panel picture is 4:3.
+constexpr float kPanelWidth = 3.0f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -72,7 +74,8 @@ GameObject& picture(Scene& scene, const std::string& name, GameObject& parent, V
 }
 
 TextMesh& label(Scene& scene, const std::string& name, GameObject& parent, Vec3 position, float characterSize,
-                Color color, TextAnchor anchor = TextAnchor::MiddleCenter, bool bold = false, float wrapWidth = 0.0f) {
+                Color color, TextAnchor anchor = TextAnchor::MiddleCenter, bool bold = false, float wrapWidth = 0.0f,
+                int sortingOrder = 0) {
     GameObject& object = scene.createObject(name, &parent.transform());
     object.transform().setLocalPosition(position);
     auto& text = object.addComponent<TextMesh>();
@@ -81,6 +84,7 @@ TextMesh& label(Scene& scene, const std::string& name, GameObject& parent, Vec3 
     text.anchor = anchor;
     text.bold = bold;
     text.wrapWidth = wrapWidth;
+    text.sortingOrder = sortingOrder;
     return text;
 }
 
@@ -211,69 +215,81 @@ void buildLockAndShuffleIcon(Scene& scene, Resources& resources) {
 
 // ---- Dialogs ----------------------------------------------------------------------------
 
+// Drawing order of a dialog's parts: veil, panel, buttons, labels.
+constexpr int kResultDialogOrder = 40;
+// The leave-level request may open over a result dialog.
+constexpr int kLeaveDialogOrder = 50;
+
 // The dialog's picture: a dimming veil over the board, the panel, and the two buttons.
-// `lift` moves the content towards the camera, so that a dialog opened on top of another
-// one (the leave-level request over a result) is drawn and hit first.
-GameObject& dialogContent(GameObject& root, float lift, const char* okName = "messageOkButton",
+// A dialog that may open over another one (the leave-level request over a result) is
+// lifted towards the camera by `lift`, so that it is hit first, and draws in a later
+// `order` band.
+GameObject& dialogContent(GameObject& root, float lift, int order, const char* okName = "messageOkButton",
                           const char* noName = "messageNoButton") {
     Scene& scene = root.scene();
     Resources& resources = scene.runtime().resources();
     GameObject& content = scene.createObject("content", &root.transform());
     content.transform().setLocalPosition({0.0f, 0.0f, -lift});
-    picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.45f), 40);
-    picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {3.3f, 2.48f}, resources.loadTexture("ui/dialog_panel"), Color(1.0f), 41);
+    picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.5f), order);
+    picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f}, resources.loadTexture("ui/dialog_panel"),
+            Color(1.0f), order + 1);
     struct Choice {
         const char* name;
         const char* texture;
         const char* symbol;
         float x;
     };
-    for (const Choice c : {Choice{okName, "ui/button_ok", "\u2713", -0.75f}, Choice{noName, "ui/button_no", "\u2715", 0.75f}}) {
-        GameObject& button = picture(scene, c.name, content, {c.x, -0.72f, -0.02f}, {1.2f, 0.42f},
-                                     resources.loadTexture(c.texture), Color(1.0f), 42);
-        button.addComponent<engine::BoxCollider>(Vec3(1.2f, 0.42f, 0.1f));
-        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f), TextAnchor::MiddleCenter, true)
+    for (const Choice c : {Choice{okName, "ui/button_ok", "\u2713", -0.68f}, Choice{noName, "ui/button_no", "\u2715", 0.68f}}) {
+        GameObject& button = picture(scene, c.name, content, {c.x, -0.6f, -0.02f}, {1.05f, 0.37f},
+                                     resources.loadTexture(c.texture), Color(1.0f), order + 2);
+        button.addComponent<engine::BoxCollider>(Vec3(1.05f, 0.37f, 0.1f));
+        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f), TextAnchor::MiddleCenter,
+              true, 0.0f, order + 3)
             .text = c.symbol;
     }
     return content;
 }
 
-TextMesh& dialogHeader(GameObject& content, float y) {
-    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.34f, kDialogHeaderColor, TextAnchor::MiddleCenter, true);
+TextMesh& dialogHeader(GameObject& content, float y, int order) {
+    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.32f, kDialogHeaderColor, TextAnchor::MiddleCenter,
+                 true, kPanelWidth - 0.5f, order + 3);
 }
 
-TextMesh& dialogLine(GameObject& content, const char* name, float y, float size = 0.24f) {
-    return label(content.scene(), name, content, {0.0f, y, -0.03f}, size, kDialogTextColor, TextAnchor::MiddleCenter, false, 2.9f);
+TextMesh& dialogLine(GameObject& content, const char* name, float y, int order, float size = 0.22f) {
+    return label(content.scene(), name, content, {0.0f, y, -0.03f}, size, kDialogTextColor, TextAnchor::MiddleCenter, false,
+                 kPanelWidth - 0.5f, order + 3);
 }
 
 void registerDialogTemplates(Resources& resources) {
+    constexpr int win = kResultDialogOrder;
+    constexpr int leave = kLeaveDialogOrder;
     resources.registerTemplate("dialogs/youWinMessage", {"youWinMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.0f);
+                                   GameObject& content = dialogContent(root, 0.0f, win);
                                    auto& dialog = root.addComponent<winMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.72f);
-                                   dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.2f);
-                                   dialog.playAgainText = &dialogLine(content, "playAgainText", -0.18f);
+                                   dialog.headerText = &dialogHeader(content, 0.55f, win);
+                                   dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.14f, win);
+                                   dialog.playAgainText = &dialogLine(content, "playAgainText", -0.16f, win);
                                }});
     resources.registerTemplate("dialogs/youLooseMessage", {"youLooseMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.0f);
+                                   GameObject& content = dialogContent(root, 0.0f, win);
                                    auto& dialog = root.addComponent<looseMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.62f);
-                                   dialog.playAgainText = &dialogLine(content, "playAgainText", -0.02f);
+                                   dialog.headerText = &dialogHeader(content, 0.5f, win);
+                                   dialog.playAgainText = &dialogLine(content, "playAgainText", 0.0f, win);
                                }});
     resources.registerTemplate("dialogs/levelExitMessage", {"levelExitMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.15f);
+                                   GameObject& content = dialogContent(root, 0.15f, leave);
                                    auto& dialog = root.addComponent<levelExitMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.72f);
-                                   dialog.ifYouStopGameText = &dialogLine(content, "ifYouStopGameText", 0.05f, 0.21f);
+                                   dialog.headerText = &dialogHeader(content, 0.55f, leave);
+                                   dialog.ifYouStopGameText = &dialogLine(content, "ifYouStopGameText", 0.0f, leave, 0.19f);
                                }});
     // Until the campaign's own dialog exists a campaign win shows this stand-in.
     resources.registerTemplate("dialogs/winOnMapMessage",
                                {"winOnMapMessage", [](GameObject& root) {
                                     GameObject& content =
-                                        dialogContent(root, 0.0f, "messageReplayButton", "messageMapButton");
+                                        dialogContent(root, 0.0f, win, "messageReplayButton", "messageMapButton");
                                     auto& dialog = root.addComponent<winOnMapMessagePlaceholder>();
-                                    dialog.headerText = &dialogHeader(content, 0.62f);
-                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.0f);
+                                    dialog.headerText = &dialogHeader(content, 0.5f, win);
+                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.0f, win);
                                 }});
 }
 
