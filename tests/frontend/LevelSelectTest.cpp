@@ -288,5 +288,14 @@ TEST_F(LevelSelectTest, EmptyListShowsNothingAndPlayDoesNothing) {
     EXPECT_TRUE(logged("no level to play"));
 }
 
+TEST_F(LevelSelectTest, UnreadableSettingsFileLeavesTheFreshCatalogue) {
+    writeLevels(3, 0);
+    writeFile(settingsFile(), "not a settings file");
+    start().run("scene mainmenu\nscene newGame");
+    EXPECT_TRUE(logged("cannot be decoded"));
+    EXPECT_EQ(view(), (View{3, 1, 2}));
+    EXPECT_EQ(text("CurrentLevelNumberMesh"), "1 / 3");
+}
+
 } // namespace
 } // namespace frontend_test

@@ -121,6 +121,14 @@ TEST_F(MainMenuTest, HelpSwitchesOffThePlayAndHelpPickAreasOnly) {
     EXPECT_TRUE(object("_coin").getComponent<engine::UIButton>()->interactable);
 }
 
+TEST_F(MainMenuTest, StarOpensTheStorePageExceptWhileHelpIsOpen) {
+    start().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.4\ntap-object _coin\nframes 2");
+    EXPECT_TRUE(game().runtime().app().openedUrls().empty());
+    game().run("key Escape\nframes 2\ntap-object _coin\nframes 2");
+    ASSERT_EQ(game().runtime().app().openedUrls().size(), 1u);
+    EXPECT_EQ(game().runtime().app().openedUrls()[0], "market://details?id=com.Palvo.Quintaro");
+}
+
 TEST_F(MainMenuTest, BackKeyClosesHelpFirstAndNeverOpensASecondDialog) {
     start().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.4");
     ASSERT_TRUE(active("helpScreen"));
