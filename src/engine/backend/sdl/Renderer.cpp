@@ -52,7 +52,7 @@ bool Renderer::init(std::string& error) {
     disc_ = std::make_unique<GlMesh>(meshes::disc());
     shadowQuad_ = std::make_unique<GlMesh>(meshes::quad());
     glGenBuffers(1, &instanceBuffer_);
-    shadowQuad_->enableInstancing(instanceBuffer_);
+    for (GlMesh* m : {cube_.get(), quad_.get(), disc_.get(), shadowQuad_.get()}) m->enableInstancing(instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     ui_ = std::make_unique<UiRenderer>(*this);
     if (!ui_->init(error)) return false;
@@ -200,12 +200,28 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
         if (sky) drawSky(*sky, drawable);
 
         applyLit(lit_, lights, viewProj, cameraPos);
-        for (auto& [m, world] : opaque) drawMesh(*m, world);
+        applyLit(litInstanced_, lights, viewProj, cameraPos);
+        // Opaque meshes in any order: group alike ones so each group is one draw.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.first->shape, a.first->material.texture.path, a.first->material.unlit) <
+                   std::tie(b.first->shape, b.first->material.texture.path, b.first->material.unlit);
+        });
+        for (std::size_t i = 0; i < opaque.size();) {
+            std::size_t end = i + 1;
+            while (end < opaque.size() && sameRun(*opaque[i].first, *opaque[end].first)) ++end;
+            if (opaque[i].first->shape == MeshShape::Tile) {
+                lit_.use();
+                for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
+            } else {
+                drawMeshRun({opaque.begin() + static_cast<std::ptrdiff_t>(i), opaque.begin() + static_cast<std::ptrdiff_t>(end)});
+            }
+            i = end;
+        }
 
         std::vector<TileBatch> tileBatches;
         for (auto& [key, batch] : batches) tileBatches.push_back(std::move(batch));
         if (!tileBatches.empty()) {
-            applyLit(litInstanced_, lights, viewProj, cameraPos);
+            litInstanced_.use();
             drawTiles(tileBatches);
         }
 
@@ -228,10 +244,28 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             return a.depth < b.depth;
         });
-        applyLit(lit_, lights, viewProj, cameraPos);
-        for (const BlendedItem& item : blended) {
-            if (item.mesh) drawMesh(*item.mesh, item.world);
-            else drawText(*item.text, item.world, viewProj, drawable);
+        // Neighbours in the back-to-front order that look alike (the free markers) share a draw.
+        for (std::size_t i = 0; i < blended.size();) {
+            const BlendedItem& item = blended[i];
+            if (!item.mesh) {
+                lit_.use();
+                drawText(*item.text, item.world, viewProj, drawable);
+                ++i;
+                continue;
+            }
+            std::vector<std::pair<const MeshRenderer*, Mat4>> run{{item.mesh, item.world}};
+            std::size_t end = i + 1;
+            while (end < blended.size() && blended[end].mesh && sameRun(*item.mesh, *blended[end].mesh)) {
+                run.emplace_back(blended[end].mesh, blended[end].world);
+                ++end;
+            }
+            if (item.mesh->shape == MeshShape::Tile) {
+                lit_.use();
+                for (const auto& [m, world] : run) drawMesh(*m, world);
+            } else {
+                drawMeshRun(run);
+            }
+            i = end;
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
@@ -314,6 +348,39 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     glBindTexture(GL_TEXTURE_2D, main.id);
     mesh->bind();
     glDrawElements(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr);
+    countDraw();
+}
+
+bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
+    return a.shape == b.shape && a.material.unlit == b.material.unlit && a.material.texture.path == b.material.texture.path &&
+           a.material.texture.file == b.material.texture.file;
+}
+
+void Renderer::drawMeshRun(const std::vector<std::pair<const MeshRenderer*, Mat4>>& run) {
+    const MeshRenderer& first = *run.front().first;
+    GlMesh* mesh = shapeMesh(first.shape);
+    if (!mesh) return;
+    std::vector<TileInstance> instances;
+    instances.reserve(run.size());
+    for (const auto& [m, world] : run)
+        instances.push_back({glm::scale(glm::translate(world, m->offset), m->size), Vec4(0.0f), m->material.color});
+    const GlTexture main = texture(first.material.texture);
+    GlProgram& p = litInstanced_;
+    p.use();
+    if (first.shape == MeshShape::Cube) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
+    glUniform1i(p.uniform("uHasFaces"), 0);
+    glUniform1i(p.uniform("uTile"), 0);
+    glUniform1i(p.uniform("uUnlit"), first.material.unlit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, main.id);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TileInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+    mesh->bind();
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
     countDraw();
 }
 

@@ -80,6 +80,9 @@ private:
     void applyLit(GlProgram& program, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos);
     void drawSky(const MeshRenderer& sky, glm::ivec2 drawable);
     void drawMesh(const MeshRenderer& mesh, const Mat4& world);
+    // Plain meshes (not blocks) that share shape, texture and lighting, in one instanced draw.
+    void drawMeshRun(const std::vector<std::pair<const MeshRenderer*, Mat4>>& run);
+    static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
     void drawTiles(std::vector<TileBatch>& batches);
     void drawShadows(const std::vector<TileBatch>& batches, const Lights& lights);
     void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
