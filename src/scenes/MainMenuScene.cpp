@@ -42,10 +42,11 @@ void dialogFrame(GameObject& root, float buttonsY) {
     };
     for (const Answer& a : {Answer{"messageOkButton", "ui/button_ok", "\u2713", -0.64f},
                             Answer{"messageNoButton", "ui/button_no", "\u2715", 0.64f}}) {
-        GameObject& b = picture(scene, a.name, &root.transform(), {a.x, buttonsY, -0.03f}, kDialogButton, a.texture);
+        GameObject& b =
+            picture(scene, a.name, &root.transform(), {a.x, buttonsY, -0.03f}, kDialogButton, a.texture, kWhite, 1);
         b.addComponent<BoxCollider>(Vec3(kDialogButton, 0.2f));
         label(scene, std::string(a.name) + "Glyph", &b.transform(), {0, 0.01f, -0.02f},
-              {.characterSize = 0.26f, .color = kWhite, .bold = true})
+              {.characterSize = 0.26f, .color = kWhite, .bold = true, .sortingOrder = 2})
             .getComponent<TextMesh>()
             ->text = a.glyph;
     }
@@ -54,16 +55,16 @@ void dialogFrame(GameObject& root, float buttonsY) {
 void buildExitDialog(GameObject& root) {
     dialogFrame(root, -0.5f);
     GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.3f, -0.03f},
-                               {.characterSize = 0.28f, .color = kInk, .bold = true});
+                               {.characterSize = 0.28f, .color = kInk, .bold = true, .sortingOrder = 2});
     root.addComponent<gameExitMessage>().headerText = header.getComponent<TextMesh>();
 }
 
 void buildRateDialog(GameObject& root) {
     dialogFrame(root, -0.62f);
     GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.56f, -0.03f},
-                               {.characterSize = 0.24f, .color = kJade, .bold = true});
+                               {.characterSize = 0.24f, .color = kJade, .bold = true, .sortingOrder = 2});
     GameObject& request = label(root.scene(), "rateAppPleaseText", &root.transform(), {0, 0.02f, -0.03f},
-                                {.characterSize = 0.16f, .color = kInk});
+                                {.characterSize = 0.16f, .color = kInk, .sortingOrder = 2});
     auto& dialog = root.addComponent<rateMessage>();
     dialog.headerText = header.getComponent<TextMesh>();
     dialog.rateAppPleaseText = request.getComponent<TextMesh>();
@@ -73,13 +74,14 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     // Over the menu's middle; the bottom row of buttons stays in view and in reach.
     GameObject& panel = group(scene, "helpScreen", nullptr, {0, 0.5f, -2});
     picture(scene, "helpFrame", &panel.transform(), {0, 0, 0}, {4.9f, 6.7f}, "", kJade);
-    picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {4.72f, 6.52f}, "", kIvory);
+    picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {4.72f, 6.52f}, "", kIvory, 1);
     label(scene, "helpHeader", &panel.transform(), {0, 2.8f, -0.03f},
-          {.characterSize = 0.42f, .color = kJade, .bold = true});
-    label(scene, "helpText1", &panel.transform(), {0, 1.6f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
-    label(scene, "helpText2", &panel.transform(), {0, -0.4f, -0.03f}, {.characterSize = 0.215f, .color = kInk});
+          {.characterSize = 0.42f, .color = kJade, .bold = true, .sortingOrder = 2});
+    const LabelDef rules{.characterSize = 0.215f, .color = kInk, .sortingOrder = 2};
+    label(scene, "helpText1", &panel.transform(), {0, 1.6f, -0.03f}, rules);
+    label(scene, "helpText2", &panel.transform(), {0, -0.4f, -0.03f}, rules);
     GameObject& close = picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f),
-                                "ui/btn_back");
+                                "ui/btn_back", kWhite, 2);
     close.addComponent<BoxCollider>(Vec3(1.1f, 1.1f, 0.2f));
     panel.addComponent<help>();
     panel.setActive(false);

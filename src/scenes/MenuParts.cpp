@@ -39,6 +39,7 @@ GameObject& label(Scene& scene, const std::string& name, Transform* parent, Vec3
     text.bold = def.bold;
     text.anchor = def.anchor;
     text.wrapWidth = def.wrapWidth;
+    text.sortingOrder = def.sortingOrder;
     return object;
 }
 
@@ -54,7 +55,9 @@ AnimationClip pressClip(const std::string& name) {
     AnimationClip clip;
     clip.name = name;
     clip.tracks.push_back({"", AnimatedProperty::LocalScale,
-                           {{0.0f, Vec3(1.0f), Ease::EaseOut}, {0.08f, Vec3(0.86f), Ease::EaseOut}, {0.2f, Vec3(1.0f)}}});
+                           {{0.0f, Vec3(1.0f), Ease::EaseOut},
+                            {0.08f, Vec3(0.86f), Ease::EaseOut},
+                            {0.2f, Vec3(1.0f)}}});
     return clip;
 }
 
@@ -76,8 +79,10 @@ GameObject& spinner(Scene& scene, Transform* parent, Vec3 position, float size) 
     spin.loop = true;
     // Twelve dots: one step of 30 degrees every twelfth of a second, clockwise.
     AnimationTrack track{"", AnimatedProperty::LocalEulerAngles, {}};
-    for (int step = 0; step <= 12; ++step)
-        track.keys.push_back({static_cast<float>(step) / 12.0f, Vec3(0.0f, 0.0f, -30.0f * static_cast<float>(step)), Ease::Step});
+    for (int step = 0; step <= 12; ++step) {
+        const float s = static_cast<float>(step);
+        track.keys.push_back({s / 12.0f, Vec3(0.0f, 0.0f, -30.0f * s), Ease::Step});
+    }
     spin.tracks.push_back(std::move(track));
     auto& animator = object.addComponent<Animator>();
     animator.addState("spin", std::move(spin));

@@ -40,6 +40,7 @@ struct LabelDef {
     bool bold = false;
     engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter;
     float wrapWidth = 0.0f;
+    int sortingOrder = 0; // above the panels it lies on
 };
 engine::GameObject& label(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                           engine::Vec3 position, const LabelDef& def);

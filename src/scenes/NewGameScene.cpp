@@ -72,7 +72,9 @@ AnimationClip checkClip() {
     AnimationClip clip;
     clip.name = "Check";
     clip.tracks.push_back({"", AnimatedProperty::LocalScale,
-                           {{0.0f, Vec3(0.0f), Ease::EaseOut}, {0.18f, Vec3(1.25f), Ease::EaseInOut}, {0.3f, Vec3(1.0f)}}});
+                           {{0.0f, Vec3(0.0f), Ease::EaseOut},
+                            {0.18f, Vec3(1.25f), Ease::EaseInOut},
+                            {0.3f, Vec3(1.0f)}}});
     return clip;
 }
 

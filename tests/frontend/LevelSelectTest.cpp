@@ -254,11 +254,11 @@ TEST_F(LevelSelectTest, SelectionIsWrittenForTheCurrentModeOnly) {
         settle();
         game().run("key RightArrow");
         settle();
-        const int& mine = c.singleMode ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
-        const std::string& myFile = c.singleMode ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
-        const int& other = c.singleMode ? CurrentState::SelectedDualLevelNumber : CurrentState::SelectedSingleLevelNumber;
-        const std::string& otherFile =
-            c.singleMode ? CurrentState::SelectedDualLevelFile : CurrentState::SelectedSingleLevelFile;
+        using S = CurrentState;
+        const int& mine = c.singleMode ? S::SelectedSingleLevelNumber : S::SelectedDualLevelNumber;
+        const std::string& myFile = c.singleMode ? S::SelectedSingleLevelFile : S::SelectedDualLevelFile;
+        const int& other = c.singleMode ? S::SelectedDualLevelNumber : S::SelectedSingleLevelNumber;
+        const std::string& otherFile = c.singleMode ? S::SelectedDualLevelFile : S::SelectedSingleLevelFile;
         EXPECT_EQ(mine, 2);
         EXPECT_EQ(myFile, std::string(c.singleMode ? "s" : "d") + "3");
         EXPECT_EQ(other, 3);
