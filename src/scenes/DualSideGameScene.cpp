@@ -14,6 +14,7 @@
 #include "gameplay/touchControl.h"
 #include "gameplay/winMessage.h"
 #include "gameplay/winOnMapMessagePlaceholder.h"
+#include "scenes/PlaySceneLayout.h"
 #include "services/InterstitialAdShow.h"
 
 #include <string>
@@ -48,6 +49,7 @@ constexpr float kHudTimeRow = 4.02f;
 constexpr float kHudCounterRow = 3.42f;
 constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
+constexpr float kBarWidth = 5.6f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -127,7 +129,7 @@ void buildCounters(Scene& scene, Resources& resources) {
     GameObject& hud = scene.createObject("counters");
     hud.transform().setPosition({0.0f, kHudHeight, 0.0f});
     hud.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
-    picture(scene, "countersBackground", hud, {0.0f, 3.85f, 0.02f}, {5.6f, 1.75f}, {}, Color(0.02f, 0.09f, 0.06f, 0.5f));
+    picture(scene, "countersBackground", hud, {0.0f, 3.85f, 0.02f}, {kBarWidth, 1.75f}, {}, Color(0.02f, 0.09f, 0.06f, 0.5f));
 
     picture(scene, "timeIcon", hud, {-0.98f, kHudTimeRow, 0.0f}, {0.46f, 0.46f}, resources.loadTexture("ui/icon_time"), Color(1.0f), 1);
     label(scene, "time", hud, {-0.66f, kHudTimeRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true).text = "00:00:00";
@@ -326,6 +328,12 @@ void buildDualSideGame(Scene& scene) {
     buildButtons(scene, resources);
     buildGestures(scene, resources);
     buildLockAndShuffleIcon(scene, resources);
+
+    auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
+    layout.hudHeight = kHudHeight;
+    layout.designHalfHeight = (kCameraHeight - kHudHeight) * kViewHeight * 0.5f / kCameraHeight;
+    layout.buttonRow = kButtonRow;
+    layout.designBarWidth = kBarWidth;
 
     struct Sound {
         const char* name;
