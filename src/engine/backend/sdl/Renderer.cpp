@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 
 // Warm fill light so the shaded sides of the blocks stay readable.
-constexpr Vec3 kAmbientSky{0.44f, 0.42f, 0.38f};
-constexpr Vec3 kAmbientGround{0.20f, 0.19f, 0.17f};
+constexpr Vec3 kAmbientSky{0.34f, 0.32f, 0.29f};
+constexpr Vec3 kAmbientGround{0.17f, 0.16f, 0.14f};
 constexpr float kShadowStrength = 0.42f;
 
 bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }

@@ -112,7 +112,7 @@ void main() {
         vec3 l = -uLightDirection[i];
         float ndl = dot(n, l);
         // Wrapped diffuse: soft light that still reaches the sides of the blocks.
-        light += uLightColor[i] * max((ndl + 0.3) / 1.3, 0.0);
+        light += uLightColor[i] * max((ndl + 0.15) / 1.15, 0.0);
         specular += uLightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
     for (int i = 0; i < 4; ++i) {
@@ -120,17 +120,21 @@ void main() {
         vec3 d = uPointPosition[i] - vWorld;
         float dist = max(length(d), 1e-4);
         vec3 l = d / dist;
-        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-        fade *= fade;
+        // Falls off with the square of the distance and fades out smoothly at the range.
+        float r = dist / uPointRange[i];
+        float fade = clamp(1.0 - r * r * r * r, 0.0, 1.0) / (1.0 + 25.0 * r * r);
         float ndl = dot(n, l);
-        light += uPointColor[i] * fade * max((ndl + 0.3) / 1.3, 0.0);
+        light += uPointColor[i] * fade * max((ndl + 0.15) / 1.15, 0.0);
         specular += uPointColor[i] * fade * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
     float occlusion = 1.0;
     if (uTile && vSurface < 0.5) occlusion = mix(0.62, 1.0, smoothstep(-1.0, 0.4, vHeight));
-    vec3 c = albedo.rgb * light * occlusion + specular * shine;
-    // A soft shoulder instead of a hard clip keeps bright faces from washing out.
-    c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
+    vec3 c = (albedo.rgb * light * occlusion + specular * shine) * 0.88;
+    // Above the knee, light rolls off smoothly towards white instead of clipping, so bright
+    // faces keep their tint and detail.
+    const float knee = 0.75;
+    vec3 over = max(c - knee, 0.0);
+    c = min(c, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
     fragColor = vec4(c, albedo.a);
 }
 )";
