@@ -253,8 +253,8 @@ GameObject& dialogContent(GameObject& root, float lift, int order, const char* o
 }
 
 TextMesh& dialogHeader(GameObject& content, float y, int order) {
-    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.32f, kDialogHeaderColor, TextAnchor::MiddleCenter,
-                 true, kPanelWidth - 0.5f, order + 3);
+    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.26f, kDialogHeaderColor, TextAnchor::MiddleCenter,
+                 true, kPanelWidth - 0.36f, order + 3);
 }
 
 TextMesh& dialogLine(GameObject& content, const char* name, float y, int order, float size = 0.22f) {
