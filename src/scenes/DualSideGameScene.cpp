@@ -331,9 +331,9 @@ void buildDualSideGame(Scene& scene) {
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
-    layout.designHalfHeight = (kCameraHeight - kHudHeight) * kViewHeight * 0.5f / kCameraHeight;
+    layout.baseHalfHeight = (kCameraHeight - kHudHeight) * kViewHeight * 0.5f / kCameraHeight;
     layout.buttonRow = kButtonRow;
-    layout.designBarWidth = kBarWidth;
+    layout.baseBarWidth = kBarWidth;
 
     struct Sound {
         const char* name;

@@ -24,17 +24,17 @@ void PlaySceneLayout::apply() {
 
     if (engine::GameObject* counters = scene().find("counters")) {
         engine::Vec3 p = counters->transform().localPosition();
-        p.z = halfHeight - designHalfHeight;
+        p.z = halfHeight - baseHalfHeight;
         counters->transform().setLocalPosition(p);
         if (engine::Transform* bar = counters->transform().find("countersBackground"))
             if (auto* renderer = bar->gameObject().getComponent<engine::MeshRenderer>())
-                renderer->size.x = std::max(designBarWidth, 2.0f * halfWidth + 0.2f);
+                renderer->size.x = std::max(baseBarWidth, 2.0f * halfWidth + 0.2f);
     }
     // The bar's own clip moves the "buttons" object; the buttons themselves move here.
     if (engine::GameObject* buttons = scene().find("buttons"))
         for (engine::Transform* button : buttons->transform().children()) {
             engine::Vec3 p = button->localPosition();
-            p.y = buttonRow - (halfHeight - designHalfHeight);
+            p.y = buttonRow - (halfHeight - baseHalfHeight);
             button->setLocalPosition(p);
         }
 }

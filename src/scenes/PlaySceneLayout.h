@@ -15,9 +15,9 @@ public:
     // there on the screen the scene is laid out for, the buttons' row on that screen and
     // the width of the counters' backing bar.
     float hudHeight = 0.5f;
-    float designHalfHeight = 0.0f;
+    float baseHalfHeight = 0.0f;
     float buttonRow = 0.0f;
-    float designBarWidth = 0.0f;
+    float baseBarWidth = 0.0f;
 
     void start() override { apply(); }
     void update() override;
