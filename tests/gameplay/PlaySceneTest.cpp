@@ -36,6 +36,12 @@ TEST(PlaySetUp, CountersShowTheFirstDeal) {
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.active("shuffleIcon"));
     EXPECT_EQ(t.errorLines(), 0);
+    // The button bar slid in once and stays.
+    engine::GameObject* buttons = t.find("buttons");
+    EXPECT_FALSE(buttons->getComponent<engine::Animation>()->isPlaying());
+    EXPECT_NEAR(buttons->transform().localPosition().z, 0.0f, 1e-4f);
+    t.frames(60);
+    EXPECT_NEAR(buttons->transform().localPosition().z, 0.0f, 1e-4f);
 }
 
 // Only the two ends of a long row are free, so most first deals have no pair there and
