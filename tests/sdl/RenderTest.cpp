@@ -342,4 +342,11 @@ TEST_F(RenderTest, PumpedMouseClickBecomesATouch) {
     EXPECT_NEAR(input.touch(0).position.y, static_cast<float>(size().y) - 20.5f, 0.01f);
 }
 
+TEST_F(RenderTest, KeepsTheScreenAwakeWhileTheGameAsks) {
+    runtime().app().setSleepTimeout(Application::kNeverSleep);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    runtime().app().setSleepTimeout(0);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 } // namespace

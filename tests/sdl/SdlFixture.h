@@ -24,6 +24,8 @@ struct Rgb {
 class SdlRenderFixture : public ::testing::Test {
 protected:
     virtual glm::ivec2 windowSize() const { return {360, 640}; }
+    virtual bool sound() const { return false; }
+    virtual std::filesystem::path assetsDir() { return QUINTARO_ASSETS_DIR; }
     // Layout files of the test's own; empty: the shipped ones.
     virtual std::filesystem::path levelsDir() { return {}; }
 
@@ -31,19 +33,20 @@ protected:
     void SetUp() override {
         const glm::ivec2 size = windowSize();
         const std::filesystem::path levels = levelsDir();
+        const std::filesystem::path assets = assetsDir();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SdlPlatformOptions options;
         options.windowSize = size;
-        options.assetsDir = QUINTARO_ASSETS_DIR;
+        options.assetsDir = assets;
         options.hiddenWindow = true;
         options.vsync = false;
-        options.sound = false;
+        options.sound = sound();
         std::string error;
         auto platform = engine::createSdlPlatform(options, error);
         if (!platform) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << error;
         platform_ = static_cast<engine::SdlPlatform*>(platform.get());
         engine::RuntimeConfig config;
-        config.assetsDir = QUINTARO_ASSETS_DIR;
+        config.assetsDir = assets;
         if (!levels.empty()) config.levelsDir = levels;
         config.dataDir = data_.path();
         config.language = "English";

@@ -42,7 +42,10 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Meshes are scaled along the axes their flat faces face and blocks are built at
+    // their own size, so the model matrix itself turns normals right (the fragment
+    // shader normalises).
+    vNormal = mat3(model) * aNormal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     vSurface = aSurface;
     // Heights count from the side that faces down, so a turned-over block is shaded the same.

@@ -1,0 +1,83 @@
+// Sound through SDL2_mixer on SDL's dummy audio device, which plays in real time.
+
+#include "SdlFixture.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+
+#include <SDL2/SDL_timer.h>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+class SdlAudioTest : public sdl_testing::SdlRenderFixture {
+protected:
+    bool sound() const override { return true; }
+    std::filesystem::path assetsDir() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const auto dir = assets_.path() / "sounds";
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "sounds" / "menu_music.wav", dir / "music.wav");
+        std::ofstream(dir / "broken.wav") << "this is not a sound";
+        return assets_.path();
+    }
+
+    void SetUp() override {
+        SdlRenderFixture::SetUp();
+        if (IsSkipped()) return;
+        show([](Scene& s) {
+            s.createObject("music").addComponent<AudioSource>("sounds/music", true);
+            s.createObject("broken").addComponent<AudioSource>("sounds/broken");
+            s.createObject("missing").addComponent<AudioSource>("sounds/missing");
+        });
+        if (runtime().log().contains("the game runs silent")) GTEST_SKIP() << "no audio device, even SDL's dummy one";
+    }
+
+    AudioSource& source(const char* name) { return *runtime().scene().find(name)->getComponent<AudioSource>(); }
+    int linesContaining(std::string_view text) {
+        int n = 0;
+        for (const auto& line : runtime().log().lines()) n += line.text.find(text) != std::string::npos;
+        return n;
+    }
+
+    testing_support::TempDir assets_;
+};
+
+TEST_F(SdlAudioTest, LoopingMusicPlaysUntilStopped) {
+    AudioSource& music = source("music");
+    music.play();
+    EXPECT_TRUE(music.isPlaying());
+    SDL_Delay(50);
+    EXPECT_TRUE(music.isPlaying());
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(SdlAudioTest, DestroyingTheSourceStopsItsSound) {
+    AudioSource& music = source("music");
+    music.play();
+    ASSERT_TRUE(music.isPlaying());
+    runtime().scene().destroy(*runtime().scene().find("music"));
+    run(1);
+    // A fresh source on the same clip must not find itself reported as playing.
+    GameObject& again = runtime().scene().createObject("again");
+    EXPECT_FALSE(again.addComponent<AudioSource>("sounds/music").isPlaying());
+}
+
+TEST_F(SdlAudioTest, UnreadableAndMissingFilesAreReportedOnceAndStaySilent) {
+    for (int i = 0; i < 3; ++i) {
+        source("broken").play();
+        source("missing").play();
+    }
+    EXPECT_FALSE(source("broken").isPlaying());
+    EXPECT_FALSE(source("missing").isPlaying());
+    EXPECT_EQ(linesContaining("cannot load sound"), 1);
+    EXPECT_EQ(linesContaining("missing sound: sounds/missing"), 1);
+    // The others still play.
+    source("music").play();
+    EXPECT_TRUE(source("music").isPlaying());
+}
+
+} // namespace
