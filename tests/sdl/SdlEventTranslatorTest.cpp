@@ -116,6 +116,12 @@ TEST_F(TranslatorTest, MouseEventsMadeUpFromTouchesAndOtherButtonsAreIgnored) {
     EXPECT_FALSE(translator.mouseHeld());
 }
 
+TEST_F(TranslatorTest, TouchesMadeUpFromTheMouseAreIgnored) {
+    SDL_Event e = fingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    EXPECT_TRUE(feed({e}).empty());
+}
+
 TEST_F(TranslatorTest, LosingFocusMidDragCancelsTheMouseFinger) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;

@@ -58,7 +58,7 @@ bool Renderer::init(std::string& error) {
     if (!ui_->init(error)) return false;
     std::string atlasError;
     atlasReady_ = atlas_.load(assetsDir_, textures_, atlasError);
-    if (!atlasReady_) logOnce(atlasError + "; blocks show blank faces");
+    if (!atlasReady_) logOnce(atlasError + "; blocks use their own face pictures, one draw each");
     return true;
 }
 

@@ -55,6 +55,9 @@ int SdlEventTranslator::fingerId(SDL_FingerID id, bool create) {
 
 void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
     using T = InputEvent::Type;
+    const bool fingerEvent = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+    // Touches SDL made up from the mouse are already counted as the mouse's finger.
+    if (fingerEvent && event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
     switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: out.quit = true; break;
