@@ -255,7 +255,11 @@ int main(int argc, char** argv) {
     checkPng(root, "textures/block_side.png", 256, 64);
     checkPng(root, "textures/block_side_blue.png", 256, 64);
     checkPng(root, "textures/sparkle.png", 64, 64);
-    checkPng(root, "textures/mark.png", 64, 64);
+    Image mark = checkPng(root, "textures/mark.png", FW, FH);
+    if (mark.ok() && mark.w == FW) {
+        expect(mark.at(FW / 2, FH / 2)[3] < 8, "mark.png is clear in the middle");
+        expect(mark.at(14, FH / 2)[3] > 150, "mark.png glows along the edge");
+    }
     Image sel = checkPng(root, "textures/select.png", FW, FH);
     if (sel.ok() && sel.w == FW) {
         expect(sel.at(FW / 2, FH / 2)[3] < 8, "select.png is clear in the middle");

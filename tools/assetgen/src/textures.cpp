@@ -202,16 +202,19 @@ bool genTextures(const std::string& root, const std::string& preview) {
             }
         ok &= s.savePng(dir + "/select.png");
     }
-    // free-block marker: small green glow
+    // free-block marker: a soft green rim just inside the block's outline, clear in the
+    // middle so the face picture stays readable on every free block
     {
-        Canvas m(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float r = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
-                float halo = 0.75f * std::exp(-r * r / (2 * 10.0f * 10.0f)) * (1 - smoothstep(24, 32, r));
-                float core = clamp01(11.5f - r);
-                Col col = mix(hex(0x3EE07A), hex(0xE9FFEF), clamp01(1 - r / 9.0f) * core);
-                m.set(x, y, withA(col, clamp01(halo + core)));
+        Canvas m(kFaceW, kFaceH);
+        const float cx = kFaceW * 0.5f, cy = kFaceH * 0.5f;
+        for (int y = 0; y < kFaceH; ++y)
+            for (int x = 0; x < kFaceW; ++x) {
+                float d = sd::box(x + 0.5f, y + 0.5f, cx, cy, cx - 12, cy - 12, 22);
+                float sig = d > 0 ? 5.0f : 11.0f;
+                float glow = std::exp(-d * d / (2 * sig * sig));
+                float line = clamp01(3.5f - std::fabs(d));
+                Col col = mix(hex(0x3EE07A), hex(0xE9FFEF), clamp01(2.0f - std::fabs(d)) * 0.6f);
+                m.set(x, y, withA(col, clamp01(glow * 0.55f + line * 0.8f)));
             }
         ok &= m.savePng(dir + "/mark.png");
     }
