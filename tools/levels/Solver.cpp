@@ -313,14 +313,14 @@ private:
 class Search {
 public:
     Search(const Model& model, const SolverOptions& options)
-        : m_(model), options_(options), words_((model.n + 63) / 64), lost_(std::max(words_, 1)) {
+        : m_(model), options_(options), words_(model.words), lost_(model.words) {
         const auto un = static_cast<std::size_t>(m_.n);
         removed_.assign(un, 0);
         leftOpen_ = m_.leftOpen0;
         rightOpen_ = m_.rightOpen0;
         frontCount_ = m_.frontNeed0;
         backCount_ = m_.backNeed0;
-        bits_.assign(static_cast<std::size_t>(std::max(words_, 1)), 0);
+        bits_.assign(static_cast<std::size_t>(words_), 0);
         zobrist_.resize(un);
         for (std::size_t j = 0; j < un; ++j) zobrist_[j] = mix(j * 0x2545F4914F6CDD1Dull + 17);
         remainingOfFace_.assign(static_cast<std::size_t>(m_.faceEnd), 0);
