@@ -111,8 +111,8 @@ void buildNewGame(Scene& scene) {
     buildSwitch(scene, "gui_switcher2", c, 3.55f, "gameModeText");
     buildSwitch(scene, "gui_switcher1", c, 2.45f, "skinNameText");
 
-    label(scene, "CurrentLevelName", c, {0, 1.45f, -0.05f}, {.characterSize = 0.55f, .color = kGold, .bold = true});
-    GameObject& check = picture(scene, "gui_checkbox", c, {0.75f, 1.45f, -1.2f}, Vec2(0.62f), "ui/check", kWhite, 2);
+    label(scene, "CurrentLevelName", c, {0, 1.7f, -0.05f}, {.characterSize = 0.55f, .color = kGold, .bold = true});
+    GameObject& check = picture(scene, "gui_checkbox", c, {0.75f, 1.7f, -1.2f}, Vec2(0.62f), "ui/check", kWhite, 2);
     check.addComponent<Animation>().addClip(checkClip());
     check.setActive(false);
 
