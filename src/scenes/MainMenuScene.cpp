@@ -110,21 +110,12 @@ void buildCoin(Scene& scene, mainMenu& menu) {
 }
 
 void buildMainMenu(Scene& scene) {
-    GameObject& cameraObject = scene.createObject("Main Camera");
-    cameraObject.transform().setPosition({0, 0, -10});
-    auto& camera = cameraObject.addComponent<Camera>();
-    camera.fieldOfView = 60.0f;
-    // Keeps the menu's 6.4-unit width in view on the narrowest phones.
-    camera.minHorizontalFieldOfView = 37.0f;
+    GameObject& cameraObject = menuCamera(scene).gameObject();
     auto& menu = cameraObject.addComponent<mainMenu>();
     menu.exitGameMessage = kExitDialog;
     menu.rateGameMessage = kRateDialog;
 
-    GameObject& sky = scene.createObject("background");
-    Material skyMaterial;
-    skyMaterial.texture = scene.runtime().resources().loadTexture("textures/texture");
-    skyMaterial.unlit = true;
-    sky.addComponent<MeshRenderer>(MeshShape::Sky, skyMaterial);
+    menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr, {0, 0, 0});
     Transform* c = &content.transform();

@@ -2,6 +2,7 @@
 
 #include "engine/Animation.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -70,6 +71,24 @@ AnimationClip popClip(const std::string& name, bool show) {
     clip.tracks.push_back({"", AnimatedProperty::LocalScale,
                            {{0.0f, from, Ease::EaseOut}, {0.12f, over, Ease::EaseIn}, {0.2f, to}}});
     return clip;
+}
+
+Camera& menuCamera(Scene& scene) {
+    GameObject& cameraObject = scene.createObject("Main Camera");
+    cameraObject.transform().setPosition({0, 0, -10});
+    auto& camera = cameraObject.addComponent<Camera>();
+    camera.fieldOfView = 60.0f;
+    // Keeps the menus' 6.4-unit width in view on the narrowest phones.
+    camera.minHorizontalFieldOfView = 37.0f;
+    return camera;
+}
+
+void menuBackground(Scene& scene) {
+    GameObject& sky = scene.createObject("background");
+    Material skyMaterial;
+    skyMaterial.texture = scene.runtime().resources().loadTexture("textures/texture");
+    skyMaterial.unlit = true;
+    sky.addComponent<MeshRenderer>(MeshShape::Sky, skyMaterial);
 }
 
 GameObject& spinner(Scene& scene, Transform* parent, Vec3 position, float size) {

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class GameObject;
 class Scene;
 class Transform;
@@ -24,6 +25,12 @@ inline const engine::Color kInk{0.16f, 0.22f, 0.2f, 1.0f};
 inline const engine::Color kJade{0.07f, 0.42f, 0.32f, 1.0f};
 inline const engine::Color kGold{0.98f, 0.84f, 0.42f, 1.0f};
 inline const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The menus' "Main Camera" at (0, 0, -10) looking along +z, keeping the menus' width in
+// view on the narrowest phones.
+engine::Camera& menuCamera(engine::Scene& scene);
+// The sky picture behind a menu.
+void menuBackground(engine::Scene& scene);
 
 // An empty object at a local position.
 engine::GameObject& group(engine::Scene& scene, const std::string& name, engine::Transform* parent,

@@ -87,11 +87,7 @@ void buildNewGame(Scene& scene) {
     GameObject& carouselObject = scene.createObject("LevelCarousel");
     auto& carousel = carouselObject.addComponent<LevelSelect>();
 
-    GameObject& cameraObject = scene.createObject("Main Camera");
-    cameraObject.transform().setPosition({0, 0, -10});
-    auto& camera = cameraObject.addComponent<Camera>();
-    camera.fieldOfView = 60.0f;
-    camera.minHorizontalFieldOfView = 37.0f;
+    GameObject& cameraObject = menuCamera(scene).gameObject();
     auto& screen = cameraObject.addComponent<startNewGame>();
     cameraObject.addComponent<touchControl>();
 
@@ -99,11 +95,7 @@ void buildNewGame(Scene& scene) {
     light.transform().setEulerAngles({35, -25, 0});
     light.addComponent<Light>();
 
-    GameObject& sky = scene.createObject("background");
-    Material skyMaterial;
-    skyMaterial.texture = scene.runtime().resources().loadTexture("textures/texture");
-    skyMaterial.unlit = true;
-    sky.addComponent<MeshRenderer>(MeshShape::Sky, skyMaterial);
+    menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr, {0, 0, 0});
     Transform* c = &content.transform();
