@@ -186,6 +186,7 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
                     // A negative width tells the shader there is no face to print.
                     batch.instances.push_back({glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0),
                                                m->material.color});
+                    batch.depth.push_back((view * world[3]).z);
                     batch.size = m->size;
                     continue;
                 }
@@ -393,6 +394,14 @@ void Renderer::drawTiles(std::vector<TileBatch>& batches) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture().id);
     for (TileBatch& batch : batches) {
+        // Nearest first, so the layers underneath fail the depth test before shading.
+        std::vector<std::size_t> order(batch.instances.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return batch.depth[a] > batch.depth[b]; });
+        std::vector<TileInstance> sorted;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) sorted.push_back(batch.instances[i]);
+        batch.instances = std::move(sorted);
         glUniform1i(p.uniform("uHasTexture"), batch.side ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.side.id);

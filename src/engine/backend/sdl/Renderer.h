@@ -74,6 +74,7 @@ private:
         GlTexture side;
         Vec3 size{1.0f};
         std::vector<TileInstance> instances;
+        std::vector<float> depth; // view-space z of each instance
     };
 
     void gatherLights(Scene& scene, Lights& lights) const;
