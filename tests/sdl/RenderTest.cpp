@@ -299,6 +299,28 @@ TEST_F(RenderTest, UiImageWithoutTextureDrawsItsColourInItsRect) {
     EXPECT_LT(pixel(size().x * 3 / 4, size().y * 3 / 4).b, 20);
 }
 
+// Content scrolled out of a scroll view's viewport is not drawn outside it.
+TEST_F(RenderTest, ScrollViewClipsItsContent) {
+    show([](Scene& s) {
+        topCamera(s);
+        GameObject& canvas = s.createObject("canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& view = s.createObject("view", &canvas.transform());
+        view.addComponent<UIRect>().sizeDelta = Vec2(600.0f, 600.0f); // centred on the screen
+        GameObject& content = s.createObject("content", &view.transform());
+        content.addComponent<UIRect>().sizeDelta = Vec2(600.0f, 1800.0f);
+        content.addComponent<UIImage>().color = Color(0, 1, 0, 1);
+        view.addComponent<UIScrollView>().content = &content;
+    });
+    const float scale = Canvas::scaleFactor(size());
+    const int half = static_cast<int>(300.0f * scale);
+    const glm::ivec2 c = size() / 2;
+    EXPECT_GT(pixel(c.x, c.y).g, 240);
+    EXPECT_GT(pixel(c.x, c.y + half - 3).g, 240);
+    EXPECT_LT(pixel(c.x, c.y + half + 3).g, 20) << "content leaked above the viewport";
+    EXPECT_LT(pixel(c.x, c.y - half - 3).g, 20) << "content leaked below the viewport";
+}
+
 TEST_F(RenderTest, ScreenshotIsThePngOfTheLastFrame) {
     show([](Scene& s) {
         topCamera(s, Color(0.2f, 0.4f, 0.6f, 1.0f));
