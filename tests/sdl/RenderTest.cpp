@@ -299,6 +299,27 @@ TEST_F(RenderTest, UiImageWithoutTextureDrawsItsColourInItsRect) {
     EXPECT_LT(pixel(size().x * 3 / 4, size().y * 3 / 4).b, 20);
 }
 
+TEST_F(RenderTest, ButtonsThatCannotBePressedLookGreyed) {
+    show([](Scene& s) {
+        topCamera(s);
+        GameObject& canvas = s.createObject("canvas");
+        canvas.addComponent<Canvas>();
+        for (const bool on : {true, false}) {
+            GameObject& b = s.createObject(on ? "on" : "off", &canvas.transform());
+            auto& r = b.addComponent<UIRect>();
+            r.anchoredPosition = Vec2(on ? -300.0f : 300.0f, 0.0f);
+            r.sizeDelta = Vec2(400.0f, 400.0f);
+            b.addComponent<UIImage>().color = Color(1.0f);
+            b.addComponent<UIButton>().interactable = on;
+        }
+    });
+    const float scale = Canvas::scaleFactor(size());
+    const int offset = static_cast<int>(300.0f * scale);
+    EXPECT_GT(pixel(size().x / 2 - offset, size().y / 2).r, 250);
+    const Rgb off = pixel(size().x / 2 + offset, size().y / 2);
+    EXPECT_NEAR(off.r, 100, 10); // 0.78 white at half cover over black
+}
+
 // Content scrolled out of a scroll view's viewport is not drawn outside it.
 TEST_F(RenderTest, ScrollViewClipsItsContent) {
     show([](Scene& s) {

@@ -14,6 +14,8 @@ namespace {
 
 bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }
 
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
 } // namespace
 
 bool UiRenderer::init(std::string& error) {
@@ -33,9 +35,10 @@ void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {
     renderer_->countDraw();
 }
 
-void UiRenderer::drawImage(const UIImage& image, const Rect& r) {
+void UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
     const GlTexture t = renderer_->texture(image.texture);
-    if (image.color.a <= 0.0f) return;
+    const Color color = image.color * tint;
+    if (color.a <= 0.0f) return;
     Rect area = r;
     if (t && image.preserveAspect && t.width > 0 && t.height > 0) {
         const Vec2 size = r.size();
@@ -43,7 +46,7 @@ void UiRenderer::drawImage(const UIImage& image, const Rect& r) {
         Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
         area = {r.center() - fit * 0.5f, r.center() + fit * 0.5f};
     }
-    drawRect(area, image.color, t.id);
+    drawRect(area, color, t.id);
 }
 
 void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
@@ -115,7 +118,12 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
                 glDisable(GL_SCISSOR_TEST);
             }
             const Rect r = rect->screenRect();
-            if (image && image->enabled) drawImage(*image, r);
+            if (image && image->enabled) {
+                // A button that cannot be pressed shows it, greyed and see-through.
+                const auto* button = object->getComponent<UIButton>();
+                const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
+                drawImage(*image, r, tint);
+            }
             if (text && text->enabled) drawText(*text, r, scale);
         }
     }

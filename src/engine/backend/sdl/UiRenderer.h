@@ -22,7 +22,7 @@ public:
 
 private:
     void drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv = Vec4(0.0f, 0.0f, 1.0f, 1.0f));
-    void drawImage(const UIImage& image, const Rect& r);
+    void drawImage(const UIImage& image, const Rect& r, Color tint);
     void drawText(const UIText& text, const Rect& r, float scale);
     // The screen area the object may draw in: the intersection of its scroll views.
     bool clipFor(const GameObject& object, Rect& clip) const;
