@@ -141,6 +141,46 @@ void Renderer::applyLit(GlProgram& p, const Lights& lights, const Mat4& viewProj
     setVec4(p.uniform("uUvRect"), Vec4(0.0f, 0.0f, 1.0f, 1.0f));
 }
 
+void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
+    std::map<std::pair<SizeKey, GLuint>, TileBatch> batches;
+    for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
+        if (!visible(*m)) continue;
+        if (m->shape == MeshShape::Sky) {
+            if (!lists.sky) lists.sky = m;
+            continue;
+        }
+        const Mat4 world = m->transform().localToWorldMatrix();
+        if (m->material.transparent) {
+            lists.blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});
+            continue;
+        }
+        if (m->shape == MeshShape::Tile) {
+            Vec4 rect(0.0f);
+            GlTexture own;
+            const bool hasFace = tileFace(m->material, rect, own);
+            if (!own) { // atlas faces (or none): one instanced batch per block size and body
+                const GlTexture side = texture(m->material.sideTexture);
+                TileBatch& batch = batches[{sizeKey(m->size), side.id}];
+                batch.mesh = &tileMesh(m->size);
+                batch.side = side;
+                batch.size = m->size;
+                // A negative width tells the shader there is no face to print.
+                batch.instances.push_back({glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0),
+                                           m->material.color});
+                batch.depth.push_back((view * world[3]).z);
+                continue;
+            }
+        }
+        lists.opaque.emplace_back(m, world);
+    }
+    for (auto& [key, batch] : batches) lists.tiles.push_back(std::move(batch));
+    for (TextMesh* t : scene.findComponents<TextMesh>())
+        if (visible(*t) && !t->text.empty()) {
+            const Mat4 world = t->transform().localToWorldMatrix();
+            lists.blended.push_back({t->sortingOrder, (view * world[3]).z, nullptr, t, world});
+        }
+}
+
 void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     stats_ = {};
     target_.begin(drawable);
@@ -155,119 +195,27 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     if (drawWorld) {
         const Mat4 view = camera->viewMatrix();
         const Mat4 viewProj = camera->projectionMatrix() * view;
-        const Vec3 cameraPos = camera->transform().position();
         Lights lights;
         gatherLights(scene, lights);
-
-        const MeshRenderer* sky = nullptr;
-        std::vector<std::pair<const MeshRenderer*, Mat4>> opaque;
-        std::vector<BlendedItem> blended;
-        std::map<std::pair<SizeKey, GLuint>, TileBatch> batches;
-        for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
-            if (!visible(*m)) continue;
-            if (m->shape == MeshShape::Sky) {
-                if (!sky) sky = m;
-                continue;
-            }
-            const Mat4 world = m->transform().localToWorldMatrix();
-            if (m->material.transparent) {
-                blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});
-                continue;
-            }
-            if (m->shape == MeshShape::Tile) {
-                Vec4 rect(0.0f);
-                GlTexture own;
-                const bool hasFace = tileFace(m->material, rect, own);
-                if (!own) { // atlas faces (or none): one instanced batch per block size and body
-                    const GlTexture side = texture(m->material.sideTexture);
-                    TileBatch& batch = batches[{sizeKey(m->size), side.id}];
-                    batch.mesh = &tileMesh(m->size);
-                    batch.side = side;
-                    // A negative width tells the shader there is no face to print.
-                    batch.instances.push_back({glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0),
-                                               m->material.color});
-                    batch.depth.push_back((view * world[3]).z);
-                    batch.size = m->size;
-                    continue;
-                }
-            }
-            opaque.emplace_back(m, world);
-        }
+        FrameLists lists;
+        collect(scene, view, lists);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW); // the view matrix mirrors z, which turns outward faces clockwise
         glDisable(GL_BLEND);
-        if (sky) drawSky(*sky, drawable);
+        if (lists.sky) drawSky(*lists.sky, drawable);
 
-        applyLit(lit_, lights, viewProj, cameraPos);
-        applyLit(litInstanced_, lights, viewProj, cameraPos);
-        // Opaque meshes in any order: group alike ones so each group is one draw.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) {
-            return std::tie(a.first->shape, a.first->material.texture.path, a.first->material.unlit) <
-                   std::tie(b.first->shape, b.first->material.texture.path, b.first->material.unlit);
-        });
-        for (std::size_t i = 0; i < opaque.size();) {
-            std::size_t end = i + 1;
-            while (end < opaque.size() && sameRun(*opaque[i].first, *opaque[end].first)) ++end;
-            if (opaque[i].first->shape == MeshShape::Tile) {
-                lit_.use();
-                for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
-            } else {
-                drawMeshRun({opaque.begin() + static_cast<std::ptrdiff_t>(i), opaque.begin() + static_cast<std::ptrdiff_t>(end)});
-            }
-            i = end;
-        }
-
-        std::vector<TileBatch> tileBatches;
-        for (auto& [key, batch] : batches) tileBatches.push_back(std::move(batch));
-        if (!tileBatches.empty()) {
-            litInstanced_.use();
-            drawTiles(tileBatches);
-        }
+        applyLit(lit_, lights, viewProj, camera->transform().position());
+        applyLit(litInstanced_, lights, viewProj, camera->transform().position());
+        drawOpaque(lists.opaque);
+        if (!lists.tiles.empty()) drawTiles(lists.tiles);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!tileBatches.empty()) {
-            shadow_.use();
-            glUniformMatrix4fv(shadow_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            drawShadows(tileBatches, lights);
-        }
-
-        for (TextMesh* t : scene.findComponents<TextMesh>())
-            if (visible(*t) && !t->text.empty()) {
-                const Mat4 world = t->transform().localToWorldMatrix();
-                blended.push_back({t->sortingOrder, (view * world[3]).z, nullptr, t, world});
-            }
-        // Farther first; a higher sorting order always draws later.
-        std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            return a.depth < b.depth;
-        });
-        // Neighbours in the back-to-front order that look alike (the free markers) share a draw.
-        for (std::size_t i = 0; i < blended.size();) {
-            const BlendedItem& item = blended[i];
-            if (!item.mesh) {
-                lit_.use();
-                drawText(*item.text, item.world, viewProj, drawable);
-                ++i;
-                continue;
-            }
-            std::vector<std::pair<const MeshRenderer*, Mat4>> run{{item.mesh, item.world}};
-            std::size_t end = i + 1;
-            while (end < blended.size() && blended[end].mesh && sameRun(*item.mesh, *blended[end].mesh)) {
-                run.emplace_back(blended[end].mesh, blended[end].world);
-                ++end;
-            }
-            if (item.mesh->shape == MeshShape::Tile) {
-                lit_.use();
-                for (const auto& [m, world] : run) drawMesh(*m, world);
-            } else {
-                drawMeshRun(run);
-            }
-            i = end;
-        }
+        if (!lists.tiles.empty()) drawShadows(lists.tiles, lights, viewProj);
+        drawBlended(lists.blended, viewProj, drawable);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -281,6 +229,56 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     glBindVertexArray(0);
     target_.present();
     text_.endFrame();
+}
+
+void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
+    // Any order will do: group alike meshes so each group is one draw.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        return std::tie(a.first->shape, a.first->material.texture.path, a.first->material.unlit) <
+               std::tie(b.first->shape, b.first->material.texture.path, b.first->material.unlit);
+    });
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t end = i + 1;
+        while (end < opaque.size() && sameRun(*opaque[i].first, *opaque[end].first)) ++end;
+        if (opaque[i].first->shape == MeshShape::Tile) {
+            lit_.use();
+            for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
+        } else {
+            drawMeshRun({opaque.begin() + static_cast<std::ptrdiff_t>(i), opaque.begin() + static_cast<std::ptrdiff_t>(end)});
+        }
+        i = end;
+    }
+}
+
+void Renderer::drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable) {
+    // Farther first; a higher sorting order always draws later.
+    std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth < b.depth;
+    });
+    // Neighbours in that order that look alike (the free markers) share a draw.
+    for (std::size_t i = 0; i < blended.size();) {
+        const BlendedItem& item = blended[i];
+        if (!item.mesh) {
+            lit_.use();
+            drawText(*item.text, item.world, viewProj, drawable);
+            ++i;
+            continue;
+        }
+        std::vector<MeshItem> run{{item.mesh, item.world}};
+        std::size_t end = i + 1;
+        while (end < blended.size() && blended[end].mesh && sameRun(*item.mesh, *blended[end].mesh)) {
+            run.emplace_back(blended[end].mesh, blended[end].world);
+            ++end;
+        }
+        if (item.mesh->shape == MeshShape::Tile) {
+            lit_.use();
+            for (const auto& [m, world] : run) drawMesh(*m, world);
+        } else {
+            drawMeshRun(run);
+        }
+        i = end;
+    }
 }
 
 void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
@@ -357,7 +355,7 @@ bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
            a.material.texture.file == b.material.texture.file;
 }
 
-void Renderer::drawMeshRun(const std::vector<std::pair<const MeshRenderer*, Mat4>>& run) {
+void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     const MeshRenderer& first = *run.front().first;
     GlMesh* mesh = shapeMesh(first.shape);
     if (!mesh) return;
@@ -387,6 +385,7 @@ void Renderer::drawMeshRun(const std::vector<std::pair<const MeshRenderer*, Mat4
 
 void Renderer::drawTiles(std::vector<TileBatch>& batches) {
     GlProgram& p = litInstanced_;
+    p.use();
     glEnable(GL_CULL_FACE);
     glUniform1i(p.uniform("uTile"), 1);
     glUniform1i(p.uniform("uUnlit"), 0);
@@ -416,7 +415,7 @@ void Renderer::drawTiles(std::vector<TileBatch>& batches) {
     }
 }
 
-void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& lights) {
+void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& lights, const Mat4& viewProj) {
     const Vec3 light = lights.directional > 0 ? lights.direction[0] : Vec3(0.0f, -1.0f, 0.0f);
     // Shadows fall a little away from the light, never further than a block's height.
     const Vec2 lean = Vec2(light.x, light.z) / std::max(-light.y, 0.5f);
@@ -447,6 +446,8 @@ void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& 
         }
     }
     if (shadows.empty()) return;
+    shadow_.use();
+    glUniformMatrix4fv(shadow_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glDisable(GL_CULL_FACE);
     glUniform1f(shadow_.uniform("uSoftness"), 0.45f);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -32,6 +32,7 @@ class Renderer {
 public:
     // Block meshes are made per size, keyed in thousandths of a unit.
     using SizeKey = std::tuple<int, int, int>;
+    using MeshItem = std::pair<const MeshRenderer*, Mat4>; // a mesh and its object's world matrix
 
     explicit Renderer(std::filesystem::path assetsDir);
     Renderer(const Renderer&) = delete;
@@ -77,15 +78,26 @@ private:
         std::vector<float> depth; // view-space z of each instance
     };
 
+    // What one frame draws, sorted into its passes.
+    struct FrameLists {
+        const MeshRenderer* sky = nullptr;
+        std::vector<MeshItem> opaque;
+        std::vector<TileBatch> tiles;
+        std::vector<BlendedItem> blended;
+    };
+
     void gatherLights(Scene& scene, Lights& lights) const;
+    void collect(Scene& scene, const Mat4& view, FrameLists& lists);
+    void drawOpaque(std::vector<MeshItem>& opaque);
+    void drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable);
     void applyLit(GlProgram& program, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos);
     void drawSky(const MeshRenderer& sky, glm::ivec2 drawable);
     void drawMesh(const MeshRenderer& mesh, const Mat4& world);
     // Plain meshes (not blocks) that share shape, texture and lighting, in one instanced draw.
-    void drawMeshRun(const std::vector<std::pair<const MeshRenderer*, Mat4>>& run);
+    void drawMeshRun(const std::vector<MeshItem>& run);
     static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
     void drawTiles(std::vector<TileBatch>& batches);
-    void drawShadows(const std::vector<TileBatch>& batches, const Lights& lights);
+    void drawShadows(const std::vector<TileBatch>& batches, const Lights& lights, const Mat4& viewProj);
     void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
     // A block's face rectangle in the atlas (or a whole texture of its own when the face
     // is not in the atlas), and whether it has one at all.
