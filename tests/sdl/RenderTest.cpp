@@ -385,6 +385,21 @@ TEST_F(RenderTest, PumpedMouseClickBecomesATouch) {
     EXPECT_NEAR(input.touch(0).position.y, static_cast<float>(size().y) - 20.5f, 0.01f);
 }
 
+// The window may be resized (or turned, on a tablet): the next frame fills the new size.
+TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
+    show([](Scene& s) {
+        topCamera(s);
+        flatQuad(s, "quad", Color(1, 1, 1, 1), Vec3(0.0f), 1.0f, false);
+    });
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 480, 400);
+    run(1);
+    EXPECT_EQ(size(), glm::ivec2(480, 400));
+    EXPECT_EQ(runtime().screenSize(), glm::ivec2(480, 400));
+    EXPECT_GT(centre().r, 240) << "the view did not follow the new size";
+}
+
 TEST_F(RenderTest, KeepsTheScreenAwakeWhileTheGameAsks) {
     runtime().app().setSleepTimeout(Application::kNeverSleep);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());

@@ -56,9 +56,6 @@ bool Renderer::init(std::string& error) {
     glGenVertexArrays(1, &emptyVao_);
     ui_ = std::make_unique<UiRenderer>(*this);
     if (!ui_->init(error)) return false;
-    std::string atlasError;
-    atlasReady_ = atlas_.load(assetsDir_, textures_, atlasError);
-    if (!atlasReady_) logOnce(atlasError + "; blocks use their own face pictures, one draw each");
     return true;
 }
 
@@ -182,6 +179,13 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
 }
 
 void Renderer::render(Scene& scene, glm::ivec2 drawable) {
+    // Loaded at the first frame rather than at start-up, so a problem reaches the game's log.
+    if (!atlasTried_) {
+        atlasTried_ = true;
+        std::string error;
+        atlasReady_ = atlas_.load(assetsDir_, textures_, error);
+        if (!atlasReady_) logOnce(error + "; blocks use their own face pictures, one draw each");
+    }
     stats_ = {};
     target_.begin(drawable);
     Camera* camera = scene.mainCamera();

@@ -110,6 +110,7 @@ private:
     TextureCache textures_;
     TextCache text_;
     FaceAtlas atlas_;
+    bool atlasTried_ = false;
     bool atlasReady_ = false;
     GlProgram lit_, litInstanced_, shadow_, sky_;
     std::unique_ptr<GlMesh> cube_, quad_, disc_, shadowQuad_;
