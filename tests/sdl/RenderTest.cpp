@@ -408,3 +408,50 @@ TEST_F(RenderTest, KeepsTheScreenAwakeWhileTheGameAsks) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace engine;
+
+// Without the atlas the blocks fall back to their face files, one draw each.
+class NoAtlasTest : public sdl_testing::SdlRenderFixture {
+protected:
+    std::filesystem::path assetsDir() override {
+        const auto faces = assets_.path() / "textures" / "faces";
+        std::filesystem::create_directories(faces);
+        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "textures" / "faces" / "1.png", faces / "1.png");
+        return assets_.path();
+    }
+    testing_support::TempDir assets_;
+};
+
+TEST_F(NoAtlasTest, BlocksStillShowTheirFaces) {
+    show([](Scene& s) {
+        GameObject& camera = s.createObject("Main Camera");
+        camera.transform().setPosition({0, 10, 0});
+        camera.transform().setEulerAngles({90, 0, 0});
+        camera.addComponent<Camera>().backgroundColor = Color(0, 0, 0, 1);
+        GameObject& light = s.createObject("light");
+        light.transform().setEulerAngles({90, 0, 0});
+        light.addComponent<Light>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& b = s.createObject("block");
+            b.transform().setPosition({(i - 1) * 2.2f, 0.0f, 0.0f});
+            b.addComponent<MeshRenderer>(MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/1", {}}, {}, false, false})
+                .size = Vec3(2.0f, 0.6f, 2.8f);
+        }
+    });
+    EXPECT_TRUE(runtime().log().contains("missing face atlas"));
+    EXPECT_EQ(platform().lastFrameStats().tiles, 0);
+    EXPECT_GE(platform().lastFrameStats().drawCalls, 3);
+    // The face picture (not the plain ivory of a block without one) is on the middle block.
+    int inked = 0;
+    for (int y = size().y / 2 - 40; y < size().y / 2 + 40; ++y)
+        for (int x = size().x / 2 - 30; x < size().x / 2 + 30; ++x) {
+            const sdl_testing::Rgb p = pixel(x, y);
+            inked += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60 || p.r + p.g + p.b < 360;
+        }
+    EXPECT_GT(inked, 50);
+}
+
+} // namespace
