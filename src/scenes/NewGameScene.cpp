@@ -22,8 +22,10 @@ using namespace engine;
 using namespace scenes::menu;
 
 // The carousel's row: five places one step apart, the centre one in the middle of the
-// screen; the side previews peek in at the screen's edges.
-constexpr float kCarouselY = -0.55f;
+// screen; the side previews peek in at the screen's edges. The tallest shipped preview
+// (tilted single-sided ones come nearer the camera) needs about 4.2 units between the
+// level number above the row and the level count below it.
+constexpr float kCarouselY = -0.35f;
 constexpr float kCarouselStep = 3.8f;
 // A slide covers one step in 0.4 s.
 constexpr float kSwipeSpeed = kCarouselStep / 0.4f;
@@ -99,12 +101,12 @@ void buildNewGame(Scene& scene) {
 
     GameObject& content = group(scene, "content", nullptr, {0, 0, 0});
     Transform* c = &content.transform();
-    label(scene, "newGameText", c, {0, 4.85f, -0.05f}, {.characterSize = 0.62f, .color = kGold, .bold = true});
-    buildSwitch(scene, "gui_switcher2", c, 3.55f, "gameModeText");
-    buildSwitch(scene, "gui_switcher1", c, 2.45f, "skinNameText");
+    label(scene, "newGameText", c, {0, 5.05f, -0.05f}, {.characterSize = 0.62f, .color = kGold, .bold = true});
+    buildSwitch(scene, "gui_switcher2", c, 3.85f, "gameModeText");
+    buildSwitch(scene, "gui_switcher1", c, 2.85f, "skinNameText");
 
-    label(scene, "CurrentLevelName", c, {0, 1.7f, -0.05f}, {.characterSize = 0.55f, .color = kGold, .bold = true});
-    GameObject& check = picture(scene, "gui_checkbox", c, {0.75f, 1.7f, -1.2f}, Vec2(0.62f), "ui/check", kWhite, 2);
+    label(scene, "CurrentLevelName", c, {0, 2.05f, -0.05f}, {.characterSize = 0.55f, .color = kGold, .bold = true});
+    GameObject& check = picture(scene, "gui_checkbox", c, {0.75f, 2.05f, -1.2f}, Vec2(0.62f), "ui/check", kWhite, 2);
     check.addComponent<Animation>().addClip(checkClip());
     check.setActive(false);
 
@@ -113,10 +115,10 @@ void buildNewGame(Scene& scene) {
     zone.addComponent<BoxCollider>(Vec3(7.0f, 3.6f, 0.1f));
     button(scene, "gui_arrow_left", c, {-2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_left", "swipe");
     button(scene, "gui_arrow_right", c, {2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_right", "swipe");
-    label(scene, "CurrentLevelNumberMesh", c, {0, -2.6f, -0.05f}, {.characterSize = 0.42f, .color = kWhite});
+    label(scene, "CurrentLevelNumberMesh", c, {0, -2.95f, -0.05f}, {.characterSize = 0.42f, .color = kWhite});
 
-    captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -3.85f, 0}, "ui/btn_back", "backText");
-    captionedButton(scene, "gui_pushGameButton", c, {1.9f, -3.85f, 0}, "ui/btn_play", "playText");
+    captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
+    captionedButton(scene, "gui_pushGameButton", c, {1.9f, -4.05f, 0}, "ui/btn_play", "playText");
 
     GameObject& loading = group(scene, "Loading", nullptr, {0, 0, -1});
     spinner(scene, &loading.transform(), {0, 0.35f, 0}, 1.2f);

@@ -60,11 +60,19 @@ protected:
             writeFile(levels_.path() / ("s" + std::to_string(n) + ".txt"), rowLayout(n));
     }
 
-    TestRuntime& start(const std::string& language = "English") {
+    // The shipped layouts instead of the fixture's own, for checks of what players see.
+    void useShippedLevels() {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(QUINTARO_ASSETS_DIR) + "/Levels"))
+            std::filesystem::copy_file(entry.path(), levels_.path() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    TestRuntime& start(const std::string& language = "English", glm::ivec2 screen = {1080, 1920}) {
         game_.reset();
         TestRuntimeOptions options;
         options.levelsDir = levels_.path();
         options.language = language;
+        options.screen = screen;
         game_ = std::make_unique<TestRuntime>(data_.path(), options);
         scenes::registerGameScenes(game_->runtime());
         // A stand-in play scene, so that the way into play can be followed.

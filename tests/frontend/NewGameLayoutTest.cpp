@@ -1,0 +1,107 @@
+// What a player sees of the new-game screen with the shipped layouts: the centred preview
+// keeps clear of the level number above it and of the level count below it, on every
+// level, in both modes, on tall phones and on tablets.
+
+#include "FrontendFixture.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace frontend_test {
+namespace {
+
+// A screen-space rectangle in pixels, origin at the bottom left.
+struct Rect {
+    float left = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::lowest();
+
+    void add(engine::Vec2 p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    bool overlaps(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[x " << r.left << ".." << r.right << ", y " << r.bottom << ".." << r.top << "]";
+}
+
+class NewGameLayoutTest : public FrontendTest {
+public:
+    engine::Vec2 toScreen(engine::Vec3 world) {
+        return engine::Vec2(game().scene().mainCamera()->worldToScreenPoint(world));
+    }
+
+    // Every corner of every block box of the centred preview.
+    Rect centrePreview() {
+        Rect r;
+        const engine::Transform& container = object("CentralContainer").transform();
+        for (engine::GameObject* block : game().scene().findAllWithTag("block")) {
+            if (block->destroyed() || !block->transform().isChildOf(container)) continue;
+            const auto* box = block->getComponent<engine::BoxCollider>();
+            const engine::Vec3 half = box->size * 0.5f;
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local = box->center + engine::Vec3(corner & 1 ? half.x : -half.x,
+                                                                      corner & 2 ? half.y : -half.y,
+                                                                      corner & 4 ? half.z : -half.z);
+                r.add(toScreen(block->transform().transformPoint(local)));
+            }
+        }
+        return r;
+    }
+
+    // The band a one-line label takes: its line height, the text's width estimated
+    // generously at one character size per character.
+    Rect labelBand(const std::string& name) {
+        const engine::GameObject& o = object(name);
+        const auto* mesh = o.getComponent<engine::TextMesh>();
+        const float halfHeight = mesh->characterSize * 0.5f;
+        const float halfWidth = mesh->characterSize * 0.5f * static_cast<float>(mesh->text.size());
+        const engine::Vec3 at = o.transform().position();
+        Rect r;
+        r.add(toScreen(at + engine::Vec3(-halfWidth, -halfHeight, 0)));
+        r.add(toScreen(at + engine::Vec3(halfWidth, halfHeight, 0)));
+        return r;
+    }
+};
+
+TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
+    struct Case {
+        bool singleSided;
+        glm::ivec2 screen;
+    };
+    const Case cases[] = {
+        {false, {1080, 1920}}, {true, {1080, 1920}}, {false, {1080, 2520}}, {true, {1080, 2520}},
+        {false, {1536, 2048}}, {true, {1536, 2048}}, {false, {2048, 1536}}, {true, {2048, 1536}},
+    };
+    useShippedLevels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.singleSided ? "single-sided " : "double-sided ") << c.screen.x << "x"
+                                        << c.screen.y);
+        // Each case from a first start: no stored mode from the case before.
+        resetProcess();
+        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+        start("English", c.screen).run("scene mainmenu\nscene newGame");
+        if (c.singleSided) game().run("tap-object gui_switcher2\nwait 1");
+        const std::string counter = text("CurrentLevelNumberMesh");
+        ASSERT_NE(counter.find('/'), std::string::npos) << counter;
+        const int levels = std::stoi(counter.substr(counter.find('/') + 1));
+        ASSERT_GE(levels, 2) << counter;
+        for (int level = 1; level <= levels; ++level) {
+            ASSERT_EQ(text("CurrentLevelName"), std::to_string(level));
+            const Rect preview = centrePreview();
+            EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelName")))
+                << "level " << level << ": preview " << preview << " number " << labelBand("CurrentLevelName");
+            EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelNumberMesh")))
+                << "level " << level << ": preview " << preview << " count " << labelBand("CurrentLevelNumberMesh");
+            game().run("tap-object gui_arrow_right\nwait 1");
+        }
+    }
+}
+
+} // namespace
+} // namespace frontend_test
