@@ -78,7 +78,7 @@ MeshData tile(Vec3 size) {
 
     // Coordinates along one axis: the flat middle and, at each end, a bevel whose points
     // are spread evenly in angle (each face carries 45 degrees of every rounded edge).
-    constexpr int kBevelSteps = 2;
+    constexpr int kBevelSteps = 1;
     auto axisCoords = [&](int axis) {
         std::vector<float> c;
         for (int k = kBevelSteps; k >= 0; --k)
