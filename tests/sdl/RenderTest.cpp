@@ -87,10 +87,10 @@ TEST_P(LightColour, TintsALitSurface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lights, LightColour,
-                         ::testing::Values(LightCase{"red sun", LightType::Directional, Color(1, 0, 0, 1), 0},
-                                           LightCase{"blue sun", LightType::Directional, Color(0, 0, 1, 1), 2},
-                                           LightCase{"green lamp", LightType::Point, Color(0, 1, 0, 1), 1}),
-                         [](const auto& info) { return std::string(info.param.name).replace(std::string(info.param.name).find(' '), 1, "_"); });
+                         ::testing::Values(LightCase{"red_sun", LightType::Directional, Color(1, 0, 0, 1), 0},
+                                           LightCase{"blue_sun", LightType::Directional, Color(0, 0, 1, 1), 2},
+                                           LightCase{"green_lamp", LightType::Point, Color(0, 1, 0, 1), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, LightIntensityScalesTheLight) {
     int brightness[2] = {0, 0};
@@ -215,6 +215,7 @@ TEST_F(RenderTest, BlocksShowTheirFaceOnBothSides) {
 }
 
 struct AnchorCase {
+    const char* name;
     TextAnchor anchor;
     int side; // -1: ink left of the origin, 1: right of it, 0: around it
 };
@@ -250,8 +251,11 @@ TEST_P(LabelAnchor, PlacesTheInkAroundTheOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, LabelAnchor,
-                         ::testing::Values(AnchorCase{TextAnchor::MiddleLeft, 1}, AnchorCase{TextAnchor::MiddleRight, -1},
-                                           AnchorCase{TextAnchor::MiddleCenter, 0}, AnchorCase{TextAnchor::UpperLeft, 1}));
+                         ::testing::Values(AnchorCase{"MiddleLeft", TextAnchor::MiddleLeft, 1},
+                                           AnchorCase{"MiddleRight", TextAnchor::MiddleRight, -1},
+                                           AnchorCase{"MiddleCenter", TextAnchor::MiddleCenter, 0},
+                                           AnchorCase{"UpperLeft", TextAnchor::UpperLeft, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // UI text is drawn at its reference size scaled to the screen: twice the size, twice the ink.
 TEST_F(RenderTest, UiTextScalesWithItsFontSize) {

@@ -134,6 +134,7 @@ TEST_F(TranslatorTest, LosingFocusMidDragCancelsTheMouseFinger) {
 }
 
 struct KeyCase {
+    const char* name;
     SDL_Scancode code;
     Key key;
 };
@@ -150,12 +151,13 @@ TEST_P(KeyMapping, DownAndUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping,
-                         ::testing::Values(KeyCase{SDL_SCANCODE_ESCAPE, Key::Escape},
-                                           KeyCase{SDL_SCANCODE_AC_BACK, Key::Escape},
-                                           KeyCase{SDL_SCANCODE_LEFT, Key::LeftArrow},
-                                           KeyCase{SDL_SCANCODE_RIGHT, Key::RightArrow},
-                                           KeyCase{SDL_SCANCODE_UP, Key::UpArrow},
-                                           KeyCase{SDL_SCANCODE_DOWN, Key::DownArrow}));
+                         ::testing::Values(KeyCase{"Escape", SDL_SCANCODE_ESCAPE, Key::Escape},
+                                           KeyCase{"AndroidBack", SDL_SCANCODE_AC_BACK, Key::Escape},
+                                           KeyCase{"Left", SDL_SCANCODE_LEFT, Key::LeftArrow},
+                                           KeyCase{"Right", SDL_SCANCODE_RIGHT, Key::RightArrow},
+                                           KeyCase{"Up", SDL_SCANCODE_UP, Key::UpArrow},
+                                           KeyCase{"Down", SDL_SCANCODE_DOWN, Key::DownArrow}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TranslatorTest, OtherKeysAreIgnored) {
     EXPECT_TRUE(feed({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE)}).empty());
