@@ -134,6 +134,7 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     state.counters["ratio"] = emptyMs > 0.0 ? playMs / emptyMs : 0.0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["blocks"] = blocks;
+    state.counters["msaa_samples"] = platform->samples();
     state.SetLabel(layoutName);
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
