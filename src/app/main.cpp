@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(config, std::move(platform));
 #ifdef QUINTARO_HAVE_SDL_BACKEND
     // With a window, assets come through SDL_RWops, as they must from an Android APK.
-    if (!o.headless) runtime.resources().setFileReader(engine::sdlReadFile);
+    if (!o.headless) {
+        runtime.resources().setFileReader(engine::sdlReadFile);
+        runtime.resources().setFileProbe(engine::sdlFileExists);
+    }
 #endif
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or("")))

@@ -6,7 +6,13 @@
 namespace engine {
 
 Resources::Resources(std::filesystem::path assetsDir, Log& log)
-    : assetsDir_(std::move(assetsDir)), log_(&log), reader_(readWholeFile) {}
+    : assetsDir_(std::move(assetsDir)),
+      log_(&log),
+      reader_(readWholeFile),
+      probe_([](const std::filesystem::path& file) {
+          std::error_code ec;
+          return std::filesystem::is_regular_file(file, ec);
+      }) {}
 
 std::filesystem::path Resources::resolve(std::string_view path) const {
     constexpr std::string_view levels = "Levels/";
@@ -20,12 +26,11 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
     // Resource paths never climb out of the assets folder.
     if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return std::nullopt;
     const std::filesystem::path base = resolve(path);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(base, ec)) return base;
+    if (probe_(base)) return base;
     for (const char* ext : exts) {
         std::filesystem::path candidate = base;
         candidate += ext;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (probe_(candidate)) return candidate;
     }
     return std::nullopt;
 }

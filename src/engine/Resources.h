@@ -28,12 +28,15 @@ struct Texture {
 class Resources {
 public:
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+    using FileProbe = std::function<bool(const std::filesystem::path&)>;
 
     Resources(std::filesystem::path assetsDir, Log& log);
 
     void setLevelsDir(std::filesystem::path dir) { levelsDir_ = std::move(dir); }
     // Backends that read assets through their own layer (SDL_RWops on Android) set this.
     void setFileReader(FileReader reader) { reader_ = std::move(reader); }
+    // ...and this, to tell whether a file exists where std::filesystem cannot look.
+    void setFileProbe(FileProbe probe) { probe_ = std::move(probe); }
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
@@ -54,6 +57,7 @@ private:
     std::optional<std::filesystem::path> levelsDir_;
     Log* log_;
     FileReader reader_;
+    FileProbe probe_;
     std::map<std::string, Template, std::less<>> templates_;
 };
 

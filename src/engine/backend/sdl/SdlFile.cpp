@@ -22,4 +22,11 @@ std::optional<std::string> readFileWithSdl(const std::filesystem::path& file) {
     return out;
 }
 
+bool fileExistsForSdl(const std::filesystem::path& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
 } // namespace engine

@@ -171,5 +171,6 @@ std::filesystem::path sdlDataFolder() {
 }
 
 std::optional<std::string> sdlReadFile(const std::filesystem::path& file) { return readFileWithSdl(file); }
+bool sdlFileExists(const std::filesystem::path& file) { return fileExistsForSdl(file); }
 
 } // namespace engine

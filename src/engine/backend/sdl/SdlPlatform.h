@@ -81,5 +81,7 @@ std::filesystem::path sdlDataFolder();
 // Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
 // Resources::setFileReader.
 std::optional<std::string> sdlReadFile(const std::filesystem::path& file);
+// Whether such an asset file exists; for Resources::setFileProbe.
+bool sdlFileExists(const std::filesystem::path& file);
 
 } // namespace engine
