@@ -37,11 +37,16 @@ using engine::Vec3;
 
 // The camera looks straight down on the board from this height. Its view keeps at least
 // kViewWidth scene units across the board plane on narrow phones (down to 9:21) and shows
-// kViewHeight units top to bottom on wider screens (up to 3:4 tablets): the board, the
-// counters above it and the buttons below.
+// kViewHeight units top to bottom on wider screens (from about 9:19 to tablets): the
+// board, the counters above it and the buttons below. The widest shipped boards take
+// about 95 % of kViewWidth; kViewHeight keeps the lowest row of "Hive" (d4) just above
+// the shuffle button and the tallest boards just below the counters.
 constexpr float kCameraHeight = 14.0f;
-constexpr float kViewWidth = 5.0f;
-constexpr float kViewHeight = 8.9f;
+constexpr float kViewWidth = 4.2f;
+constexpr float kViewHeight = 8.75f;
+// The counters, buttons and dialogs are drawn for this view and scaled to the real one.
+constexpr float kHudViewWidth = 5.0f;
+constexpr float kHudViewHeight = 8.9f;
 
 // Counters and buttons float a little above the board plane.
 constexpr float kHudHeight = 0.5f;
@@ -232,6 +237,10 @@ GameObject& dialogContent(GameObject& root, float lift, int order, const char* o
     Resources& resources = scene.runtime().resources();
     GameObject& content = scene.createObject("content", &root.transform());
     content.transform().setLocalPosition({0.0f, 0.0f, -lift});
+    // Drawn for the view the counters are drawn for: as large on screen as they are.
+    if (GameObject* layout = scene.find("layout"))
+        if (const auto* placing = layout->getComponent<PlaySceneLayout>())
+            content.transform().setLocalScale(Vec3(placing->hudScale()));
     picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.5f), order);
     picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f}, resources.loadTexture("ui/dialog_panel"),
             Color(1.0f), order + 1);
@@ -331,7 +340,8 @@ void buildDualSideGame(Scene& scene) {
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
-    layout.baseHalfHeight = (kCameraHeight - kHudHeight) * kViewHeight * 0.5f / kCameraHeight;
+    layout.baseHalfWidth = (kCameraHeight - kHudHeight) * kHudViewWidth * 0.5f / kCameraHeight;
+    layout.baseHalfHeight = (kCameraHeight - kHudHeight) * kHudViewHeight * 0.5f / kCameraHeight;
     layout.buttonRow = kButtonRow;
     layout.baseBarWidth = kBarWidth;
 

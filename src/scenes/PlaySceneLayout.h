@@ -7,17 +7,22 @@
 namespace scenes {
 
 // Keeps the play scene's counters at the top edge of the screen and its buttons at the
-// bottom edge, whatever the screen's shape: the scene is laid out for a 9:16 phone, and
-// taller or wider screens show more above and below the board or beside it.
+// bottom edge, whatever the screen's shape. They are drawn for a 9:16 phone whose view
+// shows baseHalfWidth x baseHalfHeight at their height; the camera's view is closer than
+// that, so they are scaled with it to keep their size on screen.
 class PlaySceneLayout : public engine::Component {
 public:
-    // Height of the counters and buttons above the board plane, half the height of the view
-    // there on the screen the scene is laid out for, the buttons' row on that screen and
-    // the width of the counters' backing bar.
+    // Height of the counters and buttons above the board plane, half the width and height
+    // of the view there on the screen they are drawn for, the buttons' row on that screen
+    // and the width of the counters' backing bar.
     float hudHeight = 0.5f;
+    float baseHalfWidth = 0.0f;
     float baseHalfHeight = 0.0f;
     float buttonRow = 0.0f;
     float baseBarWidth = 0.0f;
+
+    // The scale the counters and buttons have on the current screen; dialogs take it too.
+    float hudScale() const { return hudScale_; }
 
     void start() override { apply(); }
     void update() override;
@@ -25,6 +30,7 @@ public:
 private:
     void apply();
     glm::ivec2 laidOutFor_{0, 0};
+    float hudScale_ = 1.0f;
 };
 
 } // namespace scenes

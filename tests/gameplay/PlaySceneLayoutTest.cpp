@@ -1,0 +1,252 @@
+// What a player sees of the play scene with the shipped layouts: every block on screen and
+// clear of the counters at the top and the buttons at the bottom, the largest board filling
+// a phone's screen, and the leave-level dialog on screen at a readable size, on tall
+// phones, phones and tablets both ways round.
+
+#include "board/MahjongLevels.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Rendering.h"
+#include "engine/Scene.h"
+#include "gameplay/levelBuild.h"
+#include "scenes/GameScenes.h"
+#include "services/CurrentState.h"
+#include "services/Localization.h"
+#include "services/SettingsEditor.h"
+#include "services/StaticSettingsForMap.h"
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace gameplay_test {
+namespace {
+
+using GameSettings::CurrentState;
+
+// A screen-space rectangle in pixels, origin at the bottom left.
+struct Rect {
+    float left = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::lowest();
+
+    void add(engine::Vec2 p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    void add(const Rect& r) {
+        add(engine::Vec2(r.left, r.bottom));
+        add(engine::Vec2(r.right, r.top));
+    }
+    float width() const { return right - left; }
+    float height() const { return top - bottom; }
+    bool overlaps(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    bool inside(glm::ivec2 screen) const {
+        return left >= 0.0f && bottom >= 0.0f && right <= static_cast<float>(screen.x) && top <= static_cast<float>(screen.y);
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[x " << r.left << ".." << r.right << ", y " << r.bottom << ".." << r.top << "]";
+}
+
+class PlaySceneLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetShared(); }
+    void TearDown() override {
+        game_.reset();
+        resetShared();
+    }
+
+    // The shipped layout `file` ("d8", "s3") in free play, as the new-game screen leaves it.
+    void play(const std::string& file, glm::ivec2 screen) {
+        game_.reset();
+        resetShared();
+        data_ = std::make_unique<testing_support::TempDir>();
+        testing_support::TestRuntimeOptions options;
+        options.screen = screen;
+        game_ = std::make_unique<testing_support::TestRuntime>(data_->path(), options);
+        scenes::registerGameScenes(game_->runtime());
+        auto catalogue = std::make_shared<levels::MahjongLevels>();
+        catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
+        CurrentState::levels = catalogue;
+        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        const bool single = file.front() == 's';
+        const int index = std::stoi(file.substr(1)) - 1;
+        CurrentState::gui_switcher2 = single;
+        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
+        (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) = index;
+        game_->run("scene dualSideGame\nwait 0.5");
+    }
+
+    engine::Vec2 toScreen(engine::Vec3 world) {
+        return engine::Vec2(game_->scene().mainCamera()->worldToScreenPoint(world));
+    }
+    engine::GameObject& object(const std::string& name) {
+        engine::GameObject* o = game_->find(name);
+        if (!o) throw std::runtime_error("no object named " + name);
+        return *o;
+    }
+
+    // Each block's box, from its eight corners.
+    std::vector<Rect> blocks() {
+        std::vector<Rect> rects;
+        for (const auto& block : game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel) {
+            const auto* box = block->getComponent<engine::BoxCollider>();
+            const engine::Vec3 half = box->size * 0.5f;
+            Rect& r = rects.emplace_back();
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local = box->center + engine::Vec3(corner & 1 ? half.x : -half.x,
+                                                                      corner & 2 ? half.y : -half.y,
+                                                                      corner & 4 ? half.z : -half.z);
+                r.add(toScreen(block->transform().transformPoint(local)));
+            }
+        }
+        return rects;
+    }
+    Rect board() {
+        Rect r;
+        for (const Rect& block : blocks()) r.add(block);
+        return r;
+    }
+
+    // A flat picture's quad.
+    Rect picture(const std::string& name) {
+        const engine::GameObject& o = object(name);
+        const engine::Vec3 half = o.getComponent<engine::MeshRenderer>()->size * 0.5f;
+        Rect r;
+        for (const engine::Vec3 corner : {engine::Vec3(-half.x, -half.y, 0), engine::Vec3(half.x, half.y, 0)})
+            r.add(toScreen(o.transform().transformPoint(corner)));
+        return r;
+    }
+
+    // A one-line label's band: its line height, the text's width estimated generously at
+    // two thirds of the character size per character (the counters show digits), from
+    // where its anchor puts it.
+    Rect label(const std::string& name) {
+        const engine::GameObject& o = object(name);
+        const auto* mesh = o.getComponent<engine::TextMesh>();
+        const float half = mesh->characterSize * 0.5f;
+        const float width = mesh->characterSize * 0.67f * static_cast<float>(mesh->text.size());
+        const bool fromLeft = mesh->anchor == engine::TextAnchor::MiddleLeft;
+        Rect r;
+        r.add(toScreen(o.transform().transformPoint({fromLeft ? 0.0f : -width * 0.5f, -half, 0})));
+        r.add(toScreen(o.transform().transformPoint({fromLeft ? width : width * 0.5f, half, 0})));
+        return r;
+    }
+
+    // The character size of a label on screen, in pixels.
+    float characterPixels(const std::string& name) {
+        const engine::GameObject& o = object(name);
+        const float half = o.getComponent<engine::TextMesh>()->characterSize * 0.5f;
+        return std::abs(toScreen(o.transform().transformPoint({0, half, 0})).y -
+                        toScreen(o.transform().transformPoint({0, -half, 0})).y);
+    }
+
+    // What the counters show: their icons and numbers.
+    Rect counters() {
+        Rect r;
+        for (const char* name : {"timeIcon", "freePairTextIcon", "blockCountTextIcon", "shuffleCountTextIcon"})
+            r.add(picture(name));
+        for (const char* name : {"time", "freePairText", "blockCountText", "shuffleCountText"}) r.add(label(name));
+        return r;
+    }
+
+    static constexpr const char* kButtons[] = {"menu_button", "shuffle_button", "help_button"};
+
+    static void resetShared() {
+        CurrentState::reset();
+        GameSettings::StaticSettingsForMap::reset();
+        Tavren::Localization::resetForTests();
+    }
+
+    std::unique_ptr<testing_support::TempDir> data_;
+    std::unique_ptr<testing_support::TestRuntime> game_;
+};
+
+struct Screen {
+    const char* shape;
+    glm::ivec2 size;
+};
+const Screen kScreens[] = {{"9:21", {540, 1260}}, {"9:16", {540, 960}}, {"3:4", {768, 1024}}, {"4:3", {1024, 768}}};
+const char* const kLayouts[] = {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8",
+                                "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"};
+
+TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndButtons) {
+    for (const Screen& screen : kScreens)
+        for (const char* layout : kLayouts) {
+            SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
+            play(layout, screen.size);
+            const Rect blocks = board();
+            EXPECT_TRUE(blocks.inside(screen.size)) << "board " << blocks;
+            // The bar behind the counters runs across the whole screen; no block under it.
+            const Rect bar = picture("countersBackground");
+            EXPECT_LT(blocks.top, bar.bottom) << "board " << blocks << " counters' bar " << bar;
+            EXPECT_TRUE(counters().inside(screen.size)) << "counters " << counters();
+            for (const char* button : kButtons) {
+                const Rect rect = picture(button);
+                EXPECT_TRUE(rect.inside(screen.size)) << button << " " << rect;
+                for (const Rect& block : this->blocks())
+                    EXPECT_FALSE(block.overlaps(rect)) << "block " << block << " " << button << " " << rect;
+            }
+        }
+}
+
+TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
+    // Pixels of a counter's digit and of a button across, by screen, as the scene was first
+    // laid out; within 3 %.
+    struct Case {
+        glm::ivec2 screen;
+        float digit;
+        float button;
+    };
+    const Case cases[] = {
+        {{540, 1260}, 49.3f, 123.2f}, {{540, 960}, 49.2f, 123.1f}, {{768, 1024}, 52.5f, 131.3f}, {{1024, 768}, 39.4f, 98.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        play("d1", c.screen);
+        EXPECT_NEAR(characterPixels("blockCountText"), c.digit, c.digit * 0.03f);
+        EXPECT_NEAR(picture("menu_button").width(), c.button, c.button * 0.03f);
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
+    for (const char* layout : {"d8", "s8"}) {
+        SCOPED_TRACE(layout);
+        play(layout, {540, 960});
+        const Rect blocks = board();
+        const float freeTop = picture("countersBackground").bottom;
+        const float freeBottom = picture("menu_button").top;
+        const float ofWidth = blocks.width() / 540.0f;
+        const float ofHeight = blocks.height() / (freeTop - freeBottom);
+        EXPECT_GE(std::max(ofWidth, ofHeight), 0.8f) << "board " << blocks << ": " << ofWidth << " of the width, "
+                                                     << ofHeight << " of the free height";
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, LeaveLevelDialogIsOnScreenAndReadable) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.shape);
+        play("d8", screen.size);
+        game_->tapObject("menu_button");
+        game_->run("wait 1");
+        ASSERT_NE(game_->find("levelExitMessage"), nullptr);
+        const Rect panel = picture("panel");
+        EXPECT_TRUE(panel.inside(screen.size)) << "panel " << panel;
+        // A line of its text at least 2.5 % of the screen's shorter side high.
+        const float shorter = static_cast<float>(std::min(screen.size.x, screen.size.y));
+        EXPECT_GE(characterPixels("ifYouStopGameText"), 0.025f * shorter);
+    }
+}
+
+} // namespace
+} // namespace gameplay_test
