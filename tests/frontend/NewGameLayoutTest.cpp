@@ -3,6 +3,7 @@
 // level, in both modes, on tall phones and on tablets.
 
 #include "FrontendFixture.h"
+#include "support/ScreenRect.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,25 +11,7 @@
 namespace frontend_test {
 namespace {
 
-// A screen-space rectangle in pixels, origin at the bottom left.
-struct Rect {
-    float left = std::numeric_limits<float>::max();
-    float bottom = std::numeric_limits<float>::max();
-    float right = std::numeric_limits<float>::lowest();
-    float top = std::numeric_limits<float>::lowest();
-
-    void add(engine::Vec2 p) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    bool overlaps(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "[x " << r.left << ".." << r.right << ", y " << r.bottom << ".." << r.top << "]";
-}
+using Rect = testing_support::ScreenRect;
 
 class NewGameLayoutTest : public FrontendTest {
 public:
@@ -42,14 +25,7 @@ public:
         const engine::Transform& container = object("CentralContainer").transform();
         for (engine::GameObject* block : game().scene().findAllWithTag("block")) {
             if (block->destroyed() || !block->transform().isChildOf(container)) continue;
-            const auto* box = block->getComponent<engine::BoxCollider>();
-            const engine::Vec3 half = box->size * 0.5f;
-            for (int corner = 0; corner < 8; ++corner) {
-                const engine::Vec3 local = box->center + engine::Vec3(corner & 1 ? half.x : -half.x,
-                                                                      corner & 2 ? half.y : -half.y,
-                                                                      corner & 4 ? half.z : -half.z);
-                r.add(toScreen(block->transform().transformPoint(local)));
-            }
+            r.add(testing_support::screenRectOfBox(*game().scene().mainCamera(), *block));
         }
         return r;
     }

@@ -14,6 +14,7 @@
 #include "services/Localization.h"
 #include "services/SettingsEditor.h"
 #include "services/StaticSettingsForMap.h"
+#include "support/ScreenRect.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -30,34 +31,7 @@ namespace {
 
 using GameSettings::CurrentState;
 
-// A screen-space rectangle in pixels, origin at the bottom left.
-struct Rect {
-    float left = std::numeric_limits<float>::max();
-    float bottom = std::numeric_limits<float>::max();
-    float right = std::numeric_limits<float>::lowest();
-    float top = std::numeric_limits<float>::lowest();
-
-    void add(engine::Vec2 p) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    void add(const Rect& r) {
-        add(engine::Vec2(r.left, r.bottom));
-        add(engine::Vec2(r.right, r.top));
-    }
-    float width() const { return right - left; }
-    float height() const { return top - bottom; }
-    bool overlaps(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
-    bool inside(glm::ivec2 screen) const {
-        return left >= 0.0f && bottom >= 0.0f && right <= static_cast<float>(screen.x) && top <= static_cast<float>(screen.y);
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "[x " << r.left << ".." << r.right << ", y " << r.bottom << ".." << r.top << "]";
-}
+using Rect = testing_support::ScreenRect;
 
 class PlaySceneLayoutTest : public ::testing::Test {
 protected:
@@ -100,17 +74,8 @@ protected:
     // Each block's box, from its eight corners.
     std::vector<Rect> blocks() {
         std::vector<Rect> rects;
-        for (const auto& block : game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel) {
-            const auto* box = block->getComponent<engine::BoxCollider>();
-            const engine::Vec3 half = box->size * 0.5f;
-            Rect& r = rects.emplace_back();
-            for (int corner = 0; corner < 8; ++corner) {
-                const engine::Vec3 local = box->center + engine::Vec3(corner & 1 ? half.x : -half.x,
-                                                                      corner & 2 ? half.y : -half.y,
-                                                                      corner & 4 ? half.z : -half.z);
-                r.add(toScreen(block->transform().transformPoint(local)));
-            }
-        }
+        for (const auto& block : game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel)
+            rects.push_back(testing_support::screenRectOfBox(*game_->scene().mainCamera(), *block.get()));
         return rects;
     }
     Rect board() {
