@@ -14,6 +14,9 @@
 #include "scenes/MenuParts.h"
 #include "scenes/MenuSwitchTrack.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scenes {
 
 namespace {
@@ -27,8 +30,22 @@ using namespace scenes::menu;
 // level number above the row and the level count below it.
 constexpr float kCarouselY = -0.35f;
 constexpr float kCarouselStep = 3.8f;
-// A slide covers one step in 0.4 s.
-constexpr float kSwipeSpeed = kCarouselStep / 0.4f;
+// A slide covers one step in this time.
+constexpr float kSlideSeconds = 0.4f;
+
+// On phones the side previews peek in at the screen's edges, under the arrows. Tablets
+// show much more than a phone's width: there the side previews' centres move out to the
+// screen's edges, and at least far enough that their nearest blocks (which come closer to
+// the camera as they spin) stay clear of the arrows.
+constexpr float kClearOfArrows = 5.1f;
+
+float carouselStep(const Camera& camera) {
+    const float distance = -camera.transform().position().z;
+    const float halfHeight = distance * std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f);
+    const float halfWidth = halfHeight * camera.aspect();
+    if (halfWidth <= kCarouselStep) return kCarouselStep;
+    return std::max(halfWidth, kClearOfArrows);
+}
 
 const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
@@ -89,7 +106,8 @@ void buildNewGame(Scene& scene) {
     GameObject& carouselObject = scene.createObject("LevelCarousel");
     auto& carousel = carouselObject.addComponent<LevelSelect>();
 
-    GameObject& cameraObject = menuCamera(scene).gameObject();
+    Camera& camera = menuCamera(scene);
+    GameObject& cameraObject = camera.gameObject();
     auto& screen = cameraObject.addComponent<startNewGame>();
     cameraObject.addComponent<touchControl>();
 
@@ -141,12 +159,13 @@ void buildNewGame(Scene& scene) {
 
     carousel.CurrentLevelNumberMesh = scene.find("CurrentLevelNumberMesh");
     carousel.CurrentLevelName = scene.find("CurrentLevelName");
-    carousel.LeftPlusContainerPosition = {-2.0f * kCarouselStep, kCarouselY, 0};
-    carousel.LeftContainerPosition = {-kCarouselStep, kCarouselY, 0};
+    const float step = carouselStep(camera);
+    carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
+    carousel.LeftContainerPosition = {-step, kCarouselY, 0};
     carousel.CentralContainerPosition = {0, kCarouselY, 0};
-    carousel.RightContainerPosition = {kCarouselStep, kCarouselY, 0};
-    carousel.RightPlusContainerPosition = {2.0f * kCarouselStep, kCarouselY, 0};
-    carousel.SwipeSpeed = kSwipeSpeed;
+    carousel.RightContainerPosition = {step, kCarouselY, 0};
+    carousel.RightPlusContainerPosition = {2.0f * step, kCarouselY, 0};
+    carousel.SwipeSpeed = step / kSlideSeconds;
 }
 
 } // namespace

@@ -30,6 +30,18 @@ public:
         return r;
     }
 
+    // Every corner of every block box of a side preview.
+    Rect sidePreview(const char* container) {
+        Rect r;
+        const engine::Transform& parent = object(container).transform();
+        for (engine::GameObject* block : game().scene().findAllWithTag("block")) {
+            if (block->destroyed() || !block->transform().isChildOf(parent)) continue;
+            r.add(testing_support::screenRectOfBox(*game().scene().mainCamera(), *block));
+        }
+        return r;
+    }
+    Rect arrow(const char* name) { return testing_support::screenRectOfBox(*game().scene().mainCamera(), object(name)); }
+
     // The band a one-line label takes: its line height, the text's width estimated
     // generously at one character size per character.
     Rect labelBand(const std::string& name) {
@@ -74,6 +86,34 @@ TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
                 << "level " << level << ": preview " << preview << " number " << labelBand("CurrentLevelName");
             EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelNumberMesh")))
                 << "level " << level << ": preview " << preview << " count " << labelBand("CurrentLevelNumberMesh");
+            game().run("tap-object gui_arrow_right\nwait 1");
+        }
+    }
+}
+
+TEST_F(NewGameLayoutTest, SidePreviewsKeepClearOfTheArrowsOnTablets) {
+    struct Case {
+        bool singleSided;
+        glm::ivec2 screen;
+    } cases[] = {{false, {1536, 2048}}, {true, {1536, 2048}}, {false, {2048, 1536}}, {true, {2048, 1536}}};
+    useShippedLevels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.singleSided ? "single-sided " : "double-sided ") << c.screen.x << "x"
+                                        << c.screen.y);
+        resetProcess();
+        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+        start("English", c.screen).run("scene mainmenu\nscene newGame");
+        if (c.singleSided) game().run("tap-object gui_switcher2\nwait 1");
+        const std::string counter = text("CurrentLevelNumberMesh");
+        const int levels = std::stoi(counter.substr(counter.find('/') + 1));
+        ASSERT_GE(levels, 3) << counter;
+        for (int level = 1; level <= levels; ++level) {
+            const Rect left = sidePreview("LeftContainer");
+            const Rect right = sidePreview("RightContainer");
+            EXPECT_FALSE(left.overlaps(arrow("gui_arrow_left")))
+                << "level " << level << ": left preview " << left << " arrow " << arrow("gui_arrow_left");
+            EXPECT_FALSE(right.overlaps(arrow("gui_arrow_right")))
+                << "level " << level << ": right preview " << right << " arrow " << arrow("gui_arrow_right");
             game().run("tap-object gui_arrow_right\nwait 1");
         }
     }
