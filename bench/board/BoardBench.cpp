@@ -40,7 +40,8 @@ void BM_CountFreePair_SingleSided144(benchmark::State& state) {
     const Board144& b = board144();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
-        const levels::FreePairResult result = levels::countFreePair(b.board, b.blocks, levels::PlayMode::SingleSided, free);
+        const levels::FreePairResult result =
+            levels::countFreePair(b.board, b.blocks, levels::PlayMode::SingleSided, free);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -50,7 +51,8 @@ void BM_CountFreePair_DoubleSided144(benchmark::State& state) {
     const Board144& b = board144();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
-        const levels::FreePairResult result = levels::countFreePair(b.board, b.blocks, levels::PlayMode::DoubleSided, free);
+        const levels::FreePairResult result =
+            levels::countFreePair(b.board, b.blocks, levels::PlayMode::DoubleSided, free);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -60,7 +62,8 @@ void BM_FrontRuleOverEveryBlock144(benchmark::State& state) {
     const Board144& b = board144();
     for (auto _ : state) {
         int free = 0;
-        for (const levels::BoardBlock& block : b.blocks) free += b.board.checkRemoveFromFront(block.x, block.y, block.z);
+        for (const levels::BoardBlock& block : b.blocks)
+            free += b.board.checkRemoveFromFront(block.x, block.y, block.z);
         benchmark::DoNotOptimize(free);
     }
 }

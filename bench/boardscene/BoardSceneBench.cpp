@@ -34,7 +34,8 @@ std::string layout144() {
 class BoardBench {
 public:
     BoardBench() {
-        const auto base = std::filesystem::temp_directory_path() / ("quintaro-boardbench-" + std::to_string(::getpid()));
+        const auto base =
+            std::filesystem::temp_directory_path() / ("quintaro-boardbench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(base / "levels");
         std::ofstream(base / "levels" / "d1.txt") << layout144();
         engine::RuntimeConfig config;

@@ -38,7 +38,8 @@ struct Layout {
 Layout largestLayout() {
     Layout best;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels", ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels", ec)) {
         const std::string name = entry.path().stem().string();
         if (name.empty() || name[0] != 'd' || entry.path().extension() != ".txt") continue;
         std::ifstream f(entry.path(), std::ios::binary);

@@ -34,7 +34,8 @@ int blockCount(const std::string& text) {
         if (!std::getline(in, rows) || !std::getline(in, columns) || !std::getline(in, shift)) return 0;
         const int r = std::atoi(rows.c_str()), c = std::atoi(columns.c_str());
         for (int i = 0; i < r && std::getline(in, line); ++i)
-            blocks += static_cast<int>(std::count(line.begin(), line.begin() + std::min<std::ptrdiff_t>(c, std::ssize(line)), '1'));
+            blocks += static_cast<int>(
+                std::count(line.begin(), line.begin() + std::min<std::ptrdiff_t>(c, std::ssize(line)), '1'));
     }
     return blocks;
 }
@@ -44,7 +45,8 @@ std::pair<std::string, std::string> largestLayout() {
     std::pair<std::string, std::string> best{"built-in 144-block pyramid", ""};
     int most = 0;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels", ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.size() < 5 || name[0] != 'd' || entry.path().extension() != ".txt") continue;
         std::ifstream f(entry.path());

@@ -46,7 +46,9 @@ void solveDeals(benchmark::State& state, const char* file, levels::PlayMode mode
 void BM_Solve_SingleSided144(benchmark::State& state) { solveDeals(state, "s8.txt", levels::PlayMode::SingleSided); }
 BENCHMARK(BM_Solve_SingleSided144)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void BM_Solve_LargestDoubleSided(benchmark::State& state) { solveDeals(state, "d8.txt", levels::PlayMode::DoubleSided); }
+void BM_Solve_LargestDoubleSided(benchmark::State& state) {
+    solveDeals(state, "d8.txt", levels::PlayMode::DoubleSided);
+}
 BENCHMARK(BM_Solve_LargestDoubleSided)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

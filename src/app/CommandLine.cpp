@@ -46,13 +46,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--assets") { if (auto v = value()) o.assets = *v; }
-        else if (a == "--levels") { if (auto v = value()) o.levels = *v; }
-        else if (a == "--data-dir") { if (auto v = value()) o.dataDir = *v; }
-        else if (a == "--lang") { if (auto v = value()) o.lang = *v; }
-        else if (a == "--script") { if (auto v = value()) o.script = *v; }
-        else if (a == "--screenshot") { if (auto v = value()) o.screenshot = *v; }
-        else if (a == "--seed") {
+        else if (a == "--assets") {
+            if (auto v = value()) o.assets = *v;
+        } else if (a == "--levels") {
+            if (auto v = value()) o.levels = *v;
+        } else if (a == "--data-dir") {
+            if (auto v = value()) o.dataDir = *v;
+        } else if (a == "--lang") {
+            if (auto v = value()) o.lang = *v;
+        } else if (a == "--script") {
+            if (auto v = value()) o.script = *v;
+        } else if (a == "--screenshot") {
+            if (auto v = value()) o.screenshot = *v;
+        } else if (a == "--seed") {
             if (auto v = value()) {
                 std::uint64_t s = 0;
                 if (parseWhole(*v, s)) o.seed = s;

@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
     }
 #endif
     scenes::registerGameScenes(runtime);
-    if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or("")))
-        return fail("no start scene registered", 1);
+    if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);
 
     int exitCode = 0;
     if (script) {

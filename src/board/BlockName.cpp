@@ -6,8 +6,8 @@
 namespace levels {
 
 std::string blockName(const BoardBlock& block) {
-    return "y_" + std::to_string(block.y) + "_z_" + std::to_string(block.z) + "_x_" + std::to_string(block.x) +
-           "_" + std::to_string(block.face) + "_" + std::to_string(block.index);
+    return "y_" + std::to_string(block.y) + "_z_" + std::to_string(block.z) + "_x_" + std::to_string(block.x) + "_" +
+           std::to_string(block.face) + "_" + std::to_string(block.index);
 }
 
 std::optional<BoardBlock> parseBlockName(std::string_view name) {

@@ -54,10 +54,14 @@ std::array<float, 2> BoardMatrix::calcShift(int ShiftType) const {
     const float hx = xSize * 0.5f + xSpace * 0.5f;
     const float hz = zSize * 0.5f + zSpace * 0.5f;
     switch (ShiftType) {
-    case 1: return {hx, -hz};
-    case 2: return {0.0f, -hz};
-    case 3: return {hx, 0.0f};
-    default: return {0.0f, 0.0f};
+    case 1:
+        return {hx, -hz};
+    case 2:
+        return {0.0f, -hz};
+    case 3:
+        return {hx, 0.0f};
+    default:
+        return {0.0f, 0.0f};
     }
 }
 

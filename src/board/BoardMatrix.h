@@ -22,16 +22,16 @@ struct LayerGrid {
         : rows(rowCount), columns(columnCount),
           cells(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount), 0) {}
 
-    bool contains(int row, int column) const {
-        return row >= 0 && row < rows && column >= 0 && column < columns;
-    }
+    bool contains(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
     std::uint8_t& at(int row, int column) {
         assert(contains(row, column) && "cell outside the layer's grid");
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
     }
     std::uint8_t at(int row, int column) const {
         assert(contains(row, column) && "cell outside the layer's grid");
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
     }
 };
 
@@ -67,11 +67,11 @@ struct BoardMatrix {
     // Blocks on the board: cells read as 1, less one for every removeBlock.
     int blocksCount = 0;
 
-    std::string LevelName;          // line 0 of the layout file, kept whole (a CR included)
+    std::string LevelName; // line 0 of the layout file, kept whole (a CR included)
     int LayerCount = 0;
-    std::vector<int> LayerShift;    // shift type per layer (1 to 4; others place like 4)
-    std::vector<int> LayerZ;        // row count per layer
-    std::vector<int> LayerX;        // column count per layer
+    std::vector<int> LayerShift; // shift type per layer (1 to 4; others place like 4)
+    std::vector<int> LayerZ;     // row count per layer
+    std::vector<int> LayerX;     // column count per layer
     int MaxLayerZ = 0;
     int MaxLayerX = 0;
     std::vector<LayerGrid> LevelMatrix; // LevelMatrix[layer].at(row, column)

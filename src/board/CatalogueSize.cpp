@@ -14,7 +14,8 @@ constexpr std::array<float, 10> kStep{0.0f, 0.0f, 0.117f, 0.062f, 0.035f, 0.024f
 
 float catalogueSize(float l, float w, float h) {
     const int n = std::clamp(static_cast<int>(std::max(w, h)), 0, 9);
-    return kBase[static_cast<std::size_t>(n)] - static_cast<float>(static_cast<int>(l) - 1) * kStep[static_cast<std::size_t>(n)];
+    return kBase[static_cast<std::size_t>(n)] -
+           static_cast<float>(static_cast<int>(l) - 1) * kStep[static_cast<std::size_t>(n)];
 }
 
 } // namespace levels

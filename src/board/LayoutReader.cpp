@@ -110,8 +110,8 @@ public:
         if (board.blocksCount == 0) {
             error(cursor - 1, "the layout holds no block");
         } else if (board.blocksCount % 2 != 0) {
-            error(cursor - 1, "odd number of blocks (" + std::to_string(board.blocksCount) +
-                                  "): faces are dealt in pairs");
+            error(cursor - 1,
+                  "odd number of blocks (" + std::to_string(board.blocksCount) + "): faces are dealt in pairs");
         }
         board.computeHalfSizes();
     }
@@ -157,8 +157,8 @@ private:
 
     bool needLines(long long count, const std::string& what) {
         if (count <= static_cast<long long>(lines_.size())) return true;
-        error(lines_.size(), "too few lines: the file ends at line " + std::to_string(lines_.size()) +
-                                 " before " + what);
+        error(lines_.size(),
+              "too few lines: the file ends at line " + std::to_string(lines_.size()) + " before " + what);
         return false;
     }
 
@@ -206,8 +206,7 @@ private:
             if (ch == '1') ++board.blocksCount;
         }
         if (good && all_ && !trim(line.substr(readable)).empty())
-            warn(index, where + " has characters after its " + std::to_string(columns) +
-                            " columns; they are ignored");
+            warn(index, where + " has characters after its " + std::to_string(columns) + " columns; they are ignored");
         return good;
     }
 };

@@ -27,9 +27,10 @@ void currentLevel::readLevelFromAssets() {
     using GameSettings::CurrentState;
     using GameSettings::StaticSettingsForMap;
     const bool map = StaticSettingsForMap::MapGame;
-    const std::string& name = CurrentState::gui_switcher2
-                                  ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
-                                  : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
+    const std::string& name =
+        CurrentState::gui_switcher2
+            ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
+            : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
     const std::string path = "Levels/" + name;
     levelFile = scene().runtime().resources().loadText(path);
     readLayout(path, levelFile);

@@ -23,8 +23,8 @@ class currentLevel : public LevelBoard {
 public:
     explicit currentLevel(engine::Scene& scene);
 
-    int availableBlocksCount = 0;  // free blocks found by the last countFreePair
-    float localSize = 1.0f;        // uniform scale of the board container
+    int availableBlocksCount = 0;     // free blocks found by the last countFreePair
+    float localSize = 1.0f;           // uniform scale of the board container
     std::vector<FreePair> FreeBlocks; // free blocks of the last countFreePair, highest face first
 
     // Reads the layout chosen by the shared state: the campaign's file when a map level is

@@ -25,8 +25,7 @@ std::optional<float> entrySize(const std::vector<Entry>& list, int index) {
 
 } // namespace
 
-showLevel::showLevel(engine::GameObject& container)
-    : LevelBoard(container.scene()), TargetContainer(&container) {
+showLevel::showLevel(engine::GameObject& container) : LevelBoard(container.scene()), TargetContainer(&container) {
     LevelContainer = &scene().createObject("LevelContainer");
 }
 
@@ -60,14 +59,14 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
         if (catalogue)
             size = LevelType == "dual" ? entrySize(catalogue->DualLevels, LevelNumber)
                                        : entrySize(catalogue->SingleLevels, LevelNumber);
-        if (size)
-            localSize = *size;
+        if (size) localSize = *size;
         else
-            runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " + std::to_string(LevelNumber));
+            runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " +
+                                std::to_string(LevelNumber));
     }
     container->transform().setLocalScale(engine::Vec3(localSize * kPreviewScale));
     container->transform().setEulerAngles(GameSettings::CurrentState::gui_switcher2 ? engine::Vec3(-70.0f, 20.0f, 0.0f)
-                                                                                 : engine::Vec3(-90.0f, 0.0f, 0.0f));
+                                                                                    : engine::Vec3(-90.0f, 0.0f, 0.0f));
     container->setActive(true);
 }
 

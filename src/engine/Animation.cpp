@@ -26,17 +26,13 @@ bool Animation::play(std::string_view name) {
     return true;
 }
 
-bool Animation::isPlaying(std::string_view name) const {
-    return player_.playing() && player_.clip()->name == name;
-}
+bool Animation::isPlaying(std::string_view name) const { return player_.playing() && player_.clip()->name == name; }
 
 void Animation::sampleEnd(std::string_view name) {
     if (const AnimationClip* c = clip(name)) c->sample(gameObject(), c->length());
 }
 
-void Animator::addState(std::string name, AnimationClip clip) {
-    states_.push_back({std::move(name), std::move(clip)});
-}
+void Animator::addState(std::string name, AnimationClip clip) { states_.push_back({std::move(name), std::move(clip)}); }
 
 bool Animator::play(std::string_view state) {
     for (const auto& s : states_)

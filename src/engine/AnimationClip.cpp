@@ -11,11 +11,16 @@ namespace {
 
 float shape(Ease ease, float u) {
     switch (ease) {
-    case Ease::Linear: return u;
-    case Ease::EaseInOut: return u * u * (3.0f - 2.0f * u);
-    case Ease::EaseOut: return 1.0f - (1.0f - u) * (1.0f - u);
-    case Ease::EaseIn: return u * u;
-    case Ease::Step: return 0.0f;
+    case Ease::Linear:
+        return u;
+    case Ease::EaseInOut:
+        return u * u * (3.0f - 2.0f * u);
+    case Ease::EaseOut:
+        return 1.0f - (1.0f - u) * (1.0f - u);
+    case Ease::EaseIn:
+        return u * u;
+    case Ease::Step:
+        return 0.0f;
     }
     return u;
 }
@@ -47,10 +52,18 @@ void AnimationClip::sample(GameObject& root, float t) const {
         if (!target || track.keys.empty()) continue;
         const Vec3 v = evaluate(track.keys, t);
         switch (track.property) {
-        case AnimatedProperty::LocalPosition: target->setLocalPosition(v); break;
-        case AnimatedProperty::LocalEulerAngles: target->setLocalEulerAngles(v); break;
-        case AnimatedProperty::LocalScale: target->setLocalScale(v); break;
-        case AnimatedProperty::Active: target->gameObject().setActive(v.x > 0.5f); break;
+        case AnimatedProperty::LocalPosition:
+            target->setLocalPosition(v);
+            break;
+        case AnimatedProperty::LocalEulerAngles:
+            target->setLocalEulerAngles(v);
+            break;
+        case AnimatedProperty::LocalScale:
+            target->setLocalScale(v);
+            break;
+        case AnimatedProperty::Active:
+            target->gameObject().setActive(v.x > 0.5f);
+            break;
         }
     }
 }

@@ -22,7 +22,7 @@ enum class AnimatedProperty {
     LocalPosition,
     LocalEulerAngles, // degrees, interpolated per angle, so 0 -> 180 turns half a circle
     LocalScale,
-    Active,           // value.x > 0.5 means active
+    Active, // value.x > 0.5 means active
 };
 
 // One animated property of the clip's object or of a descendant ("" or a child path "a/b").

@@ -12,8 +12,8 @@ namespace engine {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float fieldOfView = 60.0f;      // vertical, degrees
-    float orthographicSize = 5.0f;  // half the view height, scene units
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float orthographicSize = 5.0f; // half the view height, scene units
     // The view widens (vertical field grows) so that at least this horizontal field stays
     // visible on narrow screens; 0 turns it off.
     float minHorizontalFieldOfView = 0.0f;

@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow"};
+constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{"Escape", "LeftArrow", "RightArrow",
+                                                                                  "UpArrow", "DownArrow"};
 
 } // namespace
 
@@ -26,9 +26,8 @@ Touch* Input::find(int fingerId) {
 
 void Input::snapshot() {
     // Touches that ended last frame are gone; the others are stationary until moved.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.0f);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {

@@ -49,8 +49,7 @@ void Prefs::deleteAll() {
 
 nlohmann::json Prefs::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&](auto v) { out[key] = v; }, value);
+    for (const auto& [key, value] : values_) std::visit([&](auto v) { out[key] = v; }, value);
     return out;
 }
 
@@ -75,18 +74,15 @@ void Prefs::load() {
             values_.insert_or_assign(key, entry["int"].get<int>());
         else if (entry.is_object() && entry.size() == 1 && entry.contains("float") && entry["float"].is_number())
             values_.insert_or_assign(key, entry["float"].get<float>());
-        else
-            return fail("entry \"" + key + "\" is neither {\"int\": n} nor {\"float\": x}");
+        else return fail("entry \"" + key + "\" is neither {\"int\": n} nor {\"float\": x}");
     }
 }
 
 void Prefs::save() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value))
-            doc[key] = {{"int", *i}};
-        else
-            doc[key] = {{"float", std::get<float>(value)}};
+        if (const int* i = std::get_if<int>(&value)) doc[key] = {{"int", *i}};
+        else doc[key] = {{"float", std::get<float>(value)}};
     }
     if (auto err = writeFileAtomically(file_, doc.dump(2) + "\n"))
         log_->error("prefs: cannot write " + file_.string() + ": " + *err);

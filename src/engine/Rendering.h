@@ -12,12 +12,12 @@ namespace engine {
 // them after the frame's logic. Nothing here draws.
 
 enum class MeshShape {
-    Cube,  // unit cube centred on the origin
-    Quad,  // unit square in the local x-y plane, facing -z (towards a camera in front)
-    Tile,  // a mahjong block: unit box with rounded edges, `texture` printed on its top
-           // (+y) and bottom (-y) faces, `sideTexture` around it
-    Sky,   // the background: `texture` fills the screen, turned by the object's z angle
-    Disc,  // unit disc in the local x-y plane
+    Cube, // unit cube centred on the origin
+    Quad, // unit square in the local x-y plane, facing -z (towards a camera in front)
+    Tile, // a mahjong block: unit box with rounded edges, `texture` printed on its top
+          // (+y) and bottom (-y) faces, `sideTexture` around it
+    Sky,  // the background: `texture` fills the screen, turned by the object's z angle
+    Disc, // unit disc in the local x-y plane
 };
 
 struct Material {
@@ -44,8 +44,17 @@ public:
     int sortingOrder = 0;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label in the world, in the object's local x-y plane facing -z.
 class TextMesh : public Component {

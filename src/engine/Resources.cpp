@@ -6,9 +6,7 @@
 namespace engine {
 
 Resources::Resources(std::filesystem::path assetsDir, Log& log)
-    : assetsDir_(std::move(assetsDir)),
-      log_(&log),
-      reader_(readWholeFile),
+    : assetsDir_(std::move(assetsDir)), log_(&log), reader_(readWholeFile),
       probe_([](const std::filesystem::path& file) {
           std::error_code ec;
           return std::filesystem::is_regular_file(file, ec);

@@ -25,12 +25,8 @@ std::string detectLanguage(const RuntimeConfig& config, const Platform& platform
 } // namespace
 
 Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
-    : config_(std::move(config)),
-      platform_(std::move(platform)),
-      random_(config_.seed),
-      resources_(config_.assetsDir, log_),
-      audio_(resources_, log_),
-      scenes_(*this, log_) {
+    : config_(std::move(config)), platform_(std::move(platform)), random_(config_.seed),
+      resources_(config_.assetsDir, log_), audio_(resources_, log_), scenes_(*this, log_) {
     assert(platform_ && "a runtime needs a platform");
     g_current = this;
     log_.setEcho(config_.echoLog);

@@ -26,7 +26,7 @@ struct RuntimeConfig {
     std::filesystem::path assetsDir;
     std::optional<std::filesystem::path> levelsDir;
     std::filesystem::path dataDir;
-    std::string language;          // empty: from the platform's locale
+    std::string language; // empty: from the platform's locale
     std::uint64_t seed = 0;
     double fixedStep = 1.0 / 60.0; // 0: real time from the platform
     bool echoLog = false;

@@ -244,7 +244,8 @@ void Scene::flushDestroys() {
     for (auto& o : objects_)
         if (!dead.contains(o.get()))
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });
-    if (!dead.empty()) std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) { return dead.contains(o.get()); });
+    if (!dead.empty())
+        std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) { return dead.contains(o.get()); });
 }
 
 } // namespace engine

@@ -43,8 +43,8 @@ public:
     GameObject& instantiate(const Template& tmpl, Vec3 position = Vec3(0.0f), Quat rotation = Quat(1, 0, 0, 0),
                             Transform* parent = nullptr);
     // The same by resource path; null (and an error line) when no such template exists.
-    GameObject* instantiate(std::string_view templatePath, Vec3 position = Vec3(0.0f),
-                            Quat rotation = Quat(1, 0, 0, 0), Transform* parent = nullptr);
+    GameObject* instantiate(std::string_view templatePath, Vec3 position = Vec3(0.0f), Quat rotation = Quat(1, 0, 0, 0),
+                            Transform* parent = nullptr);
 
     // Leaves at the end of the frame (or of the frame in which the delay has passed),
     // children with it.
@@ -76,8 +76,7 @@ public:
     Camera* mainCamera() const;
 
     // The nearest hit among active objects with an enabled collider.
-    std::optional<RaycastHit> raycast(const Ray& ray,
-                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity()) const;
 
     // Frame steps, in the order the runtime calls them.
     void startPending();

@@ -17,8 +17,8 @@ class Runtime;
 class ScriptDriver {
 public:
     struct Result {
-        int exitCode = 0;      // 0: ran to the end or the game quit; 2: a bad line
-        std::string error;     // "script line N: ..." for a bad line
+        int exitCode = 0;  // 0: ran to the end or the game quit; 2: a bad line
+        std::string error; // "script line N: ..." for a bad line
     };
 
     ScriptDriver(Runtime& runtime, std::ostream& out) : runtime_(&runtime), out_(&out) {}

@@ -69,8 +69,7 @@ void LevelSelect::start() {
 
     const int N = LevelCount;
     if (N == 0) {
-        log().error(std::string("LevelSelect: no ") + (singleSided_ ? "single" : "double") +
-                    "-sided levels to show");
+        log().error(std::string("LevelSelect: no ") + (singleSided_ ? "single" : "double") + "-sided levels to show");
     } else if (N == 1) {
         // One level: it stands alone in the centre, with nothing to slide to.
         FillContainer("center", 0);

@@ -80,10 +80,8 @@ void startNewGame::update() {
     if (name == "gui_pushGameButton") {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         frontend::playClip(gui_pushGameButton, "push");
-        if (currentModeHasLevels())
-            startRoutine(startDualGame());
-        else
-            log().error("startNewGame: no level to play in this mode");
+        if (currentModeHasLevels()) startRoutine(startDualGame());
+        else log().error("startNewGame: no level to play in this mode");
     }
 }
 

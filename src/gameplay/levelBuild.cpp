@@ -93,8 +93,8 @@ void levelBuild::start() {
     // A play scene opened before any level was chosen (a fresh install driven straight
     // here) plays the first level of the mode, as the carousel would have chosen.
     if (!StaticSettingsForMap::MapGame) {
-        std::string& file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile
-                                                        : CurrentState::SelectedDualLevelFile;
+        std::string& file =
+            CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
         if (file.empty()) {
             file = CurrentState::gui_switcher2 ? "s1" : "d1";
             (CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelNumber

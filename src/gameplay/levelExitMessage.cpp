@@ -22,5 +22,6 @@ void levelExitMessage::update() {
     const std::string pressed = pressedDialogButton(*this, myCamera);
     if (pressed == "messageOkButton") scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
     if (pressed == "messageNoButton")
-        if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) controller->closeLevelExitMessage();
+        if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr)
+            controller->closeLevelExitMessage();
 }

@@ -69,8 +69,10 @@ void buildDemo(Scene& scene) {
     cube.addComponent<BoxCollider>(Vec3(1.0f));
     AnimationClip bounce;
     bounce.name = "bounce";
-    bounce.tracks.push_back({"", AnimatedProperty::LocalScale,
-                             {{0.0f, Vec3(1.0f), Ease::EaseOut}, {0.15f, Vec3(1.3f), Ease::EaseIn}, {0.3f, Vec3(1.0f)}}});
+    bounce.tracks.push_back(
+        {"",
+         AnimatedProperty::LocalScale,
+         {{0.0f, Vec3(1.0f), Ease::EaseOut}, {0.15f, Vec3(1.3f), Ease::EaseIn}, {0.3f, Vec3(1.0f)}}});
     cube.addComponent<Animation>().addClip(std::move(bounce));
 
     for (const char* name : {"counter", "status"}) {
@@ -84,6 +86,8 @@ void buildDemo(Scene& scene) {
 
 } // namespace
 
-void registerDemoScene(Runtime& runtime, int listIndex) { runtime.scenes().registerScene("demo", buildDemo, listIndex); }
+void registerDemoScene(Runtime& runtime, int listIndex) {
+    runtime.scenes().registerScene("demo", buildDemo, listIndex);
+}
 
 } // namespace scenes

@@ -95,12 +95,12 @@ TextMesh& label(Scene& scene, const std::string& name, GameObject& parent, Vec3 
     return text;
 }
 
-
 // A clip that turns the board container about its z axis from one angle to another.
 AnimationClip turnClip(const char* name, float from, float to) {
     AnimationClip clip;
     clip.name = name;
-    clip.tracks.push_back({"", AnimatedProperty::LocalEulerAngles,
+    clip.tracks.push_back({"",
+                           AnimatedProperty::LocalEulerAngles,
                            {{0.0f, Vec3(0.0f, 0.0f, from), Ease::EaseInOut}, {0.5f, Vec3(0.0f, 0.0f, to)}}});
     return clip;
 }
@@ -134,21 +134,26 @@ void buildCounters(Scene& scene, Resources& resources) {
     GameObject& hud = scene.createObject("counters");
     hud.transform().setPosition({0.0f, kHudHeight, 0.0f});
     hud.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
-    picture(scene, "countersBackground", hud, {0.0f, 3.85f, 0.02f}, {kBarWidth, 1.75f}, {}, Color(0.02f, 0.09f, 0.06f, 0.5f));
+    picture(scene, "countersBackground", hud, {0.0f, 3.85f, 0.02f}, {kBarWidth, 1.75f}, {},
+            Color(0.02f, 0.09f, 0.06f, 0.5f));
 
-    picture(scene, "timeIcon", hud, {-0.98f, kHudTimeRow, 0.0f}, {0.46f, 0.46f}, resources.loadTexture("ui/icon_time"), Color(1.0f), 1);
-    label(scene, "time", hud, {-0.66f, kHudTimeRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true).text = "00:00:00";
+    picture(scene, "timeIcon", hud, {-0.98f, kHudTimeRow, 0.0f}, {0.46f, 0.46f}, resources.loadTexture("ui/icon_time"),
+            Color(1.0f), 1);
+    label(scene, "time", hud, {-0.66f, kHudTimeRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true).text =
+        "00:00:00";
 
     struct Counter {
         const char* name;
         const char* icon;
         float x;
     };
-    for (const Counter c : {Counter{"freePairText", "ui/icon_pairs", -1.62f}, Counter{"blockCountText", "ui/icon_blocks", -0.08f},
-                            Counter{"shuffleCountText", "ui/icon_shuffles", 1.46f}}) {
+    for (const Counter c :
+         {Counter{"freePairText", "ui/icon_pairs", -1.62f}, Counter{"blockCountText", "ui/icon_blocks", -0.08f},
+          Counter{"shuffleCountText", "ui/icon_shuffles", 1.46f}}) {
         picture(scene, std::string(c.name) + "Icon", hud, {c.x - 0.3f, kHudCounterRow, 0.0f}, {0.5f, 0.5f},
                 resources.loadTexture(c.icon), Color(1.0f), 1);
-        label(scene, c.name, hud, {c.x + 0.02f, kHudCounterRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true).text = "0";
+        label(scene, c.name, hud, {c.x + 0.02f, kHudCounterRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true)
+            .text = "0";
     }
 }
 
@@ -169,8 +174,9 @@ void buildButtons(Scene& scene, Resources& resources) {
         const char* icon;
         float x;
     };
-    for (const Button b : {Button{"menu_button", "ui/btn_menu", -1.6f}, Button{"shuffle_button", "ui/btn_shuffle", 0.0f},
-                           Button{"help_button", "ui/btn_hint", 1.6f}}) {
+    for (const Button b :
+         {Button{"menu_button", "ui/btn_menu", -1.6f}, Button{"shuffle_button", "ui/btn_shuffle", 0.0f},
+          Button{"help_button", "ui/btn_hint", 1.6f}}) {
         GameObject& button = picture(scene, b.name, buttons, {b.x, kButtonRow, 0.0f}, {kButtonSize, kButtonSize},
                                      resources.loadTexture(b.icon), Color(1.0f), 1);
         button.addComponent<engine::BoxCollider>(Vec3(kButtonSize, kButtonSize, 0.1f));
@@ -189,7 +195,8 @@ void buildGestures(Scene& scene, Resources& resources) {
     AnimationClip sweep;
     sweep.name = "GesturesShow";
     sweep.loop = true;
-    sweep.tracks.push_back({"gestureHand", AnimatedProperty::LocalPosition,
+    sweep.tracks.push_back({"gestureHand",
+                            AnimatedProperty::LocalPosition,
                             {{0.0f, Vec3(-0.35f, 0.0f, 0.0f), Ease::EaseInOut},
                              {0.8f, Vec3(0.35f, 0.0f, 0.0f), Ease::EaseInOut},
                              {1.6f, Vec3(-0.35f, 0.0f, 0.0f)}}});
@@ -212,7 +219,8 @@ void buildLockAndShuffleIcon(Scene& scene, Resources& resources) {
     AnimationClip spin;
     spin.name = "spin";
     spin.loop = true;
-    spin.tracks.push_back({"", AnimatedProperty::LocalEulerAngles,
+    spin.tracks.push_back({"",
+                           AnimatedProperty::LocalEulerAngles,
                            {{0.0f, Vec3(90.0f, 0.0f, 0.0f)}, {0.8f, Vec3(90.0f, 0.0f, -360.0f)}}});
     auto& animator = spinner.addComponent<engine::Animator>();
     animator.addState("spin", std::move(spin));
@@ -242,57 +250,62 @@ GameObject& dialogContent(GameObject& root, float lift, int order, const char* o
         if (const auto* placing = layout->getComponent<PlaySceneLayout>())
             content.transform().setLocalScale(Vec3(placing->hudScale()));
     picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.5f), order);
-    picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f}, resources.loadTexture("ui/dialog_panel"),
-            Color(1.0f), order + 1);
+    picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f},
+            resources.loadTexture("ui/dialog_panel"), Color(1.0f), order + 1);
     struct Choice {
         const char* name;
         const char* texture;
         const char* symbol;
         float x;
     };
-    for (const Choice c : {Choice{okName, "ui/button_ok", "\u2713", -0.68f}, Choice{noName, "ui/button_no", "\u2715", 0.68f}}) {
+    for (const Choice c :
+         {Choice{okName, "ui/button_ok", "\u2713", -0.68f}, Choice{noName, "ui/button_no", "\u2715", 0.68f}}) {
         GameObject& button = picture(scene, c.name, content, {c.x, -0.6f, -0.02f}, {1.05f, 0.37f},
                                      resources.loadTexture(c.texture), Color(1.0f), order + 2);
         button.addComponent<engine::BoxCollider>(Vec3(1.05f, 0.37f, 0.1f));
-        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f), TextAnchor::MiddleCenter,
-              true, 0.0f, order + 3)
+        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f),
+              TextAnchor::MiddleCenter, true, 0.0f, order + 3)
             .text = c.symbol;
     }
     return content;
 }
 
 TextMesh& dialogHeader(GameObject& content, float y, int order) {
-    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.26f, kDialogHeaderColor, TextAnchor::MiddleCenter,
-                 true, kPanelWidth - 0.36f, order + 3);
+    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.26f, kDialogHeaderColor,
+                 TextAnchor::MiddleCenter, true, kPanelWidth - 0.36f, order + 3);
 }
 
 TextMesh& dialogLine(GameObject& content, const char* name, float y, int order, float size = 0.22f) {
-    return label(content.scene(), name, content, {0.0f, y, -0.03f}, size, kDialogTextColor, TextAnchor::MiddleCenter, false,
-                 kPanelWidth - 0.5f, order + 3);
+    return label(content.scene(), name, content, {0.0f, y, -0.03f}, size, kDialogTextColor, TextAnchor::MiddleCenter,
+                 false, kPanelWidth - 0.5f, order + 3);
 }
 
 void registerDialogTemplates(Resources& resources) {
     constexpr int win = kResultDialogOrder;
     constexpr int leave = kLeaveDialogOrder;
-    resources.registerTemplate("dialogs/youWinMessage", {"youWinMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.0f, win);
-                                   auto& dialog = root.addComponent<winMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.55f, win);
-                                   dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.14f, win);
-                                   dialog.playAgainText = &dialogLine(content, "playAgainText", -0.16f, win);
-                               }});
+    resources.registerTemplate("dialogs/youWinMessage",
+                               {"youWinMessage", [](GameObject& root) {
+                                    GameObject& content = dialogContent(root, 0.0f, win);
+                                    auto& dialog = root.addComponent<winMessage>();
+                                    dialog.headerText = &dialogHeader(content, 0.55f, win);
+                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.14f, win);
+                                    dialog.playAgainText = &dialogLine(content, "playAgainText", -0.16f, win);
+                                }});
     resources.registerTemplate("dialogs/youLooseMessage", {"youLooseMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.0f, win);
-                                   auto& dialog = root.addComponent<looseMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.5f, win);
-                                   dialog.playAgainText = &dialogLine(content, "playAgainText", 0.0f, win);
-                               }});
-    resources.registerTemplate("dialogs/levelExitMessage", {"levelExitMessage", [](GameObject& root) {
-                                   GameObject& content = dialogContent(root, 0.15f, leave);
-                                   auto& dialog = root.addComponent<levelExitMessage>();
-                                   dialog.headerText = &dialogHeader(content, 0.55f, leave);
-                                   dialog.ifYouStopGameText = &dialogLine(content, "ifYouStopGameText", 0.0f, leave, 0.19f);
-                               }});
+                                                               GameObject& content = dialogContent(root, 0.0f, win);
+                                                               auto& dialog = root.addComponent<looseMessage>();
+                                                               dialog.headerText = &dialogHeader(content, 0.5f, win);
+                                                               dialog.playAgainText =
+                                                                   &dialogLine(content, "playAgainText", 0.0f, win);
+                                                           }});
+    resources.registerTemplate("dialogs/levelExitMessage",
+                               {"levelExitMessage", [](GameObject& root) {
+                                    GameObject& content = dialogContent(root, 0.15f, leave);
+                                    auto& dialog = root.addComponent<levelExitMessage>();
+                                    dialog.headerText = &dialogHeader(content, 0.55f, leave);
+                                    dialog.ifYouStopGameText =
+                                        &dialogLine(content, "ifYouStopGameText", 0.0f, leave, 0.19f);
+                                }});
     // Until the campaign's own dialog exists a campaign win shows this stand-in.
     resources.registerTemplate("dialogs/winOnMapMessage",
                                {"winOnMapMessage", [](GameObject& root) {

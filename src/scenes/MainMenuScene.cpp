@@ -80,8 +80,8 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     const LabelDef rules{.characterSize = 0.215f, .color = kInk, .sortingOrder = 2};
     label(scene, "helpText1", &panel.transform(), {0, 1.6f, -0.03f}, rules);
     label(scene, "helpText2", &panel.transform(), {0, -0.4f, -0.03f}, rules);
-    GameObject& close = picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f),
-                                "ui/btn_back", kWhite, 2);
+    GameObject& close =
+        picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f), "ui/btn_back", kWhite, 2);
     close.addComponent<BoxCollider>(Vec3(1.1f, 1.1f, 0.2f));
     panel.addComponent<help>();
     panel.setActive(false);
@@ -126,26 +126,26 @@ void buildMainMenu(Scene& scene) {
     menu.LogoEN = &logoEn;
     menu.LogoRU = &logoRu;
 
-    GameObject& freeGame = button(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, Vec2(2.6f), "ui/btn_play",
-                                  "clickNewGameButton");
+    GameObject& freeGame =
+        button(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, Vec2(2.6f), "ui/btn_play", "clickNewGameButton");
     menu._play2 = freeGame.getComponent<BoxCollider>();
-    GameObject& caption = label(scene, "AllPyramidsText", c, {0, -0.5f, -0.05f},
-                                {.characterSize = 0.44f, .color = kGold, .bold = true});
+    GameObject& caption =
+        label(scene, "AllPyramidsText", c, {0, -0.5f, -0.05f}, {.characterSize = 0.44f, .color = kGold, .bold = true});
     menu.AllPyramidsText = caption.getComponent<TextMesh>();
-    GameObject& map = button(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, Vec2(1.9f), "ui/btn_map",
-                             "clickNewGameButton");
+    GameObject& map =
+        button(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, Vec2(1.9f), "ui/btn_map", "clickNewGameButton");
     menu._play = map.getComponent<BoxCollider>();
 
-    GameObject& sound = button(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, Vec2(1.35f), "ui/btn_sound",
-                               "clickSoundButton");
+    GameObject& sound =
+        button(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, Vec2(1.35f), "ui/btn_sound", "clickSoundButton");
     GameObject& soundOff = picture(scene, "mainmenu_disablesound", &sound.transform(), {0, 0, -0.03f}, Vec2(1.35f),
                                    "ui/sound_off", kWhite, 1);
     soundOff.transform().setLocalScale(Vec3(0.0f));
     auto& soundOffClips = soundOff.addComponent<Animation>();
     soundOffClips.addClip(popClip("showSoundDisable", true));
     soundOffClips.addClip(popClip("hideSoundDisable", false));
-    GameObject& helpButton = button(scene, "mainmenu_helpbutton", c, {0, -4.45f, 0}, Vec2(1.35f), "ui/btn_help",
-                                    "clickHelpButton");
+    GameObject& helpButton =
+        button(scene, "mainmenu_helpbutton", c, {0, -4.45f, 0}, Vec2(1.35f), "ui/btn_help", "clickHelpButton");
     menu._help = helpButton.getComponent<BoxCollider>();
     button(scene, "mainmenu_moregames", c, {2.0f, -4.45f, 0}, Vec2(1.35f), "ui/btn_more", "clickMoreGamesButton");
 
@@ -153,8 +153,8 @@ void buildMainMenu(Scene& scene) {
 
     // Between the dialogs (5 units from the camera) and the menu: it dims the menu and
     // takes every tap that misses the dialog.
-    GameObject& lock = picture(scene, "transparentLock", nullptr, {0, 0, -4}, Vec2(40.0f), "",
-                               Color(0.0f, 0.0f, 0.0f, 0.5f));
+    GameObject& lock =
+        picture(scene, "transparentLock", nullptr, {0, 0, -4}, Vec2(40.0f), "", Color(0.0f, 0.0f, 0.0f, 0.5f));
     lock.addComponent<BoxCollider>(Vec3(40.0f, 40.0f, 0.1f));
     lock.setActive(false);
     menu.transparentLock = &lock;

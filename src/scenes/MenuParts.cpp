@@ -55,10 +55,10 @@ GameObject& button(Scene& scene, const std::string& name, Transform* parent, Vec
 AnimationClip pressClip(const std::string& name) {
     AnimationClip clip;
     clip.name = name;
-    clip.tracks.push_back({"", AnimatedProperty::LocalScale,
-                           {{0.0f, Vec3(1.0f), Ease::EaseOut},
-                            {0.08f, Vec3(0.86f), Ease::EaseOut},
-                            {0.2f, Vec3(1.0f)}}});
+    clip.tracks.push_back(
+        {"",
+         AnimatedProperty::LocalScale,
+         {{0.0f, Vec3(1.0f), Ease::EaseOut}, {0.08f, Vec3(0.86f), Ease::EaseOut}, {0.2f, Vec3(1.0f)}}});
     return clip;
 }
 
@@ -68,8 +68,8 @@ AnimationClip popClip(const std::string& name, bool show) {
     const Vec3 from = show ? Vec3(0.0f) : Vec3(1.0f);
     const Vec3 to = show ? Vec3(1.0f) : Vec3(0.0f);
     const Vec3 over = show ? Vec3(1.15f) : Vec3(1.1f);
-    clip.tracks.push_back({"", AnimatedProperty::LocalScale,
-                           {{0.0f, from, Ease::EaseOut}, {0.12f, over, Ease::EaseIn}, {0.2f, to}}});
+    clip.tracks.push_back(
+        {"", AnimatedProperty::LocalScale, {{0.0f, from, Ease::EaseOut}, {0.12f, over, Ease::EaseIn}, {0.2f, to}}});
     return clip;
 }
 

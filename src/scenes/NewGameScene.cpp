@@ -70,8 +70,8 @@ void buildSwitch(Scene& scene, const char* name, Transform* parent, float y, con
     clips.addClip(knobClip("switchOff", kKnobOn, kKnobOff));
     GameObject& off = picture(scene, "trackOff", &sw.transform(), {0, 0, 0}, kTrackSize, "ui/switch_off");
     GameObject& on = picture(scene, "trackOn", &sw.transform(), {0, 0, 0}, kTrackSize, "ui/switch_on");
-    GameObject& knob = picture(scene, "switch", &sw.transform(), kKnobOff, Vec2(kTrackSize.y * 1.05f),
-                               "ui/switch_knob", kWhite, 1);
+    GameObject& knob =
+        picture(scene, "switch", &sw.transform(), kKnobOff, Vec2(kTrackSize.y * 1.05f), "ui/switch_knob", kWhite, 1);
     auto& track = sw.addComponent<MenuSwitchTrack>();
     track.knob = &knob;
     track.trackOn = &on;
@@ -90,10 +90,10 @@ GameObject& captionedButton(Scene& scene, const char* name, Transform* parent, V
 AnimationClip checkClip() {
     AnimationClip clip;
     clip.name = "Check";
-    clip.tracks.push_back({"", AnimatedProperty::LocalScale,
-                           {{0.0f, Vec3(0.0f), Ease::EaseOut},
-                            {0.18f, Vec3(1.25f), Ease::EaseInOut},
-                            {0.3f, Vec3(1.0f)}}});
+    clip.tracks.push_back(
+        {"",
+         AnimatedProperty::LocalScale,
+         {{0.0f, Vec3(0.0f), Ease::EaseOut}, {0.18f, Vec3(1.25f), Ease::EaseInOut}, {0.3f, Vec3(1.0f)}}});
     return clip;
 }
 

@@ -23,12 +23,11 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration
 std::string tablePath(const std::string& language) { return "Localization/" + language + ".xml"; }
 
 bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-bool isText(const pugi::xml_node& node) {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
+bool isText(const pugi::xml_node& node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
 // "line N" of a byte offset into the table, for error texts a translator can act on.
 std::string lineOf(const std::string& text, std::ptrdiff_t offset) {
@@ -40,10 +39,8 @@ std::string lineOf(const std::string& text, std::ptrdiff_t offset) {
 // All character data under the entry, in document order; nested elements give only their text.
 void appendText(const pugi::xml_node& node, std::string& out) {
     for (const pugi::xml_node& child : node.children()) {
-        if (isText(child))
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            appendText(child, out);
+        if (isText(child)) out += child.value();
+        else if (child.type() == pugi::node_element) appendText(child, out);
     }
 }
 
@@ -86,7 +83,8 @@ std::optional<std::string> readTable(pugi::xml_document& document, const std::st
             if (isBlank(node.value())) break;
             return lineOf(text, node.offset_debug()) + "text outside the root element";
         default:
-            return lineOf(text, node.offset_debug()) + "only a declaration, comments and the root element may stand at the top";
+            return lineOf(text, node.offset_debug()) +
+                   "only a declaration, comments and the root element may stand at the top";
         }
     }
     if (!root) return std::string("no root element");

@@ -5,9 +5,7 @@
 namespace levels {
 namespace {
 
-TEST(BlockName, WritesTheGamesFormat) {
-    EXPECT_EQ(blockName({5, 2, 0, 17, 43}), "y_2_z_0_x_5_17_43");
-}
+TEST(BlockName, WritesTheGamesFormat) { EXPECT_EQ(blockName({5, 2, 0, 17, 43}), "y_2_z_0_x_5_17_43"); }
 
 TEST(BlockName, ReadsItBack) {
     const auto block = parseBlockName("y_2_z_0_x_5_17_43");

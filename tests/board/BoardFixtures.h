@@ -28,7 +28,8 @@ inline BoardMatrix boardFrom(const std::vector<LayerDef>& layers) {
         LayerGrid grid(rows, columns);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
-                grid.at(r, c) = static_cast<std::uint8_t>(layer.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] - '0');
+                grid.at(r, c) = static_cast<std::uint8_t>(
+                    layer.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] - '0');
                 if (grid.at(r, c) == 1) ++board.blocksCount;
             }
         board.LevelMatrix.push_back(std::move(grid));

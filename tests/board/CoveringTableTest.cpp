@@ -46,7 +46,8 @@ TEST(CoveringTable, MatchesTheDesignForEveryPairOfShiftTypes) {
             ASSERT_FALSE(cover.neverFree()) << "C=" << C << " O=" << O;
             Cells got;
             for (int i = 0; i < cover.count; ++i)
-                got.insert({cover.offsets[static_cast<std::size_t>(i)][0], cover.offsets[static_cast<std::size_t>(i)][1]});
+                got.insert(
+                    {cover.offsets[static_cast<std::size_t>(i)][0], cover.offsets[static_cast<std::size_t>(i)][1]});
             EXPECT_EQ(static_cast<std::size_t>(cover.count), got.size()) << "duplicate cells";
             EXPECT_EQ(got, *expected) << "C=" << C << " O=" << O;
         }

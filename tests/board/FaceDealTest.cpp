@@ -29,7 +29,8 @@ TEST(RandomizeArray, DrawsFromZeroToIMinusOneDownward) {
     engine::Random twin(7);
     std::vector<int> arr{10, 11, 12, 13, 14, 15};
     std::vector<int> expected = arr;
-    for (int i = 5; i >= 1; --i) std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(twin.range(0, i))]);
+    for (int i = 5; i >= 1; --i)
+        std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(twin.range(0, i))]);
     RandomizeArray(arr, random);
     EXPECT_EQ(arr, expected);
     EXPECT_EQ(random.next(), twin.next()) << "the same number of draws";

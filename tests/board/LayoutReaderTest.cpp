@@ -108,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{"column count empty", "N\n1\n1\n\n4\n11\n", 4, "not an integer"},
                       BadLayout{"shift type not a number", "N\n1\n1\n2\nfour\n11\n", 5, "not an integer"},
                       BadLayout{"negative row count", "N\n1\n-1\n2\n4\n11\n", 3, "below 0"},
-                      BadLayout{"no layer", "N\n0\n", 2, "below 1"},
-                      BadLayout{"empty text", "", 2, "too few lines"},
+                      BadLayout{"no layer", "N\n0\n", 2, "below 1"}, BadLayout{"empty text", "", 2, "too few lines"},
                       BadLayout{"head cut short", "N\n2\n1\n2\n4\n11\n1", 8, "too few lines"},
                       BadLayout{"rows cut short", "N\n1\n3\n2\n4\n11\n11", 8, "too few lines"},
                       BadLayout{"huge layer count", "N\n2000000000\n1\n2\n4\n11", 7, "too few lines"},
                       BadLayout{"row shorter than its columns", "N\n1\n2\n4\n4\n1111\n11\n", 7, "fewer than its 4"},
                       BadLayout{"cell not a digit", "N\n1\n2\n2\n4\n11\n1.\n", 7, "not a digit"},
-                      BadLayout{"odd number of blocks", "N\n2\n1\n2\n4\n11\n1\n1\n4\n1\n", 10, "odd number of blocks (3)"},
+                      BadLayout{"odd number of blocks", "N\n2\n1\n2\n4\n11\n1\n1\n4\n1\n", 10,
+                                "odd number of blocks (3)"},
                       BadLayout{"no block", "N\n1\n1\n2\n4\n00\n", 6, "no block"}),
     [](const ::testing::TestParamInfo<BadLayout>& info) {
         std::string name = info.param.what;

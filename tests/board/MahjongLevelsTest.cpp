@@ -58,14 +58,16 @@ TEST_P(CatalogueProbeTest, EachListEndsAtTheFirstMissingNumber) {
     EXPECT_EQ(board.errorLines(), 0) << "a missing file is how a list ends, not an error";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, CatalogueProbeTest,
-    ::testing::Values(ProbeCase{"gapAfterTwo", {"d1", "d2", "d4", "s1"}, {"d1", "d2"}, {"s1"}},
-                      ProbeCase{"noFirstDual", {"d2", "d3", "s1", "s2"}, {}, {"s1", "s2"}},
-                      ProbeCase{"nothing", {}, {}, {}},
-                      ProbeCase{"tenAndMore", {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11"},
-                                {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11"}, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Gaps, CatalogueProbeTest,
+                         ::testing::Values(ProbeCase{"gapAfterTwo", {"d1", "d2", "d4", "s1"}, {"d1", "d2"}, {"s1"}},
+                                           ProbeCase{"noFirstDual", {"d2", "d3", "s1", "s2"}, {}, {"s1", "s2"}},
+                                           ProbeCase{"nothing", {}, {}, {}},
+                                           ProbeCase{
+                                               "tenAndMore",
+                                               {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11"},
+                                               {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11"},
+                                               {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MahjongLevelsTest, EntriesCarryNameFileAndSizeUnsolved) {
     BoardScene board;
@@ -135,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CatalogueSizeFromFileTest,
     ::testing::Values(SizeCase{"fiveLayersEightBySix", {{8, 6}, {2, 2}, {2, 2}, {2, 2}, {2, 2}}, 0.706f},
                       SizeCase{"exampleTwoByFour", {{2, 4}, {1, 2}}, 1.455f},
-                      SizeCase{"oneLayerBaseAlone", {{3, 3}, }, 1.98f},
+                      SizeCase{"oneLayerBaseAlone",
+                               {
+                                   {3, 3},
+                               },
+                               1.98f},
                       SizeCase{"oneByOneIsZero", {{1, 1}, {1, 1}}, 0.0f},
                       SizeCase{"smallFirstLargeMiddle", {{2, 2}, {9, 9}, {2, 2}}, 2.9f - 2 * 0.117f},
                       SizeCase{"widerThanNineUsesNine", {{2, 12}, {2, 2}}, 0.68f - 0.01f},

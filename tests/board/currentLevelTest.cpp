@@ -65,8 +65,7 @@ struct FileChoiceCase {
 class FileChoiceTest : public CurrentLevelTest, public ::testing::WithParamInterface<FileChoiceCase> {};
 
 TEST_P(FileChoiceTest, ModeAndCampaignPickTheFile) {
-    for (const char* name : {"d1", "d2", "s1", "s2"})
-        board.writeLevel(name, std::string(name) + "\n1\n1\n2\n4\n11\n");
+    for (const char* name : {"d1", "d2", "s1", "s2"}) board.writeLevel(name, std::string(name) + "\n1\n1\n2\n4\n11\n");
     CurrentState::SelectedDualLevelFile = "d1";
     CurrentState::SelectedSingleLevelFile = "s1";
     StaticSettingsForMap::SelectedDualLevelFile = "d2";
@@ -89,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(All, FileChoiceTest,
 
 struct BadFileCase {
     const char* label;
-    const char* selected;             // CurrentState.SelectedDualLevelFile
-    std::optional<std::string> text;  // written as "d1" when set
-    const char* logged;               // part of the one error line
+    const char* selected;            // CurrentState.SelectedDualLevelFile
+    std::optional<std::string> text; // written as "d1" when set
+    const char* logged;              // part of the one error line
 };
 
 class UnreadableLayoutTest : public CurrentLevelTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -119,14 +118,14 @@ TEST_P(UnreadableLayoutTest, LoggedOnceAndTheBoardStaysEmpty) {
     EXPECT_EQ(board.errorLines(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, UnreadableLayoutTest,
-    ::testing::Values(BadFileCase{"missing", "d7", std::nullopt, "Levels/d7"},
-                      BadFileCase{"nothingSelected", "", std::nullopt, "Levels/"},
-                      BadFileCase{"shortRow", "d1", "Bad\n1\n2\n4\n4\n1111\n11\n", "Levels/d1:7:"},
-                      BadFileCase{"notANumber", "d1", "Bad\ntwo\n", "Levels/d1:2:"},
-                      BadFileCase{"oddBlocks", "d1", "Bad\n1\n1\n3\n4\n111\n", "odd number of blocks"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(All, UnreadableLayoutTest,
+                         ::testing::Values(BadFileCase{"missing", "d7", std::nullopt, "Levels/d7"},
+                                           BadFileCase{"nothingSelected", "", std::nullopt, "Levels/"},
+                                           BadFileCase{"shortRow", "d1", "Bad\n1\n2\n4\n4\n1111\n11\n", "Levels/d1:7:"},
+                                           BadFileCase{"notANumber", "d1", "Bad\ntwo\n", "Levels/d1:2:"},
+                                           BadFileCase{"oddBlocks", "d1", "Bad\n1\n1\n3\n4\n111\n",
+                                                       "odd number of blocks"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // --- Placement ----------------------------------------------------------------------
 
@@ -397,8 +396,8 @@ TEST_F(CurrentLevelTest, PositionDebugWritesTheSizes) {
     for (const auto& line : board.log().lines()) lines.push_back(line.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Level Size Y: 0.3065", "Level Size Z: 0.9375", "Level Size X: 1.3395",
                                                "Block Y Size: 0.306", "Block Z Size: 0.937", "Block X Size: 0.669",
-                                               "Block Y Space: 0.001", "Block Z Space: 0.001",
-                                               "Block X Space: 0.001", "Max Layer Z: 2", "Max Layer X: 4"}));
+                                               "Block Y Space: 0.001", "Block Z Space: 0.001", "Block X Space: 0.001",
+                                               "Max Layer Z: 2", "Max Layer X: 4"}));
 }
 
 } // namespace

@@ -14,8 +14,8 @@ using engine::Vec3;
 AnimationClip turn(const char* name, float from, float to) {
     AnimationClip clip;
     clip.name = name;
-    clip.tracks.push_back({"", AnimatedProperty::LocalEulerAngles,
-                           {{0.0f, Vec3(0, 0, from), Ease::EaseInOut}, {0.5f, Vec3(0, 0, to)}}});
+    clip.tracks.push_back(
+        {"", AnimatedProperty::LocalEulerAngles, {{0.0f, Vec3(0, 0, from), Ease::EaseInOut}, {0.5f, Vec3(0, 0, to)}}});
     return clip;
 }
 
@@ -63,7 +63,8 @@ TEST_F(AnimationTest, ActiveTracksOnChildrenAndLooping) {
     AnimationClip blink;
     blink.name = "blink";
     blink.loop = true;
-    blink.tracks.push_back({"hand", AnimatedProperty::Active,
+    blink.tracks.push_back({"hand",
+                            AnimatedProperty::Active,
                             {{0.0f, Vec3(1), Ease::Step}, {0.5f, Vec3(0), Ease::Step}, {1.0f, Vec3(0)}}});
     anim->addClip(std::move(blink));
     anim->play("blink");

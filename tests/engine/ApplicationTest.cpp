@@ -35,9 +35,15 @@ TEST(Application, LocalesMapToLanguageWords) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"ru_RU.UTF-8", "Russian"}, {"en-GB", "English"},          {"de", "German"},
-        {"pt_BR", "Portuguese"},    {"zh_CN", "ChineseSimplified"}, {"zh-Hant", "ChineseTraditional"},
-        {"hu_HU", "Hungarian"},     {"xx", "Unknown"},              {"", "Unknown"},
+        {"ru_RU.UTF-8", "Russian"},
+        {"en-GB", "English"},
+        {"de", "German"},
+        {"pt_BR", "Portuguese"},
+        {"zh_CN", "ChineseSimplified"},
+        {"zh-Hant", "ChineseTraditional"},
+        {"hu_HU", "Hungarian"},
+        {"xx", "Unknown"},
+        {"", "Unknown"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::Application::languageFromLocale(c.locale), c.language) << c.locale;
     EXPECT_TRUE(engine::Application::isLanguageName("Russian"));

@@ -5,9 +5,9 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto r = app::parseCommandLine({"--headless", "--assets", "a", "--levels", "l", "--data-dir", "d", "--lang",
-                                          "Russian", "--seed", "12", "--size", "720x1280", "--script", "s.txt",
-                                          "--frames", "30"});
+    const auto r =
+        app::parseCommandLine({"--headless", "--assets", "a", "--levels", "l", "--data-dir", "d", "--lang", "Russian",
+                               "--seed", "12", "--size", "720x1280", "--script", "s.txt", "--frames", "30"});
     ASSERT_EQ(r.error, "");
     const app::CommandLine& o = r.options;
     EXPECT_TRUE(o.headless);

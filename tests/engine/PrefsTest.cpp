@@ -1,6 +1,6 @@
+#include "engine/Prefs.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -41,7 +41,8 @@ TEST_F(SceneTest, StartRunsBeforeFirstUpdateAndUpdatesFollowCreationOrder) {
     scene().createObject("b").addComponent<Recorder>(journal, "b");
     frame();
     frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.update", "b.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.update", "b.update"}));
 }
 
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
@@ -139,11 +140,11 @@ TEST_F(SceneTest, FindReturnsFirstInCreationOrderActiveOrNot) {
 }
 
 TEST_F(SceneTest, InstantiateBuildsTemplateAtPlacement) {
-    t.runtime().resources().registerTemplate(
-        "things/box", engine::Template{"box", [](engine::GameObject& o) {
-                                           o.setTag("box");
-                                           o.transform().setLocalScale(engine::Vec3(2.0f));
-                                       }});
+    t.runtime().resources().registerTemplate("things/box",
+                                             engine::Template{"box", [](engine::GameObject& o) {
+                                                                  o.setTag("box");
+                                                                  o.transform().setLocalScale(engine::Vec3(2.0f));
+                                                              }});
     auto& parent = scene().createObject("parent");
     parent.transform().setPosition({10, 0, 0});
     engine::GameObject* box =

@@ -1,5 +1,5 @@
-#include "engine/Scene.h"
 #include "engine/UI.h"
+#include "engine/Scene.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

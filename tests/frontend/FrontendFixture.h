@@ -56,8 +56,7 @@ protected:
     // Layout files "d1" .. "dN" and "s1" .. "sM" in the test's layout folder.
     void writeLevels(int dual, int single) {
         for (int n = 1; n <= dual; ++n) writeFile(levels_.path() / ("d" + std::to_string(n) + ".txt"), rowLayout(n));
-        for (int n = 1; n <= single; ++n)
-            writeFile(levels_.path() / ("s" + std::to_string(n) + ".txt"), rowLayout(n));
+        for (int n = 1; n <= single; ++n) writeFile(levels_.path() / ("s" + std::to_string(n) + ".txt"), rowLayout(n));
     }
 
     // The shipped layouts instead of the fixture's own, for checks of what players see.
@@ -129,9 +128,7 @@ protected:
     bool logged(const std::string& text) { return game_->runtime().log().contains(text); }
 
     // A tap at a screen point, as a finger down in one frame and up in the next.
-    void tapAt(engine::Vec2 p) {
-        game_->run("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
-    }
+    void tapAt(engine::Vec2 p) { game_->run("tap " + std::to_string(p.x) + " " + std::to_string(p.y)); }
     engine::Vec2 screenPointOf(const std::string& name) {
         return engine::Vec2(game_->scene().mainCamera()->worldToScreenPoint(object(name).transform().position()));
     }

@@ -64,13 +64,16 @@ TEST_F(LevelSelectTest, SetUpShowsTheStoredSelectionWithItsNeighbours) {
         LevelSelectTest::View shown;
         const char* count;
     };
-    const std::vector<Case> cases = {
-        {5, std::nullopt, {5, 1, 2}, "1 / 5"}, {5, 2, {2, 3, 4}, "3 / 5"}, {5, 4, {4, 5, 1}, "5 / 5"},
-        {2, std::nullopt, {2, 1, 2}, "1 / 2"}, {2, 1, {1, 2, 1}, "2 / 2"},
-        // Saved with a longer list than there is now: the first level.
-        {3, 7, {3, 1, 2}, "1 / 3"}, {3, -2, {3, 1, 2}, "1 / 3"},
-        // One level alone in the centre.
-        {1, std::nullopt, {0, 1, 0}, "1 / 1"}};
+    const std::vector<Case> cases = {{5, std::nullopt, {5, 1, 2}, "1 / 5"},
+                                     {5, 2, {2, 3, 4}, "3 / 5"},
+                                     {5, 4, {4, 5, 1}, "5 / 5"},
+                                     {2, std::nullopt, {2, 1, 2}, "1 / 2"},
+                                     {2, 1, {1, 2, 1}, "2 / 2"},
+                                     // Saved with a longer list than there is now: the first level.
+                                     {3, 7, {3, 1, 2}, "1 / 3"},
+                                     {3, -2, {3, 1, 2}, "1 / 3"},
+                                     // One level alone in the centre.
+                                     {1, std::nullopt, {0, 1, 0}, "1 / 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, stored " + (c.stored ? std::to_string(*c.stored) : "none"));
         std::filesystem::remove_all(levels_.path());
@@ -145,16 +148,20 @@ TEST_F(LevelSelectTest, EveryTriggerStepsOneLevelTheRightWay) {
         {"swipe to the right over the zone", [&](LevelSelectTest& t) { return swipe(t, +1, 0); }, 1},
         // Begun above the carousel, on nothing that can be picked.
         {"swipe begun outside the zone", [&](LevelSelectTest& t) { return swipe(t, -1, 700); }, 2},
-        {"short drag over the zone", [](LevelSelectTest& t) {
+        {"short drag over the zone",
+         [](LevelSelectTest& t) {
              const engine::Vec2 p = t.zonePoint();
              return "swipe " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.x - 90) + " " +
                     std::to_string(p.y + 5);
-         }, 2},
-        {"vertical swipe over the zone", [](LevelSelectTest& t) {
+         },
+         2},
+        {"vertical swipe over the zone",
+         [](LevelSelectTest& t) {
              const engine::Vec2 p = t.zonePoint();
              return "swipe " + std::to_string(p.x) + " " + std::to_string(p.y - 150) + " " + std::to_string(p.x + 10) +
                     " " + std::to_string(p.y + 150);
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

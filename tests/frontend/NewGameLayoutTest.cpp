@@ -40,7 +40,9 @@ public:
         }
         return r;
     }
-    Rect arrow(const char* name) { return testing_support::screenRectOfBox(*game().scene().mainCamera(), object(name)); }
+    Rect arrow(const char* name) {
+        return testing_support::screenRectOfBox(*game().scene().mainCamera(), object(name));
+    }
 
     // The band a one-line label takes: its line height, the text's width estimated
     // generously at one character size per character.

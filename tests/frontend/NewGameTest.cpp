@@ -128,10 +128,10 @@ TEST_F(NewGameTest, WaysOutWaitAndSaveAsTheyShould) {
         const char* scene; // where it leads
         bool saves;
     };
-    for (const Case& c : {Case{"tap-object gui_pushBackButton", 0.3, "mainmenu", false},
-                          Case{"tap-object gui_pushGameButton", 0.3, "dualSideGame", true},
-                          Case{"tap-object gui_switcher2", 0.4, "newGame", true},
-                          Case{"key Escape", 0.0, "mainmenu", false}}) {
+    for (const Case& c :
+         {Case{"tap-object gui_pushBackButton", 0.3, "mainmenu", false},
+          Case{"tap-object gui_pushGameButton", 0.3, "dualSideGame", true},
+          Case{"tap-object gui_switcher2", 0.4, "newGame", true}, Case{"key Escape", 0.0, "mainmenu", false}}) {
         SCOPED_TRACE(c.action);
         std::filesystem::remove(settingsFile());
         restart().run("scene mainmenu\nscene newGame");

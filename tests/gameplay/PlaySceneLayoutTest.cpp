@@ -174,8 +174,10 @@ TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
         float digit;
         float button;
     };
-    const Case cases[] = {
-        {{540, 1260}, 49.3f, 123.2f}, {{540, 960}, 49.2f, 123.1f}, {{768, 1024}, 52.5f, 131.3f}, {{1024, 768}, 39.4f, 98.4f}};
+    const Case cases[] = {{{540, 1260}, 49.3f, 123.2f},
+                          {{540, 960}, 49.2f, 123.1f},
+                          {{768, 1024}, 52.5f, 131.3f},
+                          {{1024, 768}, 39.4f, 98.4f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
         play("d1", c.screen);
@@ -193,8 +195,8 @@ TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
         const float freeBottom = picture("menu_button").top;
         const float ofWidth = blocks.width() / 540.0f;
         const float ofHeight = blocks.height() / (freeTop - freeBottom);
-        EXPECT_GE(std::max(ofWidth, ofHeight), 0.8f) << "board " << blocks << ": " << ofWidth << " of the width, "
-                                                     << ofHeight << " of the free height";
+        EXPECT_GE(std::max(ofWidth, ofHeight), 0.8f)
+            << "board " << blocks << ": " << ofWidth << " of the width, " << ofHeight << " of the free height";
     }
 }
 

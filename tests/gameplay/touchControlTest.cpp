@@ -128,9 +128,10 @@ TEST(TouchReader, DirectionTable) {
         Vec2 change;
         const char* direction;
     } cases[] = {
-        {{10, 5}, "right"},  {{5, 10}, "up"},    {{10, 10}, "right"}, {{10, -5}, "right"}, {{5, -10}, "down"},
-        {{10, -10}, "right"}, {{-10, -5}, "left"}, {{-5, -10}, "down"}, {{-10, -10}, "left"}, {{-10, 5}, "left"},
-        {{-5, 10}, "up"},     {{-10, 10}, "left"}, {{0, 10}, "notDetect"}, {{10, 0}, "notDetect"}, {{0, 0}, "notDetect"},
+        {{10, 5}, "right"},     {{5, 10}, "up"},        {{10, 10}, "right"},   {{10, -5}, "right"},
+        {{5, -10}, "down"},     {{10, -10}, "right"},   {{-10, -5}, "left"},   {{-5, -10}, "down"},
+        {{-10, -10}, "left"},   {{-10, 5}, "left"},     {{-5, 10}, "up"},      {{-10, 10}, "left"},
+        {{0, 10}, "notDetect"}, {{10, 0}, "notDetect"}, {{0, 0}, "notDetect"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(touchControl::calcDirection(c.change), c.direction) << c.change.x << ", " << c.change.y;

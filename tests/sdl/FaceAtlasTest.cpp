@@ -16,9 +16,9 @@ struct PathCase {
 
 TEST(FaceAtlas, FaceNumberFromTexturePath) {
     const PathCase cases[] = {
-        {"textures/faces/12", 12}, {"textures/faces/0", 0},        {"textures/faces/7.png", 7},
-        {"textures/faces/", {}},   {"textures/faces/12a", {}},      {"textures/block_side", {}},
-        {"faces/3", {}},           {"textures/faces/atlas", {}},    {"", {}},
+        {"textures/faces/12", 12}, {"textures/faces/0", 0},      {"textures/faces/7.png", 7},
+        {"textures/faces/", {}},   {"textures/faces/12a", {}},   {"textures/block_side", {}},
+        {"faces/3", {}},           {"textures/faces/atlas", {}}, {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(FaceAtlas::faceNumber(c.path), c.face) << c.path;
 }

@@ -27,7 +27,8 @@ GameObject& topCamera(Scene& s, Color background = Color(0.0f, 0.0f, 0.0f, 1.0f)
     return camera;
 }
 
-GameObject& flatQuad(Scene& s, const char* name, Color color, Vec3 position, float size, bool transparent, int order = 0) {
+GameObject& flatQuad(Scene& s, const char* name, Color color, Vec3 position, float size, bool transparent,
+                     int order = 0) {
     GameObject& q = s.createObject(name);
     q.transform().setPosition(position);
     q.transform().setEulerAngles({90, 0, 0});
@@ -101,7 +102,10 @@ TEST_F(RenderTest, LightIntensityScalesTheLight) {
             GameObject& light = s.createObject("light");
             light.transform().setEulerAngles({90, 0, 0});
             light.addComponent<Light>().intensity = intensity;
-            s.createObject("cube").addComponent<MeshRenderer>(MeshShape::Cube, Material{Color(0.5f, 0.5f, 0.5f, 1.0f), {}, {}, false, false}).size = Vec3(3.0f);
+            s.createObject("cube")
+                .addComponent<MeshRenderer>(MeshShape::Cube,
+                                            Material{Color(0.5f, 0.5f, 0.5f, 1.0f), {}, {}, false, false})
+                .size = Vec3(3.0f);
         });
         ASSERT_TRUE(runtime().loadSceneNow("lit" + std::to_string(i)));
         run(1);
@@ -146,8 +150,9 @@ TEST_F(RenderTest, TurnedSkyStillCoversTheScreen) {
         topCamera(s, Color(1, 0, 1, 1));
         GameObject& sky = s.createObject("skyBox");
         sky.transform().setLocalEulerAngles({0, 0, 284});
-        sky.addComponent<MeshRenderer>(MeshShape::Sky,
-                                       Material{Color(1.0f), runtime().resources().loadTexture("textures/texture"), {}, false, true});
+        sky.addComponent<MeshRenderer>(
+            MeshShape::Sky,
+            Material{Color(1.0f), runtime().resources().loadTexture("textures/texture"), {}, false, true});
     });
     const Rgb magenta{255, 0, 255};
     for (const glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(size().x - 1, 0), glm::ivec2(0, size().y - 1),
@@ -159,7 +164,8 @@ TEST_F(RenderTest, TurnedSkyStillCoversTheScreen) {
 TEST_F(RenderTest, SkyWithoutTextureFillsWithItsColour) {
     show([](Scene& s) {
         topCamera(s, Color(1, 0, 1, 1));
-        s.createObject("skyBox").addComponent<MeshRenderer>(MeshShape::Sky, Material{Color(0, 0, 1, 1), {}, {}, false, true});
+        s.createObject("skyBox").addComponent<MeshRenderer>(MeshShape::Sky,
+                                                            Material{Color(0, 0, 1, 1), {}, {}, false, true});
     });
     EXPECT_GT(shareDifferentFrom(Rgb{255, 0, 255}), 0.999);
     EXPECT_GT(centre().b, 240);
@@ -201,8 +207,8 @@ TEST_F(RenderTest, BlocksShowTheirFaceOnBothSides) {
             light.addComponent<Light>();
             GameObject& b = s.createObject("block");
             b.transform().setEulerAngles({0, 0, turn});
-            b.addComponent<MeshRenderer>(MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/0", {}},
-                                                                   Texture{}, false, false})
+            b.addComponent<MeshRenderer>(
+                 MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/0", {}}, Texture{}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         });
         ASSERT_TRUE(runtime().loadSceneNow("turn" + std::to_string(int(turn))));
@@ -363,7 +369,8 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheLastFrame) {
     const auto* p = static_cast<const unsigned char*>(rgba->pixels);
     EXPECT_NEAR(p[0], 51, 2);
     EXPECT_NEAR(p[2], 153, 2);
-    const std::size_t mid = static_cast<std::size_t>(rgba->h / 2) * rgba->pitch + static_cast<std::size_t>(rgba->w / 2) * 4;
+    const std::size_t mid =
+        static_cast<std::size_t>(rgba->h / 2) * rgba->pitch + static_cast<std::size_t>(rgba->w / 2) * 4;
     EXPECT_GT(p[mid], 240);
     EXPECT_GT(p[mid + 1], 240);
     EXPECT_LT(p[mid + 2], 20);
@@ -423,7 +430,8 @@ protected:
     std::filesystem::path assetsDir() override {
         const auto faces = assets_.path() / "textures" / "faces";
         std::filesystem::create_directories(faces);
-        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "textures" / "faces" / "1.png", faces / "1.png");
+        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "textures" / "faces" / "1.png",
+                                   faces / "1.png");
         return assets_.path();
     }
     testing_support::TempDir assets_;
@@ -441,7 +449,8 @@ TEST_F(NoAtlasTest, BlocksStillShowTheirFaces) {
         for (int i = 0; i < 3; ++i) {
             GameObject& b = s.createObject("block");
             b.transform().setPosition({(i - 1) * 2.2f, 0.0f, 0.0f});
-            b.addComponent<MeshRenderer>(MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/1", {}}, {}, false, false})
+            b.addComponent<MeshRenderer>(MeshShape::Tile,
+                                         Material{Color(1.0f), Texture{"textures/faces/1", {}}, {}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         }
     });

@@ -15,11 +15,10 @@ namespace {
 using sdl_testing::Rgb;
 
 // A small double-sided pyramid of 40 blocks in three layers.
-constexpr const char* kLayout =
-    "Render test\n3\n"
-    "4\n6\n4\n111111\n111111\n111111\n111111\n"
-    "3\n5\n1\n11111\n11111\n00000\n"
-    "2\n3\n1\n111\n111\n";
+constexpr const char* kLayout = "Render test\n3\n"
+                                "4\n6\n4\n111111\n111111\n111111\n111111\n"
+                                "3\n5\n1\n11111\n11111\n00000\n"
+                                "2\n3\n1\n111\n111\n";
 
 class ScenesRenderTest : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:

@@ -19,7 +19,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const auto dir = assets_.path() / "sounds";
         std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "sounds" / "menu_music.wav", dir / "music.wav");
+        std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "sounds" / "menu_music.wav",
+                                   dir / "music.wav");
         std::ofstream(dir / "broken.wav") << "this is not a sound";
         return assets_.path();
     }

@@ -73,7 +73,8 @@ protected:
     // Pixel at (x, y) in screen pixels, y up.
     Rgb pixel(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(size_.y - 1 - y) * static_cast<std::size_t>(size_.x) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
     }
     glm::ivec2 size() const { return size_; }

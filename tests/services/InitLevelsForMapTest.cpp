@@ -25,9 +25,8 @@ const char* const kLayout = "Example\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n";
 class MapSetUp : public ::testing::Test {
 protected:
     MapSetUp() : game_(data_.path(), options(levels_.path())) {
-        game_.runtime().scenes().registerScene("Map", [](engine::Scene& scene) {
-            scene.createObject("levels").addComponent<InitLevelsForMap>();
-        });
+        game_.runtime().scenes().registerScene(
+            "Map", [](engine::Scene& scene) { scene.createObject("levels").addComponent<InitLevelsForMap>(); });
     }
     void SetUp() override {
         CurrentState::reset();

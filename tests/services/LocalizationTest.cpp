@@ -86,11 +86,9 @@ TEST_F(LocalizationTest, TableOfTheSystemLanguageOrEnglish) {
         const char* playText;
     };
     const Case cases[] = {
-        {"Russian", "Победа!", "Играть"},
-        {"English", "You win!", "Play"},
-        {"German", "You win!", "Play"},  // no German table
-        {"Unknown", "You win!", "Play"},
-        {"Klingon", "You win!", "Play"},  // not a language the engine can name
+        {"Russian", "Победа!", "Играть"}, {"English", "You win!", "Play"},
+        {"German", "You win!", "Play"},                                    // no German table
+        {"Unknown", "You win!", "Play"},  {"Klingon", "You win!", "Play"}, // not a language the engine can name
     };
     writeTable("English", kEnglish);
     writeTable("Russian", kRussian);

@@ -207,18 +207,21 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         {"garbage", std::string("\xff\x00\x13 not settings", 17)},
         {"trailing bytes", good + "x"},
         {"JSON text", nlohmann::json::from_cbor(good).dump()},
-        {"not a map", edited(good, [](nlohmann::json& m) { m = nlohmann::json::array({1, 2}); })},
+        {"not a map", edited(good,
+                             [](nlohmann::json& m) {
+                                 m = nlohmann::json::array({1, 2});
+                             })},
         {"newer version", edited(good, [](nlohmann::json& m) { m["version"] = 2; })},
         {"version as text", edited(good, [](nlohmann::json& m) { m["version"] = "1"; })},
         {"number of the wrong type", edited(good, [](nlohmann::json& m) { m["SelectedDualLevelNumber"] = "2"; })},
         {"number out of range", edited(good, [](nlohmann::json& m) { m["SelectedSingleLevelNumber"] = 1LL << 40; })},
-        {"entry without a size",
-         edited(good, [](nlohmann::json& m) { m["levels"]["SingleLevels"][1].erase("size"); })},
+        {"entry without a size", edited(good, [](nlohmann::json& m) { m["levels"]["SingleLevels"][1].erase("size"); })},
         {"entry not a map", edited(good, [](nlohmann::json& m) { m["levels"]["DualLevels"][0] = 3; })},
         {"catalogue list missing", edited(good, [](nlohmann::json& m) { m["levels"].erase("DualLevels"); })},
     };
-    for (const char* field : {"version", "SelectedDualLevelNumber", "SelectedDualLevelFile", "SelectedSingleLevelNumber",
-                              "SelectedSingleLevelFile", "gui_switcher2", "gui_switcher1", "levels", "soundEnabled"}) {
+    for (const char* field :
+         {"version", "SelectedDualLevelNumber", "SelectedDualLevelFile", "SelectedSingleLevelNumber",
+          "SelectedSingleLevelFile", "gui_switcher2", "gui_switcher1", "levels", "soundEnabled"}) {
         nlohmann::json map = nlohmann::json::from_cbor(good);
         map.erase(field);
         const auto bytes = nlohmann::json::to_cbor(map);

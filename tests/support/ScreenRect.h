@@ -51,8 +51,9 @@ inline ScreenRect screenRectOfBox(const engine::Camera& camera, const engine::Ga
     if (!box) return r;
     const engine::Vec3 half = box->size * 0.5f;
     for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 local = box->center + engine::Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                                              corner & 4 ? half.z : -half.z);
+        const engine::Vec3 local =
+            box->center +
+            engine::Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
         r.add(engine::Vec2(camera.worldToScreenPoint(object.transform().transformPoint(local))));
     }
     return r;

@@ -28,8 +28,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("quintaro-levels-") + info->name() + "-" +
-                                           std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              (std::string("quintaro-levels-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

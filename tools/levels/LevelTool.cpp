@@ -74,11 +74,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
         };
         if (a == "--json") options.json = true;
         else if (a == "--show") options.show = true;
-        else if (a == "--deals") { if (!value(options.solve.deals) || options.solve.deals < 1) return false; }
-        else if (a == "--seed") { if (!value(options.solve.seed)) return false; }
-        else if (a == "--budget") { if (!value(options.solve.solver.nodeBudget)) return false; }
-        else if (a == "--threads") { if (!value(options.solve.threads)) return false; }
-        else if (a == "--mode") {
+        else if (a == "--deals") {
+            if (!value(options.solve.deals) || options.solve.deals < 1) return false;
+        } else if (a == "--seed") {
+            if (!value(options.solve.seed)) return false;
+        } else if (a == "--budget") {
+            if (!value(options.solve.solver.nodeBudget)) return false;
+        } else if (a == "--threads") {
+            if (!value(options.solve.threads)) return false;
+        } else if (a == "--mode") {
             if (i + 1 < args.size() && args[i + 1] == "double") options.mode = PlayMode::DoubleSided;
             else if (i + 1 < args.size() && args[i + 1] == "single") options.mode = PlayMode::SingleSided;
             else {
@@ -135,7 +139,8 @@ int commandCheck(const Options& options, std::ostream& out) {
         std::vector<std::pair<const LayoutProblem*, bool>> all;
         for (const auto& e : check.errors) all.push_back({&e, true});
         for (const auto& w : check.warnings) all.push_back({&w, false});
-        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first->line < b.first->line; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const auto& a, const auto& b) { return a.first->line < b.first->line; });
         for (const auto& [problem, isError] : all)
             out << path << ":" << problem->line << ": " << (isError ? "" : "warning: ") << problem->message << "\n";
         if (!check.ok()) anyError = true;
@@ -243,7 +248,8 @@ int commandSolve(Options options, std::ostream& out, std::ostream& err) {
             if (options.show && stats.example) {
                 Json moves = Json::array();
                 for (const PairMove& m : stats.example->moves) moves.push_back({m.first, m.second});
-                j["example"] = {{"dealSeed", stats.example->dealSeed}, {"faces", stats.example->deal}, {"moves", moves}};
+                j["example"] = {
+                    {"dealSeed", stats.example->dealSeed}, {"faces", stats.example->deal}, {"moves", moves}};
             }
             out << j.dump() << "\n";
         } else {
@@ -288,10 +294,11 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
            "*Undecided* deals ran out of the search budget ("
         << options.solve.solver.nodeBudget << " nodes) and count as not won.\n\n";
     int status = 0;
-    for (const auto& [prefix, title, mode] :
-         {std::tuple{'d', "Double-sided", PlayMode::DoubleSided}, std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
+    for (const auto& [prefix, title, mode] : {std::tuple{'d', "Double-sided", PlayMode::DoubleSided},
+                                              std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
         doc << "## " << title << "\n\n"
-            << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | median ms |\n"
+            << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | median ms "
+               "|\n"
             << "|---|---|---|---|---|---|---|---|---|---|---|\n";
         for (const fs::path& path : catalogueFiles(dir, prefix)) {
             const std::optional<BoardMatrix> board = loadBoard(path.string(), err);
@@ -311,9 +318,9 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
                   << catalogueSize(static_cast<float>(board->LayerCount), static_cast<float>(board->LayerX[0]),
                                    static_cast<float>(board->LayerZ[0]));
             doc << "| " << path.stem().string() << " | " << name << " | " << board->LayerCount << " | "
-                << board->LayerZ[0] << " x " << board->LayerX[0] << " | " << board->blocksCount << " | "
-                << scale.str() << " | " << stats.won << " | " << stats.lost << " | " << stats.undecided << " | "
-                << rate.str() << " | " << formatMs(stats.medianMs) << " |\n";
+                << board->LayerZ[0] << " x " << board->LayerX[0] << " | " << board->blocksCount << " | " << scale.str()
+                << " | " << stats.won << " | " << stats.lost << " | " << stats.undecided << " | " << rate.str() << " | "
+                << formatMs(stats.medianMs) << " |\n";
             err << path.string() << ": " << rate.str() << "\n";
         }
         doc << "\n";

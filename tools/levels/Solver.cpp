@@ -24,8 +24,7 @@ struct Ordering {
     int weight;
     int jitter;
 };
-constexpr Ordering kOrderings[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {16, 0, 1, 0}, {4, 1, 0, 0},
-                                   {1, 1, 0, 3}, {2, 1, 1, 6}};
+constexpr Ordering kOrderings[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {16, 0, 1, 0}, {4, 1, 0, 0}, {1, 1, 0, 3}, {2, 1, 1, 6}};
 constexpr std::uint64_t kFirstAttemptNodes = 2000;
 
 // The board as the search sees it: per block its face, what closes its sides and which
@@ -87,8 +86,14 @@ void computeMustBefore(Model& m, const std::vector<Waits>& waits) {
         }
     };
     auto intersect = [&](const Set& a, const Set& b, Set& out) {
-        if (a.all) { out = b; return; }
-        if (b.all) { out = a; return; }
+        if (a.all) {
+            out = b;
+            return;
+        }
+        if (b.all) {
+            out = a;
+            return;
+        }
         out.all = false;
         out.bits.assign(W, 0);
         for (std::size_t w = 0; w < W; ++w) out.bits[w] = a.bits[w] & b.bits[w];
@@ -148,7 +153,8 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
         indexOf[static_cast<std::size_t>(k)].assign(board.LevelMatrix[static_cast<std::size_t>(k)].cells.size(), -1);
     for (int j = 0; j < m.n; ++j) {
         const CellRef& c = cells[static_cast<std::size_t>(j)];
-        indexOf[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] = j;
+        indexOf[static_cast<std::size_t>(c.y)]
+               [static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] = j;
     }
     auto blockAt = [&](int x, int y, int z) {
         const LayerGrid& g = board.LevelMatrix[static_cast<std::size_t>(y)];
@@ -183,14 +189,20 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
             for (int c = x - 1;; --c) {
                 const int v = g.at(z, c);
                 if (v == 0) break;
-                if (v != 1) { wt.leftNever = true; break; }
+                if (v != 1) {
+                    wt.leftNever = true;
+                    break;
+                }
                 wt.left.push_back(blockAt(c, y, z));
                 if (c == 0) break;
             }
             for (int c = x + 1;; ++c) {
                 const int v = g.at(z, c);
                 if (v == 0) break;
-                if (v != 1) { wt.rightNever = true; break; }
+                if (v != 1) {
+                    wt.rightNever = true;
+                    break;
+                }
                 wt.right.push_back(blockAt(c, y, z));
                 if (c >= g.columns - 1) break;
             }
@@ -376,7 +388,7 @@ private:
     std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, wasFree_;
     std::vector<int> frontCount_, backCount_, remainingOfFace_;
     std::vector<std::uint64_t> bits_, zobrist_;
-    std::vector<std::uint64_t> faceBits_; // blocks still on the board, per face
+    std::vector<std::uint64_t> faceBits_;         // blocks still on the board, per face
     std::vector<std::uint64_t> before_, precede_; // scratch of deepDeadlocked
     std::vector<int> alive_;
     bool deep_ = false; // run the deeper test at every node
@@ -385,8 +397,8 @@ private:
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     std::vector<PairMove> moves_;
-    std::vector<int> freeArena_;          // free blocks per node, grouped by face
-    std::vector<Candidate> candidates_;   // candidate pairs per node
+    std::vector<int> freeArena_;                   // free blocks per node, grouped by face
+    std::vector<Candidate> candidates_;            // candidate pairs per node
     const std::vector<int>* groupStart_ = nullptr; // the free groups of the node being scored
 
     bool isFree(int b) const {
@@ -397,7 +409,8 @@ private:
 
     void toggleFaceBit(int r) {
         const auto ur = static_cast<std::size_t>(r);
-        faceBits_[static_cast<std::size_t>(m_.face[ur]) * static_cast<std::size_t>(m_.words) + (ur >> 6)] ^= 1ull << (ur & 63);
+        faceBits_[static_cast<std::size_t>(m_.face[ur]) * static_cast<std::size_t>(m_.words) + (ur >> 6)] ^=
+            1ull << (ur & 63);
     }
 
     // A position is lost when a block can never be free, or when every other block of its
@@ -499,8 +512,10 @@ private:
         hash_ ^= zobrist_[ur];
         --remaining_;
         --remainingOfFace_[static_cast<std::size_t>(m_.face[ur])];
-        for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) --frontCount_[static_cast<std::size_t>(m_.frontDeps[static_cast<std::size_t>(i)])];
-        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) --backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
+        for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
+            --frontCount_[static_cast<std::size_t>(m_.frontDeps[static_cast<std::size_t>(i)])];
+        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
+            --backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
         if (m_.rightBlock[ur] >= 0) leftOpen_[static_cast<std::size_t>(m_.rightBlock[ur])] = 1;
         if (m_.leftBlock[ur] >= 0) rightOpen_[static_cast<std::size_t>(m_.leftBlock[ur])] = 1;
     }
@@ -513,8 +528,10 @@ private:
         hash_ ^= zobrist_[ur];
         ++remaining_;
         ++remainingOfFace_[static_cast<std::size_t>(m_.face[ur])];
-        for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) ++frontCount_[static_cast<std::size_t>(m_.frontDeps[static_cast<std::size_t>(i)])];
-        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) ++backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
+        for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
+            ++frontCount_[static_cast<std::size_t>(m_.frontDeps[static_cast<std::size_t>(i)])];
+        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
+            ++backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
         if (m_.rightBlock[ur] >= 0) leftOpen_[static_cast<std::size_t>(m_.rightBlock[ur])] = 0;
         if (m_.leftBlock[ur] >= 0) rightOpen_[static_cast<std::size_t>(m_.leftBlock[ur])] = 0;
     }
@@ -550,7 +567,8 @@ private:
         std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
         for (int j = 0; j < m_.n; ++j)
             if (wasFree_[static_cast<std::size_t>(j)])
-                freeArena_[from + static_cast<std::size_t>(fill[static_cast<std::size_t>(m_.face[static_cast<std::size_t>(j)])]++)] = j;
+                freeArena_[from + static_cast<std::size_t>(
+                                      fill[static_cast<std::size_t>(m_.face[static_cast<std::size_t>(j)])]++)] = j;
     }
 
     // Blocks that were not free before and are free once a and b are gone.
@@ -566,15 +584,18 @@ private:
             ++freed;
             // A freed block whose face has another free block makes a pair at once.
             const int f = m_.face[uc];
-            int partners = (*groupStart_)[static_cast<std::size_t>(f) + 1] - (*groupStart_)[static_cast<std::size_t>(f)];
+            int partners =
+                (*groupStart_)[static_cast<std::size_t>(f) + 1] - (*groupStart_)[static_cast<std::size_t>(f)];
             if (f == m_.face[static_cast<std::size_t>(a)]) partners -= 2;
             if (partners > 0) ++freed;
         };
         for (int r : {a, b}) {
             const auto ur = static_cast<std::size_t>(r);
-            for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) look(m_.frontDeps[static_cast<std::size_t>(i)]);
+            for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
+                look(m_.frontDeps[static_cast<std::size_t>(i)]);
             if (m_.dual)
-                for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) look(m_.backDeps[static_cast<std::size_t>(i)]);
+                for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
+                    look(m_.backDeps[static_cast<std::size_t>(i)]);
             look(m_.leftBlock[ur]);
             look(m_.rightBlock[ur]);
         }
@@ -583,8 +604,10 @@ private:
             auto unmark = [&](int c) {
                 if (c >= 0 && wasFree_[static_cast<std::size_t>(c)] == 2) wasFree_[static_cast<std::size_t>(c)] = 0;
             };
-            for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) unmark(m_.frontDeps[static_cast<std::size_t>(i)]);
-            for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) unmark(m_.backDeps[static_cast<std::size_t>(i)]);
+            for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
+                unmark(m_.frontDeps[static_cast<std::size_t>(i)]);
+            for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
+                unmark(m_.backDeps[static_cast<std::size_t>(i)]);
             unmark(m_.leftBlock[ur]);
             unmark(m_.rightBlock[ur]);
         }
@@ -759,7 +782,8 @@ LayoutSolveStats solveLayout(const BoardMatrix& board, PlayMode mode, const Layo
             const std::optional<std::vector<int>> deal = firstDeal(board, mode, random);
             if (!deal) {
                 unstartable[i] = 1;
-                millis[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+                millis[i] =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
                 continue;
             }
             SolveResult result = solveDeal(board, *deal, mode, options.solver);

@@ -74,8 +74,8 @@ struct LayoutSolveStats {
     int won = 0;
     int lost = 0;
     int undecided = 0;
-    int unstartable = 0;     // deals counted lost because no first deal with a free pair exists
-    int replayFailures = 0;  // won deals whose moves the board's rules refused (a solver bug)
+    int unstartable = 0;    // deals counted lost because no first deal with a free pair exists
+    int replayFailures = 0; // won deals whose moves the board's rules refused (a solver bug)
     double medianMs = 0.0;
     std::optional<WonDeal> example;
 };

@@ -29,19 +29,27 @@ bool writeWav(const std::string& path, Buf b, float peak = kPeak) {
     std::filesystem::path p(path);
     ensureDir(p.parent_path().string());
     std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.put(char(v & 255)); f.put(char((v >> 8) & 255)); f.put(char((v >> 16) & 255)); f.put(char(v >> 24)); };
-    auto u16 = [&](uint16_t v) { f.put(char(v & 255)); f.put(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        f.put(char(v & 255));
+        f.put(char((v >> 8) & 255));
+        f.put(char((v >> 16) & 255));
+        f.put(char(v >> 24));
+    };
+    auto u16 = [&](uint16_t v) {
+        f.put(char(v & 255));
+        f.put(char(v >> 8));
+    };
     uint32_t data = uint32_t(b.size() * 2);
     f.write("RIFF", 4);
     u32(36 + data);
     f.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);          // PCM
-    u16(1);          // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(kRate);
-    u32(kRate * 2);  // bytes per second
-    u16(2);          // block align
-    u16(16);         // bits
+    u32(kRate * 2); // bytes per second
+    u16(2);         // block align
+    u16(16);        // bits
     f.write("data", 4);
     u32(data);
     for (float v : b) {
@@ -228,7 +236,7 @@ Buf rotateSound() {
 
 Buf removeSound() {
     Buf b(samples(0.42f), 0.0f);
-    bell(b, 0.0f, midiHz(84), 0.8f, 0.28f);  // C6
+    bell(b, 0.0f, midiHz(84), 0.8f, 0.28f);   // C6
     bell(b, 0.085f, midiHz(91), 0.9f, 0.32f); // G6
     b = reverb(b, 0.22f, 0.72f);
     edgeFades(b, 0.2f, 90);
@@ -249,7 +257,7 @@ Buf winSound() {
 
 Buf loseSound() {
     Buf b(samples(1.35f), 0.0f);
-    softNote(b, 0.0f, 0.38f, midiHz(67), 0.6f); // G4
+    softNote(b, 0.0f, 0.38f, midiHz(67), 0.6f);  // G4
     softNote(b, 0.42f, 0.55f, midiHz(63), 0.6f); // E flat 4
     b = reverb(b, 0.30f, 0.8f);
     onePoleLow(b, 3000);
@@ -259,7 +267,7 @@ Buf loseSound() {
 
 Buf newGameSound() {
     Buf b(samples(0.7f), 0.0f);
-    marimba(b, 0.0f, midiHz(74), 0.7f, 0.3f); // D5
+    marimba(b, 0.0f, midiHz(74), 0.7f, 0.3f);   // D5
     marimba(b, 0.09f, midiHz(81), 0.8f, 0.35f); // A5
     b = reverb(b, 0.22f, 0.75f);
     edgeFades(b, 0.2f, 150);

@@ -17,8 +17,7 @@
 namespace ag {
 
 Col hex(uint32_t rgb, float a) {
-    return Col{float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f,
-               float(rgb & 0xff) / 255.0f, a};
+    return Col{float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, a};
 }
 
 Col mix(Col a, Col b, float t) {
@@ -76,10 +75,8 @@ void Canvas::fill(const Sdf& sdf, const Paint& paint, float soft, const Rect* bo
             float px = x + 0.5f, py = y + 0.5f;
             float d = sdf(px, py);
             float cov;
-            if (soft <= 1.0f)
-                cov = clamp01(0.5f - d);
-            else
-                cov = 1.0f - smoothstep(-soft * 0.5f, soft * 0.5f, d);
+            if (soft <= 1.0f) cov = clamp01(0.5f - d);
+            else cov = 1.0f - smoothstep(-soft * 0.5f, soft * 0.5f, d);
             if (cov <= 0) continue;
             blend(x, y, paint(px, py, d), cov);
         }
@@ -87,7 +84,8 @@ void Canvas::fill(const Sdf& sdf, const Paint& paint, float soft, const Rect* bo
 }
 
 void Canvas::fill(const Sdf& sdf, Col c, float soft, const Rect* box) {
-    fill(sdf, [c](float, float, float) { return c; }, soft, box);
+    fill(
+        sdf, [c](float, float, float) { return c; }, soft, box);
 }
 
 void Canvas::draw(const Canvas& src, int dx, int dy, float opacity) {
@@ -220,9 +218,7 @@ bool Canvas::savePng(const std::string& path) const {
 
 // ---------------------------------------------------------------------------
 namespace sd {
-float circle(float px, float py, float cx, float cy, float r) {
-    return std::hypot(px - cx, py - cy) - r;
-}
+float circle(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 
 float box(float px, float py, float cx, float cy, float hw, float hh, float r) {
     float qx = std::fabs(px - cx) - hw + r;
@@ -250,7 +246,7 @@ float polygon(float px, float py, const std::vector<V2>& v) {
         float ee = dot(e, e);
         V2 b = w - e * (ee > 0 ? clamp01(dot(w, e) / ee) : 0.0f);
         d = std::min(d, dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -342,12 +338,20 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         uint32_t cp;
         int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
-        else { cp = c & 0x07; n = 4; }
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            n = 3;
+        } else {
+            cp = c & 0x07;
+            n = 4;
+        }
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
         out.push_back(cp);
         i += size_t(n);
     }
@@ -381,19 +385,23 @@ Mask renderMask(const std::string& file, int size, const std::string& text) {
 }
 
 bool inkBounds(const Mask& m, int& x0, int& y0, int& x1, int& y1) {
-    x0 = m.w; y0 = m.h; x1 = -1; y1 = -1;
+    x0 = m.w;
+    y0 = m.h;
+    x1 = -1;
+    y1 = -1;
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x)
             if (m.a[size_t(y) * m.w + x] > 0.02f) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     return x1 >= x0;
 }
 
 // Felzenszwalb & Huttenlocher squared distance transform, one line.
-void dt1d(const std::vector<double>& f, int n, std::vector<double>& d, std::vector<int>& v,
-          std::vector<double>& z) {
+void dt1d(const std::vector<double>& f, int n, std::vector<double>& d, std::vector<int>& v, std::vector<double>& z) {
     const double inf = 1e30;
     auto cross = [&](int q, int p) {
         return ((f[size_t(q)] + double(q) * q) - (f[size_t(p)] + double(p) * p)) / double(2 * q - 2 * p);
@@ -450,8 +458,7 @@ bool TextShape::fontHas(const std::string& file, const std::string& utf8) {
     return true;
 }
 
-TextShape::TextShape(const std::string& file, const std::string& utf8, float cx, float cy, float maxW,
-                     float maxH) {
+TextShape::TextShape(const std::string& file, const std::string& utf8, float cx, float cy, float maxW, float maxH) {
     if (!fontHas(file, utf8)) throw std::runtime_error("font " + file + " lacks a glyph of '" + utf8 + "'");
     // Measure first, then render at about three field pixels per canvas pixel.
     const int probe = 200;
@@ -471,8 +478,7 @@ TextShape::TextShape(const std::string& file, const std::string& utf8, float cx,
     fh_ = int(ih) + 2 * pad;
     std::vector<float> a(size_t(fw_) * fh_, 0.0f);
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            a[size_t(y - y0 + pad) * fw_ + (x - x0 + pad)] = m.a[size_t(y) * m.w + x];
+        for (int x = x0; x <= x1; ++x) a[size_t(y - y0 + pad) * fw_ + (x - x0 + pad)] = m.a[size_t(y) * m.w + x];
     std::vector<uint8_t> in(a.size()), out(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
         in[i] = a[i] >= 0.5f;
@@ -489,8 +495,7 @@ TextShape::TextShape(const std::string& file, const std::string& utf8, float cx,
     }
     ox_ = cx - iw * scale_ * 0.5f - float(pad) * scale_;
     oy_ = cy - ih * scale_ * 0.5f - float(pad) * scale_;
-    ink_ = Rect{cx - iw * scale_ * 0.5f, cy - ih * scale_ * 0.5f, cx + iw * scale_ * 0.5f,
-                cy + ih * scale_ * 0.5f};
+    ink_ = Rect{cx - iw * scale_ * 0.5f, cy - ih * scale_ * 0.5f, cx + iw * scale_ * 0.5f, cy + ih * scale_ * 0.5f};
 }
 
 float TextShape::operator()(float x, float y) const {

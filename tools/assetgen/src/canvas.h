@@ -121,8 +121,7 @@ std::vector<V2> arrowHead(V2 tip, V2 dir, float length, float halfWidth);
 class TextShape {
 public:
     // font: file name inside the DejaVu folder, e.g. "DejaVuSans-Bold.ttf".
-    TextShape(const std::string& font, const std::string& utf8, float cx, float cy, float maxW,
-              float maxH);
+    TextShape(const std::string& font, const std::string& utf8, float cx, float cy, float maxW, float maxH);
     float operator()(float x, float y) const;
     Rect inkBox() const { return ink_; }
     // Returns false (and the generator refuses to go on) if any code point
@@ -137,8 +136,7 @@ private:
     Rect ink_{};
 };
 
-Sdf textSdf(const std::string& font, const std::string& utf8, float cx, float cy, float maxW,
-            float maxH);
+Sdf textSdf(const std::string& font, const std::string& utf8, float cx, float cy, float maxW, float maxH);
 
 // ---- misc -----------------------------------------------------------------
 // Deterministic random numbers (splitmix64), independent of the C++ library.

@@ -108,7 +108,9 @@ bool readWav(const std::string& path, Wav& w) {
         std::string(d.begin() + 8, d.begin() + 12) != "WAVE")
         return false;
     auto u16 = [&](size_t o) { return int(d[o] | (d[o + 1] << 8)); };
-    auto u32 = [&](size_t o) { return uint32_t(d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (uint32_t(d[o + 3]) << 24)); };
+    auto u32 = [&](size_t o) {
+        return uint32_t(d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (uint32_t(d[o + 3]) << 24));
+    };
     size_t p = 12;
     bool haveFmt = false;
     while (p + 8 <= d.size()) {
@@ -137,7 +139,8 @@ void checkWav(const std::string& root, const std::string& name, float minSec, fl
     bool ok = readWav(root + "/" + rel, w);
     expect(ok, rel + " is a readable WAV");
     if (!ok) return;
-    expect(w.format == 1 && w.channels == 1 && w.rate == 22050 && w.bits == 16, rel + " is 16-bit mono PCM at 22050 Hz");
+    expect(w.format == 1 && w.channels == 1 && w.rate == 22050 && w.bits == 16,
+           rel + " is 16-bit mono PCM at 22050 Hz");
     float sec = float(w.s.size()) / 22050.0f;
     expect(sec >= minSec && sec <= maxSec, rel + " lasts " + std::to_string(sec) + " s");
     int peak = 0;
@@ -152,9 +155,11 @@ void checkWav(const std::string& root, const std::string& name, float minSec, fl
             std::sort(steps.begin(), steps.end());
             int p999 = steps[steps.size() * 999 / 1000];
             int seam = std::abs(w.s.front() - w.s.back());
-            expect(seam <= p999, rel + " wraps without a jump (" + std::to_string(seam) + " vs " + std::to_string(p999) + ")");
+            expect(seam <= p999,
+                   rel + " wraps without a jump (" + std::to_string(seam) + " vs " + std::to_string(p999) + ")");
         } else {
-            expect(std::abs(int(w.s.front())) < 300 && std::abs(int(w.s.back())) < 300, rel + " starts and ends quietly");
+            expect(std::abs(int(w.s.front())) < 300 && std::abs(int(w.s.back())) < 300,
+                   rel + " starts and ends quietly");
         }
     }
 }
@@ -187,7 +192,8 @@ int main(int argc, char** argv) {
             int ox = (n % 8) * FW, oy = (n / 8) * FH, diff = 0;
             for (int y = 0; y < FH; ++y)
                 for (int x = 0; x < FW; ++x)
-                    for (int c = 0; c < 4; ++c) diff = std::max(diff, std::abs(f.at(x, y)[c] - atlas.at(ox + x, oy + y)[c]));
+                    for (int c = 0; c < 4; ++c)
+                        diff = std::max(diff, std::abs(f.at(x, y)[c] - atlas.at(ox + x, oy + y)[c]));
             expect(diff <= 1, "atlas cell " + std::to_string(n) + " holds face " + std::to_string(n));
         }
         // cell 0 is a blank face: almost uniform ivory in the middle
@@ -206,8 +212,8 @@ int main(int argc, char** argv) {
         bool all = !js.empty();
         for (int n = 0; n <= 39 && all; ++n) {
             char want[96];
-            std::snprintf(want, sizeof want, "{\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}", n, (n % 8) * FW,
-                          (n / 8) * FH, FW, FH);
+            std::snprintf(want, sizeof want, "{\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}", n,
+                          (n % 8) * FW, (n / 8) * FH, FW, FH);
             all = js.find(want) != std::string::npos;
             if (!all) std::printf("  atlas.json lacks %s\n", want);
         }
@@ -226,11 +232,16 @@ int main(int argc, char** argv) {
                 for (int b = a + 1; b <= last; ++b) {
                     if (th[size_t(a)].empty() || th[size_t(b)].empty()) continue;
                     float d = meanDiff(th[size_t(a)], th[size_t(b)]);
-                    if (d < worst) { worst = d; wa = a; wb = b; }
+                    if (d < worst) {
+                        worst = d;
+                        wa = a;
+                        wb = b;
+                    }
                 }
             float need = last == 19 ? 9.0f : 6.0f;
             expect(worst > need, "faces 1-" + std::to_string(last) + " differ at phone size (closest pair " +
-                                     std::to_string(wa) + "/" + std::to_string(wb) + ": " + std::to_string(worst) + ")");
+                                     std::to_string(wa) + "/" + std::to_string(wb) + ": " + std::to_string(worst) +
+                                     ")");
         }
         // and every face carries a real symbol, not a blank tile
         std::vector<float> blank;
@@ -269,16 +280,16 @@ int main(int argc, char** argv) {
         const char* name;
         int w, h;
     };
-    const P ui[] = {{"btn_menu", 192, 192},       {"btn_shuffle", 192, 192},   {"btn_hint", 192, 192},
-                    {"btn_help", 192, 192},       {"btn_sound", 192, 192},     {"sound_off", 192, 192},
-                    {"btn_play", 192, 192},       {"btn_back", 192, 192},      {"btn_more", 192, 192},
-                    {"btn_map", 192, 192},        {"gui_arrow_left", 192, 192}, {"gui_arrow_right", 192, 192},
-                    {"check", 128, 128},          {"switch_on", 192, 96},      {"switch_off", 192, 96},
-                    {"switch_knob", 96, 96},      {"icon_pairs", 96, 96},      {"icon_blocks", 96, 96},
-                    {"icon_shuffles", 96, 96},    {"icon_time", 96, 96},       {"dialog_panel", 512, 384},
-                    {"button_ok", 384, 128},      {"button_no", 384, 128},     {"loading", 128, 128},
-                    {"gesture_swipe", 512, 512},  {"logo_en", 1024, 320},      {"logo_ru", 1024, 320},
-                    {"map_node_open", 128, 128},  {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
+    const P ui[] = {{"btn_menu", 192, 192},      {"btn_shuffle", 192, 192},     {"btn_hint", 192, 192},
+                    {"btn_help", 192, 192},      {"btn_sound", 192, 192},       {"sound_off", 192, 192},
+                    {"btn_play", 192, 192},      {"btn_back", 192, 192},        {"btn_more", 192, 192},
+                    {"btn_map", 192, 192},       {"gui_arrow_left", 192, 192},  {"gui_arrow_right", 192, 192},
+                    {"check", 128, 128},         {"switch_on", 192, 96},        {"switch_off", 192, 96},
+                    {"switch_knob", 96, 96},     {"icon_pairs", 96, 96},        {"icon_blocks", 96, 96},
+                    {"icon_shuffles", 96, 96},   {"icon_time", 96, 96},         {"dialog_panel", 512, 384},
+                    {"button_ok", 384, 128},     {"button_no", 384, 128},       {"loading", 128, 128},
+                    {"gesture_swipe", 512, 512}, {"logo_en", 1024, 320},        {"logo_ru", 1024, 320},
+                    {"map_node_open", 128, 128}, {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
                     {"splash_bg", 720, 1280}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);

@@ -53,17 +53,20 @@ void enamel(Canvas& c, const Sdf& s, Col base, Rect box, float rim = 2.5f) {
     c.fill(s, darken(base, 0.42f), 1.0f, &big);
     Col top = lighten(base, 0.20f), bot = darken(base, 0.10f);
     float y0 = box.y0, y1 = box.y1;
-    c.fill(inset(s, rim), [=](float, float y, float) { return mix(top, bot, clamp01((y - y0) / (y1 - y0))); },
-           1.0f, &big);
+    c.fill(
+        inset(s, rim), [=](float, float y, float) { return mix(top, bot, clamp01((y - y0) / (y1 - y0))); }, 1.0f, &big);
     float ymid = y0 + (y1 - y0) * 0.55f;
-    c.fill(inset(s, rim + 3.0f),
-           [=](float, float y, float) { return Col{1, 1, 1, 0.22f * (1.0f - smoothstep(y0, ymid, y))}; }, 4.0f,
-           &big);
+    c.fill(
+        inset(s, rim + 3.0f),
+        [=](float, float y, float) {
+            return Col{1, 1, 1, 0.22f * (1.0f - smoothstep(y0, ymid, y))};
+        },
+        4.0f, &big);
 }
 
 // bold > 0 thickens thin glyphs so they still read on a small block.
-void enamelText(Canvas& c, const std::string& font, const std::string& text, Col base, float cx, float cy,
-                float mw, float mh, float rim = 2.5f, float bold = 0) {
+void enamelText(Canvas& c, const std::string& font, const std::string& text, Col base, float cx, float cy, float mw,
+                float mh, float rim = 2.5f, float bold = 0) {
     auto t = std::make_shared<TextShape>(font, text, cx, cy, mw - 2 * bold, mh - 2 * bold);
     Sdf s = [t, bold](float x, float y) { return (*t)(x, y) - bold; };
     enamel(c, s, base, grow(t->inkBox(), bold), rim);
@@ -99,8 +102,8 @@ void coin(Canvas& c, float cx, float cy, float r, Col col) {
     // ivory ring and centre: the classic coin look
     c.fill([=](float x, float y) { return sd::ring(sd::circle(x, y, cx, cy, r * 0.60f), r * 0.085f); },
            withA(pal::ivoryHi, 0.95f), 1.0f, &b2);
-    c.fill([=](float x, float y) { return sd::circle(x, y, cx, cy, r * 0.20f); }, withA(pal::ivoryHi, 0.95f),
-           1.0f, &b2);
+    c.fill([=](float x, float y) { return sd::circle(x, y, cx, cy, r * 0.20f); }, withA(pal::ivoryHi, 0.95f), 1.0f,
+           &b2);
 }
 
 void dots(Canvas& c, int n) {
@@ -139,12 +142,17 @@ void dots(Canvas& c, int n) {
         v = {{CX - 60, CY - 90, 40, kBlue}, {CX, CY, 40, kRed}, {CX + 60, CY + 90, 40, kGreen}};
         break;
     case 4:
-        v = {{CX - 50, CY - 60, 42, kBlue}, {CX + 50, CY - 60, 42, kGreen},
-             {CX - 50, CY + 60, 42, kGreen}, {CX + 50, CY + 60, 42, kBlue}};
+        v = {{CX - 50, CY - 60, 42, kBlue},
+             {CX + 50, CY - 60, 42, kGreen},
+             {CX - 50, CY + 60, 42, kGreen},
+             {CX + 50, CY + 60, 42, kBlue}};
         break;
     case 5:
-        v = {{CX - 56, CY - 78, 36, kBlue}, {CX + 56, CY - 78, 36, kGreen}, {CX, CY, 36, kRed},
-             {CX - 56, CY + 78, 36, kGreen}, {CX + 56, CY + 78, 36, kBlue}};
+        v = {{CX - 56, CY - 78, 36, kBlue},
+             {CX + 56, CY - 78, 36, kGreen},
+             {CX, CY, 36, kRed},
+             {CX - 56, CY + 78, 36, kGreen},
+             {CX + 56, CY + 78, 36, kBlue}};
         break;
     case 6:
         for (int r = 0; r < 3; ++r)
@@ -154,19 +162,16 @@ void dots(Canvas& c, int n) {
     case 7:
         v = {{CX - 58, CY - 112, 28, kGreen}, {CX, CY - 80, 28, kGreen}, {CX + 58, CY - 48, 28, kGreen}};
         for (int r = 0; r < 2; ++r)
-            for (int k = 0; k < 2; ++k)
-                v.push_back({CX + (k ? 44.f : -44.f), CY + 30 + float(r) * 70, 31, kRed});
+            for (int k = 0; k < 2; ++k) v.push_back({CX + (k ? 44.f : -44.f), CY + 30 + float(r) * 70, 31, kRed});
         break;
     case 8:
         for (int r = 0; r < 4; ++r)
-            for (int k = 0; k < 2; ++k)
-                v.push_back({CX + (k ? 45.f : -45.f), CY + (float(r) - 1.5f) * 72, 31, kBlue});
+            for (int k = 0; k < 2; ++k) v.push_back({CX + (k ? 45.f : -45.f), CY + (float(r) - 1.5f) * 72, 31, kBlue});
         break;
     case 9: {
         const Col rows[3] = {kBlue, kRed, kGreen};
         for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 3; ++k)
-                v.push_back({CX + float(k - 1) * 64, CY + float(r - 1) * 94, 29, rows[r]});
+            for (int k = 0; k < 3; ++k) v.push_back({CX + float(k - 1) * 64, CY + float(r - 1) * 94, 29, rows[r]});
         break;
     }
     }
@@ -264,8 +269,7 @@ void bamboo(Canvas& c, int n) {
         break;
     case 5:
         for (int r = 0; r < 2; ++r)
-            for (int k = 0; k < 2; ++k)
-                stick(c, CX + (k ? 60.f : -60.f), CY + (r ? 76.f : -76.f), 112, 30, kGreen);
+            for (int k = 0; k < 2; ++k) stick(c, CX + (k ? 60.f : -60.f), CY + (r ? 76.f : -76.f), 112, 30, kGreen);
         stick(c, CX, CY, 150, 30, kRed);
         break;
     case 6:
@@ -276,8 +280,7 @@ void bamboo(Canvas& c, int n) {
     case 7:
         stick(c, CX, CY - 100, 86, 30, kRed);
         for (int r = 0; r < 2; ++r)
-            for (int k = 0; k < 3; ++k)
-                stick(c, CX + float(k - 1) * 58, CY + 4 + float(r) * 96, 86, 30, kGreen);
+            for (int k = 0; k < 3; ++k) stick(c, CX + float(k - 1) * 58, CY + 4 + float(r) * 96, 86, 30, kGreen);
         break;
     case 8:
         // two rows of four, each row leaning into an M and a W
@@ -317,8 +320,10 @@ void greenDragon(Canvas& c) {
     }
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (V2 p : pts) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     V2 off{CX - (x0 + x1) * 0.5f, CY - (y0 + y1) * 0.5f};
     for (V2& p : pts) p = p + off;
@@ -400,35 +405,77 @@ void sun(Canvas& c) {
 
 void drawSymbolFace(Canvas& c, int n) {
     switch (n) {
-    case 1: redDragon(c); break;
-    case 2: greenDragon(c); break;
-    case 3: blueDragon(c); break;
-    case 4: wind(c, "N", kNavy); break;
-    case 5: wind(c, "E", kDkGreen); break;
-    case 6: wind(c, "S", kCrimson); break;
-    case 7: wind(c, "W", kInk); break;
-    case 8: symbol(c, "\u2605", kGold, 214, 214); break; // star
-    case 9: symbol(c, "\u2665", hex(0xD9263B), 190, 190); break; // heart
-    case 10: symbol(c, "\u2744", kSky, 200, 210); break;        // snowflake
+    case 1:
+        redDragon(c);
+        break;
+    case 2:
+        greenDragon(c);
+        break;
+    case 3:
+        blueDragon(c);
+        break;
+    case 4:
+        wind(c, "N", kNavy);
+        break;
+    case 5:
+        wind(c, "E", kDkGreen);
+        break;
+    case 6:
+        wind(c, "S", kCrimson);
+        break;
+    case 7:
+        wind(c, "W", kInk);
+        break;
+    case 8:
+        symbol(c, "\u2605", kGold, 214, 214);
+        break; // star
+    case 9:
+        symbol(c, "\u2665", hex(0xD9263B), 190, 190);
+        break; // heart
+    case 10:
+        symbol(c, "\u2744", kSky, 200, 210);
+        break; // snowflake
     case 11:
         symbol(c, "\u273F", kPink, 200, 200); // florette
         c.fill([](float x, float y) { return sd::circle(x, y, CX, CY, 16); }, hex(0xF4C542));
         break;
-    case 12: sun(c); break;
-    case 13: symbol(c, "\u2693", kTeal, 190, 224, 3); break;   // anchor
-    case 14: symbol(c, "\u266A", kViolet, 176, 224, 2); break; // note
-    case 15: symbol(c, "\u2663", kInk, 190, 200); break;    // club
-    case 16: symbol(c, "\u2602", kRoyal, 206, 224, 3.5f); break;  // umbrella
-    case 17: dots(c, 1); break;
-    case 18: bamboo(c, 1); break;
-    case 19: yinYang(c); break;
-    case 36: symbol(c, "\u2660", kIndigo, 180, 200); break; // spade
-    case 37: symbol(c, "\u2666", kLime, 170, 220); break; // diamond
+    case 12:
+        sun(c);
+        break;
+    case 13:
+        symbol(c, "\u2693", kTeal, 190, 224, 3);
+        break; // anchor
+    case 14:
+        symbol(c, "\u266A", kViolet, 176, 224, 2);
+        break; // note
+    case 15:
+        symbol(c, "\u2663", kInk, 190, 200);
+        break; // club
+    case 16:
+        symbol(c, "\u2602", kRoyal, 206, 224, 3.5f);
+        break; // umbrella
+    case 17:
+        dots(c, 1);
+        break;
+    case 18:
+        bamboo(c, 1);
+        break;
+    case 19:
+        yinYang(c);
+        break;
+    case 36:
+        symbol(c, "\u2660", kIndigo, 180, 200);
+        break; // spade
+    case 37:
+        symbol(c, "\u2666", kLime, 170, 220);
+        break; // diamond
     case 38:
         symbol(c, "\u2740", kPlum, 200, 200); // white florette
         c.fill([](float x, float y) { return sd::circle(x, y, CX, CY, 14); }, hex(0xF4C542));
         break;
-    case 39: symbol(c, "\u265B", kMaroon, 196, 214, 3); break; // crown
+    case 39:
+        symbol(c, "\u265B", kMaroon, 196, 214, 3);
+        break; // crown
     default:
         if (n >= 20 && n <= 27) dots(c, n - 18);
         else if (n >= 28 && n <= 35) bamboo(c, n - 26);
@@ -450,10 +497,9 @@ bool genFaces(const std::string& root, const std::string& preview) {
     ensureDir(dir);
     Canvas atlas(kFaceW * kAtlasCols, kFaceH * kAtlasRows);
     std::string json = "{\n  \"image\": \"atlas.png\",\n  \"width\": " + std::to_string(atlas.w()) +
-                       ",\n  \"height\": " + std::to_string(atlas.h()) + ",\n  \"cell\": [" +
-                       std::to_string(kFaceW) + ", " + std::to_string(kFaceH) + "],\n  \"columns\": " +
-                       std::to_string(kAtlasCols) + ",\n  \"rows\": " + std::to_string(kAtlasRows) +
-                       ",\n  \"faces\": [\n";
+                       ",\n  \"height\": " + std::to_string(atlas.h()) + ",\n  \"cell\": [" + std::to_string(kFaceW) +
+                       ", " + std::to_string(kFaceH) + "],\n  \"columns\": " + std::to_string(kAtlasCols) +
+                       ",\n  \"rows\": " + std::to_string(kAtlasRows) + ",\n  \"faces\": [\n";
     for (int n = 0; n <= kFaceCount; ++n) {
         Canvas f = drawFace(n);
         if (n > 0 && !f.savePng(dir + "/" + std::to_string(n) + ".png")) return false;

@@ -43,9 +43,9 @@ Canvas roundButton(const Sdf& icon, const Sdf& detail = nullptr, Col detailCol =
     c.fill(body, vgrad(kBtnHi, kBtnLo, BCY - BR, BCY + BR));
     // soft inner light from below and a gloss cap on top
     c.fill([](float x, float y) { return sd::ellipse(x, y, BC, BCY + 38, 52, 30); }, Col{0.6f, 1, 0.8f, 0.12f}, 30);
-    c.fill([](float x, float y) {
-        return std::max(sd::ellipse(x, y, BC, BCY - 38, 56, 34), sd::circle(x, y, BC, BCY, BR - 9));
-    }, Col{1, 1, 1, 0.22f}, 6);
+    c.fill([](float x,
+              float y) { return std::max(sd::ellipse(x, y, BC, BCY - 38, 56, 34), sd::circle(x, y, BC, BCY, BR - 9)); },
+           Col{1, 1, 1, 0.22f}, 6);
     // the icon, white with a dark green drop
     c.fill(shifted(icon, 0, 3.5f), Col{0.02f, 0.25f, 0.12f, 0.55f}, 4);
     c.fill(icon, vgrad(kWhite, hex(0xDDF3E6), BCY - 45, BCY + 45));
@@ -97,7 +97,9 @@ float bulbIcon(float x, float y) {
 Sdf speakerIcon(float cx, float cy, float s, bool waves) {
     return [=](float x, float y) {
         float body = sd::box(x, y, cx - 30 * s, cy, 11 * s, 14 * s, 3 * s);
-        std::vector<V2> cone{{cx - 22 * s, cy - 14 * s}, {cx + 2 * s, cy - 34 * s}, {cx + 2 * s, cy + 34 * s},
+        std::vector<V2> cone{{cx - 22 * s, cy - 14 * s},
+                             {cx + 2 * s, cy - 34 * s},
+                             {cx + 2 * s, cy + 34 * s},
                              {cx - 22 * s, cy + 14 * s}};
         float d = std::min(body, sd::polygon(x, y, cone) - 2 * s);
         if (waves) {
@@ -146,7 +148,6 @@ float mapMiddlePanel(float x, float y) {
     std::vector<V2> p2{{BC - 12, BCY - 38}, {BC + 12, BCY - 26}, {BC + 12, BCY + 44}, {BC - 12, BCY + 32}};
     return sd::polygon(x, y, p2) - 2;
 }
-
 
 // ---- small counter icons ---------------------------------------------------
 void miniTile(Canvas& c, float cx, float cy, float w, float h, float tilt, Col dot) {
@@ -214,22 +215,29 @@ Canvas iconTime() {
     Sdf rim = [=](float x, float y) { return sd::circle(x, y, cx, cy, 36); };
     shadow(c, rim, 3, 7, 0.5f);
     // two little bells on top
-    c.fill([=](float x, float y) {
-        return std::min(sd::circle(x, y, cx - 25, cy - 30, 10), sd::circle(x, y, cx + 25, cy - 30, 10));
-    }, vgrad(pal::goldHi, pal::goldLo, cy - 40, cy - 20));
+    c.fill(
+        [=](float x, float y) {
+            return std::min(sd::circle(x, y, cx - 25, cy - 30, 10), sd::circle(x, y, cx + 25, cy - 30, 10));
+        },
+        vgrad(pal::goldHi, pal::goldLo, cy - 40, cy - 20));
     c.fill(rim, vgrad(pal::goldHi, pal::goldLo, cy - 36, cy + 36));
     c.fill(grown(rim, -5), vgrad(hex(0xFFFFFF), pal::ivoryLo, cy - 30, cy + 30));
     for (int i = 0; i < 12; ++i) {
         float a = float(i) * kPi / 6;
         V2 d{std::cos(a), std::sin(a)};
         float l = (i % 3 == 0) ? 7.f : 4.f;
-        c.fill([=](float x, float y) {
-            return sd::segment(x, y, V2{cx, cy} + d * (26 - l), V2{cx, cy} + d * 26.0f, i % 3 == 0 ? 2.2f : 1.4f);
-        }, hex(0x5A4A2A));
+        c.fill(
+            [=](float x, float y) {
+                return sd::segment(x, y, V2{cx, cy} + d * (26 - l), V2{cx, cy} + d * 26.0f, i % 3 == 0 ? 2.2f : 1.4f);
+            },
+            hex(0x5A4A2A));
     }
-    c.fill([=](float x, float y) {
-        return std::min(sd::segment(x, y, {cx, cy}, {cx, cy - 19}, 3.2f), sd::segment(x, y, {cx, cy}, {cx + 14, cy + 6}, 3.2f));
-    }, pal::ink);
+    c.fill(
+        [=](float x, float y) {
+            return std::min(sd::segment(x, y, {cx, cy}, {cx, cy - 19}, 3.2f),
+                            sd::segment(x, y, {cx, cy}, {cx + 14, cy + 6}, 3.2f));
+        },
+        pal::ink);
     c.fill([=](float x, float y) { return sd::segment(x, y, {cx, cy + 6}, {cx - 9, cy - 16}, 1.3f); }, hex(0xC8232C));
     c.fill([=](float x, float y) { return sd::circle(x, y, cx, cy, 4); }, hex(0xC8232C));
     return c;
@@ -239,7 +247,9 @@ Canvas iconTime() {
 Canvas dialogPanel() {
     const int w = 512, h = 384;
     Canvas c(w, h);
-    Sdf outer = [=](float x, float y) { return sd::box(x, y, w * 0.5f, h * 0.5f - 4, w * 0.5f - 14, h * 0.5f - 16, 38); };
+    Sdf outer = [=](float x, float y) {
+        return sd::box(x, y, w * 0.5f, h * 0.5f - 4, w * 0.5f - 14, h * 0.5f - 16, 38);
+    };
     shadow(c, outer, 7, 16, 0.5f);
     c.fill(outer, vgrad(hex(0x2AA06A), hex(0x0C5536), 14, h - 16.f));
     c.fill(grown(outer, -11), vgrad(pal::goldHi, pal::goldLo, 24, h - 28.f));
@@ -306,9 +316,8 @@ Canvas solvedBadge() {
     shadow(c, disc, 4, 10, 0.5f);
     c.fill(disc, hex(0xFFFFFF));
     c.fill(grown(disc, -6), vgrad(hex(0x6BDA7E), hex(0x15803D), 15, 110));
-    c.fill([](float x, float y) {
-        return std::max(sd::ellipse(x, y, 64, 36, 36, 20), sd::circle(x, y, 64, 61, 44));
-    }, Col{1, 1, 1, 0.25f}, 6);
+    c.fill([](float x, float y) { return std::max(sd::ellipse(x, y, 64, 36, 36, 20), sd::circle(x, y, 64, 61, 44)); },
+           Col{1, 1, 1, 0.25f}, 6);
     Sdf check = [](float x, float y) { return sd::polyline(x, y, {{40, 62}, {57, 79}, {89, 45}}, 8); };
     c.fill(shifted(check, 0, 3), Col{0, 0.25f, 0.08f, 0.5f}, 4);
     c.fill(check, kWhite);
@@ -459,11 +468,15 @@ Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved
     Col rimHi = pal::goldHi, rimLo = pal::goldLo;
     Col hi = kBtnHi, lo = kBtnLo;
     if (kind == 1) {
-        rimHi = hex(0xD8D4CC); rimLo = hex(0x7C776E);
-        hi = hex(0x9A958C); lo = hex(0x4E4A44);
+        rimHi = hex(0xD8D4CC);
+        rimLo = hex(0x7C776E);
+        hi = hex(0x9A958C);
+        lo = hex(0x4E4A44);
     } else if (kind == 2) {
-        rimHi = hex(0x7FE0A8); rimLo = hex(0x0E5A3A);
-        hi = hex(0xFFE38A); lo = hex(0xC07F10);
+        rimHi = hex(0x7FE0A8);
+        rimLo = hex(0x0E5A3A);
+        hi = hex(0xFFE38A);
+        lo = hex(0xC07F10);
     }
     c.fill(disc, vgrad(rimHi, rimLo, 10, 110));
     c.fill(grown(disc, -6), vgrad(hi, lo, 16, 104));
@@ -474,7 +487,8 @@ Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved
         Sdf lock = [](float x, float y) {
             float body = sd::box(x, y, 64, 70, 22, 17, 5);
             float shackle = sd::arc(x, y, {64, 52}, 13, kPi, 2 * kPi, 4.5f);
-            float legs = std::min(sd::segment(x, y, {51, 52}, {51, 58}, 4.5f), sd::segment(x, y, {77, 52}, {77, 58}, 4.5f));
+            float legs =
+                std::min(sd::segment(x, y, {51, 52}, {51, 58}, 4.5f), sd::segment(x, y, {77, 52}, {77, 58}, 4.5f));
             float hole = std::min(sd::circle(x, y, 64, 67, 4.5f), sd::segment(x, y, {64, 67}, {64, 78}, 2.2f));
             return std::max(std::min(std::min(body, shackle), legs), -hole);
         };

@@ -47,10 +47,12 @@ void GlMesh::enableInstancing(GLuint instanceBuffer) {
         glVertexAttribDivisor(5 + column, 1);
     }
     glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TileInstance, faceRect)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TileInstance, faceRect)));
     glVertexAttribDivisor(9, 1);
     glEnableVertexAttribArray(10);
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TileInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TileInstance, color)));
     glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
 }

@@ -33,7 +33,8 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(std::string_view vertex, std::string_view fragment, std::string_view defines, std::string& error) {
+bool GlProgram::build(std::string_view vertex, std::string_view fragment, std::string_view defines,
+                      std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, error);

@@ -83,10 +83,14 @@ GlMesh& Renderer::tileMesh(Vec3 size) {
 
 GlMesh* Renderer::shapeMesh(MeshShape shape) {
     switch (shape) {
-    case MeshShape::Cube: return cube_.get();
-    case MeshShape::Quad: return quad_.get();
-    case MeshShape::Disc: return disc_.get();
-    default: return nullptr;
+    case MeshShape::Cube:
+        return cube_.get();
+    case MeshShape::Quad:
+        return quad_.get();
+    case MeshShape::Disc:
+        return disc_.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -162,8 +166,8 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
                 batch.side = side;
                 batch.size = m->size;
                 // A negative width tells the shader there is no face to print.
-                batch.instances.push_back({glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0),
-                                           m->material.color});
+                batch.instances.push_back(
+                    {glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0), m->material.color});
                 batch.depth.push_back((view * world[3]).z);
                 continue;
             }
@@ -248,7 +252,8 @@ void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
             lit_.use();
             for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
         } else {
-            drawMeshRun({opaque.begin() + static_cast<std::ptrdiff_t>(i), opaque.begin() + static_cast<std::ptrdiff_t>(end)});
+            drawMeshRun(
+                {opaque.begin() + static_cast<std::ptrdiff_t>(i), opaque.begin() + static_cast<std::ptrdiff_t>(end)});
         }
         i = end;
     }
@@ -355,8 +360,8 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
 }
 
 bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
-    return a.shape == b.shape && a.material.unlit == b.material.unlit && a.material.texture.path == b.material.texture.path &&
-           a.material.texture.file == b.material.texture.file;
+    return a.shape == b.shape && a.material.unlit == b.material.unlit &&
+           a.material.texture.path == b.material.texture.path && a.material.texture.file == b.material.texture.file;
 }
 
 void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
@@ -400,7 +405,8 @@ void Renderer::drawTiles(std::vector<TileBatch>& batches) {
         // Nearest first, so the layers underneath fail the depth test before shading.
         std::vector<std::size_t> order(batch.instances.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return batch.depth[a] > batch.depth[b]; });
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return batch.depth[a] > batch.depth[b]; });
         std::vector<TileInstance> sorted;
         sorted.reserve(order.size());
         for (std::size_t i : order) sorted.push_back(batch.instances[i]);
@@ -477,16 +483,25 @@ void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewPr
     if (pixelSize > 32) pixelSize &= ~1;
     pixelSize = std::clamp(pixelSize, 6, 300);
     const int lineHeight = text_.lineHeight(pixelSize, t.bold);
-    const int wrap = t.wrapWidth > 0.0f ? static_cast<int>(t.wrapWidth / t.characterSize * static_cast<float>(lineHeight)) : 0;
+    const int wrap =
+        t.wrapWidth > 0.0f ? static_cast<int>(t.wrapWidth / t.characterSize * static_cast<float>(lineHeight)) : 0;
     const int column = static_cast<int>(t.anchor) % 3;
     const int row = static_cast<int>(t.anchor) / 3;
-    const auto align = column == 0 ? TextCache::Align::Left : column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
+    const auto align = column == 0   ? TextCache::Align::Left
+                       : column == 2 ? TextCache::Align::Right
+                                     : TextCache::Align::Center;
     const TextCache::Image* image = text_.get(t.text, pixelSize, t.bold, wrap, align);
     if (!image) return;
     const float unitsPerPixel = t.characterSize / static_cast<float>(image->lineHeight);
     const Vec2 size = Vec2(image->texture.width, image->texture.height) * unitsPerPixel;
-    const Vec2 centre((column == 0 ? 0.5f : column == 2 ? -0.5f : 0.0f) * size.x,
-                      (row == 0 ? -0.5f : row == 2 ? 0.5f : 0.0f) * size.y);
+    const Vec2 centre((column == 0   ? 0.5f
+                       : column == 2 ? -0.5f
+                                     : 0.0f) *
+                          size.x,
+                      (row == 0   ? -0.5f
+                       : row == 2 ? 0.5f
+                                  : 0.0f) *
+                          size.y);
     const Mat4 model = glm::scale(glm::translate(world, Vec3(centre, 0.0f)), Vec3(size, 1.0f));
     GlProgram& p = lit_;
     glDisable(GL_CULL_FACE);

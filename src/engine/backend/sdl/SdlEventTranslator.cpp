@@ -10,12 +10,18 @@ namespace {
 std::optional<Key> keyFor(SDL_Scancode code) {
     switch (code) {
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    default: return std::nullopt;
+    case SDL_SCANCODE_AC_BACK:
+        return Key::Escape;
+    case SDL_SCANCODE_LEFT:
+        return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+        return Key::RightArrow;
+    case SDL_SCANCODE_UP:
+        return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+        return Key::DownArrow;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -37,7 +43,8 @@ void SdlEventTranslator::setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize
 Vec2 SdlEventTranslator::mouseToPixels(int x, int y) const {
     // On high-DPI screens the drawable has more pixels than the window has units.
     const Vec2 scale = Vec2(drawable_) / Vec2(window_);
-    return {(static_cast<float>(x) + 0.5f) * scale.x, static_cast<float>(drawable_.y) - (static_cast<float>(y) + 0.5f) * scale.y};
+    return {(static_cast<float>(x) + 0.5f) * scale.x,
+            static_cast<float>(drawable_.y) - (static_cast<float>(y) + 0.5f) * scale.y};
 }
 
 Vec2 SdlEventTranslator::touchToPixels(float x, float y) const {
@@ -55,12 +62,15 @@ int SdlEventTranslator::fingerId(SDL_FingerID id, bool create) {
 
 void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
     using T = InputEvent::Type;
-    const bool fingerEvent = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+    const bool fingerEvent =
+        event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
     // Touches SDL made up from the mouse are already counted as the mouse's finger.
     if (fingerEvent && event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
     switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: out.quit = true; break;
+    case SDL_APP_TERMINATING:
+        out.quit = true;
+        break;
 
     case SDL_FINGERDOWN:
         out.events.push_back(finger(T::FingerDown, fingerId(event.tfinger.fingerId, true),
@@ -124,7 +134,8 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
             out.events.push_back(finger(T::FingerCancel, kMouseFinger, lastMouse_));
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -104,8 +104,8 @@ bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     std::vector<unsigned char> pixels;
     glm::ivec2 size;
     if (!readLastFrame(pixels, size)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
     // The picture is opaque; a stray alpha below 1 must not make the PNG see-through.
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;

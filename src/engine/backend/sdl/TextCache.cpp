@@ -39,7 +39,8 @@ TextCache::TextCache(const std::filesystem::path& assetsDir) {
     regular_ = findFont(assetsDir, "DejaVuSans.ttf");
     bold_ = findFont(assetsDir, "DejaVuSans-Bold.ttf");
     if (bold_.empty()) bold_ = regular_;
-    if (regular_.empty()) logError("missing font DejaVuSans.ttf (assets/fonts or fonts-dejavu-core): no text will show");
+    if (regular_.empty())
+        logError("missing font DejaVuSans.ttf (assets/fonts or fonts-dejavu-core): no text will show");
 }
 
 TextCache::~TextCache() {
@@ -81,8 +82,8 @@ const TextCache::Image* TextCache::get(const std::string& text, int pixelSize, b
     TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapPixels)));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(std::max(0, wrapPixels)));
     if (!surface) return nullptr;
     Entry e;
     e.image.texture = uploadSurface(surface, false);

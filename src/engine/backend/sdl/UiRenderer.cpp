@@ -53,7 +53,9 @@ void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
     const int column = static_cast<int>(text.alignment) % 3;
     const int row = static_cast<int>(text.alignment) / 3;
-    const auto align = column == 0 ? TextCache::Align::Left : column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
+    const auto align = column == 0   ? TextCache::Align::Left
+                       : column == 2 ? TextCache::Align::Right
+                                     : TextCache::Align::Center;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
     const int wrap = std::max(1, static_cast<int>(std::floor(r.size().x)));
     const TextCache::Image* image = renderer_->text().get(text.text, pixelSize, text.bold, wrap, align);
