@@ -1,6 +1,7 @@
 #include "scenes/BlockTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
@@ -26,7 +27,7 @@ constexpr float kMarkerLift = 0.004f;
 // quad just above the top face and one just below the bottom face. No collider and no tag:
 // a tap goes through it to the block.
 engine::Template markerTemplate(std::string name, const engine::Texture& texture, int sortingOrder) {
-    return {name, [texture, sortingOrder](engine::GameObject& marker) {
+    return {std::move(name), [texture, sortingOrder](engine::GameObject& marker) {
                 struct Face {
                     const char* name;
                     float y;

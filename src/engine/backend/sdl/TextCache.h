@@ -7,7 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own spelling of its font type, declared here to keep its header out.
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 
