@@ -86,10 +86,14 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 Camera* Scene::mainCamera() const {
+    // Asked every frame by the renderer: walk the components without collecting them.
     Camera* fallback = nullptr;
-    for (Camera* c : findComponents<Camera>()) {
-        if (c->enabled && c->gameObject().activeInHierarchy()) return c;
-        if (!fallback) fallback = c;
+    for (Component* c : components_) {
+        if (c->removed_) continue;
+        auto* camera = dynamic_cast<Camera*>(c);
+        if (!camera) continue;
+        if (camera->enabled && camera->gameObject().activeInHierarchy()) return camera;
+        if (!fallback) fallback = camera;
     }
     return fallback;
 }
