@@ -19,6 +19,19 @@ public:
         return engine::Vec2(game().scene().mainCamera()->worldToScreenPoint(world));
     }
 
+    // The new-game screen from a first start (no stored mode from an earlier case) on a
+    // screen of that size, in that mode; returns the number of levels the carousel holds.
+    int openCarouselAfreshIn(bool singleSided, glm::ivec2 screen) {
+        resetProcess();
+        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+        start("English", screen).run("scene mainmenu\nscene newGame");
+        if (singleSided) game().run("tap-object gui_switcher2\nwait 1");
+        const std::string counter = text("CurrentLevelNumberMesh");
+        const auto slash = counter.find('/');
+        EXPECT_NE(slash, std::string::npos) << counter;
+        return slash == std::string::npos ? 0 : std::stoi(counter.substr(slash + 1));
+    }
+
     // Every corner of every block box of the centred preview.
     Rect centrePreview() {
         Rect r;
@@ -72,15 +85,8 @@ TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.singleSided ? "single-sided " : "double-sided ") << c.screen.x << "x"
                                         << c.screen.y);
-        // Each case from a first start: no stored mode from the case before.
-        resetProcess();
-        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
-        start("English", c.screen).run("scene mainmenu\nscene newGame");
-        if (c.singleSided) game().run("tap-object gui_switcher2\nwait 1");
-        const std::string counter = text("CurrentLevelNumberMesh");
-        ASSERT_NE(counter.find('/'), std::string::npos) << counter;
-        const int levels = std::stoi(counter.substr(counter.find('/') + 1));
-        ASSERT_GE(levels, 2) << counter;
+        const int levels = openCarouselAfreshIn(c.singleSided, c.screen);
+        ASSERT_GE(levels, 2);
         for (int level = 1; level <= levels; ++level) {
             ASSERT_EQ(text("CurrentLevelName"), std::to_string(level));
             const Rect preview = centrePreview();
@@ -102,13 +108,8 @@ TEST_F(NewGameLayoutTest, SidePreviewsKeepClearOfTheArrowsOnTablets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.singleSided ? "single-sided " : "double-sided ") << c.screen.x << "x"
                                         << c.screen.y);
-        resetProcess();
-        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
-        start("English", c.screen).run("scene mainmenu\nscene newGame");
-        if (c.singleSided) game().run("tap-object gui_switcher2\nwait 1");
-        const std::string counter = text("CurrentLevelNumberMesh");
-        const int levels = std::stoi(counter.substr(counter.find('/') + 1));
-        ASSERT_GE(levels, 3) << counter;
+        const int levels = openCarouselAfreshIn(c.singleSided, c.screen);
+        ASSERT_GE(levels, 3);
         for (int level = 1; level <= levels; ++level) {
             const Rect left = sidePreview("LeftContainer");
             const Rect right = sidePreview("RightContainer");
