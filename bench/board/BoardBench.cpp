@@ -1,5 +1,6 @@
-// The pure board core on the shipped 144-block layout (s8, "Turtle"): the free-pair count
-// that runs after every tap, the free-block rules alone, and reading the layout text.
+// The pure board core on the largest shipped single-sided layout (s8, "Turtle", 140 blocks):
+// the free-pair count that runs after every tap, the free-block rules alone, and reading the
+// layout text.
 
 #include <benchmark/benchmark.h>
 
@@ -18,26 +19,26 @@ std::string shippedLayout(const char* name) {
     return text.str();
 }
 
-struct Board144 {
+struct BoardTurtle {
     levels::BoardMatrix board;
     std::vector<levels::BoardBlock> blocks;
 
-    Board144() {
+    BoardTurtle() {
         levels::LayoutRead read = levels::readLayout(shippedLayout("s8.txt"));
-        if (!read.ok() || read.board.blocksCount != 144) std::abort();
+        if (!read.ok() || read.board.blocksCount < 100) std::abort();
         board = std::move(read.board);
         engine::Random random(1);
         blocks = levels::placeDeal(board, levels::dealFaces(board.blocksCount, levels::PlayMode::SingleSided, random));
     }
 };
 
-const Board144& board144() {
-    static const Board144 b;
+const BoardTurtle& boardTurtle() {
+    static const BoardTurtle b;
     return b;
 }
 
-void BM_CountFreePair_SingleSided144(benchmark::State& state) {
-    const Board144& b = board144();
+void BM_CountFreePair_SingleSidedTurtle(benchmark::State& state) {
+    const BoardTurtle& b = boardTurtle();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
         const levels::FreePairResult result =
@@ -45,10 +46,10 @@ void BM_CountFreePair_SingleSided144(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_CountFreePair_SingleSided144);
+BENCHMARK(BM_CountFreePair_SingleSidedTurtle);
 
-void BM_CountFreePair_DoubleSided144(benchmark::State& state) {
-    const Board144& b = board144();
+void BM_CountFreePair_DoubleSidedTurtle(benchmark::State& state) {
+    const BoardTurtle& b = boardTurtle();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
         const levels::FreePairResult result =
@@ -56,10 +57,10 @@ void BM_CountFreePair_DoubleSided144(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_CountFreePair_DoubleSided144);
+BENCHMARK(BM_CountFreePair_DoubleSidedTurtle);
 
-void BM_FrontRuleOverEveryBlock144(benchmark::State& state) {
-    const Board144& b = board144();
+void BM_FrontRuleOverEveryBlockTurtle(benchmark::State& state) {
+    const BoardTurtle& b = boardTurtle();
     for (auto _ : state) {
         int free = 0;
         for (const levels::BoardBlock& block : b.blocks)
@@ -67,15 +68,15 @@ void BM_FrontRuleOverEveryBlock144(benchmark::State& state) {
         benchmark::DoNotOptimize(free);
     }
 }
-BENCHMARK(BM_FrontRuleOverEveryBlock144);
+BENCHMARK(BM_FrontRuleOverEveryBlockTurtle);
 
-void BM_ReadLayout144(benchmark::State& state) {
+void BM_ReadLayoutTurtle(benchmark::State& state) {
     const std::string text = shippedLayout("s8.txt");
     for (auto _ : state) {
         levels::LayoutRead read = levels::readLayout(text);
         benchmark::DoNotOptimize(read.board.blocksCount);
     }
 }
-BENCHMARK(BM_ReadLayout144);
+BENCHMARK(BM_ReadLayoutTurtle);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "board/LayoutReader.h"
 
+#include "board/BuriedBlocks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -248,6 +250,35 @@ LayoutCheck checkLayout(std::string_view text) {
     Parser parser(text, true);
     parser.run();
     return std::move(parser.result);
+}
+
+int layoutRowLine(const BoardMatrix& board, int layer, int row) {
+    int line = 3; // lines 1 and 2 (name, layer count), then each layer's three number lines
+    for (int k = 0; k < layer; ++k) line += 3 + board.LayerZ[static_cast<std::size_t>(k)];
+    return line + 3 + row;
+}
+
+namespace {
+
+std::string cellText(const CellRef& c) {
+    return "layer " + std::to_string(c.y) + " row " + std::to_string(c.z) + " column " + std::to_string(c.x);
+}
+
+} // namespace
+
+LayoutCheck checkLayout(std::string_view text, PlayMode mode) {
+    LayoutCheck check = checkLayout(text);
+    if (!check.ok()) return check;
+    const LayoutRead read = readLayout(text);
+    for (const BuriedBlock& b : findBuriedBlocks(read.board, mode == PlayMode::DoubleSided))
+        check.errors.push_back({layoutRowLine(read.board, b.block.y, b.block.z),
+                                cellText(b.block) + ": the free rule can count this block free from the " +
+                                    (b.front ? "front" : "back") + " while the block at " + cellText(b.over) +
+                                    " lies over it (a hole in layer " + std::to_string(b.holeLayer) +
+                                    " between them); fill the hole or clear the cells over it"});
+    std::stable_sort(check.errors.begin(), check.errors.end(),
+                     [](const LayoutProblem& a, const LayoutProblem& b) { return a.line < b.line; });
+    return check;
 }
 
 } // namespace levels

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardMatrix.h"
+#include "board/FaceDeal.h"
 
 namespace levels {
 
@@ -49,6 +50,14 @@ std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& 
 // outside 1 to 4, row lines with extra characters that are not white space.
 // The first error is always the one readLayout reports.
 LayoutCheck checkLayout(std::string_view text);
+
+// The same, and for a sound layout also every block that the free rule could count free
+// while a block of a farther layer lies over it (see findBuriedBlocks), looking from the
+// front and, double-sided, from the back: an error at the block's row line.
+LayoutCheck checkLayout(std::string_view text, PlayMode mode);
+
+// The line (from 1) of a layer's row in its layout file.
+int layoutRowLine(const BoardMatrix& board, int layer, int row);
 
 // The head of a layout text as the catalogue reads it: the name line, the layer count and
 // the first layer's row and column counts; the first problem of those lines otherwise.

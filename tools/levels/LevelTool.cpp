@@ -134,7 +134,8 @@ int commandCheck(const Options& options, std::ostream& out) {
             anyError = true;
             continue;
         }
-        const LayoutCheck check = checkLayout(*text);
+        // Without a mode in the file name both faces are looked at.
+        const LayoutCheck check = checkLayout(*text, modeFromFileName(path).value_or(PlayMode::DoubleSided));
         // Errors and warnings in line order.
         std::vector<std::pair<const LayoutProblem*, bool>> all;
         for (const auto& e : check.errors) all.push_back({&e, true});
