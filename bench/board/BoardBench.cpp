@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/FreePairCount.h"
-#include "board/LayoutReader.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
+#include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ struct BoardTurtle {
     std::vector<levels::BoardBlock> blocks;
 
     BoardTurtle() {
-        levels::LayoutRead read = levels::readLayout(shippedLayout("s8.txt"));
-        if (!read.ok() || read.board.blocksCount < 100) std::abort();
-        board = std::move(read.board);
-        engine::Random random(1);
+        levels::Result<levels::BoardMatrix> read = levels::readLayout(shippedLayout("s8.txt"));
+        if (!read.ok() || read.value().blocksCount < 100) std::abort();
+        board = std::move(read).value();
+        levels::SeededRandom random(1);
         blocks = levels::placeDeal(board, levels::dealFaces(board.blocksCount, levels::PlayMode::SingleSided, random));
     }
 };
@@ -73,8 +75,8 @@ BENCHMARK(BM_FrontRuleOverEveryBlockTurtle);
 void BM_ReadLayoutTurtle(benchmark::State& state) {
     const std::string text = shippedLayout("s8.txt");
     for (auto _ : state) {
-        levels::LayoutRead read = levels::readLayout(text);
-        benchmark::DoNotOptimize(read.board.blocksCount);
+        levels::Result<levels::BoardMatrix> read = levels::readLayout(text);
+        benchmark::DoNotOptimize(read.ok());
     }
 }
 BENCHMARK(BM_ReadLayoutTurtle);

@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "BoardFixtures.h"
-#include "board/BuriedBlocks.h"
-#include "board/LayoutReader.h"
+#include "board/model/BuriedBlocks.h"
+#include "board/model/LayoutReader.h"
 
 namespace levels {
 namespace {
@@ -22,7 +22,7 @@ std::vector<Finding> findings(const BoardMatrix& board, bool backToo) {
 struct Case {
     const char* name;
     std::vector<test::LayerDef> layers;
-    std::vector<Finding> front;    // looking from the front only
+    std::vector<Finding> front;     // looking from the front only
     std::vector<Finding> frontBack; // both faces
 };
 
@@ -60,10 +60,7 @@ TEST(BuriedBlocks, FindsBlocksUnderAHoleWithAFartherLayerOverThem) {
         // Shift types that do not match: never free through that layer, from either face.
         {"never free through the covering layer", {{4, {"1"}}, {0, {"0"}}, {4, {"1"}}}, {}, {}},
         // The lower block is never side-free; the upper one still is, from the back.
-        {"never side-free",
-         {{4, {"212"}}, {4, {"000"}}, {4, {"010"}}},
-         {},
-         {{2, 0, 1, 0, 0, 1, 1, false}}},
+        {"never side-free", {{4, {"212"}}, {4, {"000"}}, {4, {"010"}}}, {}, {{2, 0, 1, 0, 0, 1, 1, false}}},
     };
     for (const Case& c : cases) {
         const BoardMatrix board = test::boardFrom(c.layers);

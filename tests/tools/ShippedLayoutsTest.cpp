@@ -11,10 +11,12 @@
 #include <sstream>
 
 #include "LevelTool.h"
-#include "Solver.h"
-#include "board/BlockName.h"
-#include "board/FreePairCount.h"
-#include "board/LayoutReader.h"
+#include "board/model/BlockName.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
+#include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
+#include "board/solver/LayoutSolve.h"
 
 namespace levels {
 namespace {
@@ -58,12 +60,12 @@ TEST(ShippedLayouts, ReadCleanlyWithANameAndAScale) {
         const LayoutCheck check = checkLayout(text, *tool::modeFromFileName(p.string()));
         EXPECT_TRUE(check.errors.empty()) << p << ": " << check.errors.front().message;
         EXPECT_TRUE(check.warnings.empty()) << p << ": " << check.warnings.front().message;
-        const LayoutRead read = readLayout(text);
+        const Result<BoardMatrix> read = readLayout(text);
         ASSERT_TRUE(read.ok()) << p;
-        EXPECT_FALSE(read.board.LevelName.empty()) << p;
-        EXPECT_EQ(read.board.LevelName.find('\r'), std::string::npos) << p;
-        EXPECT_LE(std::max(read.board.LayerZ[0], read.board.LayerX[0]), 9) << p;
-        EXPECT_LE(read.board.blocksCount, 170) << p;
+        EXPECT_FALSE(read.value().LevelName.empty()) << p;
+        EXPECT_EQ(read.value().LevelName.find('\r'), std::string::npos) << p;
+        EXPECT_LE(std::max(read.value().LayerZ[0], read.value().LayerX[0]), 9) << p;
+        EXPECT_LE(read.value().blocksCount, 170) << p;
         EXPECT_TRUE(tool::modeFromFileName(p.string()).has_value()) << p;
     }
 }
@@ -97,16 +99,16 @@ Overlaps fartherOverlaps(const BoardMatrix& board, const std::vector<CellRef>& c
 // reached this way) and asks the free-pair count at every step: no block it lists may lie
 // under a block of a farther layer on the face it is counted free from.
 TEST(ShippedLayouts, NoBlockIsCountedFreeUnderAFartherLayer) {
-    engine::Random random(11);
+    SeededRandom random(11);
     for (const fs::path& p : shipped()) {
-        const LayoutRead read = readLayout(readText(p));
+        const Result<BoardMatrix> read = readLayout(readText(p));
         ASSERT_TRUE(read.ok()) << p;
         const PlayMode mode = *tool::modeFromFileName(p.string());
-        const std::vector<CellRef> cells = read.board.blockCells();
-        const Overlaps overlaps = fartherOverlaps(read.board, cells);
+        const std::vector<CellRef> cells = read.value().blockCells();
+        const Overlaps overlaps = fartherOverlaps(read.value(), cells);
         int counted = 0;
         for (int game = 0; game < 40; ++game) {
-            BoardMatrix board = read.board;
+            BoardMatrix board = read.value();
             std::vector<BoardBlock> left = placeDeal(board, std::vector<int>(cells.size(), 1));
             std::vector<bool> gone(cells.size(), false);
             std::vector<FreeBlock> free;
@@ -140,13 +142,13 @@ TEST(ShippedLayouts, NoBlockIsCountedFreeUnderAFartherLayer) {
 
 TEST(ShippedLayouts, NearlyEveryDealIsWon) {
     for (const fs::path& p : shipped()) {
-        const LayoutRead read = readLayout(readText(p));
+        const Result<BoardMatrix> read = readLayout(readText(p));
         ASSERT_TRUE(read.ok()) << p;
         LayoutSolveOptions options;
         options.deals = 200;
         options.seed = 7;
         options.solver.nodeBudget = 200'000;
-        const LayoutSolveStats stats = solveLayout(read.board, *tool::modeFromFileName(p.string()), options);
+        const LayoutSolveStats stats = solveLayout(read.value(), *tool::modeFromFileName(p.string()), options);
         EXPECT_EQ(stats.replayFailures, 0) << p;
         EXPECT_GE(stats.won, 170) << p << ": won " << stats.won << " of 200";
     }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/BoardMatrix.h"
+#include "board/model/BoardMatrix.h"
 
 namespace levels {
 
@@ -11,10 +11,10 @@ namespace levels {
 // under a hole in the next layer it would count a block free while a block of a farther
 // layer still lies over it. These are the layouts the level checker turns away.
 struct BuriedBlock {
-    CellRef block;      // the block the rule can count free
-    CellRef over;       // a block of a farther layer whose footprint overlaps it
-    int holeLayer = 0;  // a layer between the two that leaves the overlap open
-    bool front = true;  // looking from the front (the last layer); false: from the back
+    CellRef block;     // the block the rule can count free
+    CellRef over;      // a block of a farther layer whose footprint overlaps it
+    int holeLayer = 0; // a layer between the two that leaves the overlap open
+    bool front = true; // looking from the front (the last layer); false: from the back
 };
 
 // Every block that can be counted free from the front (and, when `backToo`, from the

@@ -1,9 +1,9 @@
-#include "board/BuriedBlocks.h"
+#include "board/model/BuriedBlocks.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "board/CoveringTable.h"
+#include "board/model/CoveringTable.h"
 
 namespace levels {
 
