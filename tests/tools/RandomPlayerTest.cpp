@@ -35,15 +35,21 @@ TEST(RandomPlayer, ChanceIsExactOnBoardsKnownByHand) {
         {"two stacked twins, single-sided", "Twins\n2\n1\n1\n4\n1\n1\n1\n4\n1\n", PlayMode::SingleSided, {5, 5}, 0.0},
         // Four of one face: two alone, a third on the fourth. Of the three first pairs,
         // the two lone ones leave the last twins stacked.
-        {"one of three first pairs loses", "Three\n2\n1\n5\n4\n10101\n1\n5\n4\n00001\n", PlayMode::SingleSided,
-         {1, 1, 1, 1}, 2.0 / 3.0},
+        {"one of three first pairs loses",
+         "Three\n2\n1\n5\n4\n10101\n1\n5\n4\n00001\n",
+         PlayMode::SingleSided,
+         {1, 1, 1, 1},
+         2.0 / 3.0},
         // Stacks A | B | A A B | A B B, bottom first. The first pairs are the three tops
         // B: taking the two tall stacks' wins 5/6 of the time (two lone A's and a B pair
         // next, then as the first case), lone B with the first tall stack loses (its A's
         // go, the B under nothing is left alone), lone B with the second wins 2/3:
         // (5/6 + 0 + 2/3) / 3 = 1/2.
-        {"a coin toss over three first pairs", "Half\n3\n1\n7\n4\n1010101\n1\n7\n4\n0000101\n1\n7\n4\n0000101\n",
-         PlayMode::SingleSided, {1, 2, 1, 1, 1, 2, 2, 2}, 0.5},
+        {"a coin toss over three first pairs",
+         "Half\n3\n1\n7\n4\n1010101\n1\n7\n4\n0000101\n1\n7\n4\n0000101\n",
+         PlayMode::SingleSided,
+         {1, 2, 1, 1, 1, 2, 2, 2},
+         0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

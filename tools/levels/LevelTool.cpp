@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RandomPlayer.h"
+#include "Sheet.h"
 #include "board/model/BlockName.h"
 #include "board/model/CatalogueSize.h"
 #include "board/model/LayoutReader.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "                             [--playouts N] [--mode double|single] [--json] [--show]\n"
     "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--playouts N]\n"
     "                             [--sheet IMAGE] [--out FILE]\n"
+    "       quintaro-levels sheet DIR --out FILE.png [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
+    "                             [--playouts N] [--font FILE]\n"
     "The mode comes from the file name: d... double-sided, s... single-sided.\n";
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -60,6 +63,7 @@ struct Options {
     std::optional<PlayMode> mode;
     std::string out;
     std::string sheet; // report: the picture sheet to show, as the page links it
+    std::string font = QUINTARO_SHEET_FONT;
     LayoutSolveOptions solve;
     int playouts = RandomPlayerOptions{}.playouts;
 
@@ -112,6 +116,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
                 return false;
             }
             options.sheet = args[++i];
+        } else if (a == "--font") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --font needs a file\n";
+                return false;
+            }
+            options.font = args[++i];
         } else if (a == "--out") {
             if (i + 1 >= args.size()) {
                 err << "quintaro-levels: --out needs a file\n";
@@ -413,6 +423,46 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
     return status;
 }
 
+int commandSheet(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.files.size() != 1 || options.out.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const fs::path dir = options.files[0];
+    std::vector<SheetEntry> entries;
+    int status = 0;
+    for (const auto& [prefix, mode] : {std::pair{'d', PlayMode::DoubleSided}, std::pair{'s', PlayMode::SingleSided}}) {
+        for (const fs::path& path : catalogueFiles(dir, prefix)) {
+            std::optional<BoardMatrix> board = loadBoard(path.string(), err);
+            if (!board) {
+                status = 1;
+                continue;
+            }
+            const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
+            const RandomPlayerStats random = playRandomly(*board, mode, options.randomPlayer());
+            SheetEntry entry;
+            entry.file = path.stem().string();
+            entry.name = board->LevelName;
+            if (!entry.name.empty() && entry.name.back() == '\r') entry.name.pop_back();
+            entry.mode = mode;
+            entry.winRate = percent(stats.won, stats.deals);
+            entry.randomPlayer = random.clearChance * 100.0;
+            entry.board = std::move(*board);
+            entries.push_back(std::move(entry));
+        }
+    }
+    if (entries.empty()) {
+        err << dir.string() << ": no layout files (d1.txt, s1.txt, ...)\n";
+        return 1;
+    }
+    if (const std::string problem = writeSheet(entries, options.font, options.out); !problem.empty()) {
+        err << problem << "\n";
+        return 1;
+    }
+    out << options.out << ": " << entries.size() << " layouts\n";
+    return status;
+}
+
 } // namespace
 
 std::optional<PlayMode> modeFromFileName(const std::string& path) {
@@ -435,6 +485,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "info") return commandInfo(options, out, err);
     if (command == "solve") return commandSolve(options, out, err);
     if (command == "report") return commandReport(options, out, err);
+    if (command == "sheet") return commandSheet(options, out, err);
     err << "quintaro-levels: unknown command " << command << "\n" << kUsage;
     return 2;
 }

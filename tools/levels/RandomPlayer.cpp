@@ -44,7 +44,8 @@ public:
         for (const auto& list : byFace_) {
             const auto k = static_cast<long long>(list.size());
             for (long long a = 0; a + 1 < k; ++a) {
-                if (n < k - 1 - a) return {list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(a + 1 + n)]};
+                if (n < k - 1 - a)
+                    return {list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(a + 1 + n)]};
                 n -= k - 1 - a;
             }
         }
