@@ -213,7 +213,10 @@ TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
 }
 
 TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
-    for (const char* layout : {"d8", "s8"}) {
+    // The last layout of each list is the hardest and among the largest.
+    std::string lastDual, lastSingle;
+    for (const std::string& layout : shippedLayouts()) (layout.front() == 'd' ? lastDual : lastSingle) = layout;
+    for (const std::string& layout : {lastDual, lastSingle}) {
         SCOPED_TRACE(layout);
         play(layout, {540, 960});
         const Rect blocks = board();

@@ -174,7 +174,8 @@ std::string writeSheet(const std::vector<SheetEntry>& entries, const std::string
                  percentText(e.randomPlayer),
              textX, textY + 22, kStats, textW);
     }
-    if (IMG_SavePNG(sheet.get(), pngPath.c_str()) != 0) return pngPath + ": cannot write the picture: " + IMG_GetError();
+    if (IMG_SavePNG(sheet.get(), pngPath.c_str()) != 0)
+        return pngPath + ": cannot write the picture: " + IMG_GetError();
     return {};
 }
 

@@ -35,10 +35,10 @@ class SheetLayout {
 public:
     static constexpr int kColumns = 5;
     static constexpr int kCardWidth = 280;
-    static constexpr int kPicture = 150;   // height of the picture area of a card
-    static constexpr int kText = 44;       // two lines of text under it
-    static constexpr int kHeading = 44;    // a mode's heading
-    static constexpr int kMargin = 12;     // around cards and pictures
+    static constexpr int kPicture = 150; // height of the picture area of a card
+    static constexpr int kText = 44;     // two lines of text under it
+    static constexpr int kHeading = 44;  // a mode's heading
+    static constexpr int kMargin = 12;   // around cards and pictures
     static constexpr float kPixelsPerUnit = 16.0f;
 
     explicit SheetLayout(const std::vector<SheetEntry>& entries);
@@ -59,7 +59,6 @@ private:
 };
 
 // Draws the sheet and writes it as PNG. An empty string when done, else what went wrong.
-std::string writeSheet(const std::vector<SheetEntry>& entries, const std::string& fontPath,
-                       const std::string& pngPath);
+std::string writeSheet(const std::vector<SheetEntry>& entries, const std::string& fontPath, const std::string& pngPath);
 
 } // namespace levels::tool
