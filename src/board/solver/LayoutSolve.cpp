@@ -87,4 +87,3 @@ LayoutSolveStats solveLayout(const BoardMatrix& board, PlayMode mode, const Layo
 }
 
 } // namespace levels
-

@@ -50,8 +50,8 @@ bool Search::isFree(int b) const {
 
 void Search::toggleFaceBit(int r) {
     const auto ur = static_cast<std::size_t>(r);
-    faceBits_[static_cast<std::size_t>(m_.face[ur]) * static_cast<std::size_t>(m_.words) + (ur >> 6)] ^=
-        1ull << (ur & 63);
+    faceBits_[static_cast<std::size_t>(m_.face[ur]) * static_cast<std::size_t>(m_.words) + (ur >> 6)] ^= 1ull
+                                                                                                         << (ur & 63);
 }
 
 // A position is lost when a block can never be free, or when every other block of its
@@ -225,8 +225,7 @@ int Search::freedBy(int a, int b) {
         ++freed;
         // A freed block whose face has another free block makes a pair at once.
         const int f = m_.face[uc];
-        int partners =
-            (*groupStart_)[static_cast<std::size_t>(f) + 1] - (*groupStart_)[static_cast<std::size_t>(f)];
+        int partners = (*groupStart_)[static_cast<std::size_t>(f) + 1] - (*groupStart_)[static_cast<std::size_t>(f)];
         if (f == m_.face[static_cast<std::size_t>(a)]) partners -= 2;
         if (partners > 0) ++freed;
     };
