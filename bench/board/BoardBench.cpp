@@ -1,6 +1,5 @@
-// The pure board core on the largest shipped single-sided layout (s8, "Turtle", 140 blocks):
-// the free-pair count that runs after every tap, the free-block rules alone, and reading the
-// layout text.
+// The pure board core on the shipped 144-block layout (s8, "Turtle"): the free-pair count
+// that runs after every tap, the free-block rules alone, and reading the layout text.
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +20,26 @@ std::string shippedLayout(const char* name) {
     return text.str();
 }
 
-struct BoardTurtle {
+struct Board144 {
     levels::BoardMatrix board;
     std::vector<levels::BoardBlock> blocks;
 
-    BoardTurtle() {
+    Board144() {
         levels::Result<levels::BoardMatrix> read = levels::readLayout(shippedLayout("s8.txt"));
-        if (!read.ok() || read.value().blocksCount < 100) std::abort();
+        if (!read.ok() || read.value().blocksCount != 144) std::abort();
         board = std::move(read).value();
         levels::SeededRandom random(1);
         blocks = levels::placeDeal(board, levels::dealFaces(board.blocksCount, levels::PlayMode::SingleSided, random));
     }
 };
 
-const BoardTurtle& boardTurtle() {
-    static const BoardTurtle b;
+const Board144& board144() {
+    static const Board144 b;
     return b;
 }
 
-void BM_CountFreePair_SingleSidedTurtle(benchmark::State& state) {
-    const BoardTurtle& b = boardTurtle();
+void BM_CountFreePair_SingleSided144(benchmark::State& state) {
+    const Board144& b = board144();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
         const levels::FreePairResult result =
@@ -48,10 +47,10 @@ void BM_CountFreePair_SingleSidedTurtle(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_CountFreePair_SingleSidedTurtle);
+BENCHMARK(BM_CountFreePair_SingleSided144);
 
-void BM_CountFreePair_DoubleSidedTurtle(benchmark::State& state) {
-    const BoardTurtle& b = boardTurtle();
+void BM_CountFreePair_DoubleSided144(benchmark::State& state) {
+    const Board144& b = board144();
     std::vector<levels::FreeBlock> free;
     for (auto _ : state) {
         const levels::FreePairResult result =
@@ -59,10 +58,10 @@ void BM_CountFreePair_DoubleSidedTurtle(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_CountFreePair_DoubleSidedTurtle);
+BENCHMARK(BM_CountFreePair_DoubleSided144);
 
-void BM_FrontRuleOverEveryBlockTurtle(benchmark::State& state) {
-    const BoardTurtle& b = boardTurtle();
+void BM_FrontRuleOverEveryBlock144(benchmark::State& state) {
+    const Board144& b = board144();
     for (auto _ : state) {
         int free = 0;
         for (const levels::BoardBlock& block : b.blocks)
@@ -70,15 +69,15 @@ void BM_FrontRuleOverEveryBlockTurtle(benchmark::State& state) {
         benchmark::DoNotOptimize(free);
     }
 }
-BENCHMARK(BM_FrontRuleOverEveryBlockTurtle);
+BENCHMARK(BM_FrontRuleOverEveryBlock144);
 
-void BM_ReadLayoutTurtle(benchmark::State& state) {
+void BM_ReadLayout144(benchmark::State& state) {
     const std::string text = shippedLayout("s8.txt");
     for (auto _ : state) {
         levels::Result<levels::BoardMatrix> read = levels::readLayout(text);
         benchmark::DoNotOptimize(read.ok());
     }
 }
-BENCHMARK(BM_ReadLayoutTurtle);
+BENCHMARK(BM_ReadLayout144);
 
 } // namespace

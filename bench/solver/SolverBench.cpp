@@ -1,5 +1,5 @@
 // Time per deal of the level solver, dealt as the game deals (first deal with a free pair),
-// on the largest shipped single-sided layout (s8, 140 blocks) and the largest double-sided one (d8).
+// on the shipped 144-block single-sided layout (s8) and the largest double-sided one (d8).
 // Each iteration solves the next of a fixed series of deals; the counter median_ms is the
 // median over the deals of the run (the mean is pulled up by the rare budget-long deal).
 
@@ -44,10 +44,8 @@ void solveDeals(benchmark::State& state, const char* file, levels::PlayMode mode
     state.counters["blocks"] = board.blocksCount;
 }
 
-void BM_Solve_LargestSingleSided(benchmark::State& state) {
-    solveDeals(state, "s8.txt", levels::PlayMode::SingleSided);
-}
-BENCHMARK(BM_Solve_LargestSingleSided)->Iterations(300)->Unit(benchmark::kMillisecond);
+void BM_Solve_SingleSided144(benchmark::State& state) { solveDeals(state, "s8.txt", levels::PlayMode::SingleSided); }
+BENCHMARK(BM_Solve_SingleSided144)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_Solve_LargestDoubleSided(benchmark::State& state) {
     solveDeals(state, "d8.txt", levels::PlayMode::DoubleSided);
