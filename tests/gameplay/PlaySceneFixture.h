@@ -3,6 +3,7 @@
 // The real play scene, headless, on small layouts written by the test, with the shared
 // state set up as the new-game screen (or the campaign map) leaves it.
 
+#include "adsdk/SimulatedNetwork.h"
 #include "board/BlockName.h"
 #include "board/MahjongLevels.h"
 #include "engine/Animation.h"
@@ -58,6 +59,9 @@ public:
     explicit PlayScene(Mode mode = Mode::Single, std::uint64_t seed = 1, const std::string& language = "English")
         : runtime_(data_.path(), options(levels_.path(), seed, language)) {
         resetShared();
+        // These games are about the board and its dialogs: the network has no advert for
+        // them, so no interstitial comes before a dialog (the adverts have tests of their own).
+        adsdk::SimulatedNetwork::set({.fill = false});
         scenes::registerGameScenes(runtime());
         // The campaign map is not part of this build's scenes yet; the play scene only
         // needs somewhere to go.
@@ -66,7 +70,10 @@ public:
         runtime().prefs().setInt("Sound", 1);
         CurrentState::gui_switcher2 = mode == Mode::Single;
     }
-    ~PlayScene() { resetShared(); }
+    ~PlayScene() {
+        resetShared();
+        adsdk::SimulatedNetwork::useEnvironment();
+    }
     PlayScene(const PlayScene&) = delete;
     PlayScene& operator=(const PlayScene&) = delete;
 
