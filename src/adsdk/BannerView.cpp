@@ -100,8 +100,7 @@ void BannerView::answer(int generation, const std::optional<AdError>& error, con
     engine::GameObject* view = view_.get();
     auto sdk = sdk_.lock();
     if (!view || !sdk) return;
-    if (engine::Transform* old = view->transform().find("adBannerCreative"))
-        view->scene().destroy(old->gameObject());
+    if (engine::Transform* old = view->transform().find("adBannerCreative")) view->scene().destroy(old->gameObject());
     if (!view->getComponent<engine::UIImage>()) {
         view->addComponent<engine::UIImage>().color = kStripColor;
         view->addComponent<engine::UIButton>().onPress = [weak = weak_from_this()] {

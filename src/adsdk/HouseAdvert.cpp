@@ -90,26 +90,27 @@ HouseAdvert HouseAdvert::forLanguage(const std::string& language) {
 void buildBannerCreative(GameObject& view, const HouseAdvert& advert, bool test) {
     // The standard banner is 320 x 50 dp, three reference pixels a dp.
     GameObject& creative = element(view, "adBannerCreative", centred(Vec2(0.0f), Vec2(960.0f, 150.0f)));
-    GameObject& icon = element(creative, "adBannerIcon", {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f),
-                                                          Vec2(20.0f, 0.0f), Vec2(92.0f, 128.0f)});
+    GameObject& icon =
+        element(creative, "adBannerIcon",
+                {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(20.0f, 0.0f), Vec2(92.0f, 128.0f)});
     image(icon, kFaces[0]);
-    GameObject& headline = element(creative, "adBannerHeadline", {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f),
-                                                                  Vec2(0.0f, 0.5f), Vec2(136.0f, 0.0f),
-                                                                  Vec2(560.0f, 120.0f)});
+    GameObject& headline =
+        element(creative, "adBannerHeadline",
+                {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(136.0f, 0.0f), Vec2(560.0f, 120.0f)});
     text(headline, advert.headline, 40.0f, kWhite, true, TextAnchor::MiddleLeft);
-    GameObject& action = element(creative, "adBannerAction", {Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f),
-                                                              Vec2(-16.0f, -8.0f), Vec2(222.0f, 74.0f)});
+    GameObject& action =
+        element(creative, "adBannerAction",
+                {Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-16.0f, -8.0f), Vec2(222.0f, 74.0f)});
     image(action, "ui/button_ok");
     text(element(action, "adBannerActionLabel", stretched()), advert.action, 26.0f, kWhite, true);
     if (test) {
-        GameObject& badge = element(creative, "adBannerBadge", {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f),
-                                                                Vec2(-16.0f, -6.0f), Vec2(222.0f, 40.0f)});
+        GameObject& badge = element(creative, "adBannerBadge",
+                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(222.0f, 40.0f)});
         text(badge, advert.testBadge, 24.0f, kGold, true);
     }
 }
 
-GameObject& buildInterstitialPanel(engine::Scene& overlay, const HouseAdvert& advert, bool test,
-                                   PanelActions actions) {
+GameObject& buildInterstitialPanel(engine::Scene& overlay, const HouseAdvert& advert, bool test, PanelActions actions) {
     GameObject& root = overlay.createObject("adInterstitial");
     root.addComponent<engine::Canvas>().sortingOrder = kInterstitialCanvasOrder;
     root.addComponent<FullScreenPanel>().onClosed = std::move(actions.closed);
@@ -120,15 +121,15 @@ GameObject& buildInterstitialPanel(engine::Scene& overlay, const HouseAdvert& ad
 
     GameObject& tiles = element(root, "adInterstitialTiles", centred(Vec2(0.0f, 330.0f), Vec2(780.0f, 336.0f)));
     for (int i = 0; i < 3; ++i) {
-        GameObject& tile = element(tiles, "adInterstitialTile" + std::to_string(i + 1),
-                                   centred(Vec2(static_cast<float>(i - 1) * 260.0f, i == 1 ? 24.0f : 0.0f),
-                                           Vec2(240.0f, 336.0f)));
+        GameObject& tile =
+            element(tiles, "adInterstitialTile" + std::to_string(i + 1),
+                    centred(Vec2(static_cast<float>(i - 1) * 260.0f, i == 1 ? 24.0f : 0.0f), Vec2(240.0f, 336.0f)));
         image(tile, kFaces[i]);
     }
-    text(element(root, "adInterstitialTitle", centred(Vec2(0.0f, 0.0f), Vec2(960.0f, 170.0f))), advert.title,
-         132.0f, kWhite, true);
-    text(element(root, "adInterstitialPitch", centred(Vec2(0.0f, -190.0f), Vec2(860.0f, 220.0f))), advert.pitch,
-         50.0f, kWhite, false);
+    text(element(root, "adInterstitialTitle", centred(Vec2(0.0f, 0.0f), Vec2(960.0f, 170.0f))), advert.title, 132.0f,
+         kWhite, true);
+    text(element(root, "adInterstitialPitch", centred(Vec2(0.0f, -190.0f), Vec2(860.0f, 220.0f))), advert.pitch, 50.0f,
+         kWhite, false);
 
     GameObject& open = element(root, "adInterstitialOpen", centred(Vec2(0.0f, -470.0f), Vec2(660.0f, 220.0f)));
     image(open, "ui/button_ok");

@@ -37,9 +37,9 @@ void InterstitialAd::show() {
     auto sdk = sdk_.lock();
     if (!sdk) return;
     if (!canShowAd()) {
-        raise(&InterstitialAd::onAdFullScreenContentFailed,
-              AdError{AdError::kInternalError,
-                      destroyed_ ? "The ad was destroyed." : "The ad has already been shown."});
+        raise(
+            &InterstitialAd::onAdFullScreenContentFailed,
+            AdError{AdError::kInternalError, destroyed_ ? "The ad was destroyed." : "The ad has already been shown."});
         return;
     }
     shown_ = true;
@@ -53,9 +53,8 @@ void InterstitialAd::show() {
     actions.open = [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->open();
     };
-    engine::GameObject& panel =
-        buildInterstitialPanel(sdk->overlay(), HouseAdvert::forLanguage(sdk->runtime().app().systemLanguage()), test,
-                               std::move(actions));
+    engine::GameObject& panel = buildInterstitialPanel(
+        sdk->overlay(), HouseAdvert::forLanguage(sdk->runtime().app().systemLanguage()), test, std::move(actions));
     panel_ = &panel;
     raise(&InterstitialAd::onAdFullScreenContentOpened);
     raise(&InterstitialAd::onAdImpressionRecorded);

@@ -28,7 +28,8 @@ std::string refusal(AdFormat format, const std::string& adUnitId, bool initializ
     const auto unit = SimulatedNetwork::unit(adUnitId);
     if (!unit) return "Invalid request: no ad unit \"" + adUnitId + "\".";
     if (unit->format != format)
-        return "Invalid request: ad unit \"" + adUnitId + "\" is not a " + formatName(format) + " unit.";
+        return "Invalid request: ad unit \"" + adUnitId + "\" is for " + formatName(unit->format) + " adverts, not " +
+               formatName(format) + " adverts.";
     return "";
 }
 

@@ -9,7 +9,7 @@ void AdInitialize::start() {
     adsdk::MobileAds::setRaiseAdEventsOnMainThread(runtime(), true);
     IsTestMode = IsTest;
     adsdk::RequestConfiguration configuration;
-    configuration.tagForChildDirectedTreatment = isChildDirected ? adsdk::TagForChildDirectedTreatment::True
-                                                                 : adsdk::TagForChildDirectedTreatment::False;
+    configuration.tagForChildDirectedTreatment =
+        isChildDirected ? adsdk::TagForChildDirectedTreatment::True : adsdk::TagForChildDirectedTreatment::False;
     adsdk::MobileAds::setRequestConfiguration(runtime(), configuration);
 }

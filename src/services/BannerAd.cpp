@@ -61,8 +61,6 @@ void BannerAd::ListenToAdEvents() {
     });
     _bannerView->onAdImpressionRecorded = guarded([out] { out->info("Banner view recorded an impression."); });
     _bannerView->onAdClicked = guarded([out] { out->info("Banner view was clicked."); });
-    _bannerView->onAdFullScreenContentOpened =
-        guarded([out] { out->info("Banner view full screen content opened."); });
-    _bannerView->onAdFullScreenContentClosed =
-        guarded([out] { out->info("Banner view full screen content closed."); });
+    _bannerView->onAdFullScreenContentOpened = guarded([out] { out->info("Banner view full screen content opened."); });
+    _bannerView->onAdFullScreenContentClosed = guarded([out] { out->info("Banner view full screen content closed."); });
 }
