@@ -100,12 +100,12 @@ void buildBannerCreative(GameObject& view, const HouseAdvert& advert, bool test)
     text(headline, advert.headline, 40.0f, kWhite, true, TextAnchor::MiddleLeft);
     GameObject& action =
         element(creative, "adBannerAction",
-                {Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-16.0f, -8.0f), Vec2(222.0f, 74.0f)});
+                {Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-16.0f, -8.0f), Vec2(240.0f, 74.0f)});
     image(action, "ui/button_ok");
-    text(element(action, "adBannerActionLabel", stretched()), advert.action, 26.0f, kWhite, true);
+    text(element(action, "adBannerActionLabel", stretched()), advert.action, 24.0f, kWhite, true);
     if (test) {
         GameObject& badge = element(creative, "adBannerBadge",
-                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(222.0f, 40.0f)});
+                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(240.0f, 40.0f)});
         text(badge, advert.testBadge, 24.0f, kGold, true);
     }
 }
@@ -126,12 +126,12 @@ GameObject& buildInterstitialPanel(engine::Scene& overlay, const HouseAdvert& ad
                     centred(Vec2(static_cast<float>(i - 1) * 260.0f, i == 1 ? 24.0f : 0.0f), Vec2(240.0f, 336.0f)));
         image(tile, kFaces[i]);
     }
-    text(element(root, "adInterstitialTitle", centred(Vec2(0.0f, 0.0f), Vec2(960.0f, 170.0f))), advert.title, 132.0f,
+    text(element(root, "adInterstitialTitle", centred(Vec2(0.0f, 20.0f), Vec2(960.0f, 170.0f))), advert.title, 132.0f,
          kWhite, true);
-    text(element(root, "adInterstitialPitch", centred(Vec2(0.0f, -190.0f), Vec2(860.0f, 220.0f))), advert.pitch, 50.0f,
+    text(element(root, "adInterstitialPitch", centred(Vec2(0.0f, -220.0f), Vec2(860.0f, 280.0f))), advert.pitch, 48.0f,
          kWhite, false);
 
-    GameObject& open = element(root, "adInterstitialOpen", centred(Vec2(0.0f, -470.0f), Vec2(660.0f, 220.0f)));
+    GameObject& open = element(root, "adInterstitialOpen", centred(Vec2(0.0f, -520.0f), Vec2(660.0f, 220.0f)));
     image(open, "ui/button_ok");
     button(open, actions.open);
     text(element(open, "adInterstitialOpenLabel", stretched()), advert.action, 60.0f, kWhite, true);

@@ -3,8 +3,8 @@
 // edge it covers while it is shown.
 
 #include "adsdk/BannerView.h"
-#include "engine/UI.h"
 #include "SdkFixture.h"
+#include "engine/UI.h"
 
 namespace adsdk_test {
 namespace {
@@ -68,8 +68,7 @@ TEST_F(BannerTest, AFailedLoadReportsTheErrorAndShowsNothing) {
     v->show();
     v->loadAd({});
     frames(1);
-    EXPECT_EQ(events,
-              std::vector<std::string>{"failed Code 1: Invalid request: the ad unit identifier is empty."});
+    EXPECT_EQ(events, std::vector<std::string>{"failed Code 1: Invalid request: the ad unit identifier is empty."});
     EXPECT_FALSE(v->loaded());
     EXPECT_EQ(overlayObject("adBannerCreative"), nullptr);
 }
@@ -112,7 +111,8 @@ TEST_F(BannerTest, IsAStripAtItsEdgeThatStaysAcrossScenesAndCoversThatEdgeWhileS
         EXPECT_FLOAT_EQ(position == AdPosition::Top ? insets.top : insets.bottom, 150.0f);
         EXPECT_FLOAT_EQ(position == AdPosition::Top ? insets.bottom : insets.top, 0.0f);
         v->hide();
-        EXPECT_EQ(adsdk::MobileAds::bannerInsets(game.runtime()).top + adsdk::MobileAds::bannerInsets(game.runtime()).bottom,
+        EXPECT_EQ(adsdk::MobileAds::bannerInsets(game.runtime()).top +
+                      adsdk::MobileAds::bannerInsets(game.runtime()).bottom,
                   0.0f);
         v->destroy();
     }

@@ -3,8 +3,8 @@
 // engine's Application.
 
 #include "adsdk/InterstitialAd.h"
-#include "engine/UI.h"
 #include "SdkFixture.h"
+#include "engine/UI.h"
 
 namespace adsdk_test {
 namespace {

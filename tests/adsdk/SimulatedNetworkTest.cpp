@@ -2,9 +2,9 @@
 // bad units at once, starts from the environment, and never touches the game's random
 // draws.
 
+#include "SdkFixture.h"
 #include "adsdk/InterstitialAd.h"
 #include "engine/Random.h"
-#include "SdkFixture.h"
 
 #include <optional>
 
@@ -65,8 +65,10 @@ TEST_F(NetworkTest, RefusesBadUnitsTheNextFrame) {
     } cases[] = {
         {"", true, "Code 1: Invalid request: the ad unit identifier is empty."},
         {"tavren/nothing", true, "Code 1: Invalid request: no ad unit \"tavren/nothing\"."},
-        {"tavren/banner-main", true, "Code 1: Invalid request: ad unit \"tavren/banner-main\" is for banner adverts, not interstitial adverts."},
-        {adsdk::kTestInterstitialUnitId, false, "Code 0: Internal error: the SDK was not initialised before the request."},
+        {"tavren/banner-main", true,
+         "Code 1: Invalid request: ad unit \"tavren/banner-main\" is for banner adverts, not interstitial adverts."},
+        {adsdk::kTestInterstitialUnitId, false,
+         "Code 0: Internal error: the SDK was not initialised before the request."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);

@@ -59,9 +59,10 @@ public:
     explicit PlayScene(Mode mode = Mode::Single, std::uint64_t seed = 1, const std::string& language = "English")
         : runtime_(data_.path(), options(levels_.path(), seed, language)) {
         resetShared();
-        // These games are about the board and its dialogs: the network has no advert for
-        // them, so no interstitial comes before a dialog (the adverts have tests of their own).
-        adsdk::SimulatedNetwork::set({.fill = false});
+        // These games are about the board and its dialogs: the network answers no request
+        // while they last, so no advert comes before a dialog (the adverts have tests of
+        // their own).
+        adsdk::SimulatedNetwork::set({.fill = true, .latencyFrames = 1 << 30});
         scenes::registerGameScenes(runtime());
         // The campaign map is not part of this build's scenes yet; the play scene only
         // needs somewhere to go.

@@ -108,9 +108,13 @@ TEST_F(AdvertsTest, TestModeReplacesBothUnitIdentifiersAndOtherwiseTheScenesAreU
         const char* banner;
         const char* interstitial;
     } cases[] = {
-        {"test mode", {.isTest = true, .bannerID = "tavren/b", .interstitialID = "tavren/i"},
-         adsdk::kTestBannerUnitId, adsdk::kTestInterstitialUnitId},
-        {"the scene's units", {.isTest = false, .bannerID = "tavren/b", .interstitialID = "tavren/i"}, "tavren/b",
+        {"test mode",
+         {.isTest = true, .bannerID = "tavren/b", .interstitialID = "tavren/i"},
+         adsdk::kTestBannerUnitId,
+         adsdk::kTestInterstitialUnitId},
+        {"the scene's units",
+         {.isTest = false, .bannerID = "tavren/b", .interstitialID = "tavren/i"},
+         "tavren/b",
          "tavren/i"},
         {"the scene's empty units", {.isTest = false}, "", ""},
     };
@@ -134,7 +138,8 @@ TEST_F(AdvertsTest, EveryRequestCarriesTheChildDirectedTag) {
         adsdk::TagForChildDirectedTreatment tag;
     } cases[] = {
         {"left as it is", {.loadBanner = true}, adsdk::TagForChildDirectedTreatment::True},
-        {"set false", {.setChildDirected = true, .isChildDirected = false, .loadBanner = true},
+        {"set false",
+         {.setChildDirected = true, .isChildDirected = false, .loadBanner = true},
          adsdk::TagForChildDirectedTreatment::False},
     };
     for (const auto& c : cases) {
@@ -194,8 +199,7 @@ TEST_F(AdvertsTest, AFailedInterstitialLoadIsLoggedAndHoldsNothing) {
 
 TEST_F(AdvertsTest, BannerLogsItsViewAndEveryEventOfTheRequestedAdvert) {
     load({.loadBanner = true});
-    EXPECT_EQ(newLines(),
-              (Lines{"Creating banner view", "Loading banner ad.", "Loading the interstitial ad."}));
+    EXPECT_EQ(newLines(), (Lines{"Creating banner view", "Loading banner ad.", "Loading the interstitial ad."}));
     game().frames(kLatency);
     const Lines loaded = newLines();
     EXPECT_EQ(Lines(loaded.begin(), loaded.begin() + 3),
@@ -203,9 +207,9 @@ TEST_F(AdvertsTest, BannerLogsItsViewAndEveryEventOfTheRequestedAdvert) {
                      "source: house advert",
                      "Banner view recorded an impression.", "Banner view paid 0 USD."}));
     game().run("tap-object adBannerView");
-    EXPECT_EQ(newLines(), (Lines{"open URL: market://search?q=pub:Tavren", "Banner view was clicked.",
-                                 "Banner view full screen content opened.",
-                                 "Banner view full screen content closed."}));
+    EXPECT_EQ(newLines(),
+              (Lines{"open URL: market://search?q=pub:Tavren", "Banner view was clicked.",
+                     "Banner view full screen content opened.", "Banner view full screen content closed."}));
 }
 
 TEST_F(AdvertsTest, BannerLogsAFailedRequestAsAnError) {
