@@ -213,8 +213,8 @@ TEST_F(PlaySceneBanner, CoversNoBlockCounterOrButtonOnAnyScreen) {
         glm::ivec2 size;
     } screens[] = {{"9:21", {540, 1260}}, {"9:16", {540, 960}}, {"3:4", {768, 1024}}, {"4:3", {1024, 768}}};
     for (const auto& screen : screens)
-        for (const char* layout : {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "s1", "s2", "s3", "s4", "s5", "s6",
-                                   "s7", "s8"}) {
+        for (const char* layout :
+             {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}) {
             SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
             play(layout, screen.size);
             const Rect strip = banner();
