@@ -4,8 +4,8 @@
 // state set up as the new-game screen (or the campaign map) leaves it.
 
 #include "adsdk/SimulatedNetwork.h"
-#include "board/BlockName.h"
 #include "board/MahjongLevels.h"
+#include "board/model/BlockName.h"
 #include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
