@@ -89,18 +89,18 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     options.hiddenWindow = true;
     options.vsync = false;
     options.sound = false;
-    std::string error;
-    auto created = engine::createSdlPlatform(options, error);
-    if (!created) {
-        state.SkipWithError(("no OpenGL ES 3 context: " + error).c_str());
+    auto opened = engine::createSdlPlatform(options);
+    if (!opened) {
+        state.SkipWithError(("no OpenGL ES 3 context: " + opened.error().message).c_str());
         for (auto _ : state) {
         }
         return;
     }
+    std::unique_ptr<engine::Platform> created = std::move(opened).value();
     auto* platform = static_cast<engine::SdlPlatform*>(created.get());
     engine::RuntimeConfig config;
     config.assetsDir = QUINTARO_ASSETS_DIR;
-    config.levelsDir = base / "levels";
+    config.mounts.push_back({"Levels/", base / "levels"});
     config.dataDir = base / "data";
     config.language = "English";
     config.seed = 1;

@@ -30,7 +30,8 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
     assert(platform_ && "a runtime needs a platform");
     g_current = this;
     log_.setEcho(config_.echoLog);
-    if (config_.levelsDir) resources_.setLevelsDir(*config_.levelsDir);
+    platform_->setLog(&log_);
+    for (const ResourceMount& m : config_.mounts) resources_.mount(m);
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
     prefs_ = std::make_unique<Prefs>(config_.dataDir / "prefs.json", log_);
@@ -42,6 +43,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
 Runtime::~Runtime() {
     scenes_.unload();
     empty_.reset();
+    platform_->setLog(nullptr); // the log goes before the platform
     if (g_current == this) g_current = nullptr;
 }
 

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,7 +24,7 @@ class Scene;
 
 struct RuntimeConfig {
     std::filesystem::path assetsDir;
-    std::optional<std::filesystem::path> levelsDir;
+    std::vector<ResourceMount> mounts; // parts of the resource paths served from other folders
     std::filesystem::path dataDir;
     std::string language; // empty: from the platform's locale
     std::uint64_t seed = 0;

@@ -236,7 +236,7 @@ void Scene::flushDestroys() {
             if (Transform* parent = root->transform().parent()) orphanedParents.insert(parent);
         }
     }
-    // One pass per parent: a board clearing a hundred blocks must not cost a hundred scans.
+    // One pass per parent: clearing a hundred children must not cost a hundred scans.
     for (Transform* parent : orphanedParents) {
         if (dead.contains(&parent->gameObject())) continue;
         std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });

@@ -5,10 +5,14 @@
 #include "scenes/DualSideGameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NewGameScene.h"
+#include "scenes/render/BlockLook.h"
+
+#include "engine/Runtime.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::Runtime& runtime) {
+    registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
     registerBlockTemplates(runtime);
     registerDemoScene(runtime, -1);
     // Until the privacy gate and the splash exist, both start positions open the menu.

@@ -7,6 +7,7 @@
 #include "engine/Rendering.h"
 #include "engine/UI.h"
 #include "engine/backend/sdl/Renderer.h"
+#include "scenes/render/BlockLook.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -185,7 +186,7 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
                 b.transform().setPosition({(k % 12) * 0.7f - 4.0f, (k / 48) * 0.31f, ((k / 12) % 4) * 0.94f - 1.5f});
                 Material m{Color(1.0f), Texture{"textures/faces/" + std::to_string(k % 39 + 1), {}},
                            Texture{"textures/block_side", {}}, false, false};
-                b.addComponent<MeshRenderer>(MeshShape::Tile, m).size = Vec3(0.669f, 0.306f, 0.937f);
+                b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape), m).size = Vec3(0.669f, 0.306f, 0.937f);
             }
         });
         ASSERT_TRUE(runtime().loadSceneNow("board" + std::to_string(i)));
@@ -208,7 +209,8 @@ TEST_F(RenderTest, BlocksShowTheirFaceOnBothSides) {
             GameObject& b = s.createObject("block");
             b.transform().setEulerAngles({0, 0, turn});
             b.addComponent<MeshRenderer>(
-                 MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/0", {}}, Texture{}, false, false})
+                 std::string(scenes::kBlockShape),
+                 Material{Color(1.0f), Texture{"textures/faces/0", {}}, Texture{}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         });
         ASSERT_TRUE(runtime().loadSceneNow("turn" + std::to_string(int(turn))));
@@ -449,7 +451,7 @@ TEST_F(NoAtlasTest, BlocksStillShowTheirFaces) {
         for (int i = 0; i < 3; ++i) {
             GameObject& b = s.createObject("block");
             b.transform().setPosition({(i - 1) * 2.2f, 0.0f, 0.0f});
-            b.addComponent<MeshRenderer>(MeshShape::Tile,
+            b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape),
                                          Material{Color(1.0f), Texture{"textures/faces/1", {}}, {}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         }
