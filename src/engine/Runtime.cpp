@@ -83,9 +83,12 @@ bool Runtime::frame() {
     s.resumeRoutines();
     s.advanceAnimations(static_cast<float>(dt));
     s.flushDestroys();
+    const bool sceneChanged = scenes_.loadPending();
     scenes_.applyPending();
     if (!running()) return false;
-    platform_->render(scene());
+    // A scene that has just been built has not started yet: it is first drawn after the
+    // next frame's start(), and the screen keeps the last picture until then.
+    if (!sceneChanged) platform_->render(scene());
     return true;
 }
 

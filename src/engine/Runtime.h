@@ -34,7 +34,8 @@ struct RuntimeConfig {
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:
 // input snapshot -> start() of new components -> UI presses -> update() -> routines ->
-// clips -> deferred destroys -> scene change -> draw.
+// clips -> deferred destroys -> scene change -> draw. A frame that changes the scene draws
+// nothing: no scene is drawn before its components have started.
 class Runtime {
 public:
     Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);

@@ -48,7 +48,8 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     if (c.window) platform = std::make_unique<ClosingWindow>(20);
     else platform = std::make_unique<engine::HeadlessPlatform>();
     engine::Runtime runtime(config, std::move(platform));
-    runtime.scenes().registerScene("start", [](engine::Scene&) {}, 0);
+    runtime.scenes().registerScene(
+        "start", [](engine::Scene&) {}, 0);
     ASSERT_TRUE(runtime.loadSceneNow("start"));
 
     app::CommandLine options;

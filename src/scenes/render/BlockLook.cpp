@@ -110,7 +110,8 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     if (width == json.end() || height == json.end() || !width->is_number() || !height->is_number() ||
         faces == json.end() || !faces->is_array())
         return engine::Error{"atlas.json needs width, height and a faces array"};
-    if (width->get<float>() <= 0.0f || height->get<float>() <= 0.0f) return engine::Error{"atlas.json has an empty size"};
+    if (width->get<float>() <= 0.0f || height->get<float>() <= 0.0f)
+        return engine::Error{"atlas.json has an empty size"};
     engine::AtlasDef atlas;
     // Five mip levels keep a 256-pixel face sharp at phone size without neighbours bleeding in.
     atlas.mipLevels = 5;
@@ -139,7 +140,8 @@ void registerBlockLook(engine::Platform& platform, const engine::Resources& reso
     }
     const auto image = resources.locate(kAtlasImage, {".png"});
     if (!image) {
-        log.error("missing face atlas image " + (resources.assetsDir() / kAtlasImage).string() + ".png" + kWithoutAtlas);
+        log.error("missing face atlas image " + (resources.assetsDir() / kAtlasImage).string() + ".png" +
+                  kWithoutAtlas);
         return;
     }
     atlas.value().image = {kAtlasImage, image->string()};
