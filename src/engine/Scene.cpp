@@ -137,12 +137,19 @@ void Scene::updateAll() {
 void Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    // A removed component is on its way out (later in its frame, or in its own onDestroy):
+    // its routine is cancelled before it runs, so nothing resumes on a freed owner.
+    if (owner.removed_) {
+        h.destroy();
+        return;
+    }
     h.promise().clock = &runtime_->time();
     h.resume();
     if (h.done()) {
         h.destroy();
         return;
     }
+    // Its first steps may have removed its owner: then it never resumes.
     routines_.push_back({h, &owner, owner.removed_});
 }
 
