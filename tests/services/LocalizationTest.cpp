@@ -44,7 +44,7 @@ protected:
     void writeTable(const std::string& language, const std::string& text) {
         const auto dir = assets_.path() / "Localization";
         std::filesystem::create_directories(dir);
-        ASSERT_FALSE(engine::writeFileAtomically(dir / (language + ".xml"), text));
+        ASSERT_TRUE(engine::writeFileAtomically(dir / (language + ".xml"), text).ok());
     }
 
     TestRuntime& start(const std::string& language) {
