@@ -43,6 +43,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
 Runtime::~Runtime() {
     scenes_.unload();
     empty_.reset();
+    for (auto it = atExit_.rbegin(); it != atExit_.rend(); ++it) (*it)();
     platform_->setLog(nullptr); // the log goes before the platform
     if (g_current == this) g_current = nullptr;
 }

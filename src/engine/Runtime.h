@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
     bool frame();
     // Loads a scene now, as if at the end of a frame.
     bool loadSceneNow(const std::string& name);
+    // Runs when the runtime goes, after its last scene and before its services: for
+    // holders outside it (the game's static ones) that were handed its services.
+    void atExit(std::function<void()> leave) { atExit_.push_back(std::move(leave)); }
     bool running() const { return !app_->quitRequested() && !closed_; }
 
 private:
@@ -82,6 +86,7 @@ private:
     Audio audio_;
     SceneManager scenes_;
     std::unique_ptr<Scene> empty_;
+    std::vector<std::function<void()>> atExit_;
     bool closed_ = false;
     double lastRealTime_ = -1.0;
 };
