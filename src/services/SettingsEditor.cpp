@@ -23,7 +23,8 @@ using nlohmann::json;
 // or of the wrong type, naming it.
 class Reader {
 public:
-    explicit Reader(std::string& error) : error_(error) {}
+    // The first field that was missing or wrong; empty while every field read well.
+    const std::string& failure() const { return error_; }
 
     const json* field(const json& map, std::string_view key, json::value_t type, std::string_view where) {
         if (!error_.empty()) return nullptr;
@@ -91,7 +92,7 @@ private:
         return nullptr;
     }
 
-    std::string& error_;
+    std::string error_;
 };
 
 template <class Entry>
@@ -150,8 +151,7 @@ engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& da
 
     FormattedSetting settings;
     settings.levels = std::make_shared<::levels::MahjongLevels>();
-    std::string error;
-    Reader reader(error);
+    Reader reader;
     reader.read(map, "SelectedDualLevelNumber", settings.SelectedDualLevelNumber, "");
     reader.read(map, "SelectedDualLevelFile", settings.SelectedDualLevelFile, "");
     reader.read(map, "SelectedSingleLevelNumber", settings.SelectedSingleLevelNumber, "");
@@ -163,7 +163,7 @@ engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& da
         reader.readList(*levels, "DualLevels", settings.levels->DualLevels);
         reader.readList(*levels, "SingleLevels", settings.levels->SingleLevels);
     }
-    if (!error.empty()) return engine::Error{error};
+    if (!reader.failure().empty()) return engine::Error{reader.failure()};
     return settings;
 }
 
