@@ -19,14 +19,17 @@
 
 namespace {
 
+constexpr const char* kPublisher = "Tavren";
+constexpr const char* kGame = "Quintaro";
+
 std::filesystem::path defaultDataFolder() {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
-    return engine::sdlDataFolder();
+    return engine::sdlDataFolder(kPublisher, kGame);
 #else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
-    return base / "Tavren" / "Quintaro";
+    return base / kPublisher / kGame;
 #endif
 }
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
     } else {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
         engine::SdlPlatformOptions sdl;
+        sdl.title = kGame;
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
         auto window = engine::createSdlPlatform(sdl);

@@ -41,7 +41,7 @@ struct ShapeDef {
 };
 
 // Pictures packed into one texture. A custom shape whose material texture is one of them
-// prints it from the atlas, so a whole board of such shapes is one draw.
+// prints it from the atlas, so a whole field of such shapes is one draw.
 struct AtlasDef {
     Texture image;
     // Mip levels of the packed image: enough to stay sharp when small, few enough that

@@ -156,9 +156,9 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& op
     return std::unique_ptr<Platform>(std::move(platform));
 }
 
-std::filesystem::path sdlDataFolder() {
-    char* path = SDL_GetPrefPath("Tavren", "Quintaro");
-    if (!path) return std::filesystem::path(".") / "Tavren" / "Quintaro";
+std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app) {
+    char* path = SDL_GetPrefPath(organisation.c_str(), app.c_str());
+    if (!path) return std::filesystem::path(".") / organisation / app;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

@@ -21,7 +21,7 @@ class SdlEventTranslator;
 
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
-    std::string title = "Quintaro";
+    std::string title; // of the window
     std::filesystem::path assetsDir;
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
@@ -81,8 +81,8 @@ private:
 // no window or GL context can be had.
 Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options);
 
-// The data folder SDL gives the app ("<prefs>/Tavren/Quintaro/").
-std::filesystem::path sdlDataFolder();
+// The data folder SDL gives an app of an organisation ("<prefs>/<organisation>/<app>/").
+std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app);
 
 // Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
 // Resources::setFileReader.
