@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Log.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
