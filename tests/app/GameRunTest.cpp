@@ -36,6 +36,8 @@ struct RunCase {
     const char* err;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class GameRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {

@@ -112,6 +112,8 @@ struct LateCase {
     bool destroyObject; // else the component alone is removed
 };
 
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
 class RemovedOwnerTest : public RoutineTest, public testing::WithParamInterface<LateCase> {};
 
 TEST_P(RemovedOwnerTest, RoutineOfARemovedComponentNeverRuns) {

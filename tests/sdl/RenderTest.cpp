@@ -221,6 +221,8 @@ struct CustomCase {
     bool drawn;
 };
 
+void PrintTo(const CustomCase& c, std::ostream* os) { *os << c.name; }
+
 class CustomShapes : public RenderTest, public ::testing::WithParamInterface<CustomCase> {};
 
 TEST_P(CustomShapes, DrawByTheNameTheyWereRegisteredUnder) {
