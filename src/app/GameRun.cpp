@@ -25,11 +25,13 @@ int runGame(engine::Runtime& runtime, const CommandLine& options, const std::opt
         err << "quintaro: cannot save screenshot " << options.screenshot->string() << '\n';
         return 1;
     }
-    // A window is the game itself: after the script (if any) it plays on until the player
-    // quits. Only a counted run ends by itself.
-    if (!runtime.platform().headless() && !options.frames)
+    // A window is the game itself: after the script (if any) it plays on, in real time, until
+    // the player quits. Only a counted run ends by itself.
+    if (!runtime.platform().headless() && !options.frames) {
+        runtime.setFixedStep(0.0);
         while (runtime.frame()) {
         }
+    }
     return 0;
 }
 

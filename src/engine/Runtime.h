@@ -59,6 +59,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     Platform& platform() { return *platform_; }
     const RuntimeConfig& config() const { return config_; }
+    // The step of game time per frame from here on; 0: real time from the platform.
+    void setFixedStep(double step) { config_.fixedStep = step; }
 
     // The loaded scene; an empty one before the first load.
     Scene& scene();

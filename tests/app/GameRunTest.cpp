@@ -62,6 +62,8 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     EXPECT_EQ(app::runGame(runtime, options, c.script, out, err), c.exitCode);
     EXPECT_EQ(runtime.time().frameCount(), c.framesRun);
     EXPECT_EQ(err.str(), c.err);
+    const bool playedOn = c.window && !c.frames && !c.screenshot && c.exitCode == 0;
+    EXPECT_EQ(runtime.config().fixedStep, playedOn ? 0.0 : 1.0 / 60.0) << "a game played on runs in real time";
 }
 
 INSTANTIATE_TEST_SUITE_P(
