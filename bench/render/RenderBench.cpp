@@ -118,12 +118,12 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     int drawCalls = 0, blocks = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        platform->render(runtime.scene());
+        platform->render(runtime.scene(), runtime.overlayIfAny());
         glFinish();
         const auto t1 = Clock::now();
         drawCalls = platform->lastFrameStats().drawCalls;
         blocks = platform->lastFrameStats().tiles;
-        platform->render(empty);
+        platform->render(empty, nullptr);
         glFinish();
         const auto t2 = Clock::now();
         play.push_back(std::chrono::duration<double>(t1 - t0).count());

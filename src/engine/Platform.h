@@ -29,7 +29,8 @@ public:
     virtual glm::ivec2 screenSize() const = 0;
     // Delivers the device's input events; returns false when the window asks to close.
     virtual bool pumpEvents(Input&) { return true; }
-    virtual void render(Scene&) {}
+    // Draws the scene and, over it, the overlay's UI (null when there is none).
+    virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
     // Looks of the game's own (RenderDefs.h), registered before the first frame.
     virtual void registerShape(const ShapeDef&) {}
     virtual void registerAtlas(const AtlasDef&) {}

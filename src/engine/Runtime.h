@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Overlay;
 class Platform;
 class Scene;
 
@@ -34,9 +35,9 @@ struct RuntimeConfig {
 };
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:
-// input snapshot -> start() of new components -> UI presses -> update() -> routines ->
-// clips -> deferred destroys -> scene change -> draw. A frame that changes the scene draws
-// nothing: no scene is drawn before its components have started.
+// input snapshot -> the overlay's frame -> start() of new components -> UI presses ->
+// update() -> routines -> clips -> deferred destroys -> scene change -> draw. A frame that
+// changes the scene draws nothing: no scene is drawn before its components have started.
 class Runtime {
 public:
     Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);
@@ -64,6 +65,10 @@ public:
 
     // The loaded scene; an empty one before the first load.
     Scene& scene();
+    // The scene over every scene (Overlay.h), made on first use; overlayIfAny() is null
+    // until then.
+    Scene& overlay();
+    Scene* overlayIfAny() const;
     glm::ivec2 screenSize() const;
 
     // Runs one frame. Returns false once the app has quit or the window was closed.
@@ -88,6 +93,7 @@ private:
     Audio audio_;
     SceneManager scenes_;
     std::unique_ptr<Scene> empty_;
+    std::unique_ptr<Overlay> overlay_;
     std::vector<std::function<void()>> atExit_;
     bool closed_ = false;
     double lastRealTime_ = -1.0;

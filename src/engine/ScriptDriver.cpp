@@ -207,7 +207,9 @@ Result<void> ScriptDriver::runTap(const Command& c) {
 
 Result<void> ScriptDriver::runTapObject(const Command& c) {
     Scene& scene = runtime_->scene();
-    GameObject* o = scene.find(c.words[1]);
+    // The overlay lies on top, so its objects are found first.
+    GameObject* o = runtime_->overlayIfAny() ? runtime_->overlayIfAny()->find(c.words[1]) : nullptr;
+    if (!o) o = scene.find(c.words[1]);
     if (!o) return Error{"no object named \"" + c.words[1] + "\" in scene \"" + scene.name() + "\""};
     Vec2 p;
     if (auto* rect = o->getComponent<UIRect>()) {

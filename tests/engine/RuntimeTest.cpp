@@ -20,7 +20,7 @@ public:
         std::string scene;
         bool allStarted = true;
     };
-    void render(engine::Scene& scene) override {
+    void render(engine::Scene& scene, engine::Scene*) override {
         Draw draw{scene.name()};
         for (const auto& object : scene.objects())
             for (const auto& component : object->components())

@@ -234,7 +234,7 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
         }
 }
 
-void Renderer::render(Scene& scene, glm::ivec2 drawable) {
+void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
     stats_ = {};
     target_.begin(drawable);
     Camera* camera = scene.mainCamera();
@@ -277,6 +277,7 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->render(scene, drawable);
+    if (overlay) ui_->render(*overlay, drawable);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

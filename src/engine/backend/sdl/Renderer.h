@@ -43,7 +43,8 @@ public:
 
     // Fails (with the reason) when the shaders do not build on this driver.
     Result<void> init();
-    void render(Scene& scene, glm::ivec2 drawable);
+    // The scene, then the overlay's UI over it (when there is one).
+    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable);
 
     // A shape of that name replaces the one registered before.
     void registerShape(const ShapeDef& shape);

@@ -86,8 +86,8 @@ bool SdlPlatform::pumpEvents(Input& input) {
     return !result.quit;
 }
 
-void SdlPlatform::render(Scene& scene) {
-    renderer_->render(scene, drawable_);
+void SdlPlatform::render(Scene& scene, Scene* overlay) {
+    renderer_->render(scene, overlay, drawable_);
     SDL_GL_SwapWindow(window_);
 }
 

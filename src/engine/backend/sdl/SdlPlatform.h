@@ -40,7 +40,7 @@ public:
     void setLog(Log* log) override { log_.attach(log); }
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
-    void render(Scene& scene) override;
+    void render(Scene& scene, Scene* overlay) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
