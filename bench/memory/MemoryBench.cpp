@@ -1,0 +1,84 @@
+// Peak resident memory of a game on the largest layout, against the bare SDL2 + OpenGL ES
+// 3 program (bare_window): the menu with its music, the new-game screen, the play scene with
+// a hint, a turn of the board, a shuffle and the leave dialog, then the end. Each build
+// given with --game runs in turn after the bare program; medians of the runs.
+//
+//   build/bench/memory/memory_bench [--game PATH[=LABEL]]... [--runs N]
+
+#include "BenchGame.h"
+#include "ChildProcess.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace {
+
+constexpr const char* kGame = "scene mainmenu\nwait 2\n"
+                              "tap-object mainmenu_playbutton2\nwait 1\n"
+                              "tap-object gui_pushGameButton\nwait 2\n"
+                              "tap-object Gestures\nwait 0.5\n"
+                              "tap-object help_button\nwait 1\n"
+                              "swipe 100 480 450 460\nwait 1.5\n"
+                              "tap-object shuffle_button\nwait 1.5\n"
+                              "key Escape\nwait 1\n";
+
+// Peak resident memory in MiB; negative when the program failed.
+double peakMiB(const std::vector<std::string>& command) {
+    bench::ChildProcess child(command, bench::windowEnvironment());
+    if (!child.started() || !child.finish(std::chrono::seconds(600)) || child.exitStatus() != 0) return -1.0;
+    return static_cast<double>(child.peakKiB()) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> rest;
+    const auto games = bench::gameBinaries(argc, argv, rest);
+    int runs = 3;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == "--runs" && i + 1 < rest.size()) runs = std::stoi(rest[++i]);
+        else {
+            std::cerr << "usage: memory_bench [--game PATH[=LABEL]]... [--runs N]\n";
+            return 2;
+        }
+    }
+    bench::ScratchDir scratch("memory");
+    const auto script = scratch.path() / "script.txt";
+    std::ofstream(script) << kGame;
+    const auto levels = scratch.path() / "levels";
+    const auto [layout, blocks] = bench::writeLargestLayout(levels);
+
+    std::vector<double> bare;
+    std::map<std::string, std::vector<double>> game;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(peakMiB({QUINTARO_BARE_WINDOW}));
+        for (const bench::GameBinary& g : games) {
+            const auto data = scratch.path() / ("data-" + std::to_string(run));
+            auto command = bench::gameCommand(g, data, levels, script);
+            command.insert(command.end(), {"--frames", "1"});
+            game[g.label].push_back(peakMiB(command));
+            std::error_code ec;
+            std::filesystem::remove_all(data, ec);
+        }
+    }
+    const double bareMiB = bench::median(bare);
+    std::cout << "Peak resident memory, medians of " << runs << " runs, " << bench::windowKind()
+              << " window of 540x960, play scene on " << layout << " (" << blocks << " blocks)\n\n";
+    std::cout << "| build | game, MiB | bare program, MiB | ratio |\n|---|---|---|---|\n";
+    for (const bench::GameBinary& g : games) {
+        const auto& peaks = game[g.label];
+        const bool failed = std::any_of(peaks.begin(), peaks.end(), [](double m) { return m < 0.0; });
+        char line[256];
+        if (failed) std::snprintf(line, sizeof line, "| %s | the game failed | %.1f | |\n", g.label.c_str(), bareMiB);
+        else {
+            const double mib = bench::median(peaks);
+            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.2f |\n", g.label.c_str(), mib, bareMiB,
+                          mib / bareMiB);
+        }
+        std::cout << line;
+    }
+    return 0;
+}
