@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         const double ms = bench::median(times) * 1e3;
         char line[256];
         if (failed) std::snprintf(line, sizeof line, "| %s | no main menu seen | %.0f | |\n", g.label.c_str(), bareMs);
-        else std::snprintf(line, sizeof line, "| %s | %.0f | %.0f | %.2f |\n", g.label.c_str(), ms, bareMs, ms / bareMs);
+        else
+            std::snprintf(line, sizeof line, "| %s | %.0f | %.0f | %.2f |\n", g.label.c_str(), ms, bareMs, ms / bareMs);
         std::cout << line;
     }
     return 0;

@@ -101,8 +101,8 @@ std::string windowKind() {
 
 std::vector<std::string> gameCommand(const GameBinary& binary, const std::filesystem::path& dataDir,
                                      const std::filesystem::path& levelsDir, const std::filesystem::path& script) {
-    return {binary.path,      "--seed",  "1",           "--lang",          "English", "--data-dir",
-            dataDir.string(), "--levels", levelsDir.string(), "--script", script.string()};
+    return {binary.path, "--seed",           "1",        "--lang",       "English", "--data-dir", dataDir.string(),
+            "--levels",  levelsDir.string(), "--script", script.string()};
 }
 
 } // namespace bench

@@ -101,11 +101,15 @@ void Sdk::tick() {
         }
     }
     for (Pending& p : due) p.run();
-    if (!mainThreadEvents_) return;
-    // Callbacks posted while these run (a show from a load completion) wait for the next frame.
-    std::vector<std::function<void()>> now;
-    now.swap(callbacks_);
-    for (auto& callback : now) callback();
+    if (mainThreadEvents_) {
+        // Callbacks posted while these run (a show from a load completion) wait for the next frame.
+        std::vector<std::function<void()>> now;
+        now.swap(callbacks_);
+        for (auto& callback : now) callback();
+    }
+    // Answers come a number of frames after their requests: a resting window keeps its
+    // frames coming while any are on their way.
+    if (!pending_.empty() || (mainThreadEvents_ && !callbacks_.empty())) runtime_->requestFrame();
 }
 
 float Sdk::density() const { return 3.0f * engine::Canvas::scaleFactor(runtime_->screenSize()); }

@@ -29,8 +29,7 @@ int runGame(engine::Runtime& runtime, const CommandLine& options, const std::opt
     // the player quits. Only a counted run ends by itself.
     if (!runtime.platform().headless() && !options.frames) {
         runtime.setFixedStep(0.0);
-        while (runtime.frame()) {
-        }
+        runtime.runLoop();
     }
     return 0;
 }

@@ -33,6 +33,8 @@ public:
 
     glm::ivec2 screenSize() const;
     float aspect() const;
+
+    void addLook(LookHash& look) const override;
 };
 
 } // namespace engine

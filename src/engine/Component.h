@@ -8,6 +8,7 @@ class Application;
 class GameObject;
 class Input;
 class Log;
+class LookHash;
 class Prefs;
 class Random;
 class Resources;
@@ -27,6 +28,11 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void onDestroy() {}
+    // What the renderer reads from a component that draws (or shapes what is drawn): every
+    // field, beyond the object's placement and the component's visibility, which the scene
+    // adds itself. A frame that changes none of it is not drawn again, so a drawing
+    // component that leaves a field out here shows that field's changes late.
+    virtual void addLook(LookHash&) const {}
 
     bool enabled = true;
 

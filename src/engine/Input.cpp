@@ -138,6 +138,14 @@ void Input::withholdAll() {
     wheel_ = 0.0f;
 }
 
+bool Input::active() const {
+    if (wheel_ != 0.0f) return true;
+    for (std::size_t k = 0; k < keyDown_.size(); ++k)
+        if (keyDown_[k] || keyHeld_[k]) return true;
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase != TouchPhase::Stationary; });
+}
+
 void Input::reset() {
     pending_.clear();
     touches_.clear();

@@ -66,6 +66,12 @@ public:
 
     void reset();
 
+    // Events wait for a frame to take them.
+    bool hasPending() const { return !pending_.empty(); }
+    // Something happened this frame: a touch went down, moved or lifted, a key is down or
+    // held, the wheel turned. A frame after such a one runs at once.
+    bool active() const;
+
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     Touch* find(int fingerId);

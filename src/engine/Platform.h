@@ -39,6 +39,18 @@ public:
     // Seconds of real time since an arbitrary start; used when not on a fixed step.
     virtual double realTime() const { return 0.0; }
 
+    // The main loop of a window between frames (Runtime::loopPass). Sleeps until an input
+    // event arrives or `seconds` have passed, whichever comes first.
+    virtual void waitEvents(double /*seconds*/) {}
+    // Seconds between two pictures of the display; frames never come faster, vsync or not.
+    virtual double framePeriod() const { return 1.0 / 60.0; }
+    // The window lost its picture (shown again, exposed, resized) and needs a new one drawn
+    // whether or not the scene changed.
+    virtual bool needsRedraw() const { return false; }
+    // Does a little of the work a later frame would otherwise do (compiling a GL program,
+    // say) while the loop has time to spare; true while more is left.
+    virtual bool prepareAhead() { return false; }
+
     // `file` is the sound file behind the source's clip, found by the runtime (empty for a
     // source without a clip).
     virtual void playSound(AudioSource&, const std::filesystem::path& /*file*/) {}

@@ -1,18 +1,29 @@
 #include "engine/Runtime.h"
 
 #include "engine/AnimationClip.h"
+#include "engine/LookHash.h"
 #include "engine/Overlay.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
 Runtime* g_current = nullptr;
+
+// A resting loop still runs a frame this often, so a component that waits on the clock
+// without saying so is late by no more than this.
+constexpr double kRestCheck = 0.5;
+// Frames may start this much sooner than a display period after the last one: with vsync
+// the swap itself paces them, and waiting for the last fraction would miss a refresh.
+constexpr double kPaceSlack = 0.002;
+// Spare time worth using to prepare later frames' work.
+constexpr double kPrepareSlack = 0.02;
 
 std::string detectLanguage(const RuntimeConfig& config, const Platform& platform) {
     if (!config.language.empty()) return config.language;
@@ -74,17 +85,28 @@ Scene* Runtime::overlayIfAny() const { return overlay_ ? &overlay_->scene() : nu
 glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
 
 bool Runtime::frame() {
-    if (!platform_->pumpEvents(input_)) closed_ = true;
+    // A loop pass has just taken the events.
+    if (!std::exchange(pumped_, false) && !platform_->pumpEvents(input_)) closed_ = true;
     if (!running()) return false;
 
     double dt = config_.fixedStep;
     if (dt <= 0.0) {
         const double now = platform_->realTime();
         if (lastRealTime_ < 0.0) lastRealTime_ = now - 1.0 / 60.0;
-        dt = std::clamp(now - lastRealTime_, 0.0, 0.1); // a stall never makes a huge jump
+        const double elapsed = std::max(now - lastRealTime_, 0.0);
+        if (rested_) {
+            // Nothing moved while the loop slept, so the clock passes over that time at once
+            // and the frame itself takes a normal step.
+            dt = std::min(elapsed, platform_->framePeriod());
+            time_.skip(elapsed - dt);
+        } else {
+            dt = std::min(elapsed, 0.1); // a stall never makes a huge jump
+        }
         lastRealTime_ = now;
     }
     time_.advance(dt);
+    if (requestedWake_ && time_.timeExact() + 1e-7 >= *requestedWake_) requestedWake_.reset();
+    frameRequested_ = false;
     input_.snapshot();
     if (overlay_) overlay_->frame(input_, static_cast<float>(dt));
 
@@ -100,8 +122,74 @@ bool Runtime::frame() {
     if (!running()) return false;
     // A scene that has just been built has not started yet: it is first drawn after the
     // next frame's start(), and the screen keeps the last picture until then.
-    if (!sceneChanged) platform_->render(scene(), overlayIfAny());
+    bool drew = false;
+    if (sceneChanged) forceDraw_ = true;
+    else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
+    else drew = drawIfChanged();
+    busy_ = sceneChanged || drew || frameRequested_ || input_.active() || input_.hasPending() || scene().animating() ||
+            (overlay_ && overlay_->scene().animating());
     return true;
+}
+
+bool Runtime::drawIfChanged() {
+    LookHash look;
+    look.add(platform_->screenSize());
+    scene().addLook(look);
+    if (overlay_) overlay_->scene().addLook(look);
+    // A frame with input is drawn whatever it changed: the player is looking, and a change
+    // the look cannot see shows at once.
+    const bool due =
+        forceDraw_ || !drawnOnce_ || look.value() != lastLook_ || input_.active() || platform_->needsRedraw();
+    if (!due) return false;
+    platform_->render(scene(), overlayIfAny());
+    lastLook_ = look.value();
+    drawnOnce_ = true;
+    forceDraw_ = false;
+    return true;
+}
+
+void Runtime::requestFrameAt(double gameTime) {
+    if (!requestedWake_ || gameTime < *requestedWake_) requestedWake_ = gameTime;
+}
+
+double Runtime::restWait() {
+    std::optional<double> wake = requestedWake_;
+    auto consider = [&](std::optional<double> t) {
+        if (t) wake = wake ? std::min(*wake, *t) : *t;
+    };
+    consider(scene().nextWake());
+    if (overlay_) consider(overlay_->scene().nextWake());
+    if (!wake) return kRestCheck;
+    // A millisecond over, so the clock has surely reached the wake-up when the frame runs.
+    return std::clamp(*wake - time_.timeExact() + 0.001, 0.0, kRestCheck);
+}
+
+Runtime::LoopPass Runtime::loopPass() {
+    if (!platform_->pumpEvents(input_)) closed_ = true;
+    if (!running()) return {false, 0.0};
+    const double now = platform_->realTime();
+    const double period = platform_->framePeriod();
+    double due = busy_ ? now : restDue_;
+    if (input_.hasPending() || platform_->needsRedraw()) due = now;
+    due = std::max(due, lastFrameStart_ + period - kPaceSlack);
+    if (now < due) {
+        if (due - now > kPrepareSlack && platform_->prepareAhead()) return {true, 0.0};
+        return {true, due - now};
+    }
+    lastFrameStart_ = now;
+    pumped_ = true;
+    if (!frame()) return {false, 0.0};
+    rested_ = !busy_;
+    if (rested_) restDue_ = now + restWait();
+    return {true, 0.0};
+}
+
+void Runtime::runLoop() {
+    for (;;) {
+        const LoopPass pass = loopPass();
+        if (!pass.running) return;
+        if (pass.waitSeconds > 0.0) platform_->waitEvents(pass.waitSeconds);
+    }
 }
 
 bool Runtime::loadSceneNow(const std::string& name) {

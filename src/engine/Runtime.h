@@ -15,6 +15,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct RuntimeConfig {
 // input snapshot -> the overlay's frame -> start() of new components -> UI presses ->
 // update() -> routines -> clips -> deferred destroys -> scene change -> draw. A frame that
 // changes the scene draws nothing: no scene is drawn before its components have started.
+//
+// A window is drawn on demand: a frame draws only when what it would show differs from
+// the last picture (the scenes' look, LookHash.h), when input came, or when the window
+// lost its picture. Between frames a window's main loop (loopPass) sleeps until input
+// arrives or the next timed wake-up: at the display's pace while anything moves, else
+// when a routine's wait or a delayed destroy ends or a component asked to be woken.
 class Runtime {
 public:
     Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);
@@ -73,6 +80,23 @@ public:
 
     // Runs one frame. Returns false once the app has quit or the window was closed.
     bool frame();
+
+    // One pass of a window's main loop on real time (fixed step 0): takes the input that
+    // came, runs a frame when one is due, and tells how long the caller may sleep before
+    // the next pass; Platform::waitEvents sleeps so, waking early on input. A browser's
+    // loop calls it once per animation frame and ignores the wait.
+    struct LoopPass {
+        bool running = true;
+        double waitSeconds = 0.0;
+    };
+    LoopPass loopPass();
+    // Passes until the app quits or the window closes, sleeping between them.
+    void runLoop();
+    // For a component whose changes no clip or routine announces: the next frame comes at
+    // the display's pace (it counts frames, say)...
+    void requestFrame() { frameRequested_ = true; }
+    // ...or once game time reaches `gameTime` (a clock label's next second).
+    void requestFrameAt(double gameTime);
     // Loads a scene now, as if at the end of a frame.
     bool loadSceneNow(const std::string& name);
     // Runs when the runtime goes, after its last scene and before its services: for
@@ -97,6 +121,20 @@ private:
     std::vector<std::function<void()>> atExit_;
     bool closed_ = false;
     double lastRealTime_ = -1.0;
+
+    // Drawing on demand and the loop's schedule.
+    bool drawIfChanged();
+    double restWait();
+    std::uint64_t lastLook_ = 0;
+    bool drawnOnce_ = false;
+    bool forceDraw_ = true;
+    bool busy_ = true;    // the last frame moved something: the next one follows at the display's pace
+    bool rested_ = false; // the loop slept after the last frame: the clock passes over that time
+    bool frameRequested_ = false;
+    bool pumped_ = false;
+    std::optional<double> requestedWake_; // game time
+    double lastFrameStart_ = -1e9;        // real time
+    double restDue_ = 0.0;                // real time the next frame is due while nothing moves
 };
 
 } // namespace engine

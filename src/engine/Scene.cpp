@@ -4,6 +4,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/LookHash.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -107,6 +108,43 @@ std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) cons
         best = RaycastHit{&c->gameObject(), c, ray.origin + ray.direction * *d, *d};
     }
     return best;
+}
+
+void Scene::addLook(LookHash& look) const {
+    look.add(objects_.size());
+    for (const auto& o : objects_) {
+        const Transform& t = o->transform();
+        look.add(o->id());
+        look.add(o->activeSelf());
+        look.add(t.parent() ? t.parent()->gameObject().id() : 0);
+        look.add(t.localPosition());
+        look.add(t.localRotation());
+        look.add(t.localScale());
+        for (const auto& c : o->components_) {
+            if (c->removed_) continue;
+            look.add(c->enabled);
+            c->addLook(look);
+        }
+    }
+}
+
+bool Scene::animating() const {
+    for (Component* c : components_) {
+        if (c->removed_ || !c->enabled || !c->owner_->activeInHierarchy()) continue;
+        if (auto* a = dynamic_cast<Animation*>(c); a && a->isPlaying()) return true;
+        if (auto* s = dynamic_cast<Animator*>(c); s && s->isPlaying()) return true;
+    }
+    return false;
+}
+
+std::optional<double> Scene::nextWake() const {
+    std::optional<double> wake;
+    auto consider = [&](double t) { wake = wake ? std::min(*wake, t) : t; };
+    for (const RunningRoutine& r : routines_)
+        if (!r.cancelled && r.handle) consider(r.handle.promise().wakeTime);
+    for (const ScheduledDestroy& s : scheduledDestroy_)
+        if (s.object.get()) consider(s.time);
+    return wake;
 }
 
 void Scene::startPending() {

@@ -16,6 +16,7 @@ namespace engine {
 
 class BoxCollider;
 class Camera;
+class LookHash;
 class Runtime;
 
 struct RaycastHit {
@@ -84,6 +85,15 @@ public:
     void resumeRoutines();
     void advanceAnimations(float dt);
     void flushDestroys();
+
+    // What drawing the scene would read (LookHash.h): placements, visibility and each
+    // drawing component's look, in creation order.
+    void addLook(LookHash& look) const;
+    // Whether a clip is running on an active object: the next frame moves something.
+    bool animating() const;
+    // The earliest game time at which a routine resumes or a delayed destroy falls due;
+    // none when nothing waits on time.
+    std::optional<double> nextWake() const;
 
     // Routine bookkeeping (Component::startRoutine and friends).
     void startRoutine(Component& owner, Routine routine);

@@ -20,6 +20,8 @@ public:
         ++frame_;
     }
     void markLevelLoad() { levelStart_ = now_; }
+    // Moves the clock on without a frame: the time a resting window slept through.
+    void skip(double delta) { now_ += delta; }
 
 private:
     double delta_ = 0.0;

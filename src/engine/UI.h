@@ -28,6 +28,7 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     static float scaleFactor(glm::ivec2 screen);
+    void addLook(LookHash& look) const override;
 };
 
 // Anchored placement inside the parent's rectangle (the screen for a canvas' children),
@@ -42,6 +43,7 @@ public:
 
     // Rectangle in screen pixels.
     Rect screenRect() const;
+    void addLook(LookHash& look) const override;
 };
 
 class UIImage : public Component {
@@ -49,6 +51,7 @@ public:
     Texture texture;
     Color color{1.0f};
     bool preserveAspect = false;
+    void addLook(LookHash& look) const override;
 };
 
 class UIText : public Component {
@@ -58,6 +61,7 @@ public:
     Color color{1.0f};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    void addLook(LookHash& look) const override;
 };
 
 // Acts in the frame the pointer goes down on it, while interactable.
@@ -65,6 +69,7 @@ class UIButton : public Component {
 public:
     bool interactable = true;
     std::function<void()> onPress;
+    void addLook(LookHash& look) const override; // a button that cannot be pressed is greyed
 };
 
 // A vertical scroll view: its rectangle is the viewport and `content` (a child with a

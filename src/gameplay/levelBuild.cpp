@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -490,7 +491,12 @@ std::string levelBuild::calcTime(double t) {
     return text;
 }
 
-void levelBuild::calcTime() { setText(timeText, calcTime(static_cast<double>(time().timeSinceLevelLoad()))); }
+void levelBuild::calcTime() {
+    const auto since = static_cast<double>(time().timeSinceLevelLoad());
+    setText(timeText, calcTime(since));
+    // The label changes at the next whole second; a resting window wakes for it.
+    runtime().requestFrameAt(time().timeExact() + std::floor(since) + 1.0 - since);
+}
 
 engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
     if (!dialog) {

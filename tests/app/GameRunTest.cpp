@@ -13,16 +13,21 @@ namespace {
 using testing_support::TempDir;
 
 // A window the player closes after a number of frames; its screenshots always succeed.
+// Its clock moves only while the main loop sleeps.
 class ClosingWindow : public engine::HeadlessPlatform {
 public:
-    explicit ClosingWindow(int closeAfter) : closeAfter_(closeAfter) {}
+    explicit ClosingWindow(std::uint64_t closeAfter) : closeAfter_(closeAfter) {}
     bool headless() const override { return false; }
-    bool pumpEvents(engine::Input&) override { return ++pumped_ <= closeAfter_; }
+    bool pumpEvents(engine::Input&) override { return !time || time->frameCount() < closeAfter_; }
     bool saveScreenshot(const std::filesystem::path&) override { return true; }
+    double realTime() const override { return clock_; }
+    void waitEvents(double seconds) override { clock_ += seconds; }
+
+    const engine::Time* time = nullptr;
 
 private:
-    int closeAfter_;
-    int pumped_ = 0;
+    std::uint64_t closeAfter_;
+    double clock_ = 0.0;
 };
 
 struct RunCase {
@@ -47,9 +52,12 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     config.assetsDir = QUINTARO_ASSETS_DIR;
     config.dataDir = dir.path();
     std::unique_ptr<engine::Platform> platform;
+    ClosingWindow* window = nullptr;
     if (c.window) platform = std::make_unique<ClosingWindow>(20);
     else platform = std::make_unique<engine::HeadlessPlatform>();
+    if (c.window) window = static_cast<ClosingWindow*>(platform.get());
     engine::Runtime runtime(config, std::move(platform));
+    if (window) window->time = &runtime.time();
     runtime.scenes().registerScene(
         "start", [](engine::Scene&) {}, 0);
     ASSERT_TRUE(runtime.loadSceneNow("start"));

@@ -115,9 +115,8 @@ TEST_P(ScenePicturesTest, LooksAsBefore) {
     glm::ivec2 worstAt{0, 0};
     for (int y = 0; y < now.size.y; ++y)
         for (int x = 0; x < now.size.x; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(now.size.x) +
-                                   static_cast<std::size_t>(x)) *
-                                  4;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(now.size.x) + static_cast<std::size_t>(x)) * 4;
             int d = 0;
             for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(now.rgba[i + k] - before->rgba[i + k]));
             stray += d > kLevels;

@@ -10,6 +10,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -62,6 +64,12 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
     updateSizes();
+    clock_ = options.clock;
+    updateFramePeriod();
+    // Drivers that have no events of their own to wait for (no display behind them) would
+    // have SDL poll its queue every millisecond.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    pollingWait_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (options.sound) audio_ = std::make_unique<SdlAudio>(log_);
     return {};
 }
@@ -74,12 +82,37 @@ void SdlPlatform::updateSizes() {
     translator_->setSizes({ww, wh}, drawable_);
 }
 
+void SdlPlatform::updateFramePeriod() {
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+    framePeriod_ = 1.0 / (known ? mode.refresh_rate : 60);
+}
+
 bool SdlPlatform::pumpEvents(Input& input) {
     updateSizes();
     SdlEventTranslator::Result result;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                updateSizes();
+                needsRedraw_ = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                needsRedraw_ = true;
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                updateFramePeriod();
+                break;
+            default:
+                break;
+            }
+        }
         translator_->translate(event, result);
     }
     for (const InputEvent& e : result.events) input.queue(e);
@@ -89,10 +122,19 @@ bool SdlPlatform::pumpEvents(Input& input) {
 void SdlPlatform::render(Scene& scene, Scene* overlay) {
     renderer_->render(scene, overlay, drawable_);
     SDL_GL_SwapWindow(window_);
+    needsRedraw_ = false;
+    ++presented_;
 }
 
-void SdlPlatform::registerShape(const ShapeDef& shape) { renderer_->registerShape(shape); }
-void SdlPlatform::registerAtlas(const AtlasDef& atlas) { renderer_->registerAtlas(atlas); }
+void SdlPlatform::registerShape(const ShapeDef& shape) {
+    renderer_->registerShape(shape);
+    needsRedraw_ = true;
+}
+
+void SdlPlatform::registerAtlas(const AtlasDef& atlas) {
+    renderer_->registerAtlas(atlas);
+    needsRedraw_ = true;
+}
 
 bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     std::vector<unsigned char> pixels;
@@ -109,7 +151,27 @@ bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
 }
 
 double SdlPlatform::realTime() const {
+    if (clock_) return clock_();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::waitEvents(double seconds) {
+    const auto ms = static_cast<Sint32>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
+    if (!pollingWait_) {
+        // The event stays queued for the next pumpEvents.
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    // Nothing but SDL itself (a quit on SIGTERM, say) queues events here: looking every
+    // few milliseconds is plenty and costs nothing.
+    const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(ms);
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        const auto left = static_cast<Sint32>(until - SDL_GetTicks());
+        if (left <= 0) return;
+        SDL_Delay(static_cast<Uint32>(std::min<Sint32>(left, 10)));
+    }
 }
 
 void SdlPlatform::playSound(AudioSource& source, const std::filesystem::path& file) {

@@ -5,7 +5,9 @@
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/RenderStats.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -26,6 +28,9 @@ struct SdlPlatformOptions {
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
     bool sound = true;
+    // Real time in seconds; empty: SDL's performance counter. Tests drive the main loop on a
+    // clock of their own.
+    std::function<double()> clock;
 };
 
 // The desktop game's platform: an SDL2 window with an OpenGL ES 3 context, SDL2_mixer
@@ -45,6 +50,9 @@ public:
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double realTime() const override;
+    void waitEvents(double seconds) override;
+    double framePeriod() const override { return framePeriod_; }
+    bool needsRedraw() const override { return needsRedraw_; }
 
     void playSound(AudioSource& source, const std::filesystem::path& file) override;
     void stopSound(AudioSource& source) override;
@@ -54,6 +62,8 @@ public:
     void setScreenAwake(bool awake) override;
     std::vector<std::string> preferredLocales() const override;
 
+    // Pictures presented to the window so far.
+    std::uint64_t presentedFrames() const { return presented_; }
     // What the last frame cost: draw calls and instanced copies drawn.
     const RenderStats& lastFrameStats() const;
     // RGBA rows of the last frame, top row first; false before the first frame.
@@ -66,6 +76,7 @@ private:
     SdlPlatform() = default;
     Result<void> open(const SdlPlatformOptions& options);
     void updateSizes();
+    void updateFramePeriod();
 
     BackendLog log_;
     SDL_Window* window_ = nullptr;
@@ -75,6 +86,11 @@ private:
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::function<double()> clock_;
+    double framePeriod_ = 1.0 / 60.0;
+    bool needsRedraw_ = true;
+    bool pollingWait_ = false; // the video driver has no event wait of its own
+    std::uint64_t presented_ = 0;
 };
 
 // A window with an OpenGL ES 3 context, SDL2 sound and input; fails (with the reason) when
