@@ -12,10 +12,8 @@ namespace engine {
 class LookHash {
 public:
     template <class T>
-        requires std::is_trivially_copyable_v<T>
-    void add(const T& value) {
-        addBytes(&value, sizeof(T));
-    }
+    requires std::is_trivially_copyable_v<T>
+    void add(const T& value) { addBytes(&value, sizeof(T)); }
     void add(std::string_view text) {
         add(text.size());
         addBytes(text.data(), text.size());

@@ -19,8 +19,9 @@ Runtime* g_current = nullptr;
 // A resting loop still runs a frame this often, so a component that waits on the clock
 // without saying so is late by no more than this.
 constexpr double kRestCheck = 0.5;
-// Frames may start this much sooner than a display period after the last one: with vsync
-// the swap itself paces them, and waiting for the last fraction would miss a refresh.
+// Frames keep to a grid of display periods; one may start this much sooner than a period
+// after the last (with vsync the swap itself paces them, and waiting out the last fraction
+// would miss a refresh), but on average they never come faster than the display.
 constexpr double kPaceSlack = 0.002;
 // Spare time worth using to prepare later frames' work.
 constexpr double kPrepareSlack = 0.02;
@@ -171,12 +172,12 @@ Runtime::LoopPass Runtime::loopPass() {
     const double period = platform_->framePeriod();
     double due = busy_ ? now : restDue_;
     if (input_.hasPending() || platform_->needsRedraw()) due = now;
-    due = std::max(due, lastFrameStart_ + period - kPaceSlack);
+    due = std::max(due, nextPaced_);
     if (now < due) {
         if (due - now > kPrepareSlack && platform_->prepareAhead()) return {true, 0.0};
         return {true, due - now};
     }
-    lastFrameStart_ = now;
+    nextPaced_ = std::max(nextPaced_ + period, now + period - kPaceSlack);
     pumped_ = true;
     if (!frame()) return {false, 0.0};
     rested_ = !busy_;

@@ -133,7 +133,7 @@ private:
     bool frameRequested_ = false;
     bool pumped_ = false;
     std::optional<double> requestedWake_; // game time
-    double lastFrameStart_ = -1e9;        // real time
+    double nextPaced_ = -1e9;             // real time before which no frame starts
     double restDue_ = 0.0;                // real time the next frame is due while nothing moves
 };
 

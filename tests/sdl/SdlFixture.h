@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ protected:
     virtual std::filesystem::path assetsDir() { return QUINTARO_ASSETS_DIR; }
     // Layout files of the test's own; empty: the shipped ones.
     virtual std::filesystem::path levelsDir() { return {}; }
+    // The platform's real time; empty: SDL's own clock.
+    virtual std::function<double()> clock() { return {}; }
 
     // Skips the test when no GL context can be had.
     void SetUp() override {
@@ -42,6 +45,7 @@ protected:
         options.hiddenWindow = true;
         options.vsync = false;
         options.sound = sound();
+        options.clock = clock();
         auto created = engine::createSdlPlatform(options);
         if (!created) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << created.error().message;
         std::unique_ptr<engine::Platform> platform = std::move(created).value();
