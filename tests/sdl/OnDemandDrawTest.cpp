@@ -160,8 +160,7 @@ TEST_P(WakeTest, RestingWindowDrawsNothingUntilSomethingComes) {
 
 INSTANTIATE_TEST_SUITE_P(Input, WakeTest,
                          ::testing::Values(WakeCase{"tap", pushTap}, WakeCase{"key", pushKey},
-                                           WakeCase{"resize",
-                                                    [] { pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
+                                           WakeCase{"resize", [] { pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
                                            WakeCase{"expose", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -62,6 +62,20 @@ Result<void> GlProgram::build(std::string_view vertex, std::string_view fragment
     return {};
 }
 
+void GlProgram::setSources(const char* vertex, const char* fragment, std::string defines) {
+    vertex_ = vertex;
+    fragment_ = fragment;
+    defines_ = std::move(defines);
+}
+
+Result<void> GlProgram::ensureBuilt() {
+    if (id_) return {};
+    if (!vertex_) return Error{"a program without sources"};
+    if (tried_) return Error{"did not build"};
+    tried_ = true;
+    return build(vertex_, fragment_, defines_);
+}
+
 GLint GlProgram::uniform(const char* name) {
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;

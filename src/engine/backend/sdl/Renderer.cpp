@@ -42,12 +42,8 @@ Renderer::~Renderer() {
 }
 
 Result<void> Renderer::init() {
-    for (auto [program, vertex, fragment, defines] :
-         {std::tuple{&lit_, shaders::kLitVertex, shaders::kLitFragment, ""},
-          std::tuple{&litInstanced_, shaders::kLitVertex, shaders::kLitFragment, "#define INSTANCED\n"},
-          std::tuple{&shadow_, shaders::kShadowVertex, shaders::kShadowFragment, ""},
-          std::tuple{&sky_, shaders::kSkyVertex, shaders::kSkyFragment, ""}})
-        if (auto built = program->build(vertex, fragment, defines); !built) return built;
+    shadow_.setSources(shaders::kShadowVertex, shaders::kShadowFragment, "");
+    sky_.setSources(shaders::kSkyVertex, shaders::kSkyFragment, "");
     cube_ = std::make_unique<GlMesh>(meshes::cube());
     quad_ = std::make_unique<GlMesh>(meshes::quad());
     disc_ = std::make_unique<GlMesh>(meshes::disc());
@@ -57,6 +53,70 @@ Result<void> Renderer::init() {
     glGenVertexArrays(1, &emptyVao_);
     ui_ = std::make_unique<UiRenderer>(*this);
     return ui_->init();
+}
+
+bool Renderer::ready(GlProgram& program, const char* what) {
+    if (program.built()) return true;
+    if (const auto built = program.ensureBuilt(); !built)
+        logOnce(std::string("the ") + what +
+                " program does not build, what it draws is left out: " + built.error().message);
+    return program.built();
+}
+
+int Renderer::litKey(bool instanced, bool custom, bool unlit) const {
+    int key = (instanced ? 1 : 0) | (custom ? 2 : 0) | (unlit ? 4 : 0);
+    // Light does not reach an unlit program, so one serves every scene.
+    if (!unlit) key |= frameLights_.directional << 3 | frameLights_.points << 6;
+    return key;
+}
+
+GlProgram* Renderer::litProgram(int key) {
+    auto& slot = litPrograms_[key];
+    if (!slot) {
+        slot = std::make_unique<LitProgram>();
+        std::string defines;
+        if (key & 1) defines += "#define INSTANCED\n";
+        if (key & 2) defines += "#define CUSTOM\n";
+        if (key & 4) defines += "#define UNLIT\n";
+        defines += "#define DIRECTIONAL_LIGHTS " + std::to_string(key >> 3 & 7) + "\n";
+        defines += "#define POINT_LIGHTS " + std::to_string(key >> 6 & 7) + "\n";
+        slot->program.setSources(shaders::kLitVertex, shaders::kLitFragment, defines);
+    }
+    return ready(slot->program, "lit") ? &slot->program : nullptr;
+}
+
+GlProgram* Renderer::lit(bool instanced, bool custom, bool unlit) {
+    const int key = litKey(instanced, custom, unlit);
+    GlProgram* p = litProgram(key);
+    if (!p) return nullptr;
+    p->use();
+    LitProgram& entry = *litPrograms_[key];
+    if (entry.appliedFrame != frameNo_) {
+        applyLit(*p);
+        entry.appliedFrame = frameNo_;
+    }
+    return p;
+}
+
+bool Renderer::prepareAhead() {
+    // What the game's scenes draw with, most needed first: its blocks, the sky, plain and
+    // unlit meshes, labels, shadows.
+    const bool light = frameLights_.directional + frameLights_.points > 0;
+    for (const int key : {light ? litKey(true, true, false) : -1, -2, light ? litKey(true, false, false) : -1,
+                          litKey(true, false, true), litKey(false, false, true), -3}) {
+        if (key == -1) continue;
+        if (key == -2 || key == -3) {
+            GlProgram& p = key == -2 ? sky_ : shadow_;
+            if (!p.pending()) continue;
+            ready(p, key == -2 ? "sky" : "shadow");
+            return true;
+        }
+        const auto it = litPrograms_.find(key);
+        if (it != litPrograms_.end() && !it->second->program.pending()) continue;
+        litProgram(key);
+        return true;
+    }
+    return false;
 }
 
 void Renderer::logOnce(const std::string& text) {
@@ -171,16 +231,14 @@ void Renderer::gatherLights(Scene& scene, Lights& lights) const {
     }
 }
 
-void Renderer::applyLit(GlProgram& p, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos) {
-    p.use();
-    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(p.uniform("uCamera"), 1, glm::value_ptr(cameraPos));
+void Renderer::applyLit(GlProgram& p) {
+    const Lights& lights = frameLights_;
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frameViewProj_));
+    glUniform3fv(p.uniform("uCamera"), 1, glm::value_ptr(frameCamera_));
     glUniform3fv(p.uniform("uAmbientSky"), 1, glm::value_ptr(kAmbientSky));
     glUniform3fv(p.uniform("uAmbientGround"), 1, glm::value_ptr(kAmbientGround));
-    glUniform1i(p.uniform("uDirectionalCount"), lights.directional);
     glUniform3fv(p.uniform("uLightDirection"), 4, glm::value_ptr(lights.direction[0]));
     glUniform3fv(p.uniform("uLightColor"), 4, glm::value_ptr(lights.color[0]));
-    glUniform1i(p.uniform("uPointCount"), lights.points);
     glUniform3fv(p.uniform("uPointPosition"), 4, glm::value_ptr(lights.pointPosition[0]));
     glUniform3fv(p.uniform("uPointColor"), 4, glm::value_ptr(lights.pointColor[0]));
     glUniform1fv(p.uniform("uPointRange"), 4, lights.pointRange);
@@ -236,6 +294,7 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
 
 void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
     stats_ = {};
+    ++frameNo_;
     target_.begin(drawable);
     Camera* camera = scene.mainCamera();
     const bool drawWorld = camera && visible(*camera);
@@ -250,6 +309,9 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
         const Mat4 viewProj = camera->projectionMatrix() * view;
         Lights lights;
         gatherLights(scene, lights);
+        frameLights_ = lights;
+        frameViewProj_ = viewProj;
+        frameCamera_ = camera->transform().position();
         FrameLists lists;
         collect(scene, view, lists);
 
@@ -259,8 +321,6 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
         glDisable(GL_BLEND);
         if (lists.sky) drawSky(*lists.sky, drawable);
 
-        applyLit(lit_, lights, viewProj, camera->transform().position());
-        applyLit(litInstanced_, lights, viewProj, camera->transform().position());
         drawOpaque(lists.opaque);
         if (!lists.batches.empty()) drawBatches(lists.batches);
 
@@ -295,7 +355,6 @@ void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
         std::size_t end = i + 1;
         while (end < opaque.size() && sameRun(*opaque[i].first, *opaque[end].first)) ++end;
         if (opaque[i].first->shape == MeshShape::Custom) {
-            lit_.use();
             for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
         } else {
             drawMeshRun(
@@ -315,7 +374,6 @@ void Renderer::drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewPr
     for (std::size_t i = 0; i < blended.size();) {
         const BlendedItem& item = blended[i];
         if (!item.mesh) {
-            lit_.use();
             drawText(*item.text, item.world, viewProj, drawable);
             ++i;
             continue;
@@ -327,7 +385,6 @@ void Renderer::drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewPr
             ++end;
         }
         if (item.mesh->shape == MeshShape::Custom) {
-            lit_.use();
             for (const auto& [m, world] : run) drawMesh(*m, world);
         } else {
             drawMeshRun(run);
@@ -349,6 +406,7 @@ void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
         const float texelsPerPixel = std::min(static_cast<float>(t.width) / boxW, static_cast<float>(t.height) / boxH);
         texScale = Vec2(texelsPerPixel / static_cast<float>(t.width), texelsPerPixel / static_cast<float>(t.height));
     }
+    if (!ready(sky_, "sky")) return;
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -369,13 +427,15 @@ void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
 }
 
 void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
-    GlProgram& p = lit_;
     GlMesh* mesh = shapeMesh(m.shape);
     Mat4 model = glm::translate(world, m.offset);
     GlTexture main = texture(m.material.texture);
     GlTexture faces;
     Vec4 faceRect(0.0f, 0.0f, 1.0f, 1.0f);
     const Shape* custom = m.shape == MeshShape::Custom ? customShape(m) : nullptr;
+    GlProgram* program = lit(false, custom != nullptr, m.material.unlit);
+    if (!program) return;
+    GlProgram& p = *program;
     if (custom) {
         mesh = &customMesh(*custom, m.size);
         const Print print = printFor(m.material);
@@ -395,8 +455,6 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     setVec4(p.uniform("uColor"), m.material.color);
     glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
     glUniform1i(p.uniform("uHasFaces"), faces ? 1 : 0);
-    glUniform1i(p.uniform("uCustom"), custom ? 1 : 0);
-    glUniform1i(p.uniform("uUnlit"), m.material.unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, faces.id);
     glActiveTexture(GL_TEXTURE0);
@@ -420,14 +478,13 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     for (const auto& [m, world] : run)
         instances.push_back({glm::scale(glm::translate(world, m->offset), m->size), Vec4(0.0f), m->material.color});
     const GlTexture main = texture(first.material.texture);
-    GlProgram& p = litInstanced_;
-    p.use();
+    GlProgram* program = lit(true, false, first.material.unlit);
+    if (!program) return;
+    GlProgram& p = *program;
     if (first.shape == MeshShape::Cube) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
     glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
     glUniform1i(p.uniform("uHasFaces"), 0);
-    glUniform1i(p.uniform("uCustom"), 0);
-    glUniform1i(p.uniform("uUnlit"), first.material.unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main.id);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -440,11 +497,10 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
 }
 
 void Renderer::drawBatches(std::vector<ShapeBatch>& batches) {
-    GlProgram& p = litInstanced_;
-    p.use();
+    GlProgram* program = lit(true, true, false);
+    if (!program) return;
+    GlProgram& p = *program;
     glEnable(GL_CULL_FACE);
-    glUniform1i(p.uniform("uCustom"), 1);
-    glUniform1i(p.uniform("uUnlit"), 0);
     for (ShapeBatch& batch : batches) {
         applyLook(p, batch.shape->def.look);
         glUniform1i(p.uniform("uHasFaces"), batch.atlas ? 1 : 0);
@@ -504,7 +560,7 @@ void Renderer::drawShadows(const std::vector<ShapeBatch>& batches, const Lights&
             shadows.push_back({model, Vec4(0.0f), Vec4(0.0f, 0.0f, 0.0f, kShadowStrength * flat * copy.color.a)});
         }
     }
-    if (shadows.empty()) return;
+    if (shadows.empty() || !ready(shadow_, "shadow")) return;
     shadow_.use();
     glUniformMatrix4fv(shadow_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glDisable(GL_CULL_FACE);
@@ -552,14 +608,14 @@ void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewPr
                                   : 0.0f) *
                           size.y);
     const Mat4 model = glm::scale(glm::translate(world, Vec3(centre, 0.0f)), Vec3(size, 1.0f));
-    GlProgram& p = lit_;
+    GlProgram* program = lit(false, false, true);
+    if (!program) return;
+    GlProgram& p = *program;
     glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     setVec4(p.uniform("uColor"), t.color);
     glUniform1i(p.uniform("uHasTexture"), 1);
     glUniform1i(p.uniform("uHasFaces"), 0);
-    glUniform1i(p.uniform("uCustom"), 0);
-    glUniform1i(p.uniform("uUnlit"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, image->texture.id);
     quad_->bind();

@@ -41,8 +41,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Fails (with the reason) when the shaders do not build on this driver.
+    // Fails (with the reason) when the shaders do not build on this driver. Only the UI's
+    // program is built here; the others are built when first drawn with, or by prepareAhead.
     Result<void> init();
+    // Builds one program a later frame may need; true while more are left.
+    bool prepareAhead();
     // The scene, then the overlay's UI over it (when there is one).
     void render(Scene& scene, Scene* overlay, glm::ivec2 drawable);
 
@@ -119,7 +122,14 @@ private:
     void collect(Scene& scene, const Mat4& view, FrameLists& lists);
     void drawOpaque(std::vector<MeshItem>& opaque);
     void drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable);
-    void applyLit(GlProgram& program, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos);
+    // The lit program for a draw, built on first use and given the frame's camera and lights
+    // once a frame; null (reported once) where it does not build.
+    GlProgram* lit(bool instanced, bool custom, bool unlit);
+    GlProgram* litProgram(int key);
+    int litKey(bool instanced, bool custom, bool unlit) const;
+    void applyLit(GlProgram& program);
+    // Builds a program kept with its sources; false (reported once) where it does not build.
+    bool ready(GlProgram& program, const char* what);
     void drawSky(const MeshRenderer& sky, glm::ivec2 drawable);
     void drawMesh(const MeshRenderer& mesh, const Mat4& world);
     // Plain meshes (not custom shapes) that share shape, texture and lighting, in one instanced draw.
@@ -146,7 +156,17 @@ private:
     std::map<std::string, std::size_t, std::less<>> shapeIndex_;
     std::vector<GlTexture> atlases_;
     std::map<std::string, AtlasPicture, std::less<>> pictures_;
-    GlProgram lit_, litInstanced_, shadow_, sky_;
+    struct LitProgram {
+        GlProgram program;
+        std::uint64_t appliedFrame = ~std::uint64_t{0};
+    };
+    std::map<int, std::unique_ptr<LitProgram>> litPrograms_;
+    // What this frame's lit programs are given.
+    Lights frameLights_;
+    Mat4 frameViewProj_{1.0f};
+    Vec3 frameCamera_{0.0f};
+    std::uint64_t frameNo_ = 0;
+    GlProgram shadow_, sky_;
     std::unique_ptr<GlMesh> cube_, quad_, disc_, shadowQuad_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

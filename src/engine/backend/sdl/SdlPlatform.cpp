@@ -126,6 +126,8 @@ void SdlPlatform::render(Scene& scene, Scene* overlay) {
     ++presented_;
 }
 
+bool SdlPlatform::prepareAhead() { return renderer_->prepareAhead(); }
+
 void SdlPlatform::registerShape(const ShapeDef& shape) {
     renderer_->registerShape(shape);
     needsRedraw_ = true;

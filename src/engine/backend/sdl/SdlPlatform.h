@@ -53,6 +53,7 @@ public:
     void waitEvents(double seconds) override;
     double framePeriod() const override { return framePeriod_; }
     bool needsRedraw() const override { return needsRedraw_; }
+    bool prepareAhead() override;
 
     void playSound(AudioSource& source, const std::filesystem::path& file) override;
     void stopSound(AudioSource& source) override;

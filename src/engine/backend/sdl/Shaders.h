@@ -54,6 +54,10 @@ void main() {
 }
 )";
 
+// Built per use: CUSTOM for the game's registered shapes, UNLIT for materials that ignore
+// light, DIRECTIONAL_LIGHTS and POINT_LIGHTS for the scene's lights. Each program carries
+// only the work its pixels need: the software rasteriser runs both sides of a branch and
+// every turn of a loop a uniform would decide.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -67,8 +71,6 @@ uniform sampler2D uTexture;
 uniform sampler2D uFaces;
 uniform bool uHasTexture;
 uniform bool uHasFaces;
-uniform bool uCustom;
-uniform bool uUnlit;
 // The look of a custom shape (ShapeLook).
 uniform vec4 uBlankPrint;
 uniform float uPrintShine;
@@ -79,10 +81,8 @@ uniform vec2 uLowLight;
 uniform vec3 uCamera;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uDirectionalCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
-uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
@@ -92,39 +92,35 @@ out vec4 fragColor;
 void main() {
     vec4 albedo = vColor;
     float shine = 0.12;
-    if (uCustom) {
-        if (vSurface > 0.5) {
-            albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : uBlankPrint;
-            shine = uPrintShine;
-        } else {
-            // Bands at both ends of the body, the body's own colour between.
-            vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
-            float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
-            albedo *= mix(body, uBand, band);
-        }
-    } else if (uHasTexture) {
-        albedo *= texture(uTexture, vUv);
+#ifdef CUSTOM
+    if (vSurface > 0.5) {
+        albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : uBlankPrint;
+        shine = uPrintShine;
+    } else {
+        // Bands at both ends of the body, the body's own colour between.
+        vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
+        float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
+        albedo *= mix(body, uBand, band);
     }
-    if (uUnlit) {
-        fragColor = albedo;
-        return;
-    }
-
+#else
+    if (uHasTexture) albedo *= texture(uTexture, vUv);
+#endif
+#ifdef UNLIT
+    fragColor = albedo;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCamera - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uDirectionalCount) break;
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
         vec3 l = -uLightDirection[i];
         float ndl = dot(n, l);
         // Wrapped diffuse: soft light that still reaches the sides of shapes.
         light += uLightColor[i] * max((ndl + 0.15) / 1.15, 0.0);
         specular += uLightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPosition[i] - vWorld;
         float dist = max(length(d), 1e-4);
         vec3 l = d / dist;
@@ -136,7 +132,9 @@ void main() {
         specular += uPointColor[i] * fade * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
     float occlusion = 1.0;
-    if (uCustom && vSurface < 0.5) occlusion = mix(uLowLight.x, 1.0, smoothstep(-1.0, uLowLight.y, vHeight));
+#ifdef CUSTOM
+    if (vSurface < 0.5) occlusion = mix(uLowLight.x, 1.0, smoothstep(-1.0, uLowLight.y, vHeight));
+#endif
     vec3 c = (albedo.rgb * light * occlusion + specular * shine) * 0.88;
     // Above the knee, light rolls off smoothly towards white instead of clipping, so bright
     // faces keep their tint and detail.
@@ -144,6 +142,7 @@ void main() {
     vec3 over = max(c - knee, 0.0);
     c = min(c, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
     fragColor = vec4(c, albedo.a);
+#endif
 }
 )";
 
