@@ -1,10 +1,26 @@
 #include "engine/backend/sdl/GlMesh.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
-GlMesh::GlMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indices.size())) {
+GLsizei GlMesh::printedFirst(MeshData& data) {
+    std::vector<std::uint32_t> printed, rest;
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const bool isPrinted = data.vertices[data.indices[i]].surface > 0.5f;
+        auto& to = isPrinted ? printed : rest;
+        to.insert(to.end(), data.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                  data.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    const auto count = static_cast<GLsizei>(printed.size());
+    printed.insert(printed.end(), rest.begin(), rest.end());
+    data.indices = std::move(printed);
+    return count;
+}
+
+GlMesh::GlMesh(const MeshData& data, GLsizei printed)
+    : count_(static_cast<GLsizei>(data.indices.size())), printed_(printed) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);

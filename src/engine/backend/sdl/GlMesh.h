@@ -11,7 +11,7 @@ namespace engine {
 // per-copy data (model matrix, print rectangle, colour) from a shared buffer.
 class GlMesh {
 public:
-    explicit GlMesh(const MeshData& data);
+    explicit GlMesh(const MeshData& data, GLsizei printed = 0);
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
     ~GlMesh();
@@ -19,10 +19,17 @@ public:
     void enableInstancing(GLuint instanceBuffer);
     void bind() const { glBindVertexArray(vao_); }
     GLsizei indexCount() const { return count_; }
+    // Indices of the printed triangles (surface above 0.5), which come first when the mesh
+    // was made with `printedFirst`.
+    GLsizei printedCount() const { return printed_; }
+
+    // Reorders the triangles so the printed ones come first; how many indices they take.
+    static GLsizei printedFirst(MeshData& data);
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
+    GLsizei printed_ = 0;
     bool instanced_ = false;
 };
 

@@ -63,8 +63,8 @@ bool Renderer::ready(GlProgram& program, const char* what) {
     return program.built();
 }
 
-int Renderer::litKey(bool instanced, bool custom, bool unlit) const {
-    int key = (instanced ? 1 : 0) | (custom ? 2 : 0) | (unlit ? 4 : 0);
+int Renderer::litKey(bool instanced, bool custom, bool unlit, LitPart part) const {
+    int key = (instanced ? 1 : 0) | (custom ? 2 : 0) | (unlit ? 4 : 0) | static_cast<int>(part) << 9;
     // Light does not reach an unlit program, so one serves every scene.
     if (!unlit) key |= frameLights_.directional << 3 | frameLights_.points << 6;
     return key;
@@ -78,6 +78,8 @@ GlProgram* Renderer::litProgram(int key) {
         if (key & 1) defines += "#define INSTANCED\n";
         if (key & 2) defines += "#define CUSTOM\n";
         if (key & 4) defines += "#define UNLIT\n";
+        if ((key >> 9 & 3) == static_cast<int>(LitPart::Print)) defines += "#define PRINT_ONLY\n";
+        if ((key >> 9 & 3) == static_cast<int>(LitPart::Body)) defines += "#define BODY_ONLY\n";
         defines += "#define DIRECTIONAL_LIGHTS " + std::to_string(key >> 3 & 7) + "\n";
         defines += "#define POINT_LIGHTS " + std::to_string(key >> 6 & 7) + "\n";
         slot->program.setSources(shaders::kLitVertex, shaders::kLitFragment, defines);
@@ -85,8 +87,8 @@ GlProgram* Renderer::litProgram(int key) {
     return ready(slot->program, "lit") ? &slot->program : nullptr;
 }
 
-GlProgram* Renderer::lit(bool instanced, bool custom, bool unlit) {
-    const int key = litKey(instanced, custom, unlit);
+GlProgram* Renderer::lit(bool instanced, bool custom, bool unlit, LitPart part) {
+    const int key = litKey(instanced, custom, unlit, part);
     GlProgram* p = litProgram(key);
     if (!p) return nullptr;
     p->use();
@@ -102,8 +104,9 @@ bool Renderer::prepareAhead() {
     // What the game's scenes draw with, most needed first: its blocks, the sky, plain and
     // unlit meshes, labels, shadows.
     const bool light = frameLights_.directional + frameLights_.points > 0;
-    for (const int key : {light ? litKey(true, true, false) : -1, -2, light ? litKey(true, false, false) : -1,
-                          litKey(true, false, true), litKey(false, false, true), -3}) {
+    for (const int key :
+         {light ? litKey(true, true, false, LitPart::Print) : -1, light ? litKey(true, true, false, LitPart::Body) : -1,
+          -2, light ? litKey(true, false, false) : -1, litKey(true, false, true), litKey(false, false, true), -3}) {
         if (key == -1) continue;
         if (key == -2 || key == -3) {
             GlProgram& p = key == -2 ? sky_ : shadow_;
@@ -172,7 +175,9 @@ GlMesh& Renderer::customMesh(const Shape& shape, Vec3 size) {
     // The meshes are a cache: building one does not change the shape.
     auto& slot = const_cast<Shape&>(shape).meshes[sizeKey(size)];
     if (!slot) {
-        slot = std::make_unique<GlMesh>(shape.def.build(size));
+        MeshData data = shape.def.build(size);
+        const GLsizei printed = GlMesh::printedFirst(data);
+        slot = std::make_unique<GlMesh>(data, printed);
         slot->enableInstancing(instanceBuffer_);
     }
     return *slot;
@@ -497,15 +502,8 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
 }
 
 void Renderer::drawBatches(std::vector<ShapeBatch>& batches) {
-    GlProgram* program = lit(true, true, false);
-    if (!program) return;
-    GlProgram& p = *program;
     glEnable(GL_CULL_FACE);
     for (ShapeBatch& batch : batches) {
-        applyLook(p, batch.shape->def.look);
-        glUniform1i(p.uniform("uHasFaces"), batch.atlas ? 1 : 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, batch.atlas.id);
         // Nearest first, so the layers underneath fail the depth test before shading.
         std::vector<std::size_t> order(batch.instances.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -515,16 +513,31 @@ void Renderer::drawBatches(std::vector<ShapeBatch>& batches) {
         sorted.reserve(order.size());
         for (std::size_t i : order) sorted.push_back(batch.instances[i]);
         batch.instances = std::move(sorted);
-        glUniform1i(p.uniform("uHasTexture"), batch.side ? 1 : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, batch.atlas.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.side.id);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(ShapeInstance)),
                      batch.instances.data(), GL_STREAM_DRAW);
         batch.mesh->bind();
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
-        countDraw();
+        // The printed surfaces and the body in draws of their own, each with a program
+        // that samples only its own texture.
+        const GLsizei printed = batch.mesh->printedCount(), all = batch.mesh->indexCount();
+        for (const auto& [part, first, count] :
+             {std::tuple{LitPart::Print, GLsizei{0}, printed}, std::tuple{LitPart::Body, printed, all - printed}}) {
+            if (count <= 0) continue;
+            GlProgram* program = lit(true, true, false, part);
+            if (!program) continue;
+            GlProgram& p = *program;
+            applyLook(p, batch.shape->def.look);
+            glUniform1i(p.uniform("uHasFaces"), batch.atlas ? 1 : 0);
+            glUniform1i(p.uniform("uHasTexture"), batch.side ? 1 : 0);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(GLuint)),
+                                    static_cast<GLsizei>(batch.instances.size()));
+            countDraw();
+        }
         stats_.tiles += static_cast<int>(batch.instances.size());
     }
 }

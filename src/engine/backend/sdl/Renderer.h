@@ -124,9 +124,11 @@ private:
     void drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable);
     // The lit program for a draw, built on first use and given the frame's camera and lights
     // once a frame; null (reported once) where it does not build.
-    GlProgram* lit(bool instanced, bool custom, bool unlit);
+    // Which surfaces of a custom shape a draw covers.
+    enum class LitPart { Whole, Print, Body };
+    GlProgram* lit(bool instanced, bool custom, bool unlit, LitPart part = LitPart::Whole);
     GlProgram* litProgram(int key);
-    int litKey(bool instanced, bool custom, bool unlit) const;
+    int litKey(bool instanced, bool custom, bool unlit, LitPart part = LitPart::Whole) const;
     void applyLit(GlProgram& program);
     // Builds a program kept with its sources; false (reported once) where it does not build.
     bool ready(GlProgram& program, const char* what);

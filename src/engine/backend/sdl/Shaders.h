@@ -92,17 +92,31 @@ out vec4 fragColor;
 void main() {
     vec4 albedo = vColor;
     float shine = 0.12;
-#ifdef CUSTOM
-    if (vSurface > 0.5) {
+#if defined(CUSTOM) && !defined(BODY_ONLY)
+    bool printed = true;
+#ifndef PRINT_ONLY
+    printed = vSurface > 0.5;
+    if (printed) {
+#endif
         albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : uBlankPrint;
         shine = uPrintShine;
+#ifndef PRINT_ONLY
     } else {
+#endif
+#endif
+#if defined(CUSTOM) && !defined(PRINT_ONLY)
+#ifdef BODY_ONLY
+    bool printed = false;
+#endif
         // Bands at both ends of the body, the body's own colour between.
         vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
         float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
         albedo *= mix(body, uBand, band);
+#ifndef BODY_ONLY
     }
-#else
+#endif
+#endif
+#ifndef CUSTOM
     if (uHasTexture) albedo *= texture(uTexture, vUv);
 #endif
 #ifdef UNLIT
@@ -133,7 +147,7 @@ void main() {
     }
     float occlusion = 1.0;
 #ifdef CUSTOM
-    if (vSurface < 0.5) occlusion = mix(uLowLight.x, 1.0, smoothstep(-1.0, uLowLight.y, vHeight));
+    if (!printed) occlusion = mix(uLowLight.x, 1.0, smoothstep(-1.0, uLowLight.y, vHeight));
 #endif
     vec3 c = (albedo.rgb * light * occlusion + specular * shine) * 0.88;
     // Above the knee, light rolls off smoothly towards white instead of clipping, so bright
