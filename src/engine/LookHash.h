@@ -19,8 +19,17 @@ public:
         addBytes(text.data(), text.size());
     }
     void add(const char* text) { add(std::string_view(text)); }
+    // A label's text: kept apart, so a frame that changed only texts can redraw only where
+    // those labels are.
+    void addLabel(std::string_view text) {
+        LookHash part;
+        part.add(text);
+        labels_ = (labels_ ^ part.value()) * 0x9e3779b97f4a7c15ULL + 1;
+    }
 
-    std::uint64_t value() const { return mix(h_ ^ length_); }
+    std::uint64_t value() const { return mix(layoutValue() ^ labels_); }
+    // Everything but the labels' texts.
+    std::uint64_t layoutValue() const { return mix(h_ ^ length_); }
 
 private:
     static std::uint64_t mix(std::uint64_t x) {
@@ -47,6 +56,7 @@ private:
 
     std::uint64_t h_ = 0x243f6a8885a308d3ULL;
     std::uint64_t length_ = 0;
+    std::uint64_t labels_ = 0;
 };
 
 } // namespace engine

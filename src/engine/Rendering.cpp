@@ -27,7 +27,7 @@ void MeshRenderer::addLook(LookHash& look) const {
 }
 
 void TextMesh::addLook(LookHash& look) const {
-    look.add(text);
+    look.addLabel(text);
     look.add(characterSize);
     look.add(color);
     look.add(anchor);

@@ -139,11 +139,13 @@ bool Runtime::drawIfChanged() {
     if (overlay_) overlay_->scene().addLook(look);
     // A frame with input is drawn whatever it changed: the player is looking, and a change
     // the look cannot see shows at once.
-    const bool due =
-        forceDraw_ || !drawnOnce_ || look.value() != lastLook_ || input_.active() || platform_->needsRedraw();
-    if (!due) return false;
-    platform_->render(scene(), overlayIfAny());
+    const bool whole =
+        forceDraw_ || !drawnOnce_ || look.layoutValue() != lastLayout_ || input_.active() || platform_->needsRedraw();
+    if (!whole && look.value() == lastLook_) return false;
+    if (whole) platform_->render(scene(), overlayIfAny());
+    else platform_->renderChangedLabels(scene(), overlayIfAny());
     lastLook_ = look.value();
+    lastLayout_ = look.layoutValue();
     drawnOnce_ = true;
     forceDraw_ = false;
     return true;

@@ -33,7 +33,7 @@ void UIImage::addLook(LookHash& look) const {
 }
 
 void UIText::addLook(LookHash& look) const {
-    look.add(text);
+    look.addLabel(text);
     look.add(fontSize);
     look.add(color);
     look.add(alignment);

@@ -252,6 +252,33 @@ TEST_F(RestingPlaySceneTest, DrawsOnlyWhenTheTimerTurns) {
     EXPECT_TRUE(shown[0] != shown[1] && shown[1] != shown[2]) << shown[0] << ", " << shown[1] << ", " << shown[2];
 }
 
+TEST_F(RestingPlaySceneTest, ATimerTurnRedrawsOnlyTheTimerAndLooksAsAWholeFrame) {
+    std::ostringstream out;
+    ScriptDriver driver(runtime(), out);
+    runtime().setFixedStep(1.0 / 60.0);
+    ASSERT_TRUE(driver.run("scene dualSideGame\nwait 1\ntap-object Gestures\nwait 1\n"));
+    runtime().setFixedStep(0.0);
+    rest(1.5);
+    std::vector<unsigned char> turned;
+    long long area = -1;
+    rest(1.0, [&] {
+        ASSERT_TRUE(platform().readLastFrame(turned, size_));
+        area = platform().lastFrameStats().drawnArea;
+    });
+    ASSERT_FALSE(turned.empty()) << "the timer did not turn";
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, static_cast<long long>(size_.x) * size_.y / 10) << "the whole picture was drawn for a label";
+    // The same state drawn whole, as a window shown again draws it.
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_EQ(passNow(), 1u);
+    EXPECT_EQ(platform().lastFrameStats().drawnArea, static_cast<long long>(size_.x) * size_.y);
+    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    ASSERT_EQ(pixels_.size(), turned.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < turned.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - turned[i]));
+    EXPECT_LE(worst, 2) << "a label redrawn alone leaves a picture other than the whole frame";
+}
+
 TEST_F(RestingPlaySceneTest, RestingMainMenuDrawsNothing) {
     ASSERT_TRUE(runtime().loadSceneNow("mainmenu"));
     rest(3.0);

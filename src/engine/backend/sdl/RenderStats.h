@@ -6,6 +6,8 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;
     int tiles = 0; // copies of custom shapes drawn instanced
+    // Pixels drawn again: the whole screen, or only where changed labels are.
+    long long drawnArea = 0;
 };
 
 } // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/UI.h"
+
 #include <GLES3/gl3.h>
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -19,8 +22,11 @@ public:
 
     // Makes the drawing framebuffer current at this size (recreated when it changes).
     void begin(glm::ivec2 size);
-    // Resolves the samples and copies the picture to the window's framebuffer.
-    void present();
+    // Resolves the samples (only inside `region`, in pixels, when given: the rest is as
+    // the last frame left it) and copies the picture to the window's framebuffer.
+    void present(const std::optional<Rect>& region = std::nullopt);
+    glm::ivec2 size() const { return size_; }
+    bool hasPicture() const { return hasPicture_; }
     // RGBA rows of the last resolved picture, top row first.
     bool readPixels(std::vector<unsigned char>& out, glm::ivec2& size) const;
     int samples() const { return samples_; }

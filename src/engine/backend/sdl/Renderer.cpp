@@ -297,29 +297,77 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
         }
 }
 
-void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
+std::optional<Rect> Renderer::changedLabelArea(const FrameLists& lists, Scene& scene, Scene* overlay,
+                                               glm::ivec2 drawable) {
+    if (target_.size() != drawable || !target_.hasPicture()) return std::nullopt;
+    Rect area;
+    bool any = false;
+    auto grow = [&](const Rect& r) {
+        if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
+        area = any ? Rect{glm::min(area.min, r.min), glm::max(area.max, r.max)} : r;
+        any = true;
+    };
+    auto compare = [&](const void* label, const std::string& text, const std::optional<Rect>& now) {
+        const auto it = labels_.find(label);
+        if (it != labels_.end() && it->second.text == text) return;
+        if (it != labels_.end()) grow(it->second.area);
+        if (now) grow(*now);
+    };
+    for (const BlendedItem& item : lists.blended)
+        if (item.text) {
+            const auto placed = placeText(*item.text, item.world, frameViewProj_, drawable);
+            compare(item.text, item.text->text, placed ? std::optional<Rect>(placed->area) : std::nullopt);
+        }
+    for (Scene* s : {&scene, overlay})
+        if (s)
+            ui_->forEachText(*s, drawable,
+                             [&](const UIText& text, const std::optional<Rect>& at) { compare(&text, text.text, at); });
+    if (!any) return Rect{};
+    // A pixel more on every side for the edges antialiasing spreads.
+    const Vec2 lo = glm::max(glm::floor(area.min) - 2.0f, Vec2(0.0f));
+    const Vec2 hi = glm::min(glm::ceil(area.max) + 2.0f, Vec2(drawable));
+    return Rect{lo, glm::max(lo, hi)};
+}
+
+void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope scope) {
     stats_ = {};
     ++frameNo_;
-    target_.begin(drawable);
     Camera* camera = scene.mainCamera();
     const bool drawWorld = camera && visible(*camera);
     const Color bg = drawWorld ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_SCISSOR_TEST);
+    FrameLists lists;
+    Mat4 view(1.0f), viewProj(1.0f);
+    if (drawWorld) {
+        view = camera->viewMatrix();
+        viewProj = camera->projectionMatrix() * view;
+        frameLights_ = {};
+        gatherLights(scene, frameLights_);
+        frameViewProj_ = viewProj;
+        frameCamera_ = camera->transform().position();
+        collect(scene, view, lists);
+    }
+    // Where only labels' texts changed, the last picture stays everywhere else: the frame is
+    // drawn whole as ever, but only inside the labels' old and new places.
+    frameClip_.reset();
+    if (scope == Scope::ChangedLabels) {
+        if (const auto area = changedLabelArea(lists, scene, overlay, drawable)) frameClip_ = *area;
+    }
+    if (scope == Scope::Whole || !frameClip_) labels_.clear();
+    target_.begin(drawable);
+    applyFrameClip();
+    const Vec2 drawnSize = frameClip_ ? frameClip_->size() : Vec2(drawable);
+    stats_.drawnArea = static_cast<long long>(drawnSize.x) * static_cast<long long>(drawnSize.y);
+    if (frameClip_ && (frameClip_->size().x <= 0.0f || frameClip_->size().y <= 0.0f)) {
+        target_.present(frameClip_);
+        text_.endFrame();
+        return;
+    }
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (drawWorld) {
-        const Mat4 view = camera->viewMatrix();
-        const Mat4 viewProj = camera->projectionMatrix() * view;
-        Lights lights;
-        gatherLights(scene, lights);
-        frameLights_ = lights;
-        frameViewProj_ = viewProj;
-        frameCamera_ = camera->transform().position();
-        FrameLists lists;
-        collect(scene, view, lists);
-
+        const Lights lights = frameLights_;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW); // the view matrix mirrors z, which turns outward faces clockwise
@@ -346,8 +394,23 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    target_.present();
+    target_.present(frameClip_);
     text_.endFrame();
+}
+
+void Renderer::applyFrameClip() const {
+    if (!frameClip_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const Vec2 size = frameClip_->size();
+    glScissor(static_cast<GLint>(frameClip_->min.x), static_cast<GLint>(frameClip_->min.y),
+              static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+}
+
+void Renderer::noteLabel(const void* label, const std::string& text, const Rect& area) {
+    labels_.insert_or_assign(label, DrawnLabel{text, area});
 }
 
 void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
@@ -587,14 +650,15 @@ void Renderer::drawShadows(const std::vector<ShapeBatch>& batches, const Lights&
     countDraw();
 }
 
-void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
+std::optional<Renderer::PlacedText> Renderer::placeText(const TextMesh& t, const Mat4& world, const Mat4& viewProj,
+                                                        glm::ivec2 drawable) {
     // Render the glyphs at the size the line takes on screen, so labels stay crisp.
     const Vec4 a = viewProj * world * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const Vec4 b = viewProj * world * Vec4(0.0f, t.characterSize, 0.0f, 1.0f);
-    if (a.w <= 0.0f || b.w <= 0.0f) return;
+    if (a.w <= 0.0f || b.w <= 0.0f) return std::nullopt;
     const Vec2 d = (Vec2(b) / b.w - Vec2(a) / a.w) * 0.5f * Vec2(drawable);
     const float linePixels = glm::length(d);
-    if (linePixels < 2.0f) return;
+    if (linePixels < 2.0f) return std::nullopt;
     // DejaVu's line is about 1.16 times its size; larger sizes snap to even pixels so
     // a label that shrinks in an animation does not make a texture every frame.
     int pixelSize = static_cast<int>(std::lround(linePixels / 1.164f));
@@ -609,7 +673,7 @@ void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewPr
                        : column == 2 ? TextCache::Align::Right
                                      : TextCache::Align::Center;
     const TextCache::Image* image = text_.get(t.text, pixelSize, t.bold, wrap, align);
-    if (!image) return;
+    if (!image) return std::nullopt;
     const float unitsPerPixel = t.characterSize / static_cast<float>(image->lineHeight);
     const Vec2 size = Vec2(image->texture.width, image->texture.height) * unitsPerPixel;
     const Vec2 centre((column == 0   ? 0.5f
@@ -620,7 +684,29 @@ void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewPr
                        : row == 2 ? 0.5f
                                   : 0.0f) *
                           size.y);
-    const Mat4 model = glm::scale(glm::translate(world, Vec3(centre, 0.0f)), Vec3(size, 1.0f));
+    PlacedText placed{image, glm::scale(glm::translate(world, Vec3(centre, 0.0f)), Vec3(size, 1.0f)), {}};
+    // Where the quad lands on screen, in pixels.
+    bool first = true;
+    for (const Vec2 corner : {Vec2(-0.5f, -0.5f), Vec2(0.5f, -0.5f), Vec2(-0.5f, 0.5f), Vec2(0.5f, 0.5f)}) {
+        const Vec4 clip = viewProj * placed.model * Vec4(corner, 0.0f, 1.0f);
+        if (clip.w <= 0.0f) { // crosses the camera: the whole screen may change
+            placed.area = Rect{Vec2(-1e9f), Vec2(1e9f)};
+            return placed;
+        }
+        const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(drawable);
+        placed.area =
+            first ? Rect{pixel, pixel} : Rect{glm::min(placed.area.min, pixel), glm::max(placed.area.max, pixel)};
+        first = false;
+    }
+    return placed;
+}
+
+void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
+    const auto placed = placeText(t, world, viewProj, drawable);
+    if (!placed) return;
+    noteLabel(&t, t.text, placed->area);
+    const TextCache::Image* image = placed->image;
+    const Mat4& model = placed->model;
     GlProgram* program = lit(false, false, true);
     if (!program) return;
     GlProgram& p = *program;

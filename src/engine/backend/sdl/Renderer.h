@@ -4,6 +4,7 @@
 #include "engine/RenderDefs.h"
 #include "engine/Rendering.h"
 #include "engine/Result.h"
+#include "engine/UI.h"
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/GlMesh.h"
 #include "engine/backend/sdl/GlProgram.h"
@@ -15,9 +16,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -46,8 +49,16 @@ public:
     Result<void> init();
     // Builds one program a later frame may need; true while more are left.
     bool prepareAhead();
+    // Whole: everything. ChangedLabels: only labels' texts changed since the last picture,
+    // so only where those labels were and are is drawn again.
+    enum class Scope { Whole, ChangedLabels };
     // The scene, then the overlay's UI over it (when there is one).
-    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable);
+    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope scope = Scope::Whole);
+    // The rectangle the frame draws in, when it draws in part of the screen only.
+    const std::optional<Rect>& frameClip() const { return frameClip_; }
+    void applyFrameClip() const;
+    // A label drawn in this frame, with the screen area it covers.
+    void noteLabel(const void* label, const std::string& text, const Rect& area);
 
     // A shape of that name replaces the one registered before.
     void registerShape(const ShapeDef& shape);
@@ -139,7 +150,17 @@ private:
     static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
     void drawBatches(std::vector<ShapeBatch>& batches);
     void drawShadows(const std::vector<ShapeBatch>& batches, const Lights& lights, const Mat4& viewProj);
+    struct PlacedText {
+        const TextCache::Image* image = nullptr;
+        Mat4 model{1.0f};
+        Rect area; // on screen, pixels
+    };
+    std::optional<PlacedText> placeText(const TextMesh& text, const Mat4& world, const Mat4& viewProj,
+                                        glm::ivec2 drawable);
     void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
+    // The part of the screen the labels whose texts changed cover, before and now; empty
+    // when none shows; none when the whole picture must be drawn.
+    std::optional<Rect> changedLabelArea(const FrameLists& lists, Scene& scene, Scene* overlay, glm::ivec2 drawable);
     static void applyLook(GlProgram& program, const ShapeLook& look);
     // The picture a material prints: its rectangle in an atlas, or else a texture of its own.
     Print printFor(const Material& material);
@@ -176,6 +197,12 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     RenderStats stats_;
     std::set<std::string> reported_;
+    struct DrawnLabel {
+        std::string text;
+        Rect area;
+    };
+    std::unordered_map<const void*, DrawnLabel> labels_; // by TextMesh or UIText
+    std::optional<Rect> frameClip_;
 };
 
 } // namespace engine

@@ -126,6 +126,12 @@ void SdlPlatform::render(Scene& scene, Scene* overlay) {
     ++presented_;
 }
 
+void SdlPlatform::renderChangedLabels(Scene& scene, Scene* overlay) {
+    renderer_->render(scene, overlay, drawable_, Renderer::Scope::ChangedLabels);
+    SDL_GL_SwapWindow(window_);
+    ++presented_;
+}
+
 bool SdlPlatform::prepareAhead() { return renderer_->prepareAhead(); }
 
 void SdlPlatform::registerShape(const ShapeDef& shape) {

@@ -46,6 +46,7 @@ public:
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
+    void renderChangedLabels(Scene& scene, Scene* overlay) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;

@@ -49,8 +49,8 @@ void UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
     drawRect(area, color, t.id);
 }
 
-void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
-    if (text.text.empty() || text.color.a <= 0.0f) return;
+std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const UIText& text, const Rect& r, float scale) {
+    if (text.text.empty() || text.color.a <= 0.0f) return std::nullopt;
     const int column = static_cast<int>(text.alignment) % 3;
     const int row = static_cast<int>(text.alignment) / 3;
     const auto align = column == 0   ? TextCache::Align::Left
@@ -59,14 +59,67 @@ void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
     const int wrap = std::max(1, static_cast<int>(std::floor(r.size().x)));
     const TextCache::Image* image = renderer_->text().get(text.text, pixelSize, text.bold, wrap, align);
-    if (!image) return;
+    if (!image) return std::nullopt;
     const Vec2 size(image->texture.width, image->texture.height);
     Vec2 at;
     at.x = column == 0 ? r.min.x : column == 2 ? r.max.x - size.x : r.center().x - size.x * 0.5f;
     at.y = row == 0 ? r.max.y - size.y : row == 2 ? r.min.y : r.center().y - size.y * 0.5f;
     // Whole pixels keep the glyphs exactly as SDL_ttf drew them.
     at = glm::floor(at + 0.5f);
-    drawRect({at, at + size}, text.color, image->texture.id);
+    return PlacedText{image->texture, {at, at + size}};
+}
+
+void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
+    const auto placed = placeText(text, r, scale);
+    if (!placed) return;
+    renderer_->noteLabel(&text, text.text, placed->area);
+    drawRect(placed->area, text.color, placed->texture.id);
+}
+
+void UiRenderer::forEachDrawn(Scene& scene, const std::function<void(const GameObject&, const UIRect&)>& visit) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene.findComponents<Canvas>())
+        if (visible(*c)) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) {
+        const Transform& root = canvas->transform();
+        for (const auto& object : scene.objects()) {
+            if (object->destroyed() || !object->activeInHierarchy()) continue;
+            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
+            const auto* rect = object->getComponent<UIRect>();
+            if (!rect) continue;
+            const auto* image = object->getComponent<UIImage>();
+            const auto* text = object->getComponent<UIText>();
+            if (!(image && image->enabled) && !(text && text->enabled)) continue;
+            visit(*object, *rect);
+        }
+    }
+}
+
+void UiRenderer::forEachText(Scene& scene, glm::ivec2 drawable,
+                             const std::function<void(const UIText&, const std::optional<Rect>&)>& visit) {
+    const float scale = Canvas::scaleFactor(drawable);
+    forEachDrawn(scene, [&](const GameObject& object, const UIRect& rect) {
+        const auto* text = object.getComponent<UIText>();
+        if (!text || !text->enabled) return;
+        const auto placed = placeText(*text, rect.screenRect(), scale);
+        visit(*text, placed ? std::optional<Rect>(placed->area) : std::nullopt);
+    });
+}
+
+void UiRenderer::scissor(const Rect* clip) const {
+    const std::optional<Rect>& frame = renderer_->frameClip();
+    if (!clip && !frame) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect r = clip ? *clip : *frame;
+    if (clip && frame) r = {glm::max(r.min, frame->min), glm::min(r.max, frame->max)};
+    const glm::ivec2 lo = glm::ivec2(glm::floor(r.min));
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::ceil(r.max)) - lo, glm::ivec2(0));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lo.x, lo.y, size.x, size.y);
 }
 
 bool UiRenderer::clipFor(const GameObject& object, Rect& clip) const {
@@ -84,12 +137,7 @@ bool UiRenderer::clipFor(const GameObject& object, Rect& clip) const {
 }
 
 void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.findComponents<Canvas>())
-        if (visible(*c)) canvases.push_back(c);
-    if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (!scene.findComponent<Canvas>()) return;
     screen_ = drawable;
     const float scale = Canvas::scaleFactor(drawable);
     program_.use();
@@ -100,36 +148,22 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    for (Canvas* canvas : canvases) {
-        const Transform& root = canvas->transform();
-        for (const auto& object : scene.objects()) {
-            if (object->destroyed() || !object->activeInHierarchy()) continue;
-            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
-            const auto* rect = object->getComponent<UIRect>();
-            if (!rect) continue;
-            const auto* image = object->getComponent<UIImage>();
-            const auto* text = object->getComponent<UIText>();
-            if (!(image && image->enabled) && !(text && text->enabled)) continue;
-            Rect clip;
-            if (clipFor(*object, clip)) {
-                const glm::ivec2 lo = glm::ivec2(glm::floor(clip.min));
-                const glm::ivec2 size = glm::max(glm::ivec2(glm::ceil(clip.max)) - lo, glm::ivec2(0));
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(lo.x, lo.y, size.x, size.y);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            const Rect r = rect->screenRect();
-            if (image && image->enabled) {
-                // A button that cannot be pressed shows it, greyed and see-through.
-                const auto* button = object->getComponent<UIButton>();
-                const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
-                drawImage(*image, r, tint);
-            }
-            if (text && text->enabled) drawText(*text, r, scale);
+    forEachDrawn(scene, [&](const GameObject& object, const UIRect& rect) {
+        const auto* image = object.getComponent<UIImage>();
+        const auto* text = object.getComponent<UIText>();
+        Rect clip;
+        const bool clipped = clipFor(object, clip);
+        scissor(clipped ? &clip : nullptr);
+        const Rect r = rect.screenRect();
+        if (image && image->enabled) {
+            // A button that cannot be pressed shows it, greyed and see-through.
+            const auto* button = object.getComponent<UIButton>();
+            const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
+            drawImage(*image, r, tint);
         }
-    }
-    glDisable(GL_SCISSOR_TEST);
+        if (text && text->enabled) drawText(*text, r, scale);
+    });
+    scissor(nullptr);
 }
 
 } // namespace engine

@@ -4,8 +4,11 @@
 #include "engine/Result.h"
 #include "engine/UI.h"
 #include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/TextureCache.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -19,11 +22,23 @@ public:
     explicit UiRenderer(Renderer& renderer) : renderer_(&renderer) {}
     Result<void> init();
     void render(Scene& scene, glm::ivec2 drawable);
+    // Each text the scene's UI shows, with the screen area it takes (none when it draws nothing).
+    void forEachText(Scene& scene, glm::ivec2 drawable,
+                     const std::function<void(const UIText&, const std::optional<Rect>&)>& visit);
 
 private:
     void drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv = Vec4(0.0f, 0.0f, 1.0f, 1.0f));
     void drawImage(const UIImage& image, const Rect& r, Color tint);
     void drawText(const UIText& text, const Rect& r, float scale);
+    struct PlacedText {
+        GlTexture texture;
+        Rect area;
+    };
+    std::optional<PlacedText> placeText(const UIText& text, const Rect& r, float scale);
+    // The visible canvases, by sorting order, and each object under them that draws.
+    void forEachDrawn(Scene& scene, const std::function<void(const GameObject&, const UIRect&)>& visit);
+    // Scissors to `clip` within the frame's own clip, or to the frame's clip alone.
+    void scissor(const Rect* clip) const;
     // The screen area the object may draw in: the intersection of its scroll views.
     bool clipFor(const GameObject& object, Rect& clip) const;
 
