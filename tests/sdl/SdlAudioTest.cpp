@@ -30,6 +30,9 @@ protected:
         if (IsSkipped()) return;
         show([](Scene& s) {
             s.createObject("music").addComponent<AudioSource>("sounds/music", true);
+            s.createObject("other music").addComponent<AudioSource>("sounds/music", true);
+            s.createObject("broken music").addComponent<AudioSource>("sounds/broken", true);
+            s.createObject("effect").addComponent<AudioSource>("sounds/music");
             s.createObject("broken").addComponent<AudioSource>("sounds/broken");
             s.createObject("missing").addComponent<AudioSource>("sounds/missing");
         });
@@ -79,6 +82,22 @@ TEST_F(SdlAudioTest, UnreadableAndMissingFilesAreReportedOnceAndStaySilent) {
     // The others still play.
     source("music").play();
     EXPECT_TRUE(source("music").isPlaying());
+}
+
+// Music streams from its file, one piece at a time; effects play beside it.
+TEST_F(SdlAudioTest, ANewPieceOfMusicTakesOverAndEffectsPlayBesideIt) {
+    source("music").play();
+    source("effect").play();
+    source("other music").play();
+    EXPECT_FALSE(source("music").isPlaying());
+    EXPECT_TRUE(source("other music").isPlaying());
+    EXPECT_TRUE(source("effect").isPlaying());
+    // Stopping a piece that no longer plays leaves the one that does.
+    source("music").stop();
+    EXPECT_TRUE(source("other music").isPlaying());
+    for (int i = 0; i < 3; ++i) source("broken music").play();
+    EXPECT_FALSE(source("broken music").isPlaying());
+    EXPECT_EQ(linesContaining("cannot load sound"), 1);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    stopMusic();
     for (auto& [file, c] : chunks_)
         if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
@@ -53,8 +54,38 @@ int SdlAudio::channelOf(const AudioSource& source) const {
     return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
 }
 
+void SdlAudio::playMusic(AudioSource& source, const std::filesystem::path& file) {
+    stopMusic();
+    music_ = Mix_LoadMUS(file.c_str());
+    if (!music_) {
+        if (badMusic_.insert(file.string()).second)
+            log_->error("cannot load sound " + file.string() + ": " + Mix_GetError());
+        return;
+    }
+    Mix_VolumeMusic(static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        stopMusic();
+        return;
+    }
+    musicSource_ = &source;
+}
+
+void SdlAudio::stopMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicSource_ = nullptr;
+}
+
 void SdlAudio::play(AudioSource& source, const std::filesystem::path& file) {
     if (!open_ || file.empty()) return;
+    // Music would take megabytes decoded; streamed it takes a buffer.
+    if (source.loop) {
+        stop(source);
+        playMusic(source, file);
+        return;
+    }
     Mix_Chunk* c = chunk(file);
     if (!c) return;
     // A source plays one sound at a time, as a phone's audio source does: a new play
@@ -69,6 +100,7 @@ void SdlAudio::play(AudioSource& source, const std::filesystem::path& file) {
 
 void SdlAudio::stop(const AudioSource& source) {
     if (!open_) return;
+    if (musicSource_ == &source) stopMusic();
     const int channel = channelOf(source);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -77,6 +109,7 @@ void SdlAudio::stop(const AudioSource& source) {
 
 bool SdlAudio::playing(const AudioSource& source) const {
     if (!open_) return false;
+    if (musicSource_ == &source) return Mix_PlayingMusic() != 0;
     const int channel = channelOf(source);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }

@@ -9,13 +9,16 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's spelling
 
 namespace engine {
 
 class AudioSource;
 
-// Sound effects and looping music through SDL2_mixer. Without an audio device the game
-// runs silent; a sound file that will not load is reported once and stays silent.
+// Sound effects and looping music through SDL2_mixer. Effects are decoded once and shared
+// by every source that plays them; a looping source is music, streamed from its file (one
+// at a time: a new one takes over). Without an audio device the game runs silent; a sound
+// file that will not load is reported once and stays silent.
 class SdlAudio {
 public:
     explicit SdlAudio(const BackendLog& log);
@@ -33,11 +36,16 @@ public:
 private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
     int channelOf(const AudioSource& source) const;
+    void playMusic(AudioSource& source, const std::filesystem::path& file);
+    void stopMusic();
 
     const BackendLog* log_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_; // by file; null when it failed to load
     std::vector<const AudioSource*> channels_; // which source each mixer channel plays
+    Mix_Music* music_ = nullptr;
+    const AudioSource* musicSource_ = nullptr;
+    std::set<std::string> badMusic_; // reported once
 };
 
 } // namespace engine
