@@ -12,6 +12,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 namespace engine {
 
@@ -137,7 +138,14 @@ void Renderer::registerShape(const ShapeDef& def) {
     shapes_.push_back(std::move(shape));
 }
 
-void Renderer::registerAtlas(const AtlasDef& def) {
+void Renderer::registerAtlas(const AtlasDef& def) { pendingAtlases_.push_back(def); }
+
+void Renderer::loadAtlases() {
+    // In the order they were registered, so later pictures still take over earlier ones.
+    for (const AtlasDef& def : std::exchange(pendingAtlases_, {})) loadAtlas(def);
+}
+
+void Renderer::loadAtlas(const AtlasDef& def) {
     const GlTexture image = textures_.get(def.image.file, def.mipLevels);
     if (!image) {
         logOnce("atlas " + def.image.path + " did not load; its pictures draw from their own textures, one draw each");
@@ -199,6 +207,7 @@ GlMesh* Renderer::shapeMesh(MeshShape shape) {
 Renderer::Print Renderer::printFor(const Material& material) {
     Print print;
     if (!material.texture.valid()) return print;
+    loadAtlases();
     if (const auto it = pictures_.find(material.texture.path); it != pictures_.end()) {
         print.has = true;
         print.atlas = it->second.atlas;
@@ -263,6 +272,7 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
         }
         const Shape* shape = m->shape == MeshShape::Custom ? customShape(*m) : nullptr;
         if (m->shape == MeshShape::Custom && !shape) continue;
+        if (shape) loadAtlases();
         const Mat4 world = m->transform().localToWorldMatrix();
         if (m->material.transparent) {
             lists.blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});

@@ -62,7 +62,8 @@ public:
 
     // A shape of that name replaces the one registered before.
     void registerShape(const ShapeDef& shape);
-    // A later atlas takes over the pictures it shares with an earlier one.
+    // A later atlas takes over the pictures it shares with an earlier one. Its image loads
+    // when a custom shape is first drawn, so a scene without any never holds it.
     void registerAtlas(const AtlasDef& atlas);
     // A picture's rectangle in pixels as texture units of its atlas image, half a texel in
     // from each edge so that filtering never reads the next picture.
@@ -167,6 +168,8 @@ private:
     // The registered shape a renderer names; null (reported once) when there is none.
     const Shape* customShape(const MeshRenderer& mesh);
     GlMesh& customMesh(const Shape& shape, Vec3 size);
+    void loadAtlases();
+    void loadAtlas(const AtlasDef& atlas);
     GlMesh* shapeMesh(MeshShape shape);
     void logOnce(const std::string& text);
 
@@ -177,6 +180,7 @@ private:
     // Shapes stay where they were first put, so batches keep one order from frame to frame.
     std::vector<std::unique_ptr<Shape>> shapes_;
     std::map<std::string, std::size_t, std::less<>> shapeIndex_;
+    std::vector<AtlasDef> pendingAtlases_;
     std::vector<GlTexture> atlases_;
     std::map<std::string, AtlasPicture, std::less<>> pictures_;
     struct LitProgram {

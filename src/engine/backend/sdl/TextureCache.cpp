@@ -7,8 +7,10 @@ namespace engine {
 
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     if (!surface) return {};
-    // ABGR8888 is R, G, B, A in memory on little-endian machines: GL's RGBA bytes.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    // ABGR8888 is R, G, B, A in memory on little-endian machines: GL's RGBA bytes. A decoded
+    // PNG mostly is that already, and a second copy of a large picture is only a peak.
+    const bool asIs = surface->format->format == SDL_PIXELFORMAT_ABGR8888 && surface->pitch % 4 == 0;
+    SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!rgba) return {};
     GlTexture t{0, rgba->w, rgba->h};
     glGenTextures(1, &t.id);
@@ -27,7 +29,7 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
-    SDL_FreeSurface(rgba);
+    if (rgba != surface) SDL_FreeSurface(rgba);
     return t;
 }
 
