@@ -44,7 +44,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
+    requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) // NOLINT(google-explicit-constructor): as a derived pointer converts
         : Ref(other.get()) {}
 
