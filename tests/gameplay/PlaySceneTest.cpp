@@ -362,6 +362,10 @@ TEST(Shuffle, ThreeShufflesThenTheButtonOnlyClicks) {
     ASSERT_EQ(t.objectsNamed("select"), 1);
     for (const char* left : {"2", "1", "0"}) {
         SCOPED_TRACE(left);
+        // One face on every block: three free pairs, more than a real deal of this board
+        // gives, so the counter must be rewritten by the shuffle to match.
+        t.deal(std::vector<int>(12, 9));
+        ASSERT_EQ(t.text("freePairText"), "3");
         t.tap("shuffle_button");
         EXPECT_TRUE(t.active("transparentLock"));
         EXPECT_TRUE(t.active("shuffleIcon"));
