@@ -80,8 +80,8 @@ void dialogFrame(Scene& scene, const DialogDef& def) {
         float x;
     };
     const Vec3 ok = def.okPosition;
-    for (const Answer& a : {Answer{def.okName, "ui/button_ok", "\u2713", ok.x},
-                            Answer{def.noName, "ui/button_no", "\u2715", -ok.x}}) {
+    for (const Answer& a :
+         {Answer{def.okName, "ui/button_ok", "\u2713", ok.x}, Answer{def.noName, "ui/button_no", "\u2715", -ok.x}}) {
         GameObject& answer = button(scene, {.picture = {.name = a.name,
                                                         .parent = def.parent,
                                                         .position = {a.x, ok.y, ok.z},

@@ -50,8 +50,8 @@ struct LabelDef {
 engine::TextMesh& label(engine::Scene& scene, const LabelDef& def);
 
 struct ButtonDef {
-    PictureDef picture{};   // the look; the pick area has its size
-    float pickDepth = 0.2f; // thickness of the pick area
+    PictureDef picture{};    // the look; the pick area has its size
+    float pickDepth = 0.2f;  // thickness of the pick area
     std::string pressClip{}; // a squeeze-and-release clip of this name; empty: none
 };
 // A short squeeze and release of the object's scale.
