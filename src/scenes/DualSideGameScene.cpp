@@ -267,15 +267,15 @@ struct DialogLine {
 // leave-level request over a result) is lifted towards the camera by `lift`, so that it is
 // hit first, and draws in a later `order` band.
 struct PlayDialog {
-    const char* path;
-    const char* name;
-    float lift;
-    int order;
-    const char* okName;
-    const char* noName;
-    float headerY;
-    std::vector<DialogLine> lines;
-    void (*build)(GameObject& root, const PlayDialog& def);
+    const char* path = "";
+    const char* name = "";
+    float lift = 0.0f;
+    int order = kResultDialogOrder;
+    const char* okName = "messageOkButton";
+    const char* noName = "messageNoButton";
+    float headerY = 0.5f;
+    std::vector<DialogLine> lines{}; // under the header, each to a field of the behaviour
+    void (*build)(GameObject& root, const PlayDialog& def) = nullptr;
 };
 
 // The dialog's picture under a "content" part: a dimming veil over the board, the panel
@@ -335,44 +335,32 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 
 const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
-        {"dialogs/youWinMessage",
-         "youWinMessage",
-         0.0f,
-         kResultDialogOrder,
-         "messageOkButton",
-         "messageNoButton",
-         0.55f,
-         {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
-         buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput, &winMessage::playAgainText>},
-        {"dialogs/youLooseMessage",
-         "youLooseMessage",
-         0.0f,
-         kResultDialogOrder,
-         "messageOkButton",
-         "messageNoButton",
-         0.5f,
-         {{"playAgainText", 0.0f}},
-         buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>},
-        {"dialogs/levelExitMessage",
-         "levelExitMessage",
-         0.15f,
-         kLeaveDialogOrder,
-         "messageOkButton",
-         "messageNoButton",
-         0.55f,
-         {{"ifYouStopGameText", 0.0f, 0.19f}},
-         buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
+        {.path = "dialogs/youWinMessage",
+         .name = "youWinMessage",
+         .headerY = 0.55f,
+         .lines = {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
+         .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
+                                  &winMessage::playAgainText>},
+        {.path = "dialogs/youLooseMessage",
+         .name = "youLooseMessage",
+         .lines = {{"playAgainText", 0.0f}},
+         .build = buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>},
+        {.path = "dialogs/levelExitMessage",
+         .name = "levelExitMessage",
+         .lift = 0.15f,
+         .order = kLeaveDialogOrder,
+         .headerY = 0.55f,
+         .lines = {{"ifYouStopGameText", 0.0f, 0.19f}},
+         .build =
+             buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
         // Until the campaign's own dialog exists a campaign win shows this stand-in.
-        {"dialogs/winOnMapMessage",
-         "winOnMapMessage",
-         0.0f,
-         kResultDialogOrder,
-         "messageReplayButton",
-         "messageMapButton",
-         0.5f,
-         {{"timeTextOutput", 0.0f}},
-         buildPlayDialog<winOnMapMessagePlaceholder, &winOnMapMessagePlaceholder::headerText,
-                         &winOnMapMessagePlaceholder::timeTextOutput>},
+        {.path = "dialogs/winOnMapMessage",
+         .name = "winOnMapMessage",
+         .okName = "messageReplayButton",
+         .noName = "messageMapButton",
+         .lines = {{"timeTextOutput", 0.0f}},
+         .build = buildPlayDialog<winOnMapMessagePlaceholder, &winOnMapMessagePlaceholder::headerText,
+                                  &winOnMapMessagePlaceholder::timeTextOutput>},
     };
     return dialogs;
 }

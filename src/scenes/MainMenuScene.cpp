@@ -37,11 +37,11 @@ const Vec2 kDialogButton{1.05f, 0.35f};
 // The menu's dialogs: the shared frame with its two answers, and the labels that the
 // dialog's behaviour fills in.
 struct MenuDialog {
-    const char* path;
-    const char* name;
-    float answersY;
-    std::vector<LabelDef> labels; // the header first; parent and z are filled in
-    void (*build)(GameObject& root, const MenuDialog& def);
+    const char* path = "";
+    const char* name = "";
+    float answersY = -0.5f;
+    std::vector<LabelDef> labels{}; // the header first; parent, z and drawing order are filled in
+    void (*build)(GameObject& root, const MenuDialog& def) = nullptr;
 };
 
 // Builds the dialog and hands its labels, in the listed order, to the listed fields of
@@ -67,17 +67,18 @@ void buildMenuDialog(GameObject& root, const MenuDialog& def) {
 
 const std::vector<MenuDialog>& menuDialogs() {
     static const std::vector<MenuDialog> dialogs{
-        {kExitDialog,
-         "exitGameMessage",
-         -0.5f,
-         {{.name = "headerText", .position = {0, 0.3f, 0}, .characterSize = 0.28f, .color = kInk, .bold = true}},
-         buildMenuDialog<gameExitMessage, &gameExitMessage::headerText>},
-        {kRateDialog,
-         "rateGameMessage",
-         -0.62f,
-         {{.name = "headerText", .position = {0, 0.56f, 0}, .characterSize = 0.24f, .color = kJade, .bold = true},
-          {.name = "rateAppPleaseText", .position = {0, 0.02f, 0}, .characterSize = 0.16f, .color = kInk}},
-         buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
+        {.path = kExitDialog,
+         .name = "exitGameMessage",
+         .labels =
+             {{.name = "headerText", .position = {0, 0.3f, 0}, .characterSize = 0.28f, .color = kInk, .bold = true}},
+         .build = buildMenuDialog<gameExitMessage, &gameExitMessage::headerText>},
+        {.path = kRateDialog,
+         .name = "rateGameMessage",
+         .answersY = -0.62f,
+         .labels =
+             {{.name = "headerText", .position = {0, 0.56f, 0}, .characterSize = 0.24f, .color = kJade, .bold = true},
+              {.name = "rateAppPleaseText", .position = {0, 0.02f, 0}, .characterSize = 0.16f, .color = kInk}},
+         .build = buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
     };
     return dialogs;
 }
