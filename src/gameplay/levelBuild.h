@@ -28,7 +28,8 @@ class touchControl;
 // itself on the texts of its counters, so every count goes through a label.
 class levelBuild : public engine::Component {
 public:
-    // Assigned by the scene, every one of them: set-up looks nothing up by name.
+    // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
+    // buttons and directLight below: set-up looks nothing up by name.
     engine::Ref<InterstitialAdShow> interstitial;
     const engine::Template* youWinMessage = nullptr;
     const engine::Template* winOnMapMessage = nullptr;
