@@ -16,6 +16,9 @@
 #include "gameplay/winOnMapMessagePlaceholder.h"
 #include "scenes/PlaySceneLayout.h"
 #include "scenes/SceneParts.h"
+#include "services/AdInitialize.h"
+#include "services/BannerAd.h"
+#include "services/BannerAdLoader.h"
 #include "services/InterstitialAdShow.h"
 
 #include <string>
@@ -372,8 +375,27 @@ void registerDialogTemplates(Resources& resources) {
 
 // ---- The scene --------------------------------------------------------------------------
 
+// The publisher's ad units; none yet, so the scene runs the SDK's test adverts
+// (docs/adverts.md).
+constexpr bool kTestAdverts = true;
+constexpr const char* kBannerUnitId = "";
+constexpr const char* kInterstitialUnitId = "";
+
+// The SDK starts before the banner and the interstitial read its test mode, so these are
+// the scene's first objects.
+void buildAdverts(Scene& scene) {
+    auto& sdk = scene.createObject("AdInitialize").addComponent<AdInitialize>();
+    sdk.IsTest = kTestAdverts;
+    GameObject& bannerObject = scene.createObject("BannerAd");
+    auto& banner = bannerObject.addComponent<BannerAd>();
+    banner.bannerID = kBannerUnitId;
+    banner.adPosition = adsdk::AdPosition::Bottom;
+    bannerObject.addComponent<BannerAdLoader>();
+}
+
 void buildDualSideGame(Scene& scene) {
     Resources& resources = scene.runtime().resources();
+    buildAdverts(scene);
 
     GameObject& camera = scene.createObject("Main Camera");
     touchControl& touch = buildCamera(camera);
@@ -429,6 +451,7 @@ void buildDualSideGame(Scene& scene) {
     }
 
     auto& interstitial = scene.createObject("InterstitialAd").addComponent<InterstitialAdShow>();
+    interstitial.interstitialID = kInterstitialUnitId;
 
     // Last of the scene's components, so it starts and updates after everything it drives.
     auto& controller = camera.addComponent<levelBuild>();
