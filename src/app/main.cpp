@@ -12,6 +12,9 @@
 #ifdef QUINTARO_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/SdlPlatform.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserMainLoop.h"
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -113,8 +116,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A window with nothing scripted is the game itself: play until the player quits.
-    if (!o.headless && !scripted)
+    if (!o.headless && !scripted) {
+#ifdef __EMSCRIPTEN__
+        engine::runBrowserMainLoop(runtime);
+#else
         while (runtime.frame()) {
         }
+#endif
+    }
     return exitCode;
 }

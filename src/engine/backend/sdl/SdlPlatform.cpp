@@ -12,6 +12,10 @@
 #include <SDL2/SDL_image.h>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserServices.h"
+#endif
+
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
@@ -128,7 +132,13 @@ void SdlPlatform::stopSound(AudioSource& source) {
 
 bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }
 
-bool SdlPlatform::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlPlatform::openURL(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    return openInBrowserTab(url);
+#else
+    return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
 
 void SdlPlatform::setScreenAwake(bool awake) {
     if (awake) SDL_DisableScreenSaver();
@@ -163,11 +173,15 @@ std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, s
 }
 
 std::filesystem::path sdlDataFolder() {
+#ifdef __EMSCRIPTEN__
+    return browserDataFolder();
+#else
     char* path = SDL_GetPrefPath("Tavren", "Quintaro");
     if (!path) return std::filesystem::path(".") / "Tavren" / "Quintaro";
     std::filesystem::path out(path);
     SDL_free(path);
     return out;
+#endif
 }
 
 std::optional<std::string> sdlReadFile(const std::filesystem::path& file) { return readFileWithSdl(file); }
