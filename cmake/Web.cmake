@@ -67,16 +67,23 @@ function(quintaro_web_page target)
     TARGET ${target}
     APPEND
     PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/library-functions.json")
-  # The page is ours (emcc's own needs an HTML minifier Debian lacks); assets re-package
-  # when they change.
-  configure_file("${web}/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
-  # Compressed copies beside the files, for servers that send them to browsers asking for gzip.
+  # The page is ours (emcc's own needs an HTML minifier Debian lacks), with compressed
+  # copies of the files beside them for servers that send those to browsers asking for
+  # gzip. Assets re-package when they change.
   add_custom_command(
     TARGET ${target}
     POST_BUILD
-    COMMAND gzip -9 -n -k -f index.html quintaro.js quintaro.wasm quintaro.data
+    COMMAND gzip -9 -n -k -f quintaro.js quintaro.wasm quintaro.data
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     VERBATIM)
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_BINARY_DIR}/index.html.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy "${web}/index.html" "${CMAKE_BINARY_DIR}/index.html"
+    COMMAND gzip -9 -n -k -f index.html
+    DEPENDS "${web}/index.html"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${QUINTARO_ASSETS_DIR}/*")
   set_property(
     TARGET ${target}

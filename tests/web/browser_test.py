@@ -1,0 +1,405 @@
+#!/usr/bin/python3
+"""The browser build, played in Debian's headless Chromium as a player would on a phone.
+
+    tests/web/browser_test.py [BUILD_DIR] [--out DIR] [--chromium PATH]
+
+Serves BUILD_DIR (default build-web) on 127.0.0.1 with busybox httpd, opens the page at a
+phone's size (412x915 CSS pixels at pixel ratio 2.625) with software WebGL 2, and plays:
+start-up to the menu (through the consent gate and the splash where the game has them),
+the sound switch with the mouse, the new-game screen and its skin switch with fingers,
+the first level (a free pair removed, the board turned by a swipe), the leave dialog by the
+back key; then a reload, which must find every choice stored; then the largest layout, whose
+frame times go to the report. Screenshots of each step go to DIR (default
+BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
+Exits 77 (skipped) when BUILD_DIR holds no page."""
+
+import argparse
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT, SCALE = 412, 915, 2.625
+FrameClockWindow = 60  # frames of the largest layout that the report averages
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    """busybox httpd on a free loopback port, sending the .gz copies to gzip clients."""
+
+    def __init__(self, root):
+        self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n")
+        self.conf.close()
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.process = subprocess.Popen(
+            ["busybox", "httpd", "-f", "-p", "127.0.0.1:%d" % self.port, "-h", root, "-c", self.conf.name])
+        self.url = "http://127.0.0.1:%d/" % self.port
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                urllib.request.urlopen(self.url, timeout=1).close()
+                return
+            except OSError:
+                time.sleep(0.1)
+        raise Failure("busybox httpd did not answer on " + self.url)
+
+    def headers(self, path):
+        request = urllib.request.Request(self.url + path, headers={"Accept-Encoding": "gzip"}, method="HEAD")
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            return reply.headers
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        os.unlink(self.conf.name)
+
+
+class Game:
+    """The page as the test plays it: the game's dump, object locations and input."""
+
+    def __init__(self, browser, out):
+        self.b = browser
+        self.out = out
+        self.shots = []
+        self.log = []
+
+    def wait(self, what, predicate, timeout=30.0, step=0.1):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            self.b.pump(step)
+
+    def dump(self):
+        d = self.b.evaluate("typeof quintaroDump === 'function' && Module.calledRun ? quintaroDump() : null")
+        if d:
+            self.log.extend(d.get("log", []))
+        return d
+
+    def stats(self):
+        return self.b.evaluate("quintaroStats()")
+
+    def scene(self):
+        d = self.dump()
+        return d["scene"] if d else None
+
+    def wait_scene(self, name, timeout=30.0):
+        self.wait("scene " + name, lambda: self.scene() == name, timeout)
+        self.frames(2)  # its first frames settle
+
+    def wait_first_frame(self, timeout=90.0):
+        self.wait("the first frame", lambda: self.b.evaluate(
+            "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"), timeout)
+
+    def objects(self, d=None):
+        d = d or self.dump()
+        return d["objects"]
+
+    def find(self, name, d=None):
+        for o in self.objects(d):
+            if o["name"] == name:
+                return o
+        return None
+
+    def text(self, name):
+        o = self.find(name)
+        return o.get("text") if o else None
+
+    def locate(self, name):
+        p = self.b.evaluate("quintaroLocate(%s)" % json.dumps(name))
+        check(p is not None, "no object %r on screen in scene %r" % (name, self.scene()))
+        check(0 <= p["x"] <= WIDTH and 0 <= p["y"] <= HEIGHT, "%r is off the page at %r" % (name, p))
+        return p["x"], p["y"]
+
+    def frame_count(self):
+        return self.b.evaluate("quintaroStats().frames")
+
+    def frames(self, n):
+        """Waits until the game has run n more frames: software WebGL at a phone's pixel
+        count draws only a few frames a second, so waits count frames, not seconds."""
+        target = self.frame_count() + n
+        self.wait("%d frames" % n, lambda: self.frame_count() >= target, 30, 0.02)
+
+    def tap(self, name):
+        x, y = self.locate(name)
+        self.b.touch("touchStart", [(x, y)])
+        self.b.touch("touchEnd", [])
+        self.frames(3)
+
+    def click(self, name):
+        """The mouse plays as one finger."""
+        x, y = self.locate(name)
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.b.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                     "clickCount": 1})
+        self.frames(3)
+
+    def swipe(self, x1, y1, x2, y2, steps=4):
+        self.b.touch("touchStart", [(x1, y1)])
+        for i in range(1, steps + 1):
+            self.frames(1)
+            self.b.touch("touchMove", [(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)])
+        self.frames(1)
+        self.b.touch("touchEnd", [])
+        self.frames(3)
+
+    def wait_game_time(self, seconds):
+        """Waits until the game's clock has gone on by `seconds` (a slow frame counts at most
+        0.1 s there, so this is the game's own idea of a wait)."""
+        start = self.dump()["time"]
+        self.wait("%.1f s of game time" % seconds, lambda: self.dump()["time"] >= start + seconds, 60, 0.05)
+
+    def back_key(self):
+        self.b.key("Escape", "Escape", 27)
+        self.frames(3)
+
+    def stored(self):
+        """Waits until the page has written every store to IndexedDB."""
+        self.wait("the stores to reach IndexedDB", lambda: not self.b.evaluate("Module.quintaroStoring()"), 10)
+
+    def screenshot(self, name):
+        check(self.b.evaluate("document.getElementById('loading').hidden"),
+              "the loading panel is up at %r: %s" % (name, self.b.evaluate(
+                  "document.getElementById('status').textContent")))
+        path = self.b.screenshot(os.path.join(self.out, name + ".png"))
+        check_picture(path)
+        self.shots.append(path)
+        return path
+
+
+def check_picture(path):
+    """A real picture: the phone's full size in pixels, many colours, no colour covering
+    nearly all of it."""
+    from PIL import Image
+    with Image.open(path) as image:
+        rgb = image.convert("RGB")
+        check(rgb.size == (round(WIDTH * SCALE), round(HEIGHT * SCALE)),
+              "%s is %dx%d, not the phone's pixels" % ((path,) + rgb.size))
+        small = rgb.resize((103, 229))
+        colours = small.getcolors(maxcolors=small.size[0] * small.size[1])
+        top = max((n for n, _ in colours), default=0)
+        total = small.size[0] * small.size[1]
+        check(len(colours) > 200, "%s has only %d colours: not a drawn scene" % (path, len(colours)))
+        check(top < 0.6 * total, "%s is mostly one colour" % path)
+
+
+def pass_start_up(game, shots):
+    """From the start scene to the menu: the consent gate (its button pressed where it is
+    shown) and the splash (waited out), as far as the game has them."""
+    consent = re.compile(r"(^ppB$|accept|consent|okay)", re.IGNORECASE)
+    deadline = time.monotonic() + 30
+    pressed = False
+    while True:
+        d = game.dump()
+        if d and d["scene"] == "mainmenu":
+            game.frames(2)
+            return
+        check(time.monotonic() < deadline, "start-up did not reach the menu (scene %r)" % (d and d["scene"]))
+        if d and not pressed:
+            button = next((o for o in d["objects"] if o["active"] and consent.search(o["name"])), None)
+            if button:
+                if shots:
+                    game.screenshot("gate")
+                game.tap(button["name"])
+                pressed = True
+        game.b.pump(0.2)
+
+
+def remove_free_pair(game):
+    """Removes a pair of free blocks with the same face from the side facing the player and
+    returns the names of the two. Free blocks carry a child "mark" (free from either side of
+    a double-sided board), so the blocks of a face with two marks are tapped in turn until
+    the block count drops by two."""
+    d = game.dump()
+    on_board = blocks(d)
+    count = int(game.find("blockCountText", d)["text"])
+    check(count == len(on_board), "the block counter reads %d for %d blocks" % (count, len(on_board)))
+    marks = [o["position"] for o in d["objects"] if o["name"] == "mark" and o["active"]]
+
+    def marked(position):
+        return any(all(abs(a - b) < 1e-3 for a, b in zip(position, m)) for m in marks)
+
+    faces = {}
+    for name, position in on_board.items():
+        if marked(position):
+            faces.setdefault(name.split("_")[6], []).append(name)  # y_L_z_R_x_C_FACE_INDEX
+    for candidates in faces.values():
+        if len(candidates) < 2:
+            continue
+        for name in candidates:
+            game.tap(name)
+            if game.text("blockCountText") == str(count - 2):
+                game.wait_game_time(0.6)  # removed blocks leave after 0.5 s
+                gone = sorted(set(on_board) - set(blocks(game.dump())))
+                check(len(gone) == 2 and gone[0].split("_")[6] == gone[1].split("_")[6],
+                      "the pair removed was not two blocks of one face: %r" % gone)
+                return gone
+    raise Failure("no free pair could be removed (%d blocks)" % count)
+
+
+def blocks(d):
+    return {o["name"]: o["position"] for o in d["objects"] if o["tag"] == "block"}
+
+
+def play(args, report):
+    page = os.path.join(args.build, "index.html")
+    if not os.path.exists(page):
+        print("browser test skipped: no web build in %s (scripts/web.sh --no-serve builds it)" % args.build)
+        return SKIP
+    os.makedirs(args.out, exist_ok=True)
+    server = Server(args.build)
+    lines = []
+    browser = None
+    try:
+        wasm = server.headers("quintaro.wasm")
+        check(wasm.get("Content-Type") == "application/wasm", "quintaro.wasm is served as %s" % wasm.get(
+            "Content-Type"))
+        check(wasm.get("Content-Encoding") == "gzip", "quintaro.wasm is not sent compressed")
+
+        browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE, log=lines.append)
+        game = Game(browser, args.out)
+
+        # First visit: a fresh profile, so nothing is stored yet.
+        # A fixed seed deals the same board every run.
+        browser.navigate(server.url + "?seed=1")
+        game.wait_first_frame()
+        pass_start_up(game, shots=True)
+        first = game.stats()
+        report["firstFrameMs"] = round(first["firstFrameMs"])
+        report["firstMenuFrameMs"] = round(first["sceneFirstFrameMs"]["mainmenu"])
+        game.screenshot("menu")
+        menu = game.dump()
+        sound = menu["prefs"].get("Sound", 1)
+        launches = menu["prefs"].get("GameLaunch", 0)
+
+        game.click("mainmenu_soundbutton")
+        game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 5)
+
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        skin = game.text("skinNameText")
+        game.tap("gui_switcher1")
+        game.wait("the skin switch", lambda: game.text("skinNameText") not in (None, skin), 5)
+        new_skin = game.text("skinNameText")
+        check(game.text("CurrentLevelNumberMesh").startswith("1 /"), "the carousel does not start at level 1")
+        game.screenshot("newgame")
+
+        game.tap("gui_pushGameButton")
+        game.wait_scene("dualSideGame")
+        game.wait("the board", lambda: len(blocks(game.dump())) > 0, 10)
+        gestures = game.find("Gestures")
+        if gestures and gestures["active"]:
+            game.tap("Gestures")
+        report["removedPair"] = remove_free_pair(game)
+
+        before = blocks(game.dump())
+        game.swipe(WIDTH * 0.15, HEIGHT * 0.5, WIDTH * 0.85, HEIGHT * 0.47)
+        game.wait_game_time(1.0)  # the turn's clip
+        after = blocks(game.dump())
+        check(set(before) == set(after), "the swipe changed the blocks on the board")
+        moved = sum(1 for n in before if max(abs(a - b) for a, b in zip(before[n], after[n])) > 0.1)
+        check(moved > len(before) // 2, "the swipe did not turn the board (%d of %d blocks moved)" % (
+            moved, len(before)))
+        game.screenshot("game")
+
+        game.back_key()
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 5)
+        game.screenshot("dialog")
+        game.stored()
+
+        # Second visit: the same profile, so IndexedDB must give every choice back.
+        browser.reload()
+        game.wait_first_frame()
+        pass_start_up(game, shots=False)
+        again = game.dump()
+        check(again["prefs"].get("Sound") == 1 - sound, "the sound switch was not kept: %r" % again["prefs"])
+        check(again["prefs"].get("GameLaunch", 0) > launches, "the menu-start count was not kept: %r" % (
+            again["prefs"],))
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        check(game.text("skinNameText") == new_skin, "the skin switch was not kept: %r" % game.text(
+            "skinNameText"))
+
+        # The largest layout: the carousel wraps from the first level to the last.
+        game.tap("gui_arrow_left")
+        game.wait("the last level", lambda: re.match(r"(\d+) / \1$", game.text("CurrentLevelNumberMesh") or ""), 5)
+        game.tap("gui_pushGameButton")
+        game.wait_scene("dualSideGame")
+        game.frames(FrameClockWindow)
+        largest = game.stats()
+        report["largestLayout"] = {"blocks": len(blocks(game.dump())), "frames": largest["recent"]["count"],
+                                   "workMeanMs": round(largest["recent"]["workMeanMs"], 2),
+                                   "workMaxMs": round(largest["recent"]["workMaxMs"], 2),
+                                   "intervalMeanMs": round(largest["recent"]["intervalMeanMs"], 2)}
+        game.screenshot("largest")
+
+        check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
+            browser.console_errors))
+        report["screenshots"] = game.shots
+        return 0
+    except Failure:
+        if browser:
+            try:
+                browser.screenshot(os.path.join(args.out, "failure.png"))
+            except Exception:
+                pass
+        if lines:
+            print("browser console (last lines):\n  " + "\n  ".join(lines[-40:]), file=sys.stderr)
+        raise
+    finally:
+        if browser:
+            browser.close()
+        server.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build-web")
+    parser.add_argument("--out")
+    parser.add_argument("--chromium", default="chromium")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    args.out = os.path.abspath(args.out or os.path.join(args.build, "browser-test"))
+    report = {}
+    try:
+        status = play(args, report)
+    except (Failure, cdp.ProtocolError) as e:
+        print("browser test FAILED: %s" % e, file=sys.stderr)
+        return 1
+    if status == 0:
+        for f in ("quintaro.wasm", "quintaro.data", "quintaro.js", "index.html"):
+            path = os.path.join(args.build, f)
+            report.setdefault("bytes", {})[f] = {"plain": os.path.getsize(path),
+                                                 "gzip": os.path.getsize(path + ".gz")}
+        with open(os.path.join(args.out, "report.json"), "w") as f:
+            json.dump(report, f, indent=2)
+        print(json.dumps(report, indent=2))
+        print("browser test passed")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
