@@ -2,7 +2,8 @@
 # Builds the game for the browser into build-web/ and serves it on this machine:
 #   scripts/web.sh              build, then serve http://localhost:8080/ until Ctrl-C
 #   scripts/web.sh --no-serve   build only
-# PORT=N chooses another port; QUINTARO_WEB_BUILD_DIR another build folder.
+# PORT=N chooses another port, HOST=ADDRESS another address to listen on (0.0.0.0: every
+# network of this machine, for a phone nearby); QUINTARO_WEB_BUILD_DIR another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,7 @@ for arg in "$@"; do
 done
 build="${QUINTARO_WEB_BUILD_DIR:-build-web}"
 port="${PORT:-8080}"
+host="${HOST:-127.0.0.1}"
 
 prefix=$(scripts/web-deps.sh | tail -n 1)
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -38,4 +40,4 @@ done
 
 [ "$serve" -eq 1 ] || exit 0
 echo "Serving $build on http://localhost:$port/ (Ctrl-C stops)"
-exec busybox httpd -f -p "127.0.0.1:$port" -h "$build" -c "$PWD/$build/httpd.conf"
+exec busybox httpd -f -p "$host:$port" -h "$build" -c "$PWD/$build/httpd.conf"

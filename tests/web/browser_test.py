@@ -6,7 +6,7 @@
 Serves BUILD_DIR (default build-web) on 127.0.0.1 with busybox httpd, opens the page at a
 phone's size (412x915 CSS pixels at pixel ratio 2.625) with software WebGL 2, and plays:
 start-up to the menu (through the consent gate and the splash where the game has them),
-the sound switch with the mouse, the new-game screen and its skin switch with fingers,
+in Russian (the browser's first language), the sound switch with the mouse, the new-game screen and its skin switch with fingers,
 the first level (a free pair removed, the board turned by a swipe), the leave dialog by the
 back key; then a reload, which must find every choice stored; then the largest layout, whose
 frame times go to the report. Screenshots of each step go to DIR (default
@@ -29,7 +29,7 @@ import cdp  # noqa: E402
 
 SKIP = 77
 WIDTH, HEIGHT, SCALE = 412, 915, 2.625
-FrameClockWindow = 60  # frames of the largest layout that the report averages
+FRAMES_MEASURED = 20  # frames of the largest layout that the report averages
 
 
 class Failure(AssertionError):
@@ -82,6 +82,7 @@ class Game:
         self.out = out
         self.shots = []
         self.log = []
+        self.started = time.monotonic()
 
     def wait(self, what, predicate, timeout=30.0, step=0.1):
         deadline = time.monotonic() + timeout
@@ -141,7 +142,7 @@ class Game:
         """Waits until the game has run n more frames: software WebGL at a phone's pixel
         count draws only a few frames a second, so waits count frames, not seconds."""
         target = self.frame_count() + n
-        self.wait("%d frames" % n, lambda: self.frame_count() >= target, 30, 0.02)
+        self.wait("%d frames" % n, lambda: self.frame_count() >= target, 30 + 5 * n, 0.02)
 
     def tap(self, name):
         x, y = self.locate(name)
@@ -185,6 +186,7 @@ class Game:
               "the loading panel is up at %r: %s" % (name, self.b.evaluate(
                   "document.getElementById('status').textContent")))
         path = self.b.screenshot(os.path.join(self.out, name + ".png"))
+        print("%6.1f s  %s" % (time.monotonic() - self.started, name), flush=True)
         check_picture(path)
         self.shots.append(path)
         return path
@@ -242,13 +244,19 @@ def remove_free_pair(game):
     def marked(position):
         return any(all(abs(a - b) < 1e-3 for a, b in zip(position, m)) for m in marks)
 
+    camera = game.find("Main Camera", d)["position"]
+
+    def distance(name):
+        return sum((a - b) ** 2 for a, b in zip(on_board[name], camera))
+
     faces = {}
     for name, position in on_board.items():
         if marked(position):
             faces.setdefault(name.split("_")[6], []).append(name)  # y_L_z_R_x_C_FACE_INDEX
-    for candidates in faces.values():
-        if len(candidates) < 2:
-            continue
+    # Blocks nearest the camera are the likeliest to be free on the side facing it.
+    groups = sorted((sorted(names, key=distance) for names in faces.values() if len(names) >= 2),
+                    key=lambda names: distance(names[0]) + distance(names[1]))
+    for candidates in groups:
         for name in candidates:
             game.tap(name)
             if game.text("blockCountText") == str(count - 2):
@@ -279,7 +287,8 @@ def play(args, report):
             "Content-Type"))
         check(wasm.get("Content-Encoding") == "gzip", "quintaro.wasm is not sent compressed")
 
-        browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE, log=lines.append)
+        # The game takes its language from the browser's preferred languages.
+        browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE, languages="ru-RU,ru,en", log=lines.append)
         game = Game(browser, args.out)
 
         # First visit: a fresh profile, so nothing is stored yet.
@@ -292,6 +301,8 @@ def play(args, report):
         report["firstMenuFrameMs"] = round(first["sceneFirstFrameMs"]["mainmenu"])
         game.screenshot("menu")
         menu = game.dump()
+        check(game.find("LogoRU", menu)["active"] and not game.find("LogoEN", menu)["active"],
+              "the menu is not in Russian, the browser's first language")
         sound = menu["prefs"].get("Sound", 1)
         launches = menu["prefs"].get("GameLaunch", 0)
 
@@ -348,7 +359,7 @@ def play(args, report):
         game.wait("the last level", lambda: re.match(r"(\d+) / \1$", game.text("CurrentLevelNumberMesh") or ""), 5)
         game.tap("gui_pushGameButton")
         game.wait_scene("dualSideGame")
-        game.frames(FrameClockWindow)
+        game.frames(FRAMES_MEASURED)
         largest = game.stats()
         report["largestLayout"] = {"blocks": len(blocks(game.dump())), "frames": largest["recent"]["count"],
                                    "workMeanMs": round(largest["recent"]["workMeanMs"], 2),

@@ -20,7 +20,7 @@ class ProtocolError(RuntimeError):
 class Browser:
     """Headless Chromium with software WebGL 2 (SwiftShader) and one page to drive."""
 
-    def __init__(self, chromium="chromium", width=412, height=915, scale=2.625, log=None):
+    def __init__(self, chromium="chromium", width=412, height=915, scale=2.625, languages="en-US,en", log=None):
         self.profile = tempfile.mkdtemp(prefix="quintaro-chromium-")
         self.log = log or (lambda text: None)
         args = [
@@ -28,7 +28,7 @@ class Browser:
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
             "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
             "--disable-renderer-backgrounding", "--remote-debugging-port=0",
-            "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height), "about:blank",
+            "--user-data-dir=" + self.profile, "--accept-lang=" + languages, "--window-size=%d,%d" % (width, height), "about:blank",
         ]
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
