@@ -22,7 +22,8 @@ TEST_P(StoreLinks, BecomeWhatABrowserOpens) {
 INSTANTIATE_TEST_SUITE_P(
     Links, StoreLinks,
     testing::Values(
-        LinkCase{"publisherSearch", "market://search?q=pub:Tavren", "https://play.google.com/store/search?q=pub:Tavren"},
+        LinkCase{"publisherSearch", "market://search?q=pub:Tavren",
+                 "https://play.google.com/store/search?q=pub:Tavren"},
         LinkCase{"gameDetails", "market://details?id=com.Palvo.Quintaro",
                  "https://play.google.com/store/apps/details?id=com.Palvo.Quintaro"},
         LinkCase{"schemeInCapitals", "MARKET://details?id=x", "https://play.google.com/store/apps/details?id=x"},
