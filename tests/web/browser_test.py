@@ -9,7 +9,8 @@ start-up to the menu (through the consent gate and the splash where the game has
 in Russian (the browser's first language), the sound switch with the mouse, the new-game screen and its skin switch with fingers,
 the first level (a free pair removed, the board turned by a swipe), the leave dialog by the
 back key; then a reload, which must find every choice stored; then the largest layout, whose
-frame times go to the report. Screenshots of each step go to DIR (default
+frame times go to the report; then the way out (the level's leave dialog, the browser's back
+gesture on the new-game screen, the menu's quit dialog) and a new start from the page. Screenshots of each step go to DIR (default
 BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
 Exits 77 (skipped) when BUILD_DIR holds no page."""
 
@@ -144,11 +145,14 @@ class Game:
         target = self.frame_count() + n
         self.wait("%d frames" % n, lambda: self.frame_count() >= target, 30 + 5 * n, 0.02)
 
-    def tap(self, name):
+    def tap(self, name, settle=True):
+        """A finger down and up on the named object; with `settle`, waits for the frames
+        that read it (not when the tap ends the game, whose frames then stop)."""
         x, y = self.locate(name)
         self.b.touch("touchStart", [(x, y)])
         self.b.touch("touchEnd", [])
-        self.frames(3)
+        if settle:
+            self.frames(3)
 
     def click(self, name):
         """The mouse plays as one finger."""
@@ -218,6 +222,7 @@ def pass_start_up(game, shots):
         d = game.dump()
         if d and d["scene"] == "mainmenu":
             game.frames(2)
+            dismiss_rate_prompt(game)
             return
         check(time.monotonic() < deadline, "start-up did not reach the menu (scene %r)" % (d and d["scene"]))
         if d and not pressed:
@@ -228,6 +233,14 @@ def pass_start_up(game, shots):
                 game.tap(button["name"])
                 pressed = True
         game.b.pump(0.2)
+
+
+def dismiss_rate_prompt(game):
+    """The menu asks for a rating at fixed counts of its starts; "no" closes the prompt."""
+    prompt = game.find("gameRateMessage")
+    if prompt and prompt["active"]:
+        game.tap("messageNoButton")
+        game.wait("the rate prompt to close", lambda: not game.find("gameRateMessage"), 10)
 
 
 def remove_free_pair(game):
@@ -366,6 +379,25 @@ def play(args, report):
                                    "workMaxMs": round(largest["recent"]["workMaxMs"], 2),
                                    "intervalMeanMs": round(largest["recent"]["intervalMeanMs"], 2)}
         game.screenshot("largest")
+
+        # Leaving: the level by the back key and its dialog, the new-game screen by the
+        # browser's back gesture, the game by the menu's quit dialog; the page then offers a
+        # new start.
+        game.back_key()
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 5)
+        game.tap("messageOkButton")
+        game.wait_scene("newGame")
+        browser.evaluate("history.back()")
+        game.wait_scene("mainmenu")
+        dismiss_rate_prompt(game)
+        game.back_key()
+        game.wait("the quit dialog", lambda: (game.find("gameExitMessage") or {}).get("active"), 10)
+        game.tap("messageOkButton", settle=False)
+        game.wait("the page to offer a new start", lambda: browser.evaluate(
+            "!document.getElementById('ended').hidden && document.getElementById('stage').hidden"), 10)
+        browser.evaluate("document.getElementById('again').click()")
+        game.wait_first_frame()
+        pass_start_up(game, shots=False)
 
         check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
             browser.console_errors))
