@@ -40,6 +40,9 @@ work="$root/build"
 prefix="$root/prefix"
 mkdir -p "$src" "$work" "$prefix/include" "$prefix/lib"
 jobs="$(nproc)"
+# Builds in other checkouts share the cache: one at a time fills it.
+exec 9>"$root/.lock"
+flock 9
 
 # apt-get source needs a deb-src entry. Where there is none, add one that copies the
 # configured Debian entry (same mirror, suites, components and key).
