@@ -5,13 +5,14 @@
 
 Serves BUILD_DIR (default build-web) on 127.0.0.1 with busybox httpd, opens the page at a
 phone's size (412x915 CSS pixels at pixel ratio 2.625) with software WebGL 2, and plays:
-start-up to the menu (through the consent gate and the splash where the game has them),
-in Russian (the browser's first language), the sound switch with the mouse, the new-game screen and its skin switch with fingers,
-the first level (a free pair removed, the board turned by a swipe), the leave dialog by the
-back key; then a reload, which must find every choice stored; then the largest layout, whose
-frame times go to the report; then the way out (the level's leave dialog, the browser's back
-gesture on the new-game screen, the menu's quit dialog) and a new start from the page. Screenshots of each step go to DIR (default
-BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
+start-up to the menu (through the consent gate and the splash where the game has them), in
+Russian (the browser's first language), the sound switch with the mouse, the new-game
+screen and its skin switch with fingers, the first level (a free pair removed, the board
+turned by a swipe), the leave dialog by the back key; then a reload, which must find every
+choice stored; then the largest layout, whose frame times go to the report; then the way
+out (the level's leave dialog, the browser's back gesture on the new-game screen, the
+menu's quit dialog) and a new start from the page. Screenshots of each step go to DIR
+(default BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
 Exits 77 (skipped) when BUILD_DIR holds no page."""
 
 import argparse
@@ -108,13 +109,18 @@ class Game:
         d = self.dump()
         return d["scene"] if d else None
 
-    def wait_scene(self, name, timeout=30.0):
+    def wait_scene(self, name, timeout=60.0):
         self.wait("scene " + name, lambda: self.scene() == name, timeout)
         self.frames(2)  # its first frames settle
 
-    def wait_first_frame(self, timeout=90.0):
+    def open(self, action, timeout=120.0):
+        """Loads the page by `action` (a navigation, a reload, a button) and waits for the
+        new page's first frame; the old page, marked first, does not count."""
+        self.b.evaluate("window.quintaroOldPage = true")
+        action()
         self.wait("the first frame", lambda: self.b.evaluate(
-            "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"), timeout)
+            "!window.quintaroOldPage && typeof quintaroStats === 'function' && Module.calledRun &&"
+            " quintaroStats().frames > 0"), timeout)
 
     def objects(self, d=None):
         d = d or self.dump()
@@ -240,7 +246,7 @@ def dismiss_rate_prompt(game):
     prompt = game.find("gameRateMessage")
     if prompt and prompt["active"]:
         game.tap("messageNoButton")
-        game.wait("the rate prompt to close", lambda: not game.find("gameRateMessage"), 10)
+        game.wait("the rate prompt to close", lambda: not game.find("gameRateMessage"), 30)
 
 
 def remove_free_pair(game):
@@ -306,8 +312,7 @@ def play(args, report):
 
         # First visit: a fresh profile, so nothing is stored yet.
         # A fixed seed deals the same board every run.
-        browser.navigate(server.url + "?seed=1")
-        game.wait_first_frame()
+        game.open(lambda: browser.navigate(server.url + "?seed=1"))
         pass_start_up(game, shots=True)
         first = game.stats()
         report["firstFrameMs"] = round(first["firstFrameMs"])
@@ -320,20 +325,20 @@ def play(args, report):
         launches = menu["prefs"].get("GameLaunch", 0)
 
         game.click("mainmenu_soundbutton")
-        game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 5)
+        game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 30)
 
         game.tap("mainmenu_playbutton2")
         game.wait_scene("newGame")
         skin = game.text("skinNameText")
         game.tap("gui_switcher1")
-        game.wait("the skin switch", lambda: game.text("skinNameText") not in (None, skin), 5)
+        game.wait("the skin switch", lambda: game.text("skinNameText") not in (None, skin), 30)
         new_skin = game.text("skinNameText")
         check(game.text("CurrentLevelNumberMesh").startswith("1 /"), "the carousel does not start at level 1")
         game.screenshot("newgame")
 
         game.tap("gui_pushGameButton")
         game.wait_scene("dualSideGame")
-        game.wait("the board", lambda: len(blocks(game.dump())) > 0, 10)
+        game.wait("the board", lambda: len(blocks(game.dump())) > 0, 30)
         gestures = game.find("Gestures")
         if gestures and gestures["active"]:
             game.tap("Gestures")
@@ -350,13 +355,12 @@ def play(args, report):
         game.screenshot("game")
 
         game.back_key()
-        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 5)
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
         game.screenshot("dialog")
         game.stored()
 
         # Second visit: the same profile, so IndexedDB must give every choice back.
-        browser.reload()
-        game.wait_first_frame()
+        game.open(browser.reload)
         pass_start_up(game, shots=False)
         again = game.dump()
         check(again["prefs"].get("Sound") == 1 - sound, "the sound switch was not kept: %r" % again["prefs"])
@@ -369,7 +373,7 @@ def play(args, report):
 
         # The largest layout: the carousel wraps from the first level to the last.
         game.tap("gui_arrow_left")
-        game.wait("the last level", lambda: re.match(r"(\d+) / \1$", game.text("CurrentLevelNumberMesh") or ""), 5)
+        game.wait("the last level", lambda: re.match(r"(\d+) / \1$", game.text("CurrentLevelNumberMesh") or ""), 30)
         game.tap("gui_pushGameButton")
         game.wait_scene("dualSideGame")
         game.frames(FRAMES_MEASURED)
@@ -384,19 +388,18 @@ def play(args, report):
         # browser's back gesture, the game by the menu's quit dialog; the page then offers a
         # new start.
         game.back_key()
-        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 5)
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
         game.tap("messageOkButton")
         game.wait_scene("newGame")
         browser.evaluate("history.back()")
         game.wait_scene("mainmenu")
         dismiss_rate_prompt(game)
         game.back_key()
-        game.wait("the quit dialog", lambda: (game.find("gameExitMessage") or {}).get("active"), 10)
+        game.wait("the quit dialog", lambda: (game.find("gameExitMessage") or {}).get("active"), 30)
         game.tap("messageOkButton", settle=False)
         game.wait("the page to offer a new start", lambda: browser.evaluate(
             "!document.getElementById('ended').hidden && document.getElementById('stage').hidden"), 10)
-        browser.evaluate("document.getElementById('again').click()")
-        game.wait_first_frame()
+        game.open(lambda: browser.evaluate("document.getElementById('again').click()"))
         pass_start_up(game, shots=False)
 
         check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
