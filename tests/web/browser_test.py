@@ -219,25 +219,24 @@ def check_picture(path):
 
 
 def pass_start_up(game, shots):
-    """From the start scene to the menu: the consent gate (its button pressed where it is
-    shown) and the splash (waited out), as far as the game has them."""
-    consent = re.compile(r"(^ppB$|accept|consent|okay)", re.IGNORECASE)
-    deadline = time.monotonic() + 30
+    """From the start scene to the menu: the consent gate's button "ppB" pressed where the
+    gate shows it, the splash waited out (2 s of game time), as far as the game has them.
+    Returns whether the gate asked for consent."""
+    deadline = time.monotonic() + 180
     pressed = False
     while True:
         d = game.dump()
         if d and d["scene"] == "mainmenu":
             game.frames(2)
             dismiss_rate_prompt(game)
-            return
+            return pressed
         check(time.monotonic() < deadline, "start-up did not reach the menu (scene %r)" % (d and d["scene"]))
-        if d and not pressed:
-            button = next((o for o in d["objects"] if o["active"] and consent.search(o["name"])), None)
-            if button:
-                if shots:
-                    game.screenshot("gate")
-                game.tap(button["name"])
-                pressed = True
+        button = game.find("ppB", d) if d else None
+        if button and button["active"] and not pressed:
+            if shots:
+                game.screenshot("gate")
+            game.tap("ppB")
+            pressed = True
         game.b.pump(0.2)
 
 
@@ -287,6 +286,11 @@ def remove_free_pair(game):
     raise Failure("no free pair could be removed (%d blocks)" % count)
 
 
+def start_up_times(stats):
+    """Milliseconds from the start of the page to its first frame and to the menu's."""
+    return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
+
+
 def blocks(d):
     return {o["name"]: o["position"] for o in d["objects"] if o["tag"] == "block"}
 
@@ -314,9 +318,7 @@ def play(args, report):
         # A fixed seed deals the same board every run.
         game.open(lambda: browser.navigate(server.url + "?seed=1"))
         pass_start_up(game, shots=True)
-        first = game.stats()
-        report["firstFrameMs"] = round(first["firstFrameMs"])
-        report["firstMenuFrameMs"] = round(first["sceneFirstFrameMs"]["mainmenu"])
+        report["firstVisit"] = start_up_times(game.stats())
         game.screenshot("menu")
         menu = game.dump()
         check(game.find("LogoRU", menu)["active"] and not game.find("LogoEN", menu)["active"],
@@ -361,7 +363,8 @@ def play(args, report):
 
         # Second visit: the same profile, so IndexedDB must give every choice back.
         game.open(browser.reload)
-        pass_start_up(game, shots=False)
+        check(not pass_start_up(game, shots=False), "the consent gate asked again after a reload")
+        report["returnVisit"] = start_up_times(game.stats())
         again = game.dump()
         check(again["prefs"].get("Sound") == 1 - sound, "the sound switch was not kept: %r" % again["prefs"])
         check(again["prefs"].get("GameLaunch", 0) > launches, "the menu-start count was not kept: %r" % (
