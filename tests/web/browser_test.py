@@ -9,7 +9,7 @@ start-up to the menu (through the consent gate and the splash where the game has
 Russian (the browser's first language), the sound switch with the mouse, the new-game
 screen and its skin switch with fingers, the first level (a free pair removed, the board
 turned by a swipe), the leave dialog by the back key; then a reload, which must find every
-choice stored; then the largest layout, whose frame times go to the report; then the way
+choice stored; then the largest layout (the most blocks), whose frame times go to the report; then the way
 out (the level's leave dialog, the browser's back gesture on the new-game screen, the
 menu's quit dialog) and a new start from the page. Screenshots of each step go to DIR
 (default BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
@@ -286,6 +286,31 @@ def remove_free_pair(game):
     raise Failure("no free pair could be removed (%d blocks)" % count)
 
 
+def layout_blocks(path):
+    """The blocks of a layout file: line 1 is the layer count; each layer is its row count,
+    column count and shift, then its rows, where every "1" is a block."""
+    lines = open(path).read().split("\n")
+    at, total = 2, 0
+    for _ in range(int(lines[1])):
+        rows = int(lines[at])
+        total += sum(row.count("1") for row in lines[at + 3:at + 3 + rows])
+        at += 3 + rows
+    return total
+
+
+def largest_layouts(levels):
+    """The catalogue numbers of the double-sided layouts with the most blocks, and that
+    count."""
+    sizes = {}
+    for name in os.listdir(levels):
+        m = re.fullmatch(r"d(\d+)\.txt", name)
+        if m:
+            sizes[int(m.group(1))] = layout_blocks(os.path.join(levels, name))
+    check(sizes, "no double-sided layouts in " + levels)
+    best = max(sizes.values())
+    return [n for n, b in sizes.items() if b == best], best
+
+
 def start_up_times(stats):
     """Milliseconds from the start of the page to its first frame and to the menu's."""
     return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
@@ -374,14 +399,29 @@ def play(args, report):
         check(game.text("skinNameText") == new_skin, "the skin switch was not kept: %r" % game.text(
             "skinNameText"))
 
-        # The largest layout: the carousel wraps from the first level to the last.
-        game.tap("gui_arrow_left")
-        game.wait("the last level", lambda: re.match(r"(\d+) / \1$", game.text("CurrentLevelNumberMesh") or ""), 30)
+        # The largest layout, reached through the carousel's arrows the shorter way round.
+        largest, size = largest_layouts(args.levels)
+        count = int(game.text("CurrentLevelNumberMesh").split("/")[1])
+
+        def way(number):
+            forward = (number - 1) % count
+            return ("gui_arrow_right", forward) if forward <= count - forward else ("gui_arrow_left", count - forward)
+
+        target = min(largest, key=lambda n: way(n)[1])
+        arrow, steps = way(target)
+        for _ in range(steps):
+            shown = game.text("CurrentLevelNumberMesh")
+            game.tap(arrow)
+            game.wait("the carousel to move", lambda: game.text("CurrentLevelNumberMesh") != shown, 30)
+        check(game.text("CurrentLevelNumberMesh") == "%d / %d" % (target, count),
+              "the carousel shows %r, not level %d" % (game.text("CurrentLevelNumberMesh"), target))
         game.tap("gui_pushGameButton")
         game.wait_scene("dualSideGame")
         game.frames(FRAMES_MEASURED)
         largest = game.stats()
-        report["largestLayout"] = {"blocks": len(blocks(game.dump())), "frames": largest["recent"]["count"],
+        check(len(blocks(game.dump())) == size, "the largest layout shows %d blocks, not %d" % (
+            len(blocks(game.dump())), size))
+        report["largestLayout"] = {"level": "d%d" % target, "blocks": size, "frames": largest["recent"]["count"],
                                    "workMeanMs": round(largest["recent"]["workMeanMs"], 2),
                                    "workMaxMs": round(largest["recent"]["workMaxMs"], 2),
                                    "intervalMeanMs": round(largest["recent"]["intervalMeanMs"], 2)}
@@ -429,6 +469,9 @@ def main():
     parser.add_argument("build", nargs="?", default="build-web")
     parser.add_argument("--out")
     parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--levels", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                         "assets", "Levels"),
+                        help="the layout files the build packaged (default: the source tree's)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "browser-test"))
