@@ -26,7 +26,7 @@ apt_install() {
 }
 
 # dpkg-dev unpacks source packages; busybox serves the page; chromium and python3-websocket
-# drive the browser test.
+# drive the browser test, python3-pil checks its screenshots.
 apt_install emscripten dpkg-dev cmake ninja-build libglm-dev nlohmann-json3-dev busybox \
   chromium python3-websocket python3-pil fonts-dejavu-core
 
