@@ -79,7 +79,14 @@ void levelBuild::start() {
     if (!buildBoard(chooseLevel())) return;
     writeCounters();
     menuShowed = false;
+    stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
 }
+
+GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
+
+bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
+
+double levelBuild::timePlayed() const { return static_cast<double>(time().timeSinceLevelLoad()); }
 
 void levelBuild::applySkin() {
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
@@ -484,7 +491,7 @@ std::string levelBuild::calcTime(double t) {
     return text;
 }
 
-void levelBuild::calcTime() { setText(timeText, calcTime(static_cast<double>(time().timeSinceLevelLoad()))); }
+void levelBuild::calcTime() { setText(timeText, calcTime(timePlayed())); }
 
 engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
     if (!dialog) {
@@ -495,12 +502,16 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
+    // The time the timer shows in this frame, which the dialog shows too.
+    const int seconds = static_cast<int>(std::floor(timePlayed()));
+    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
 }
 
 void levelBuild::showLooseMessage() {
+    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
     placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
 }

@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "services/GameStats.h"
 
 #include <array>
 #include <memory>
@@ -124,6 +125,13 @@ public:
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
+    // Seconds of play the timer shows: game time since the scene loaded, which stands
+    // still while the app is away.
+    double timePlayed() const;
+    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // for the dialog to show the best time.
+    std::optional<GameSettings::WinRecord> winRecord;
+
 private:
     // Set-up in its three steps.
     void applySkin();
@@ -141,6 +149,8 @@ private:
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    GameSettings::GameStats stats() const;
+    bool singleSided() const;
 
     bool leaving_ = false;
     // Whether the current touch went down while the input lock was up: its lift must not

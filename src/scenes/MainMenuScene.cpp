@@ -110,6 +110,12 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     second.name = "helpText2";
     second.position = {0, -0.4f, -0.03f};
     TextMesh& text2 = label(scene, second);
+    LabelDef totals = rules;
+    totals.name = "statsText";
+    totals.position = {0, -1.72f, -0.03f};
+    totals.characterSize = 0.19f;
+    totals.color = kJade;
+    TextMesh& stats = label(scene, totals);
     button(scene, {.picture = {.name = "helpCloseButton",
                                .parent = p,
                                .position = {0, -2.5f, -0.03f},
@@ -120,6 +126,7 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     filler.helpHeader = &header;
     filler.helpText1 = &text1;
     filler.helpText2 = &text2;
+    filler.statsText = &stats;
     panel.setActive(false);
     menu.helpScreen = &panel;
 }

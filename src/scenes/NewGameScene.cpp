@@ -186,6 +186,9 @@ void buildNewGame(Scene& scene) {
                                           .position = {0, -2.95f, -0.05f},
                                           .characterSize = 0.42f,
                                           .color = kWhite});
+    TextMesh& bestTime = label(
+        scene,
+        {.name = "bestTimeText", .parent = c, .position = {0, -3.4f, -0.05f}, .characterSize = 0.3f, .color = kGold});
 
     const CaptionedButton back =
         captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
@@ -226,6 +229,7 @@ void buildNewGame(Scene& scene) {
     carousel.content = &content;
     carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
     carousel.CurrentLevelName = &levelName.gameObject();
+    carousel.bestTimeText = &bestTime.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};

@@ -26,7 +26,6 @@ struct AwayCase {
 
 void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
 
-
 // The real platform reading events from SDL's queue, as the device would deliver them.
 class SuspendThroughSdl : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -51,12 +50,12 @@ TEST_P(SuspendThroughSdl, GameTimeStandsStillUntilTheAppIsBack) {
     EXPECT_EQ(counter->updates, updates + 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, SuspendThroughSdl,
-    ::testing::Values(AwayCase{"Background", sdlEvent(SDL_APP_DIDENTERBACKGROUND), sdlEvent(SDL_APP_DIDENTERFOREGROUND)},
-                      AwayCase{"Minimised", sdlEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED),
-                               sdlEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, SuspendThroughSdl,
+                         ::testing::Values(AwayCase{"Background", sdlEvent(SDL_APP_DIDENTERBACKGROUND),
+                                                    sdlEvent(SDL_APP_DIDENTERFOREGROUND)},
+                                           AwayCase{"Minimised", sdlEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED),
+                                                    sdlEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class FocusThroughSdl : public sdl_testing::SdlRenderFixture {};
 
