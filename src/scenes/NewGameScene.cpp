@@ -188,7 +188,7 @@ void buildNewGame(Scene& scene) {
                                           .color = kWhite});
     TextMesh& bestTime = label(
         scene,
-        {.name = "bestTimeText", .parent = c, .position = {0, -3.4f, -0.05f}, .characterSize = 0.3f, .color = kGold});
+        {.name = "bestTimeText", .parent = c, .position = {0, 1.5f, -0.05f}, .characterSize = 0.28f, .color = kGold});
 
     const CaptionedButton back =
         captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
