@@ -182,17 +182,34 @@ void buildMainMenu(Scene& scene) {
     }
 
     GameObject& freeGame =
-        menuButton(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, 2.6f, "ui/btn_play", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton2", c, {0, 1.25f, 0}, 2.4f, "ui/btn_play", "clickNewGameButton");
     menu.mainmenu_playbutton2 = &freeGame;
     menu._play2 = freeGame.getComponent<BoxCollider>();
     menu.AllPyramidsText = &label(scene, {.name = "AllPyramidsText",
                                           .parent = c,
-                                          .position = {0, -0.5f, -0.05f},
+                                          .position = {0, -0.35f, -0.05f},
                                           .characterSize = 0.44f,
                                           .color = kGold,
                                           .bold = true});
+    // Continue, between the two play buttons, is there only while a kept game can be
+    // played on.
+    GameObject& resume = button(scene, {.picture = {.name = "mainmenu_continuebutton",
+                                                    .parent = c,
+                                                    .position = {0, -1.3f, 0},
+                                                    .size = {2.55f, 0.85f},
+                                                    .texture = "ui/button_ok"},
+                                        .pressClip = "clickNewGameButton"});
+    menu.continueText = &label(scene, {.name = "continueText",
+                                       .parent = &resume.transform(),
+                                       .position = {0, 0.02f, -0.05f},
+                                       .characterSize = 0.36f,
+                                       .color = kIvory,
+                                       .bold = true,
+                                       .sortingOrder = 1});
+    resume.setActive(false);
+    menu.mainmenu_continuebutton = &resume;
     GameObject& map =
-        menuButton(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, 1.9f, "ui/btn_map", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton", c, {0, -2.75f, 0}, 1.6f, "ui/btn_map", "clickNewGameButton");
     menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
 
