@@ -47,8 +47,8 @@ void prepareToContinue(const engine::Component& caller, GameSettings::SavedGame 
     StaticSettingsForMap::MapGame = game.campaignNode > 0;
     if (StaticSettingsForMap::MapGame) {
         StaticSettingsForMap::CurrentLevelNumber = game.campaignNode;
-        (game.singleSided ? StaticSettingsForMap::SelectedSingleLevelFile : StaticSettingsForMap::SelectedDualLevelFile) =
-            game.layout;
+        (game.singleSided ? StaticSettingsForMap::SelectedSingleLevelFile
+                          : StaticSettingsForMap::SelectedDualLevelFile) = game.layout;
         StaticSettingsForMap::size = game.scale;
     } else if (game.singleSided) {
         CurrentState::SelectedSingleLevelFile = game.layout;

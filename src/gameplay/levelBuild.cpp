@@ -25,8 +25,8 @@
 #include "services/StoredPrefs.h"
 
 #include <cmath>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 using GameSettings::CurrentState;
 using GameSettings::StaticSettingsForMap;
@@ -570,7 +570,8 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.singleSided = singleSided();
     game.skin = CurrentState::gui_switcher1;
     game.layout = LoadedLevel->choice().fileName;
-    game.levelNumber = game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    game.levelNumber =
+        game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
     game.scale = localSize;
     game.layoutBlocks = layoutBlocks_;
     game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;

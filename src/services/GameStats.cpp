@@ -93,9 +93,9 @@ GameStats::Table GameStats::load() const {
     engine::Result<Table> table = parse(*text);
     if (table) return std::move(table).value();
     const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
-    log_->error("statistics file " + file.string() + " cannot be read (" + table.error().message + "); " +
-                (aside ? "moved aside as " + aside.value().string()
-                       : "it could not be moved aside: " + aside.error().message));
+    log_->error(
+        "statistics file " + file.string() + " cannot be read (" + table.error().message + "); " +
+        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
     return {};
 }
 

@@ -178,16 +178,16 @@ std::optional<SavedGame> ResumeFile::load() const {
         return std::nullopt;
     }
     if (const auto later = laterVersion(*text)) {
-        log_->info("game in progress not offered: " + file.string() + " has format version " +
-                   std::to_string(*later) + ", newer than this game's " + std::to_string(kFormatVersion));
+        log_->info("game in progress not offered: " + file.string() + " has format version " + std::to_string(*later) +
+                   ", newer than this game's " + std::to_string(kFormatVersion));
         return std::nullopt;
     }
     engine::Result<SavedGame> game = parse(*text);
     if (game) return std::move(game).value();
     const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
-    log_->error("game in progress " + file.string() + " cannot be read (" + game.error().message + "); " +
-                (aside ? "moved aside as " + aside.value().string()
-                       : "it could not be moved aside: " + aside.error().message));
+    log_->error(
+        "game in progress " + file.string() + " cannot be read (" + game.error().message + "); " +
+        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
     return std::nullopt;
 }
 

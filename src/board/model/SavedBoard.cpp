@@ -18,13 +18,13 @@ std::string where(const BoardBlock& b) {
 
 } // namespace
 
-std::optional<std::string> savedBoardProblem(const BoardMatrix& layout, std::span<const BoardBlock> blocks,
-                                             int slots) {
+std::optional<std::string> savedBoardProblem(const BoardMatrix& layout, std::span<const BoardBlock> blocks, int slots) {
     if (static_cast<int>(blocks.size()) > slots) return "more blocks than places in the block list";
     std::set<Cell> cells;
     std::set<int> indices;
     for (const BoardBlock& b : blocks) {
-        if (b.y < 0 || b.y >= layout.LayerCount || !layout.LevelMatrix[static_cast<std::size_t>(b.y)].contains(b.z, b.x))
+        if (b.y < 0 || b.y >= layout.LayerCount ||
+            !layout.LevelMatrix[static_cast<std::size_t>(b.y)].contains(b.z, b.x))
             return where(b) + " lies outside the layout";
         if (layout.cell(b.x, b.y, b.z) != 1) return where(b) + " stands where the layout has no block";
         if (b.face < 1 || b.face > kHighestFace) return where(b) + " has face " + std::to_string(b.face);
