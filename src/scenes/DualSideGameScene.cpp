@@ -13,10 +13,11 @@
 #include "gameplay/looseMessage.h"
 #include "gameplay/touchControl.h"
 #include "gameplay/winMessage.h"
-#include "gameplay/winOnMapMessagePlaceholder.h"
+#include "gameplay/winOnMapMessage.h"
 #include "scenes/PlaySceneLayout.h"
 #include "services/InterstitialAdShow.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace scenes {
@@ -235,12 +236,26 @@ constexpr int kResultDialogOrder = 40;
 // The leave-level request may open over a result dialog.
 constexpr int kLeaveDialogOrder = 50;
 
-// The dialog's picture: a dimming veil over the board, the panel, and the two buttons.
-// A dialog that may open over another one (the leave-level request over a result) is
-// lifted towards the camera by `lift`, so that it is hit first, and draws in a later
-// `order` band.
-GameObject& dialogContent(GameObject& root, float lift, int order, const char* okName = "messageOkButton",
-                          const char* noName = "messageNoButton") {
+// One tappable button of a dialog: a wide picture with a symbol, or a round icon.
+struct DialogChoice {
+    const char* name;
+    const char* texture;
+    const char* symbol; // null for an icon that says it all
+    float x;
+    Vec2 size;
+};
+
+const Vec2 kWideButton{1.05f, 0.37f};
+constexpr float kRoundButton = 0.74f;
+
+// The dialog's picture: a dimming veil over the board, the panel, and its buttons (by
+// default the two answers, confirm on the left). A dialog that may open over another one
+// (the leave-level request over a result) is lifted towards the camera by `lift`, so that
+// it is hit first, and draws in a later `order` band.
+GameObject& dialogContent(GameObject& root, float lift, int order,
+                          std::initializer_list<DialogChoice> choices = {
+                              {"messageOkButton", "ui/button_ok", "\u2713", -0.68f, kWideButton},
+                              {"messageNoButton", "ui/button_no", "\u2715", 0.68f, kWideButton}}) {
     Scene& scene = root.scene();
     Resources& resources = scene.runtime().resources();
     GameObject& content = scene.createObject("content", &root.transform());
@@ -252,20 +267,16 @@ GameObject& dialogContent(GameObject& root, float lift, int order, const char* o
     picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.5f), order);
     picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f},
             resources.loadTexture("ui/dialog_panel"), Color(1.0f), order + 1);
-    struct Choice {
-        const char* name;
-        const char* texture;
-        const char* symbol;
-        float x;
-    };
-    for (const Choice c :
-         {Choice{okName, "ui/button_ok", "\u2713", -0.68f}, Choice{noName, "ui/button_no", "\u2715", 0.68f}}) {
-        GameObject& button = picture(scene, c.name, content, {c.x, -0.6f, -0.02f}, {1.05f, 0.37f},
+    const bool round = choices.size() > 2;
+    for (const DialogChoice& c : choices) {
+        GameObject& button = picture(scene, c.name, content, {c.x, round ? -0.52f : -0.6f, -0.02f}, c.size,
                                      resources.loadTexture(c.texture), Color(1.0f), order + 2);
-        button.addComponent<engine::BoxCollider>(Vec3(1.05f, 0.37f, 0.1f));
-        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f),
-              TextAnchor::MiddleCenter, true, 0.0f, order + 3)
-            .text = c.symbol;
+        // A round button is picked on its disc, not on the shadow around it.
+        button.addComponent<engine::BoxCollider>(Vec3(c.size * (round ? 0.84f : 1.0f), 0.1f));
+        if (c.symbol)
+            label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f),
+                  TextAnchor::MiddleCenter, true, 0.0f, order + 3)
+                .text = c.symbol;
     }
     return content;
 }
@@ -306,14 +317,18 @@ void registerDialogTemplates(Resources& resources) {
                                     dialog.ifYouStopGameText =
                                         &dialogLine(content, "ifYouStopGameText", 0.0f, leave, 0.19f);
                                 }});
-    // Until the campaign's own dialog exists a campaign win shows this stand-in.
+    // The campaign's win: back to the map, the same level again, or the next node.
     resources.registerTemplate("dialogs/winOnMapMessage",
                                {"winOnMapMessage", [](GameObject& root) {
-                                    GameObject& content =
-                                        dialogContent(root, 0.0f, win, "messageReplayButton", "messageMapButton");
-                                    auto& dialog = root.addComponent<winOnMapMessagePlaceholder>();
-                                    dialog.headerText = &dialogHeader(content, 0.5f, win);
-                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.0f, win);
+                                    GameObject& content = dialogContent(
+                                        root, 0.0f, win,
+                                        {{"messageMapButton", "ui/btn_map", nullptr, -0.9f, Vec2(kRoundButton)},
+                                         {"messageReplayButton", "ui/btn_replay", nullptr, 0.0f, Vec2(kRoundButton)},
+                                         {"messageNextButton", "ui/btn_next", nullptr, 0.9f, Vec2(kRoundButton)}});
+                                    auto& dialog = root.addComponent<winOnMapMessage>();
+                                    dialog.headerText = &dialogHeader(content, 0.55f, win);
+                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.14f, win);
+                                    dialog.NextLevelButton = root.scene().find("messageNextButton");
                                 }});
 }
 
