@@ -6,8 +6,8 @@
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "scenes/UiParts.h"
-#include "services/Localization.h"
 #include "services/LoadGameAfterPP.h"
+#include "services/Localization.h"
 #include "services/OpenURLPPScript.h"
 #include "services/isPrivacyPolicyAccepted.h"
 
@@ -66,8 +66,8 @@ void buildGate(Scene& scene) {
           russian ? "ui/logo_ru" : "ui/logo_en");
 
     // The panel: a jade frame, a gold line and the paper, as the game's dialogs look.
-    GameObject& panel = image(scene, "PP", root.transform(), at(Vec2(0.5f), {0.0f, -130.0f}, {960.0f, 1240.0f}), "",
-                              kJade);
+    GameObject& panel =
+        image(scene, "PP", root.transform(), at(Vec2(0.5f), {0.0f, -130.0f}, {960.0f, 1240.0f}), "", kJade);
     image(scene, "PPLine", panel.transform(), {.anchorMin = Vec2(0.0f), .anchorMax = Vec2(1.0f), .size = Vec2(-28.0f)},
           "", kGold);
     GameObject& paper = image(scene, "PPPaper", panel.transform(),
@@ -87,8 +87,7 @@ void buildGate(Scene& scene) {
     makeButton(linkButton, [&link] { link.OpenURL(); });
 
     auto& consent = scene.createObject("LoadGameAfterPP").addComponent<LoadGameAfterPP>();
-    GameObject& accept =
-        image(scene, "ppB", page, at({0.5f, 0.0f}, {0.0f, 130.0f}, {480.0f, 160.0f}), "ui/button_ok");
+    GameObject& accept = image(scene, "ppB", page, at({0.5f, 0.0f}, {0.0f, 130.0f}, {480.0f, 160.0f}), "ui/button_ok");
     text(scene, "ppBText", accept.transform(), fill(),
          {.text = words.accept, .fontSize = 60.0f, .color = Color(1.0f), .bold = true});
     consent.ppB = &makeButton(accept, [&consent] { consent.Okay(); });

@@ -90,8 +90,8 @@ Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, in
     // The number stands on a plate below the disc, where it reads on every look.
     GameObject& plate = image(scene, name + "Plate", node.transform(), at({0.5f, 0.0f}, {0.0f, 6.0f}, {150.0f, 76.0f}),
                               "ui/map_node_plate");
-    engine::UIText& number =
-        text(scene, name + "Text", plate.transform(), fill(), {.text = "", .fontSize = 54.0f, .color = kInk, .bold = true});
+    engine::UIText& number = text(scene, name + "Text", plate.transform(), fill(),
+                                  {.text = "", .fontSize = 54.0f, .color = kInk, .bold = true});
 
     auto& level = node.addComponent<Level>();
     level.LevelName = def.levelName;

@@ -49,8 +49,8 @@ engine::GameObject& canvas(engine::Scene& scene, const std::string& name, int so
 engine::GameObject& element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                             const RectDef& rect);
 // A picture ("ui/map_node_open") or, with an empty path, a flat colour.
-engine::GameObject& image(engine::Scene& scene, const std::string& name, engine::Transform& parent,
-                          const RectDef& rect, const std::string& texture, engine::Color color = engine::Color(1.0f));
+engine::GameObject& image(engine::Scene& scene, const std::string& name, engine::Transform& parent, const RectDef& rect,
+                          const std::string& texture, engine::Color color = engine::Color(1.0f));
 // A text that wraps at its rectangle's width.
 engine::UIText& text(engine::Scene& scene, const std::string& name, engine::Transform& parent, const RectDef& rect,
                      const TextDef& def);

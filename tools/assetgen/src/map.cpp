@@ -73,7 +73,8 @@ void fill(Canvas& c, const Sdf& sdf, const Paint& paint, const Rect& box) {
         }
 }
 void fill(Canvas& c, const Sdf& sdf, Col col, const Rect& box) {
-    fill(c, sdf, [col](float, float, float) { return col; }, box);
+    fill(
+        c, sdf, [col](float, float, float) { return col; }, box);
 }
 
 void paintGround(Canvas& c) {
@@ -105,7 +106,8 @@ void paintGround(Canvas& c) {
 Sdf pondShape(float cx, float cy, float rx, float ry, uint32_t seed) {
     return [=](float x, float y) {
         const float a = std::atan2(y - cy, x - cx);
-        const float wobble = 1.0f + 0.08f * std::sin(3 * a + float(seed)) + 0.05f * std::sin(5 * a + 2.0f * float(seed));
+        const float wobble =
+            1.0f + 0.08f * std::sin(3 * a + float(seed)) + 0.05f * std::sin(5 * a + 2.0f * float(seed));
         return sd::ellipse(x, y, cx, cy, rx * wobble, ry * wobble);
     };
 }
@@ -113,21 +115,31 @@ Sdf pondShape(float cx, float cy, float rx, float ry, uint32_t seed) {
 void paintPond(Canvas& c, float cx, float cy, float rx, float ry, uint32_t seed) {
     const Rect box{cx - rx * 1.3f - 12, cy - ry * 1.3f - 12, cx + rx * 1.3f + 12, cy + ry * 1.3f + 12};
     Sdf pond = pondShape(cx, cy, rx, ry, seed);
-    fill(c, [&](float x, float y) { return pond(x, y) - 6; }, hex(0xD8C48A), box);
-    fill(c, pond, [=](float, float y, float d) {
-        Col deep = mix(hex(0x4FA6D6), hex(0x2F7FB3), clamp01((y - (cy - ry)) / (2 * ry)));
-        return mix(deep, hex(0x9FD8F0), smoothstep(-7, 0, d) * 0.7f);
-    }, box);
+    fill(
+        c, [&](float x, float y) { return pond(x, y) - 6; }, hex(0xD8C48A), box);
+    fill(
+        c, pond,
+        [=](float, float y, float d) {
+            Col deep = mix(hex(0x4FA6D6), hex(0x2F7FB3), clamp01((y - (cy - ry)) / (2 * ry)));
+            return mix(deep, hex(0x9FD8F0), smoothstep(-7, 0, d) * 0.7f);
+        },
+        box);
     // a glint and lily pads
-    fill(c, [=](float x, float y) { return sd::ellipse(x, y, cx - rx * 0.35f, cy - ry * 0.35f, rx * 0.22f, ry * 0.08f); },
-           Col{1, 1, 1, 0.35f}, box);
+    fill(
+        c,
+        [=](float x, float y) { return sd::ellipse(x, y, cx - rx * 0.35f, cy - ry * 0.35f, rx * 0.22f, ry * 0.08f); },
+        Col{1, 1, 1, 0.35f}, box);
     Rng rng(seed * 31 + 7);
     for (int i = 0; i < 3; ++i) {
         const float a = rng.range(0, 2 * kPi), r = rng.range(0.3f, 0.65f);
         const float px = cx + std::cos(a) * rx * r, py = cy + std::sin(a) * ry * r, s = rng.range(4.5f, 7.0f);
-        fill(c, [=](float x, float y) {
-            return sd::subtract(sd::circle(x, y, px, py, s), sd::box(x, y, px + s * 0.6f, py - s * 0.2f, s * 0.6f, 1.2f));
-        }, hex(0x4E9A46), box);
+        fill(
+            c,
+            [=](float x, float y) {
+                return sd::subtract(sd::circle(x, y, px, py, s),
+                                    sd::box(x, y, px + s * 0.6f, py - s * 0.2f, s * 0.6f, 1.2f));
+            },
+            hex(0x4E9A46), box);
     }
 }
 
@@ -140,12 +152,15 @@ void paintBrook(Canvas& c, float y0) {
         const float e = 1.0f, s = (brookY(x + e, y0) - brookY(x - e, y0)) * 0.5f;
         return std::fabs(y - brookY(x, y0)) / std::sqrt(1 + s * s);
     };
-    fill(c, [&](float x, float y) { return dist(x, y) - 17; }, hex(0xCDB983), box);
-    fill(c, [&](float x, float y) { return dist(x, y) - 12; },
-           [&](float x, float y, float d) {
-               const float ripple = 0.5f + 0.5f * std::sin(x / 9.0f + y / 3.0f);
-               return mix(mix(hex(0x3E93C8), hex(0x5DB2DE), ripple * 0.5f), hex(0xA6DDF2), smoothstep(-4, 0, d) * 0.6f);
-           }, box);
+    fill(
+        c, [&](float x, float y) { return dist(x, y) - 17; }, hex(0xCDB983), box);
+    fill(
+        c, [&](float x, float y) { return dist(x, y) - 12; },
+        [&](float x, float y, float d) {
+            const float ripple = 0.5f + 0.5f * std::sin(x / 9.0f + y / 3.0f);
+            return mix(mix(hex(0x3E93C8), hex(0x5DB2DE), ripple * 0.5f), hex(0xA6DDF2), smoothstep(-4, 0, d) * 0.6f);
+        },
+        box);
 }
 
 void paintBridge(Canvas& c, float y0) {
@@ -164,15 +179,18 @@ void paintBridge(Canvas& c, float y0) {
         local(x, y, u, v);
         return sd::box(u, v, 0, 0, 22, 24, 3);
     };
-    fill(c, [&](float x, float y) { return deck(x - 3, y - 4); }, Col{0, 0, 0, 0.3f}, box);
+    fill(
+        c, [&](float x, float y) { return deck(x - 3, y - 4); }, Col{0, 0, 0, 0.3f}, box);
     fill(c, deck, hex(0x7A4E2A), box);
-    fill(c, [&](float x, float y) { return deck(x, y) + 2; },
-           [=](float x, float y, float) {
-               float u, v;
-               local(x, y, u, v);
-               const float plank = std::fmod(std::fabs(v + 40.0f), 8.0f);
-               return plank < 1.2f ? hex(0x8A5C33) : mix(hex(0xC8955A), hex(0xB07D47), clamp01((u + 20) / 40));
-           }, box);
+    fill(
+        c, [&](float x, float y) { return deck(x, y) + 2; },
+        [=](float x, float y, float) {
+            float u, v;
+            local(x, y, u, v);
+            const float plank = std::fmod(std::fabs(v + 40.0f), 8.0f);
+            return plank < 1.2f ? hex(0x8A5C33) : mix(hex(0xC8955A), hex(0xB07D47), clamp01((u + 20) / 40));
+        },
+        box);
     for (float side : {-1.0f, 1.0f}) {
         Sdf rail = [=](float x, float y) {
             float u, v;
@@ -189,7 +207,8 @@ void paintRoad(Canvas& c) {
     Rng rng(909);
     for (int y = 0; y < kH; ++y) {
         const float py = float(y) + 0.5f, centre = roadPx(py);
-        const int x0 = std::max(0, int(centre - kRoadHalfWidth - 8)), x1 = std::min(kW, int(centre + kRoadHalfWidth + 8));
+        const int x0 = std::max(0, int(centre - kRoadHalfWidth - 8)),
+                  x1 = std::min(kW, int(centre + kRoadHalfWidth + 8));
         for (int x = x0; x < x1; ++x) {
             const float d = roadDistance(float(x) + 0.5f, py);
             const float edge = clamp01(kRoadHalfWidth + 3.0f - d);
@@ -204,7 +223,8 @@ void paintRoad(Canvas& c) {
         const float py = rng.range(0, float(kH)), off = rng.range(-kRoadHalfWidth + 4, kRoadHalfWidth - 4);
         const float px = roadPx(py) + off, r = rng.range(1.2f, 2.4f);
         const Rect box{px - 4, py - 4, px + 4, py + 4};
-        fill(c, [=](float x, float y) { return sd::circle(x, y, px, py, r); }, hex(0xB89A66), box);
+        fill(
+            c, [=](float x, float y) { return sd::circle(x, y, px, py, r); }, hex(0xB89A66), box);
     }
 }
 
@@ -227,14 +247,18 @@ Paint shaded(Col hi, Col lo, float cx, float cy, float r) {
 }
 
 void groundShadow(Canvas& c, float x, float y, float rx, float ry, const Rect& box) {
-    fill(c, [=](float px, float py) { return sd::ellipse(px, py, x + rx * 0.25f, y, rx, ry); }, Col{0.05f, 0.18f, 0.05f, 0.3f}, box);
+    fill(
+        c, [=](float px, float py) { return sd::ellipse(px, py, x + rx * 0.25f, y, rx, ry); },
+        Col{0.05f, 0.18f, 0.05f, 0.3f}, box);
 }
 
 void paintCanopy(Canvas& c, const Thing& t, Col hi, Col lo, Col outline) {
     const float s = t.size;
     const Rect box{t.x - s * 1.6f, t.y - s * 2.0f, t.x + s * 1.6f, t.y + s * 0.8f};
     groundShadow(c, t.x, t.y + s * 0.1f, s * 0.95f, s * 0.35f, box);
-    fill(c, [=](float x, float y) { return sd::box(x, y, t.x, t.y - s * 0.3f, s * 0.13f, s * 0.35f, 2); }, hex(0x6B4423), box);
+    fill(
+        c, [=](float x, float y) { return sd::box(x, y, t.x, t.y - s * 0.3f, s * 0.13f, s * 0.35f, 2); }, hex(0x6B4423),
+        box);
     Rng rng(t.seed);
     std::vector<V2> blobs;
     for (int i = 0; i < 4; ++i)
@@ -245,22 +269,30 @@ void paintCanopy(Canvas& c, const Thing& t, Col hi, Col lo, Col outline) {
         for (const V2& b : blobs) d = std::min(d, sd::circle(x, y, b.x, b.y, r));
         return d;
     };
-    fill(c, [&](float x, float y) { return crown(x, y) - 2; }, outline, box);
+    fill(
+        c, [&](float x, float y) { return crown(x, y) - 2; }, outline, box);
     fill(c, crown, shaded(hi, lo, t.x, t.y - s * 0.9f, s), box);
-    fill(c, [&](float x, float y) { return std::max(crown(x, y) + 3, sd::circle(x, y, t.x - s * 0.3f, t.y - s * 1.25f, s * 0.45f)); },
-           Col{1, 1, 1, 0.16f}, box);
+    fill(
+        c,
+        [&](float x, float y) {
+            return std::max(crown(x, y) + 3, sd::circle(x, y, t.x - s * 0.3f, t.y - s * 1.25f, s * 0.45f));
+        },
+        Col{1, 1, 1, 0.16f}, box);
 }
 
 void paintPine(Canvas& c, const Thing& t) {
     const float s = t.size;
     const Rect box{t.x - s, t.y - s * 2.6f, t.x + s, t.y + s * 0.6f};
     groundShadow(c, t.x, t.y, s * 0.7f, s * 0.26f, box);
-    fill(c, [=](float x, float y) { return sd::box(x, y, t.x, t.y - s * 0.2f, s * 0.1f, s * 0.25f, 1); }, hex(0x5A3A1E), box);
+    fill(
+        c, [=](float x, float y) { return sd::box(x, y, t.x, t.y - s * 0.2f, s * 0.1f, s * 0.25f, 1); }, hex(0x5A3A1E),
+        box);
     for (int i = 0; i < 3; ++i) {
         const float base = t.y - s * (0.35f + 0.55f * float(i)), w = s * (0.75f - 0.17f * float(i));
         std::vector<V2> tri{{t.x - w, base}, {t.x, base - s * 0.95f}, {t.x + w, base}};
         Sdf shape = [tri](float x, float y) { return sd::polygon(x, y, tri) - 1.5f; };
-        fill(c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x1E4A30), box);
+        fill(
+            c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x1E4A30), box);
         fill(c, shape, shaded(hex(0x5FA56A), hex(0x2C6B45), t.x, base - s * 0.5f, s * 0.6f), box);
     }
 }
@@ -275,18 +307,22 @@ void paintBamboo(Canvas& c, const Thing& t) {
         const float x = t.x + rng.range(-0.7f, 0.7f) * s, top = t.y - s * rng.range(1.8f, 2.7f);
         const float lean = rng.range(-0.12f, 0.12f) * s;
         const V2 a{x, t.y}, b{x + lean, top};
-        fill(c, [=](float px, float py) { return sd::segment(px, py, a, b, 3.6f); }, hex(0x3F7A2E), box);
-        fill(c, [=](float px, float py) { return sd::segment(px, py, a, b, 2.4f); }, hex(0x9BD064), box);
+        fill(
+            c, [=](float px, float py) { return sd::segment(px, py, a, b, 3.6f); }, hex(0x3F7A2E), box);
+        fill(
+            c, [=](float px, float py) { return sd::segment(px, py, a, b, 2.4f); }, hex(0x9BD064), box);
         for (float k = 0.2f; k < 1.0f; k += 0.22f) {
             const V2 n{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k};
-            fill(c, [=](float px, float py) { return sd::box(px, py, n.x, n.y, 3.6f, 0.9f); }, hex(0x4E8A35), box);
+            fill(
+                c, [=](float px, float py) { return sd::box(px, py, n.x, n.y, 3.6f, 0.9f); }, hex(0x4E8A35), box);
         }
         // leaves near the top
         for (int l = 0; l < 3; ++l) {
             const float k = rng.range(0.6f, 1.0f), dir = rng.uniform() < 0.5f ? -1.0f : 1.0f;
             const V2 n{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k};
             const V2 tip{n.x + dir * s * 0.55f, n.y - s * rng.range(0.0f, 0.25f)};
-            fill(c, [=](float px, float py) { return sd::segment(px, py, n, tip, 2.6f); }, hex(0x5FA840), box);
+            fill(
+                c, [=](float px, float py) { return sd::segment(px, py, n, tip, 2.6f); }, hex(0x5FA840), box);
         }
     }
 }
@@ -300,13 +336,15 @@ void paintBush(Canvas& c, const Thing& t, Col hi, Col lo) {
                          sd::circle(x, y, t.x + s * 0.45f, t.y - s * 0.3f, s * 0.45f),
                          sd::circle(x, y, t.x, t.y - s * 0.6f, s * 0.55f)});
     };
-    fill(c, [&](float x, float y) { return shape(x, y) - 1.5f; }, darken(lo, 0.35f), box);
+    fill(
+        c, [&](float x, float y) { return shape(x, y) - 1.5f; }, darken(lo, 0.35f), box);
     fill(c, shape, shaded(hi, lo, t.x, t.y - s * 0.5f, s * 0.6f), box);
     Rng rng(t.seed);
     if (rng.uniform() < 0.5f)
         for (int i = 0; i < 4; ++i) {
             const float px = t.x + rng.range(-0.7f, 0.7f) * s, py = t.y - s * rng.range(0.3f, 0.8f);
-            fill(c, [=](float x, float y) { return sd::circle(x, y, px, py, 1.8f); }, hex(0xF6E27A), box);
+            fill(
+                c, [=](float x, float y) { return sd::circle(x, y, px, py, 1.8f); }, hex(0xF6E27A), box);
         }
 }
 
@@ -322,7 +360,8 @@ void paintRock(Canvas& c, const Thing& t) {
         pts.push_back({t.x + std::cos(a) * r, t.y - s * 0.1f + std::sin(a) * r * 0.8f});
     }
     Sdf shape = [pts](float x, float y) { return sd::polygon(x, y, pts) - 2.0f; };
-    fill(c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x55534C), box);
+    fill(
+        c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x55534C), box);
     fill(c, shape, shaded(hex(0xC9C6BA), hex(0x807D72), t.x, t.y - s * 0.4f, s * 0.7f), box);
 }
 
@@ -334,18 +373,24 @@ void paintHouse(Canvas& c, const Thing& t, bool pagoda) {
     float base = t.y;
     for (int f = 0; f < floors; ++f) {
         const float w = s * (0.8f - 0.15f * float(f)), h = s * (pagoda ? 0.45f : 0.6f);
-        fill(c, [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.5f, w * 0.8f, h * 0.5f, 1); }, hex(0x4A3526), box);
-        fill(c, [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.5f, w * 0.8f - 1.5f, h * 0.5f - 1.5f, 1); },
-               hex(0xF3E6C8), box);
-        fill(c, [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.35f, w * 0.18f, h * 0.35f, 1); },
-               hex(0x7A4A2A), box);
+        fill(
+            c, [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.5f, w * 0.8f, h * 0.5f, 1); },
+            hex(0x4A3526), box);
+        fill(
+            c,
+            [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.5f, w * 0.8f - 1.5f, h * 0.5f - 1.5f, 1); },
+            hex(0xF3E6C8), box);
+        fill(
+            c, [=](float x, float y) { return sd::box(x, y, t.x, base - h * 0.35f, w * 0.18f, h * 0.35f, 1); },
+            hex(0x7A4A2A), box);
         const float roofBase = base - h, roofW = w * 1.25f, roofH = s * (pagoda ? 0.32f : 0.55f);
         std::vector<V2> roof{{t.x - roofW, roofBase + 2},
                              {t.x - roofW * 0.55f, roofBase - roofH},
                              {t.x + roofW * 0.55f, roofBase - roofH},
                              {t.x + roofW, roofBase + 2}};
         Sdf shape = [roof](float x, float y) { return sd::polygon(x, y, roof); };
-        fill(c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x5A1410), box);
+        fill(
+            c, [&](float x, float y) { return shape(x, y) - 1.5f; }, hex(0x5A1410), box);
         fill(c, shape, shaded(hex(0xE0553F), hex(0xA3271C), t.x, roofBase - roofH * 0.5f, roofW), box);
         base = roofBase - roofH * 0.6f;
     }
@@ -356,29 +401,57 @@ void paintMountain(Canvas& c, const Thing& t) {
     const Rect box{t.x - s * 1.3f, t.y - s * 1.3f, t.x + s * 1.3f, t.y + s * 0.3f};
     Rng rng(t.seed);
     const V2 peak{t.x + rng.range(-0.15f, 0.15f) * s, t.y - s * 1.1f};
-    std::vector<V2> hill{{t.x - s * 1.2f, t.y}, {peak.x - s * 0.15f, peak.y + s * 0.06f}, peak,
-                         {peak.x + s * 0.12f, peak.y + s * 0.08f}, {t.x + s * 1.2f, t.y}};
+    std::vector<V2> hill{{t.x - s * 1.2f, t.y},
+                         {peak.x - s * 0.15f, peak.y + s * 0.06f},
+                         peak,
+                         {peak.x + s * 0.12f, peak.y + s * 0.08f},
+                         {t.x + s * 1.2f, t.y}};
     Sdf shape = [hill](float x, float y) { return sd::polygon(x, y, hill); };
-    fill(c, [&](float x, float y) { return shape(x, y) - 2; }, hex(0x4E4B40), box);
-    fill(c, shape, [=](float x, float, float) { return x < peak.x ? hex(0xA39C84) : hex(0x7E7862); }, box);
-    std::vector<V2> snow{{peak.x - s * 0.33f, peak.y + s * 0.32f}, {peak.x - s * 0.15f, peak.y + s * 0.06f}, peak,
-                         {peak.x + s * 0.12f, peak.y + s * 0.08f}, {peak.x + s * 0.3f, peak.y + s * 0.3f},
-                         {peak.x + s * 0.12f, peak.y + s * 0.24f}, {peak.x - s * 0.05f, peak.y + s * 0.34f},
+    fill(
+        c, [&](float x, float y) { return shape(x, y) - 2; }, hex(0x4E4B40), box);
+    fill(
+        c, shape, [=](float x, float, float) { return x < peak.x ? hex(0xA39C84) : hex(0x7E7862); }, box);
+    std::vector<V2> snow{{peak.x - s * 0.33f, peak.y + s * 0.32f},
+                         {peak.x - s * 0.15f, peak.y + s * 0.06f},
+                         peak,
+                         {peak.x + s * 0.12f, peak.y + s * 0.08f},
+                         {peak.x + s * 0.3f, peak.y + s * 0.3f},
+                         {peak.x + s * 0.12f, peak.y + s * 0.24f},
+                         {peak.x - s * 0.05f, peak.y + s * 0.34f},
                          {peak.x - s * 0.2f, peak.y + s * 0.26f}};
-    fill(c, [snow](float x, float y) { return sd::polygon(x, y, snow); }, hex(0xF7F8F4), box);
+    fill(
+        c, [snow](float x, float y) { return sd::polygon(x, y, snow); }, hex(0xF7F8F4), box);
 }
 
 void paintThing(Canvas& c, const Thing& t) {
     switch (t.kind) {
-    case kTree: paintCanopy(c, t, hex(0x7CC35A), hex(0x2F7A3A), hex(0x1F4F27)); break;
-    case kBlossomTree: paintCanopy(c, t, hex(0xFFC9DC), hex(0xD7678F), hex(0x8E3357)); break;
-    case kPine: paintPine(c, t); break;
-    case kBamboo: paintBamboo(c, t); break;
-    case kBush: paintBush(c, t, hex(0x8CCB60), hex(0x3E8A3E)); break;
-    case kRock: paintRock(c, t); break;
-    case kHouse: paintHouse(c, t, false); break;
-    case kPagoda: paintHouse(c, t, true); break;
-    case kMountain: paintMountain(c, t); break;
+    case kTree:
+        paintCanopy(c, t, hex(0x7CC35A), hex(0x2F7A3A), hex(0x1F4F27));
+        break;
+    case kBlossomTree:
+        paintCanopy(c, t, hex(0xFFC9DC), hex(0xD7678F), hex(0x8E3357));
+        break;
+    case kPine:
+        paintPine(c, t);
+        break;
+    case kBamboo:
+        paintBamboo(c, t);
+        break;
+    case kBush:
+        paintBush(c, t, hex(0x8CCB60), hex(0x3E8A3E));
+        break;
+    case kRock:
+        paintRock(c, t);
+        break;
+    case kHouse:
+        paintHouse(c, t, false);
+        break;
+    case kPagoda:
+        paintHouse(c, t, true);
+        break;
+    case kMountain:
+        paintMountain(c, t);
+        break;
     }
 }
 
@@ -403,21 +476,30 @@ struct Scatter {
 
 Kind pickKind(Theme theme, float u) {
     switch (theme) {
-    case kMeadow: return u < 0.4f ? kBamboo : u < 0.72f ? kTree : u < 0.9f ? kBush : kRock;
-    case kBlossom: return u < 0.38f ? kBlossomTree : u < 0.62f ? kTree : u < 0.88f ? kBush : kRock;
-    default: return u < 0.5f ? kPine : u < 0.78f ? kRock : kBush;
+    case kMeadow:
+        return u < 0.4f ? kBamboo : u < 0.72f ? kTree : u < 0.9f ? kBush : kRock;
+    case kBlossom:
+        return u < 0.38f ? kBlossomTree : u < 0.62f ? kTree : u < 0.88f ? kBush : kRock;
+    default:
+        return u < 0.5f ? kPine : u < 0.78f ? kRock : kBush;
     }
 }
 
 float kindSize(Kind kind, Rng& rng) {
     switch (kind) {
     case kTree:
-    case kBlossomTree: return rng.range(22, 30);
-    case kPine: return rng.range(20, 27);
-    case kBamboo: return rng.range(18, 24);
-    case kBush: return rng.range(11, 16);
-    case kRock: return rng.range(10, 16);
-    default: return 24;
+    case kBlossomTree:
+        return rng.range(22, 30);
+    case kPine:
+        return rng.range(20, 27);
+    case kBamboo:
+        return rng.range(18, 24);
+    case kBush:
+        return rng.range(11, 16);
+    case kRock:
+        return rng.range(10, 16);
+    default:
+        return 24;
     }
 }
 
@@ -432,8 +514,10 @@ bool genMap(const std::string& root) {
     struct Pond {
         float x, y, rx, ry;
     };
-    const Pond ponds[] = {{150, float(kTileH) * 2.6f, 62, 34}, {610, float(kTileH) * 2.25f, 54, 30},
-                          {600, float(kTileH) * 1.45f, 70, 38}, {140, float(kTileH) * 1.2f, 58, 32},
+    const Pond ponds[] = {{150, float(kTileH) * 2.6f, 62, 34},
+                          {610, float(kTileH) * 2.25f, 54, 30},
+                          {600, float(kTileH) * 1.45f, 70, 38},
+                          {140, float(kTileH) * 1.2f, 58, 32},
                           {160, float(kTileH) * 0.35f, 64, 36}};
     uint32_t seed = 1;
     for (const Pond& p : ponds) {
@@ -443,7 +527,8 @@ bool genMap(const std::string& root) {
     }
     // Brooks cross halfway between two nodes, never under one.
     std::vector<float> brooks;
-    for (int between : {2, 12}) brooks.push_back(float(kH) - mp::nodeY(between) / kRefPerPx - mp::kNodeSpacing * 0.5f / kRefPerPx);
+    for (int between : {2, 12})
+        brooks.push_back(float(kH) - mp::nodeY(between) / kRefPerPx - mp::kNodeSpacing * 0.5f / kRefPerPx);
     for (float y0 : brooks) {
         paintBrook(c, y0);
         scatter.keepOut.push_back({0, y0 - 48, float(kW), y0 + 48});
@@ -457,7 +542,8 @@ bool genMap(const std::string& root) {
     for (int i = 0; i < 6; ++i) {
         const float y = hillsTop + (hillsBottom - hillsTop) * float(i) / 5.0f;
         for (float x : {rng.range(40, 120), rng.range(630, 710)})
-            if (scatter.clear(x, y, 60)) scatter.things.push_back({kMountain, x, y, rng.range(60, 80), uint32_t(rng.next() & 0xffff)});
+            if (scatter.clear(x, y, 60))
+                scatter.things.push_back({kMountain, x, y, rng.range(60, 80), uint32_t(rng.next() & 0xffff)});
     }
     const Thing landmarks[] = {{kPagoda, 620, float(kTileH) * 0.55f, 30, 1},
                                {kHouse, 130, float(kTileH) * 1.7f, 24, 2},
@@ -498,7 +584,8 @@ bool genMap(const std::string& root) {
             const float px = x + rng.range(-9, 9), py = y + rng.range(-6, 6);
             for (float dy : {-float(kH), 0.0f, float(kH)}) {
                 const Rect box{px - 4, py + dy - 4, px + 4, py + dy + 4};
-                fill(c, [=](float ax, float ay) { return sd::circle(ax, ay, px, py + dy, 2.0f); }, petal, box);
+                fill(
+                    c, [=](float ax, float ay) { return sd::circle(ax, ay, px, py + dy, 2.0f); }, petal, box);
             }
         }
     }
