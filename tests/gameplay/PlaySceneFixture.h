@@ -59,10 +59,6 @@ public:
         : runtime_(data_.path(), options(levels_.path(), seed, language)) {
         resetShared();
         scenes::registerGameScenes(runtime());
-        // The campaign map is not part of this build's scenes yet; the play scene only
-        // needs somewhere to go.
-        if (!runtime().scenes().hasScene("Map"))
-            runtime().scenes().registerScene("Map", [](engine::Scene& s) { s.createObject("map stand-in"); });
         runtime().prefs().setInt("Sound", 1);
         CurrentState::gui_switcher2 = mode == Mode::Single;
     }
