@@ -246,7 +246,7 @@ struct DialogChoice {
 };
 
 const Vec2 kWideButton{1.05f, 0.37f};
-constexpr float kRoundButton = 0.74f;
+constexpr float kRoundButton = 0.7f;
 
 // The dialog's picture: a dimming veil over the board, the panel, and its buttons (by
 // default the two answers, confirm on the left). A dialog that may open over another one
@@ -269,7 +269,7 @@ GameObject& dialogContent(GameObject& root, float lift, int order,
             resources.loadTexture("ui/dialog_panel"), Color(1.0f), order + 1);
     const bool round = choices.size() > 2;
     for (const DialogChoice& c : choices) {
-        GameObject& button = picture(scene, c.name, content, {c.x, round ? -0.52f : -0.6f, -0.02f}, c.size,
+        GameObject& button = picture(scene, c.name, content, {c.x, round ? -0.44f : -0.6f, -0.02f}, c.size,
                                      resources.loadTexture(c.texture), Color(1.0f), order + 2);
         // A round button is picked on its disc, not on the shadow around it.
         button.addComponent<engine::BoxCollider>(Vec3(c.size * (round ? 0.84f : 1.0f), 0.1f));
