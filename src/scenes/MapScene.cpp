@@ -102,7 +102,10 @@ Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, in
     level.LevelOpened = &opened;
     level.LevelCompleted = &completed;
     level.Text = &number.gameObject();
-    makeButton(node, [&level] { level.StartLevel(); });
+    // The padlock means what it shows: only open and completed nodes play.
+    makeButton(node, [&level] {
+        if (!(level.LevelClosed && level.LevelClosed->activeSelf())) level.StartLevel();
+    });
     manager.MapLevels.emplace_back(&node);
     return level;
 }

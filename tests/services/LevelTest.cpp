@@ -48,6 +48,7 @@ TEST_F(LevelTest, StartHandsThePlaySceneTheNodesFileScaleModeAndSkin) {
     for (const Case c : {Case{LevelTypes::Dubleside, 7, "d7"}, Case{LevelTypes::Singleside, 4, "s4"}}) {
         SCOPED_TRACE(c.file);
         restart().runtime().prefs().setInt("Sound", 1);
+        runtime().prefs().setInt("CompletedLevels", 40);
         run("scene Map");
         Level& level = nodeFor(c.type, c.levelName);
         const int number = level.LevelNumber;
@@ -109,7 +110,8 @@ TEST_F(LevelTest, NodeOutsideTheCatalogueTakesItsScaleFromItsFileOrDoesNotStart)
     // Four rows of five: the catalogue's scale for one layer is 1.2. d4 to d6 are missing,
     // so the double-sided list ends at d3.
     writeLevel("d7", "beyond\n1\n4\n5\n4\n11111\n11111\n11111\n11111\n");
-    start().run("scene Map");
+    start().runtime().prefs().setInt("CompletedLevels", 40);
+    run("scene Map");
     ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
 
     Level& beyond = nodeFor(LevelTypes::Dubleside, 7);
@@ -130,6 +132,20 @@ TEST_F(LevelTest, NodeOutsideTheCatalogueTakesItsScaleFromItsFileOrDoesNotStart)
     EXPECT_EQ(sceneName(), "dualSideGame");
     EXPECT_EQ(StaticSettingsForMap::SelectedDualLevelFile, "d7");
     EXPECT_FLOAT_EQ(StaticSettingsForMap::size, 1.2f);
+}
+
+TEST_F(LevelTest, ClosedNodesDoNotStart) {
+    start().runtime().prefs().setInt("CompletedLevels", 2);
+    run("scene Map\ntap-object Level4");
+    EXPECT_EQ(sceneName(), "Map");
+    EXPECT_FALSE(StaticSettingsForMap::MapGame);
+    EXPECT_FALSE(hasPref("MapPosition"));
+    for (const char* node : {"Level2", "Level3"}) {
+        SCOPED_TRACE(node);
+        restart().runtime().prefs().setInt("CompletedLevels", 2);
+        run(std::string("scene Map\ntap-object ") + node);
+        EXPECT_EQ(sceneName(), "dualSideGame") << "completed and open nodes play";
+    }
 }
 
 // The whole round: node 1 from the map, won, and back on the map with node 2 open where

@@ -120,7 +120,8 @@ TEST_F(MapTest, EveryNodeIsAShippedLevel) {
 }
 
 TEST_F(MapTest, ScrollPositionIsStoredAtALevelStartAndRestoredAtTheNextVisit) {
-    start().run("scene Map");
+    start().runtime().prefs().setInt("CompletedLevels", 11);
+    run("scene Map");
     scrollTo(11);
     const float y = content().anchoredPosition.y;
     ASSERT_LT(y, -500.0f);
