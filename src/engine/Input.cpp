@@ -105,12 +105,31 @@ void Input::snapshot() {
         }
     }
     pending_ = std::move(deferred);
+    updatePointer();
+}
 
+void Input::updatePointer() {
+    pointerDown_ = false;
     if (!touches_.empty()) {
         const Touch& primary = touches_.front();
         pointerPosition_ = primary.position;
         pointerDown_ = primary.phase == TouchPhase::Began;
     }
+}
+
+// Dropping the touch makes its finger's later moves and lift find nothing to act on.
+void Input::withholdPointer() {
+    if (touches_.empty()) return;
+    touches_.erase(touches_.begin());
+    updatePointer();
+}
+
+void Input::withholdAll() {
+    touches_.clear();
+    keyDown_.fill(false);
+    keyHeld_.fill(false);
+    pointerDown_ = false;
+    wheel_ = 0.0f;
 }
 
 void Input::reset() {

@@ -58,11 +58,18 @@ public:
     bool key(Key key) const { return keyHeld_[index(key)]; }
     float wheel() const { return wheel_; }
 
+    // What an overlay over the scene takes (Overlay.h) is gone for the rest of the frame, so
+    // the scene never sees it: the primary touch, or every touch, key and wheel step. A
+    // withheld touch stays gone until its finger goes down again.
+    void withholdPointer();
+    void withholdAll();
+
     void reset();
 
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     Touch* find(int fingerId);
+    void updatePointer();
 
     std::deque<InputEvent> pending_;
     std::vector<Touch> touches_;

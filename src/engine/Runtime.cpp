@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include "engine/AnimationClip.h"
+#include "engine/Overlay.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -40,8 +41,10 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
 }
 
 Runtime::~Runtime() {
+    // The scene's components may still release what they hold in the overlay.
     scenes_.unload();
     empty_.reset();
+    overlay_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -58,6 +61,13 @@ Scene& Runtime::scene() {
     return *empty_;
 }
 
+Scene& Runtime::overlay() {
+    if (!overlay_) overlay_ = std::make_unique<Overlay>(*this);
+    return overlay_->scene();
+}
+
+Scene* Runtime::overlayIfAny() const { return overlay_ ? &overlay_->scene() : nullptr; }
+
 glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
 
 bool Runtime::frame() {
@@ -73,6 +83,7 @@ bool Runtime::frame() {
     }
     time_.advance(dt);
     input_.snapshot();
+    if (overlay_) overlay_->frame(input_, static_cast<float>(dt));
 
     Scene& s = scene();
     s.startPending();

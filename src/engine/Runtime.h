@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Overlay;
 class Platform;
 class Scene;
 
@@ -33,8 +34,8 @@ struct RuntimeConfig {
 };
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:
-// input snapshot -> start() of new components -> UI presses -> update() -> routines ->
-// clips -> deferred destroys -> scene change -> draw.
+// input snapshot -> the overlay's frame -> start() of new components -> UI presses ->
+// update() -> routines -> clips -> deferred destroys -> scene change -> draw.
 class Runtime {
 public:
     Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);
@@ -60,6 +61,10 @@ public:
 
     // The loaded scene; an empty one before the first load.
     Scene& scene();
+    // The scene over every scene (Overlay.h), made on first use; overlayIfAny() is null
+    // until then.
+    Scene& overlay();
+    Scene* overlayIfAny() const;
     glm::ivec2 screenSize() const;
 
     // Runs one frame. Returns false once the app has quit or the window was closed.
@@ -81,6 +86,7 @@ private:
     Audio audio_;
     SceneManager scenes_;
     std::unique_ptr<Scene> empty_;
+    std::unique_ptr<Overlay> overlay_;
     bool closed_ = false;
     double lastRealTime_ = -1.0;
 };

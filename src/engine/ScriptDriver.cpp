@@ -147,7 +147,9 @@ std::string ScriptDriver::execute(const Command& c) {
             frames(1);
         }
     } else if (cmd == "tap-object") {
-        GameObject* o = runtime_->scene().find(w[1]);
+        // The overlay lies on top, so its objects are found first.
+        GameObject* o = runtime_->overlayIfAny() ? runtime_->overlayIfAny()->find(w[1]) : nullptr;
+        if (!o) o = runtime_->scene().find(w[1]);
         if (!o) return "no object named \"" + w[1] + "\" in scene \"" + runtime_->scene().name() + "\"";
         Vec2 p;
         if (auto* rect = o->getComponent<UIRect>()) {

@@ -113,10 +113,13 @@ UIButton* buttonAt(Scene& scene, Vec2 point, const Transform* within) {
     return hit;
 }
 
-void dispatchUIPress(Scene& scene) {
+bool dispatchUIPress(Scene& scene) {
     const Input& in = scene.runtime().input();
-    if (!in.pointerDown()) return;
-    if (UIButton* hit = buttonAt(scene, in.pointerPosition()); hit && hit->onPress) hit->onPress();
+    if (!in.pointerDown()) return false;
+    UIButton* hit = buttonAt(scene, in.pointerPosition());
+    if (!hit) return false;
+    if (hit->onPress) hit->onPress();
+    return true;
 }
 
 } // namespace engine

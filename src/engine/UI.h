@@ -94,7 +94,7 @@ private:
 UIButton* buttonAt(class Scene& scene, Vec2 point, const Transform* within = nullptr);
 
 // Presses of the frame: the topmost interactable button under the pointer acts (buttons
-// of a scroll view act through the view).
-void dispatchUIPress(class Scene& scene);
+// of a scroll view act through the view). Returns whether a button took the press.
+bool dispatchUIPress(class Scene& scene);
 
 } // namespace engine

@@ -232,6 +232,7 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->render(scene, drawable);
+    if (Scene* overlay = scene.runtime().overlayIfAny()) ui_->render(*overlay, drawable);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
