@@ -4,6 +4,7 @@
 // layouts or a layout folder of the test's own; restart() is a new process on the same
 // data folder.
 
+#include "adsdk/SimulatedNetwork.h"
 #include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -29,10 +30,17 @@ namespace services_test {
 
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProcess(); }
+    // These tests are about the scenes around the board: the network answers no advert
+    // request while they last, so no advert covers a dialog (the adverts have tests of
+    // their own).
+    void SetUp() override {
+        resetProcess();
+        adsdk::SimulatedNetwork::set({.fill = true, .latencyFrames = 1 << 30});
+    }
     void TearDown() override {
         game_.reset();
         resetProcess();
+        adsdk::SimulatedNetwork::useEnvironment();
     }
 
     // Layouts of the test's own instead of the shipped ones, from the first start on.
