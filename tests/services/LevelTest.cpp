@@ -45,10 +45,10 @@ TEST_F(LevelTest, StartHandsThePlaySceneTheNodesFileScaleModeAndSkin) {
         int levelName;
         const char* file;
     };
-    for (const Case c : {Case{LevelTypes::Dubleside, 7, "d7"}, Case{LevelTypes::Singleside, 4, "s4"}}) {
+    for (const Case c : {Case{LevelTypes::Dubleside, 7, "d7"}, Case{LevelTypes::Singleside, 12, "s12"}}) {
         SCOPED_TRACE(c.file);
         restart().runtime().prefs().setInt("Sound", 1);
-        runtime().prefs().setInt("CompletedLevels", 40);
+        runtime().prefs().setInt("CompletedLevels", 100);
         run("scene Map");
         Level& level = nodeFor(c.type, c.levelName);
         const int number = level.LevelNumber;
@@ -110,7 +110,7 @@ TEST_F(LevelTest, NodeOutsideTheCatalogueTakesItsScaleFromItsFileOrDoesNotStart)
     // Four rows of five: the catalogue's scale for one layer is 1.2. d4 to d6 are missing,
     // so the double-sided list ends at d3.
     writeLevel("d7", "beyond\n1\n4\n5\n4\n11111\n11111\n11111\n11111\n");
-    start().runtime().prefs().setInt("CompletedLevels", 40);
+    start().runtime().prefs().setInt("CompletedLevels", 100);
     run("scene Map");
     ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
 
@@ -151,8 +151,8 @@ TEST_F(LevelTest, ClosedNodesDoNotStart) {
 // The whole round: node 1 from the map, won, and back on the map with node 2 open where
 // the map was left.
 TEST_F(LevelTest, WinningNodeOneOpensNodeTwo) {
-    writeLevel("d1", "pair\n1\n1\n2\n4\n11\n");
-    for (const char* name : {"d2", "s1", "s2"}) writeLevel(name, "square\n1\n2\n2\n4\n11\n11\n");
+    writeLevel("s1", "pair\n1\n1\n2\n4\n11\n");
+    for (const char* name : {"d1", "d2", "s2"}) writeLevel(name, "square\n1\n2\n2\n4\n11\n11\n");
     start().run("scene Map");
     component<engine::UIRect>("Content").anchoredPosition.y = -120.0f;
     run("frames 1\ntap-object Level1\nwait 0.6");

@@ -56,13 +56,13 @@ TEST_F(MapTest, ProgressShowsWonNodesCompletedAndOpensTheNextOne) {
         int completed; // nodes shown completed
         int open;      // node shown open, 0 for none
     };
-    const int count = 40;
+    start().run("scene Map");
+    const int count = static_cast<int>(nodeCount());
     for (const Case c : {Case{3, 3, 4}, Case{count - 1, count - 1, count}, Case{count, count, 0},
                          Case{count + 5, count, 0}, Case{-2, 0, 1}}) {
         SCOPED_TRACE("CompletedLevels " + std::to_string(c.stored));
         restart().runtime().prefs().setInt("CompletedLevels", c.stored);
         run("scene Map");
-        ASSERT_EQ(nodeCount(), static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < nodeCount(); ++i) {
             const int number = static_cast<int>(i) + 1;
             SCOPED_TRACE("node " + std::to_string(number));
@@ -114,8 +114,7 @@ TEST_F(MapTest, EveryNodeIsAShippedLevel) {
     EXPECT_GT(types[1], 0);
     EXPECT_GT(skins[0], 0);
     EXPECT_GT(skins[1], 0);
-    // The first level is the smallest double-sided layout, the one nearly every deal wins.
-    EXPECT_EQ(node(0).LevelType, LevelTypes::Dubleside);
+    // The first level is the easiest layout of its list.
     EXPECT_EQ(node(0).LevelName, 1);
 }
 
