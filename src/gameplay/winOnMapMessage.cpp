@@ -1,11 +1,11 @@
 #include "gameplay/winOnMapMessage.h"
 
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "gameplay/DialogButton.h"
 #include "gameplay/levelBuild.h"
 #include "services/CampaignLevelScale.h"
 #include "services/CurrentState.h"
@@ -30,7 +30,7 @@ void winOnMapMessage::start() {
 }
 
 void winOnMapMessage::update() {
-    const std::string pressed = pressedDialogButton(*this, myCamera);
+    const std::string pressed = pressedButton();
     if (pressed == "messageMapButton") scenes().load("Map");
     if (pressed == "messageReplayButton") scenes().load("dualSideGame");
     if (pressed == "messageNextButton") startNextLevel();

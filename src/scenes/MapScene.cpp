@@ -8,7 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "scenes/MapPath.h"
-#include "scenes/MenuParts.h"
+#include "scenes/SceneParts.h"
 #include "scenes/UiParts.h"
 #include "services/InitLevelsForMap.h"
 #include "services/Level.h"
@@ -147,7 +147,7 @@ void buildMap(Scene& scene) {
 
     GameObject& back = image(scene, "mapBackButton", root.transform(),
                              at({0.0f, 1.0f}, {120.0f, -120.0f}, Vec2(170.0f)), "ui/btn_back");
-    back.addComponent<engine::Animation>().addClip(menu::pressClip("PushButton"));
+    back.addComponent<engine::Animation>().addClip(pressClip("PushButton"));
     auto& backButton = back.addComponent<MapBackButton>();
     makeButton(back, [&backButton] { backButton.GoToMainMenu(); });
 
