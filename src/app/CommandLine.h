@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     bool verbose = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -30,6 +31,12 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+// The two lines shown after a bad option.
 const char* usageText();
+// --help: what the program is, every option, where its files are, its exit statuses.
+// The manual page is made from this text.
+const char* helpText();
+// --version: "quintaro VERSION".
+const char* versionText();
 
 } // namespace app

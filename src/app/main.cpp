@@ -1,9 +1,11 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
+#include "app/AssetSearch.h"
 #include "app/CommandLine.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
+#include "engine/Result.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptDriver.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -30,6 +32,19 @@ std::filesystem::path defaultDataFolder() {
 #endif
 }
 
+// The folder of this program, as the platform reports it; none where programs have no
+// folder of their own (Android: the assets are read from the APK by relative path).
+std::optional<std::filesystem::path> programFolder() {
+#ifdef QUINTARO_HAVE_SDL_BACKEND
+    return engine::sdlBasePath();
+#else
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    return exe.parent_path();
+#endif
+}
+
 std::string languageOption(const std::string& lang) {
     return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
 }
@@ -37,6 +52,24 @@ std::string languageOption(const std::string& lang) {
 int fail(const std::string& message, int code) {
     std::cerr << "quintaro: " << message << '\n';
     return code;
+}
+
+// --assets wins; otherwise the installed layout, then the build tree. Empty when there is
+// no program folder to look from; an error text when nothing holds the assets.
+engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
+    if (o.assets) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*o.assets, ec))
+            return engine::Error{"--assets: no such folder " + o.assets->string()};
+        return *o.assets;
+    }
+    const auto folder = programFolder();
+    if (!folder) return std::filesystem::path();
+    const app::AssetSearch search(*folder, QUINTARO_BUILD_TREE_ASSETS);
+    if (auto found = search.find()) return *found;
+    std::string looked;
+    for (const auto& dir : search.candidates()) looked += (looked.empty() ? "" : ", ") + dir.string();
+    return engine::Error{"cannot find the game's assets (looked in " + looked + "); give --assets DIR"};
 }
 
 } // namespace
@@ -49,9 +82,15 @@ int main(int argc, char** argv) {
     }
     const app::CommandLine& o = parsed.options;
     if (o.help) {
-        std::cout << app::usageText();
+        std::cout << app::helpText();
         return 0;
     }
+    if (o.version) {
+        std::cout << app::versionText();
+        return 0;
+    }
+    const auto assets = assetsFolder(o);
+    if (!assets) return fail(assets.error().message, o.assets ? 2 : 1);
 
     std::optional<std::string> script;
     if (o.script) {
@@ -60,7 +99,7 @@ int main(int argc, char** argv) {
     }
 
     engine::RuntimeConfig config;
-    config.assetsDir = o.assets.value_or(QUINTARO_ASSETS_DIR);
+    config.assetsDir = assets.value();
     config.levelsDir = o.levels;
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";

@@ -21,13 +21,43 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage =
-    "usage: quintaro-levels check FILE...\n"
-    "       quintaro-levels info FILE --json\n"
-    "       quintaro-levels solve FILE... [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
-    "                             [--mode double|single] [--json] [--show]\n"
-    "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--out FILE]\n"
-    "The mode comes from the file name: d... double-sided, s... single-sided.\n";
+constexpr const char* kUsage = "Usage: quintaro-levels check FILE...\n"
+                               "  or:  quintaro-levels info FILE --json\n"
+                               "  or:  quintaro-levels solve FILE... [OPTION]...\n"
+                               "  or:  quintaro-levels report DIR [OPTION]...\n"
+                               "Try 'quintaro-levels --help' for more information.\n";
+
+constexpr const char* kHelp = "Usage: quintaro-levels check FILE...\n"
+                              "  or:  quintaro-levels info FILE --json\n"
+                              "  or:  quintaro-levels solve FILE... [OPTION]...\n"
+                              "  or:  quintaro-levels report DIR [OPTION]...\n"
+                              "Check, inspect and solve Quintaro layout files.\n"
+                              "\n"
+                              "The play mode comes from the file name: d... double-sided, s... single-sided.\n"
+                              "\n"
+                              "Commands:\n"
+                              "  check FILE...       print every problem as file:line; exit 1 when there is any\n"
+                              "  info FILE --json    print the board as the game reads it, as one JSON object\n"
+                              "  solve FILE...       count how many random deals of each layout a solver wins\n"
+                              "  report DIR          write a Markdown table of every layout in DIR with its win rate\n"
+                              "\n"
+                              "Options:\n"
+                              "  --deals N           deals to solve per layout (100)\n"
+                              "  --seed S            seed of the first deal (1)\n"
+                              "  --budget NODES      search nodes per deal before it counts as undecided\n"
+                              "  --threads N         solver threads (0: one per hardware thread)\n"
+                              "  --mode MODE         double or single, for a file whose name does not say\n"
+                              "  --json              solve: one JSON object a line\n"
+                              "  --show              solve: print a winning order of the first won deal\n"
+                              "  --out FILE          report: write to FILE instead of standard output\n"
+                              "  -h, --help          show this help and exit\n"
+                              "  --version           show the version and exit\n"
+                              "\n"
+                              "Exit status:\n"
+                              "  0 when every layout is good, 1 when a layout has errors or cannot be read, 2 for\n"
+                              "  bad usage.\n";
+
+constexpr const char* kVersion = "quintaro-levels " QUINTARO_VERSION "\n";
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -351,9 +381,17 @@ std::optional<PlayMode> modeFromFileName(const std::string& path) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << kHelp;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << kVersion;
+        return 0;
     }
     Options options;
     if (!parseOptions(args, options, err)) return 2;

@@ -33,6 +33,11 @@ bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    // X11 and Wayland desktops find the window's desktop entry (menu name, icon) by its
+    // class; a class set from outside wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init: ") + SDL_GetError();
         return false;
@@ -60,6 +65,7 @@ bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
         error = std::string("SDL_CreateWindow: ") + SDL_GetError();
         return false;
     }
+    setIcon(options);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
@@ -73,6 +79,15 @@ bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
     updateSizes();
     if (options.sound) audio_ = std::make_unique<SdlAudio>();
     return true;
+}
+
+void SdlPlatform::setIcon(const SdlPlatformOptions& options) {
+    if (options.icon.empty()) return;
+    const std::string file = (options.assetsDir / options.icon).string();
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (!icon) return; // the window keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::updateSizes() {
@@ -165,6 +180,14 @@ std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, s
 std::filesystem::path sdlDataFolder() {
     char* path = SDL_GetPrefPath("Tavren", "Quintaro");
     if (!path) return std::filesystem::path(".") / "Tavren" / "Quintaro";
+    std::filesystem::path out(path);
+    SDL_free(path);
+    return out;
+}
+
+std::optional<std::filesystem::path> sdlBasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return std::nullopt;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

@@ -20,6 +20,10 @@ class SdlEventTranslator;
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
     std::string title = "Quintaro";
+    // The name the desktop matches to the app's desktop entry and icon: the desktop id,
+    // which AppStream wants in lower case (the app store's id is "com.Palvo.Quintaro").
+    std::string appId = "com.palvo.quintaro";
+    std::string icon = "icons/64.png"; // window icon under assetsDir; none when empty
     std::filesystem::path assetsDir;
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
@@ -60,6 +64,7 @@ private:
     friend std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions&, std::string&);
     SdlPlatform() = default;
     bool open(const SdlPlatformOptions& options, std::string& error);
+    void setIcon(const SdlPlatformOptions& options);
     void updateSizes();
 
     SDL_Window* window_ = nullptr;
@@ -77,6 +82,10 @@ std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, s
 
 // The data folder SDL gives the app ("<prefs>/Tavren/Quintaro/").
 std::filesystem::path sdlDataFolder();
+
+// The folder of the running program as SDL finds it; none where SDL cannot tell (Android,
+// whose assets live in the APK).
+std::optional<std::filesystem::path> sdlBasePath();
 
 // Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
 // Resources::setFileReader.
