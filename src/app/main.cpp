@@ -13,6 +13,9 @@
 
 #ifdef QUINTARO_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/SdlPlatform.h"
+// On Android, SDL's activity calls the game as SDL_main; this header renames main so. On
+// the desktop it changes nothing.
+#include <SDL2/SDL_main.h>
 #endif
 
 #include <cstdlib>

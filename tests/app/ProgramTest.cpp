@@ -29,7 +29,11 @@ TEST(Programs, AnswerHelpVersionAndBadOptionsAsDesktopToolsDo) {
         {kGame, {"--help"}, 0, "Usage: quintaro [OPTION]...\n", ""},
         {kGame, {"-h"}, 0, "Usage: quintaro [OPTION]...\n", ""},
         {kGame, {"--version"}, 0, "quintaro " QUINTARO_VERSION "\n", ""},
-        {kGame, {"--fly"}, 2, "", "quintaro: unknown option \"--fly\"\nUsage: quintaro [OPTION]...\nTry 'quintaro --help'"},
+        {kGame,
+         {"--fly"},
+         2,
+         "",
+         "quintaro: unknown option \"--fly\"\nUsage: quintaro [OPTION]...\nTry 'quintaro --help'"},
         {kGame, {"--seed"}, 2, "", "quintaro: --seed needs a value\n"},
         {kGame, {"--assets", "/no/such/folder"}, 2, "", "quintaro: --assets: no such folder /no/such/folder\n"},
         {kLevels, {"--help"}, 0, "Usage: quintaro-levels check FILE...\n", ""},
@@ -52,9 +56,9 @@ TEST(Programs, AnswerHelpVersionAndBadOptionsAsDesktopToolsDo) {
 TEST(Programs, VersionIsOneLineAndHelpNamesEveryOption) {
     EXPECT_EQ(runProgram(kGame, {"--version"}).out, "quintaro " QUINTARO_VERSION "\n");
     const std::string help = runProgram(kGame, {"--help"}).out;
-    for (const char* option : {"--headless", "--assets DIR", "--levels DIR", "--data-dir DIR", "--lang NAME",
-                               "--seed N", "--size WxH", "--script FILE", "--frames N", "--screenshot FILE",
-                               "--verbose", "--help", "--version"})
+    for (const char* option :
+         {"--headless", "--assets DIR", "--levels DIR", "--data-dir DIR", "--lang NAME", "--seed N", "--size WxH",
+          "--script FILE", "--frames N", "--screenshot FILE", "--verbose", "--help", "--version"})
         EXPECT_NE(help.find(" " + std::string(option) + "  "), std::string::npos) << option; // an entry's term
 }
 
@@ -75,8 +79,13 @@ protected:
     testing_support::ProgramRun play(const fs::path& program, const std::string& script,
                                      std::vector<std::string> extra = {}) {
         std::ofstream(root_.path() / "script.txt") << script;
-        std::vector<std::string> args{"--headless", "--seed", "1", "--data-dir", (root_.path() / "data").string(),
-                                      "--script", (root_.path() / "script.txt").string()};
+        std::vector<std::string> args{"--headless",
+                                      "--seed",
+                                      "1",
+                                      "--data-dir",
+                                      (root_.path() / "data").string(),
+                                      "--script",
+                                      (root_.path() / "script.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         fs::create_directories(root_.path() / "elsewhere");
         return runProgram(program, args, ProgramOptions{{}, root_.path() / "elsewhere"});
@@ -126,11 +135,9 @@ TEST_F(RelocatedGame, AssetsOptionWinsOverTheInstalledLayout) {
 TEST(NoSoundDevice, GameStartsSilentlyWithOneLineOfItsOwn) {
     TempDir data;
     // ALSA on a card that does not exist: what a machine without sound hardware meets.
-    const auto run = runProgram(kGame, {"--frames", "3", "--data-dir", data.path().string()},
-                                ProgramOptions{{{"SDL_VIDEODRIVER", "offscreen"},
-                                                {"SDL_AUDIODRIVER", "alsa"},
-                                                {"AUDIODEV", "hw:99"}},
-                                               {}});
+    const auto run = runProgram(
+        kGame, {"--frames", "3", "--data-dir", data.path().string()},
+        ProgramOptions{{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}}, {}});
     if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no GL driver here: " << run.err;
     ASSERT_EQ(run.status, 0) << run.err;

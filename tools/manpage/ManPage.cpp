@@ -121,8 +121,7 @@ engine::Result<std::string> fromHelp(std::string_view help, std::string_view ver
     synopsis.push_back(lines[i++].substr(7));
     while (i < lines.size() && startsWith(lines[i], "  or:  ")) synopsis.push_back(lines[i++].substr(7));
     if (i >= lines.size() || trim(lines[i]).empty() || indentOf(lines[i]) != 0)
-        return engine::Error{"the line after the synopsis should say what the program is",
-                             static_cast<int>(i + 1)};
+        return engine::Error{"the line after the synopsis should say what the program is", static_cast<int>(i + 1)};
     std::string summary = trim(lines[i++]);
     if (!summary.empty() && summary.back() == '.') summary.pop_back();
     // "A 3D game: ..." reads as "quintaro - a 3D game: ..." on the NAME line; a leading
@@ -133,8 +132,8 @@ engine::Result<std::string> fromHelp(std::string_view help, std::string_view ver
 
     std::ostringstream out;
     const char* manual = info.section == 6 ? "Games" : info.section == 8 ? "System Administration" : "User Commands";
-    out << ".TH " << upper(program) << ' ' << info.section << " \"\" \"" << escape(versionLine) << "\" \""
-        << manual << "\"\n";
+    out << ".TH " << upper(program) << ' ' << info.section << " \"\" \"" << escape(versionLine) << "\" \"" << manual
+        << "\"\n";
     out << ".SH NAME\n" << escape(program) << " \\- " << escape(nameLine) << "\n";
     out << ".SH SYNOPSIS\n";
     for (std::size_t s = 0; s < synopsis.size(); ++s) out << (s ? ".br\n" : "") << formatTerm(synopsis[s]) << "\n";

@@ -29,13 +29,11 @@ void drawTile(Canvas& c, const Tile& t, float u) {
     // soft shadow on whatever lies below, then the body, the face's edge and the face
     c.fill([=](float x, float y) { return body(x, y - depth * 0.6f); }, Col{0.02f, 0.08f, 0.05f, 0.45f},
            std::max(1.0f, 26.0f * u));
-    c.fill(body, [=](float, float y, float) {
-        return mix(pal::jadeHi, pal::jadeLo, clamp01((y - cy) / (hh + depth)));
-    });
+    c.fill(body,
+           [=](float, float y, float) { return mix(pal::jadeHi, pal::jadeLo, clamp01((y - cy) / (hh + depth))); });
     c.fill(face, hex(0x8A7B55));
-    c.fill([=](float x, float y) { return face(x, y) + edge; }, [=](float, float y, float) {
-        return mix(pal::ivoryHi, pal::ivoryLo, clamp01((y - (cy - hh)) / (2 * hh)));
-    });
+    c.fill([=](float x, float y) { return face(x, y) + edge; },
+           [=](float, float y, float) { return mix(pal::ivoryHi, pal::ivoryLo, clamp01((y - (cy - hh)) / (2 * hh))); });
     // the medallion: a gold ring round a coloured disc
     const float dr = kTileW * 0.27f * t.dotScale * u, dx = cx + t.dotDx * u, dy = cy + t.dotDy * u;
     c.fill([=](float x, float y) { return sd::circle(x, y, dx, dy, dr); }, pal::gold);
@@ -44,6 +42,8 @@ void drawTile(Canvas& c, const Tile& t, float u) {
                return mix(lighten(t.dot, 0.25f), darken(t.dot, 0.2f), clamp01((y - dy + dr) / (2 * dr)));
            });
 }
+
+} // namespace
 
 Canvas drawIcon(int size) {
     Canvas c(size, size);
@@ -55,8 +55,6 @@ Canvas drawIcon(int size) {
     drawTile(c, Tile{256, 176, hex(0xC8232C), 1.1f}, u);
     return c;
 }
-
-} // namespace
 
 bool genIcons(const std::string& root, const std::string& preview) {
     const std::string dir = root + "/icons";

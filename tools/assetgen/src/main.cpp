@@ -1,6 +1,7 @@
 // assetgen: writes every picture and sound of the game into an assets folder.
 //
 //   assetgen <assets-dir> [--only faces|textures|ui|sounds|fonts|icons] [--preview <dir>]
+//   assetgen --icon <size> <file.png>     the app icon at one more size (Android's launcher)
 //
 // The output is fully determined by this program; run it again after a
 // change and commit the files it rewrites.
@@ -11,11 +12,28 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && !std::strcmp(argv[1], "--icon")) {
+        const int size = argc == 4 ? std::atoi(argv[2]) : 0;
+        if (size < 16 || size > 4096) {
+            std::fprintf(stderr, "usage: %s --icon <size 16..4096> <file.png>\n", argv[0]);
+            return 2;
+        }
+        if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            std::fprintf(stderr, "assetgen: SDL start-up failed: %s\n", SDL_GetError());
+            return 1;
+        }
+        const bool ok = ag::drawIcon(size).savePng(argv[3]);
+        if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", argv[3]);
+        IMG_Quit();
+        SDL_Quit();
+        return ok ? 0 : 1;
+    }
     std::string root, only, preview;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
