@@ -3,11 +3,11 @@
 
 #include "app/AssetSearch.h"
 #include "app/CommandLine.h"
+#include "app/GameRun.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
-#include "engine/ScriptDriver.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -24,14 +24,20 @@
 
 namespace {
 
+constexpr const char* kPublisher = "Tavren";
+constexpr const char* kGame = "Quintaro";
+// The id of the desktop entry and the AppStream metadata, which want it in lower case; the
+// app store's id is "com.Palvo.Quintaro".
+constexpr const char* kDesktopId = "com.palvo.quintaro";
+
 std::filesystem::path defaultDataFolder() {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
-    return engine::sdlDataFolder();
+    return engine::sdlDataFolder(kPublisher, kGame);
 #else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
-    return base / "Tavren" / "Quintaro";
+    return base / kPublisher / kGame;
 #endif
 }
 
@@ -78,12 +84,12 @@ engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::cerr << "quintaro: " << parsed.error << '\n' << app::usageText();
+    const auto parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::cerr << "quintaro: " << parsed.error().message << '\n' << app::usageText();
         return 2;
     }
-    const app::CommandLine& o = parsed.options;
+    const app::CommandLine& o = parsed.value();
     if (o.help) {
         std::cout << app::helpText();
         return 0;
@@ -103,7 +109,8 @@ int main(int argc, char** argv) {
 
     engine::RuntimeConfig config;
     config.assetsDir = assets.value();
-    config.levelsDir = o.levels;
+    // The game reads its layout files as "Levels/<name>"; --levels serves them from DIR.
+    if (o.levels) config.mounts.push_back({"Levels/", *o.levels});
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";
     config.seed = o.seed.value_or(std::random_device{}());
@@ -119,11 +126,14 @@ int main(int argc, char** argv) {
     } else {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
         engine::SdlPlatformOptions sdl;
+        sdl.title = kGame;
+        sdl.appId = kDesktopId;
+        sdl.icon = "icons/64.png";
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
-        std::string error;
-        platform = engine::createSdlPlatform(sdl, error);
-        if (!platform) return fail("cannot open a window: " + error, 1);
+        auto window = engine::createSdlPlatform(sdl);
+        if (!window) return fail("cannot open a window: " + window.error().message, 1);
+        platform = std::move(window).value();
 #else
         return fail("this build has no window backend; run with --headless", 1);
 #endif
@@ -140,23 +150,5 @@ int main(int argc, char** argv) {
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);
 
-    int exitCode = 0;
-    if (script) {
-        engine::ScriptDriver driver(runtime, std::cout);
-        const auto result = driver.run(*script);
-        if (result.exitCode != 0) return fail(result.error, result.exitCode);
-    }
-    if (o.frames)
-        for (int i = 0; i < *o.frames && runtime.frame(); ++i) {
-        }
-    if (o.screenshot) {
-        if (!runtime.platform().saveScreenshot(*o.screenshot))
-            return fail("cannot save screenshot " + o.screenshot->string(), 1);
-        return 0;
-    }
-    // A window with nothing scripted is the game itself: play until the player quits.
-    if (!o.headless && !scripted)
-        while (runtime.frame()) {
-        }
-    return exitCode;
+    return app::runGame(runtime, o, script, std::cout, std::cerr);
 }

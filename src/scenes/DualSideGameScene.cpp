@@ -15,6 +15,9 @@
 #include "gameplay/winMessage.h"
 #include "gameplay/winOnMapMessagePlaceholder.h"
 #include "scenes/PlaySceneLayout.h"
+#include "services/AdInitialize.h"
+#include "services/BannerAd.h"
+#include "services/BannerAdLoader.h"
 #include "services/InterstitialAdShow.h"
 
 #include <string>
@@ -319,8 +322,27 @@ void registerDialogTemplates(Resources& resources) {
 
 // ---- The scene --------------------------------------------------------------------------
 
+// The publisher's ad units; none yet, so the scene runs the SDK's test adverts
+// (docs/adverts.md).
+constexpr bool kTestAdverts = true;
+constexpr const char* kBannerUnitId = "";
+constexpr const char* kInterstitialUnitId = "";
+
+// The SDK starts before the banner and the interstitial read its test mode, so these are
+// the scene's first objects.
+void buildAdverts(Scene& scene) {
+    auto& sdk = scene.createObject("AdInitialize").addComponent<AdInitialize>();
+    sdk.IsTest = kTestAdverts;
+    GameObject& bannerObject = scene.createObject("BannerAd");
+    auto& banner = bannerObject.addComponent<BannerAd>();
+    banner.bannerID = kBannerUnitId;
+    banner.adPosition = adsdk::AdPosition::Bottom;
+    bannerObject.addComponent<BannerAdLoader>();
+}
+
 void buildDualSideGame(Scene& scene) {
     Resources& resources = scene.runtime().resources();
+    buildAdverts(scene);
 
     GameObject& camera = scene.createObject("Main Camera");
     buildCamera(camera);
@@ -367,6 +389,7 @@ void buildDualSideGame(Scene& scene) {
         scene.createObject(s.name).addComponent<engine::AudioSource>(s.clip);
 
     auto& interstitial = scene.createObject("InterstitialAd").addComponent<InterstitialAdShow>();
+    interstitial.interstitialID = kInterstitialUnitId;
 
     auto& controller = camera.addComponent<levelBuild>();
     controller.interstitial = &interstitial;

@@ -3,6 +3,7 @@
 // The real play scene, headless, on small layouts written by the test, with the shared
 // state set up as the new-game screen (or the campaign map) leaves it.
 
+#include "adsdk/SimulatedNetwork.h"
 #include "board/MahjongLevels.h"
 #include "board/model/BlockName.h"
 #include "engine/Animation.h"
@@ -58,6 +59,10 @@ public:
     explicit PlayScene(Mode mode = Mode::Single, std::uint64_t seed = 1, const std::string& language = "English")
         : runtime_(data_.path(), options(levels_.path(), seed, language)) {
         resetShared();
+        // These games are about the board and its dialogs: the network answers no request
+        // while they last, so no advert comes before a dialog (the adverts have tests of
+        // their own).
+        adsdk::SimulatedNetwork::set({.fill = true, .latencyFrames = 1 << 30});
         scenes::registerGameScenes(runtime());
         // The campaign map is not part of this build's scenes yet; the play scene only
         // needs somewhere to go.
@@ -66,7 +71,10 @@ public:
         runtime().prefs().setInt("Sound", 1);
         CurrentState::gui_switcher2 = mode == Mode::Single;
     }
-    ~PlayScene() { resetShared(); }
+    ~PlayScene() {
+        resetShared();
+        adsdk::SimulatedNetwork::useEnvironment();
+    }
     PlayScene(const PlayScene&) = delete;
     PlayScene& operator=(const PlayScene&) = delete;
 

@@ -1,9 +1,6 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -18,16 +15,6 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 16;
-
-void logError(const std::string& text) {
-    if (Runtime::exists()) Runtime::current().log().error(text);
-    else SDL_Log("%s", text.c_str());
-}
-
-void logInfo(const std::string& text) {
-    if (Runtime::exists()) Runtime::current().log().info(text);
-    else SDL_Log("%s", text.c_str());
-}
 
 #if defined(__linux__) && !defined(__ANDROID__)
 extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -48,16 +35,16 @@ void quietAlsa() {
 
 } // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
     quietAlsa();
     // A machine without sound is an ordinary case, not an error: one info line says it.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logInfo(std::string("no sound device, the game runs silent: ") + SDL_GetError());
+        log_->info(std::string("no sound device, the game runs silent: ") + SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logInfo(std::string("no sound device, the game runs silent: ") + Mix_GetError());
+        log_->info(std::string("no sound device, the game runs silent: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -76,13 +63,11 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunk(const AudioSource& source) {
-    const auto file = source.runtime().resources().locate(source.clip, {".wav", ".ogg"});
-    if (!file) return nullptr; // the runtime has reported it already
-    auto [it, fresh] = chunks_.try_emplace(file->string(), nullptr);
+Mix_Chunk* SdlAudio::chunk(const std::filesystem::path& file) {
+    auto [it, fresh] = chunks_.try_emplace(file.string(), nullptr);
     if (fresh) {
-        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
-        if (!it->second) logError("cannot load sound " + file->string() + ": " + Mix_GetError());
+        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+        if (!it->second) log_->error("cannot load sound " + file.string() + ": " + Mix_GetError());
     }
     return it->second;
 }
@@ -92,9 +77,9 @@ int SdlAudio::channelOf(const AudioSource& source) const {
     return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
 }
 
-void SdlAudio::play(AudioSource& source) {
-    if (!open_ || source.clip.empty()) return;
-    Mix_Chunk* c = chunk(source);
+void SdlAudio::play(AudioSource& source, const std::filesystem::path& file) {
+    if (!open_ || file.empty()) return;
+    Mix_Chunk* c = chunk(file);
     if (!c) return;
     // A source plays one sound at a time, as a phone's audio source does: a new play
     // restarts it.
