@@ -41,6 +41,7 @@ std::filesystem::path defaultDataFolder() {
 #endif
 }
 
+#ifndef QUINTARO_ASSETS_DIR
 // The folder of this program, as the platform reports it; none where programs have no
 // folder of their own (Android: the assets are read from the APK by relative path).
 std::optional<std::filesystem::path> programFolder() {
@@ -53,6 +54,7 @@ std::optional<std::filesystem::path> programFolder() {
     return exe.parent_path();
 #endif
 }
+#endif
 
 std::string languageOption(const std::string& lang) {
     return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
@@ -72,6 +74,10 @@ engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
             return engine::Error{"--assets: no such folder " + o.assets->string()};
         return *o.assets;
     }
+#ifdef QUINTARO_ASSETS_DIR
+    // A build that packs the assets at a fixed folder (the browser page's file system).
+    return std::filesystem::path(QUINTARO_ASSETS_DIR);
+#else
     const auto folder = programFolder();
     if (!folder) return std::filesystem::path();
     const app::AssetSearch search(*folder, QUINTARO_BUILD_TREE_ASSETS);
@@ -79,6 +85,7 @@ engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
     std::string looked;
     for (const auto& dir : search.candidates()) looked += (looked.empty() ? "" : ", ") + dir.string();
     return engine::Error{"cannot find the game's assets (looked in " + looked + "); give --assets DIR"};
+#endif
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <algorithm>
 
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kChannels = 16;
 
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
@@ -24,7 +24,7 @@ extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char
 // while SDL probes it. The game says once that it runs silent, so ALSA's printer is
 // switched off first. The library stays loaded: SDL opens the same copy.
 void quietAlsa() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
