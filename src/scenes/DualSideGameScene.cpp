@@ -357,7 +357,8 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
-    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput>(root, def);
+    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 
@@ -387,8 +388,8 @@ const std::vector<PlayDialog>& playDialogs() {
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .headerY = 0.55f,
-         .lines = {{"timeTextOutput", 0.14f}},
+         .headerY = 0.72f,
+         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},
                    {"messageNextButton", "ui/btn_next", 0.9f}},

@@ -61,7 +61,8 @@ Board boardOf(const json& dump) {
     Board b;
     for (const json& o : dump["objects"]) {
         const std::string name = o["name"];
-        if (name.rfind("y_", 0) == 0 && o["active"].get<bool>()) b.blocks[name] = o["position"].get<std::vector<double>>();
+        if (name.rfind("y_", 0) == 0 && o["active"].get<bool>())
+            b.blocks[name] = o["position"].get<std::vector<double>>();
         for (const char* label : {"freePairText", "blockCountText", "shuffleCountText", "time"})
             if (name == label) b.labels[name] = o.value("text", "");
     }
@@ -86,13 +87,16 @@ TEST(StopAndResume, AGameStoppedWithSigtermIsPlayedOnWithTheSameBoard) {
                                         "tap-object Gestures\nwait 0.3\n"
                                         "tap-object shuffle_button\nwait 0.3\n"
                                         "swipe 800 600 300 620\nwait 1\n"
-                                        "dump " + before.string() + "\n"
-                                        "wait 1000000\n");
+                                        "dump " +
+                                            before.string() +
+                                            "\n"
+                                            "wait 1000000\n");
     writeFile(work.path() / "continue.txt", "scene mainmenu\n"
                                             "tap-object mainmenu_continuebutton\nwait 0.4\n"
-                                            "dump " + after.string() + "\n");
-    const std::vector<std::string> common = {"--headless", "--seed", "4", "--data-dir", data.path().string(),
-                                             "--levels", levels.path().string()};
+                                            "dump " +
+                                                after.string() + "\n");
+    const std::vector<std::string> common = {
+        "--headless", "--seed", "4", "--data-dir", data.path().string(), "--levels", levels.path().string()};
 
     std::vector<std::string> first = common;
     first.insert(first.end(), {"--script", (work.path() / "play.txt").string()});

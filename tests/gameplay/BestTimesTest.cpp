@@ -80,7 +80,9 @@ TEST(Statistics, ACampaignGameCountsForItsLayout) {
     EXPECT_EQ(statsOf(t, true, "s7").started, 1);
     winAfter(t, 1.0);
     EXPECT_EQ(statsOf(t, true, "s7").won, 1);
-    EXPECT_EQ(t.controller().winRecord->bestTime, 1);
+    ASSERT_EQ(t.objectsNamed("winOnMapMessage"), 1);
+    EXPECT_EQ(t.text("bestTimeText"), "Best time: 00:00:01");
+    EXPECT_TRUE(t.active("newBestText"));
 }
 
 } // namespace
