@@ -196,13 +196,13 @@ void buildMainMenu(Scene& scene) {
     GameObject& resume = button(scene, {.picture = {.name = "mainmenu_continuebutton",
                                                     .parent = c,
                                                     .position = {0, -1.3f, 0},
-                                                    .size = {2.55f, 0.85f},
+                                                    .size = {2.9f, 0.85f},
                                                     .texture = "ui/button_ok"},
                                         .pressClip = "clickNewGameButton"});
     menu.continueText = &label(scene, {.name = "continueText",
                                        .parent = &resume.transform(),
                                        .position = {0, 0.02f, -0.05f},
-                                       .characterSize = 0.36f,
+                                       .characterSize = 0.32f,
                                        .color = kIvory,
                                        .bold = true,
                                        .sortingOrder = 1});
