@@ -31,6 +31,8 @@ struct SavedGame {
     double time = 0.0;                      // seconds of play the timer showed
     int slots = 0;                          // length of the board's block list
     std::vector<levels::BoardBlock> blocks; // every block left, with its cell, face and index
+    // An undo history of the play scene, when it has one, belongs here beside the blocks (and
+    // the format version goes up with it), so that undo works on after Continue.
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 

@@ -100,8 +100,11 @@ bool SdlPlatform::pumpEvents(Input& input) {
     SdlEventTranslator::Result result;
     SDL_Event event;
     // In the background nothing runs: wait for the next event instead of spinning, a tenth
-    // of a second at most so the caller still gets its turn.
+    // of a second at most so the caller still gets its turn. A browser's page must never
+    // block; its loop is paced by the browser.
+#ifndef __EMSCRIPTEN__
     if (translator_->suspended() && SDL_WaitEventTimeout(&event, 100) == 1) translator_->translate(event, result);
+#endif
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
         translator_->translate(event, result);
