@@ -77,7 +77,11 @@ const std::vector<MenuDialog>& menuDialogs() {
          .answersY = -0.62f,
          .labels =
              {{.name = "headerText", .position = {0, 0.56f, 0}, .characterSize = 0.24f, .color = kJade, .bold = true},
-              {.name = "rateAppPleaseText", .position = {0, 0.02f, 0}, .characterSize = 0.16f, .color = kInk}},
+              {.name = "rateAppPleaseText",
+               .position = {0, 0.02f, 0},
+               .characterSize = 0.16f,
+               .color = kInk,
+               .wrapWidth = kDialogPanel.x - 0.5f}},
          .build = buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
     };
     return dialogs;
