@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -20,9 +21,11 @@ class Transform;
 
 // A behaviour attached to a game object. The scene calls start() once before the first
 // update() of the component, then update() every frame while the component is enabled and
-// its object active in the hierarchy.
-class Component {
+// its object active in the hierarchy. Hold it across frames through a Ref, which goes null
+// when the component is removed or its object leaves the scene.
+class Component : public RefTarget {
 public:
+    Component() = default;
     virtual ~Component() = default;
 
     virtual void start() {}
@@ -33,6 +36,12 @@ public:
     // adds itself. A frame that changes none of it is not drawn again, so a drawing
     // component that leaves a field out here shows that field's changes late.
     virtual void addLook(LookHash&) const {}
+    // The app went to the background or its window was minimised (true), or came back
+    // (false). Game time stands still in between.
+    virtual void onApplicationPause(bool /*paused*/) {}
+    // The app is closing: the window was closed, the app quit or the process was told to
+    // stop. The last chance to keep what must survive; no frame follows.
+    virtual void onApplicationQuit() {}
 
     bool enabled = true;
 
@@ -60,6 +69,11 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Stops answering getComponent and every Ref; the memory goes at the end of the frame.
+    void markRemoved() {
+        removed_ = true;
+        markGone();
+    }
     GameObject* owner_ = nullptr;
     bool started_ = false;
     bool removed_ = false;

@@ -41,6 +41,10 @@ public:
     virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
     // Seconds of real time since an arbitrary start; used when not on a fixed step.
     virtual double realTime() const { return 0.0; }
+    // The app is in the background or its window is minimised, as of the last pumpEvents:
+    // game time stands still and sounds are paused. A window that merely lost the focus is
+    // still in play.
+    virtual bool suspended() const { return false; }
 
     // The main loop of a window between frames (Runtime::loopPass). Sleeps until an input
     // event arrives or `seconds` have passed, whichever comes first.
@@ -59,6 +63,8 @@ public:
     virtual void playSound(AudioSource&, const std::filesystem::path& /*file*/) {}
     virtual void stopSound(AudioSource&) {}
     virtual bool soundPlaying(const AudioSource&) const { return false; }
+    // Holds every playing sound where it is, or lets them all play on.
+    virtual void pauseSounds(bool /*paused*/) {}
 
     // Links arrive already checked by Application::openURL.
     virtual bool openURL(const std::string&) { return true; }

@@ -5,6 +5,7 @@
 #include "engine/Overlay.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/StopSignal.h"
 #include "engine/UI.h"
 
 #include <cassert>
@@ -85,10 +86,31 @@ Scene* Runtime::overlayIfAny() const { return overlay_ ? &overlay_->scene() : nu
 
 glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
 
+void Runtime::finish() {
+    if (finished_) return;
+    finished_ = true;
+    scene().applicationQuit();
+}
+
 bool Runtime::frame() {
     // A loop pass has just taken the events.
-    if (!std::exchange(pumped_, false) && !platform_->pumpEvents(input_)) closed_ = true;
-    if (!running()) return false;
+    if ((!std::exchange(pumped_, false) && !platform_->pumpEvents(input_)) || stopSignalled()) closed_ = true;
+    if (!running()) {
+        finish();
+        return false;
+    }
+    if (const bool suspended = platform_->suspended(); suspended != suspended_) {
+        suspended_ = suspended;
+        platform_->pauseSounds(suspended);
+        scene().applicationPause(suspended);
+        // Real time spent away is not game time: the next frame starts afresh.
+        lastRealTime_ = -1.0;
+        forceDraw_ = true; // the window may have lost its picture meanwhile
+    }
+    if (suspended_) {
+        busy_ = false; // nothing to draw until the app comes back
+        return true;
+    }
 
     double dt = config_.fixedStep;
     if (dt <= 0.0) {
@@ -120,7 +142,10 @@ bool Runtime::frame() {
     s.flushDestroys();
     const bool sceneChanged = scenes_.loadPending();
     scenes_.applyPending();
-    if (!running()) return false;
+    if (!running()) {
+        finish();
+        return false;
+    }
     // A scene that has just been built has not started yet: it is first drawn after the
     // next frame's start(), and the screen keeps the last picture until then.
     bool drew = false;
@@ -168,8 +193,11 @@ double Runtime::restWait() {
 }
 
 Runtime::LoopPass Runtime::loopPass() {
-    if (!platform_->pumpEvents(input_)) closed_ = true;
-    if (!running()) return {false, 0.0};
+    if (!platform_->pumpEvents(input_) || stopSignalled()) closed_ = true;
+    if (!running()) {
+        finish();
+        return {false, 0.0};
+    }
     const double now = platform_->realTime();
     const double period = platform_->framePeriod();
     double due = busy_ ? now : restDue_;

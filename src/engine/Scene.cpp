@@ -17,7 +17,7 @@ Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std
 Scene::~Scene() {
     for (Component* c : components_)
         if (!c->removed_) {
-            c->removed_ = true;
+            c->markRemoved();
             c->onDestroy();
         }
     for (auto& r : routines_) r.cancelled = true;
@@ -33,10 +33,10 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name), nextId_++);
-    objects_.push_back(object);
-    if (parent) object->transform().setParent(parent, false);
-    return *object;
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+    GameObject& object = *objects_.back();
+    if (parent) object.transform().setParent(parent, false);
+    return object;
 }
 
 GameObject& Scene::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
@@ -172,6 +172,22 @@ void Scene::updateAll() {
     }
 }
 
+void Scene::applicationPause(bool paused) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->removed_ && c->owner_->activeInHierarchy()) c->onApplicationPause(paused);
+    }
+}
+
+void Scene::applicationQuit() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->removed_ && c->owner_->activeInHierarchy()) c->onApplicationQuit();
+    }
+}
+
 void Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
@@ -273,7 +289,7 @@ void Scene::flushDestroys() {
                 dead.insert(o);
                 for (const auto& c : o->components_)
                     if (!c->removed_) {
-                        c->removed_ = true;
+                        c->markRemoved();
                         c->onDestroy();
                         stopRoutines(*c);
                     }
@@ -294,7 +310,7 @@ void Scene::flushDestroys() {
         if (!dead.contains(o.get()))
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });
     if (!dead.empty())
-        std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) { return dead.contains(o.get()); });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.contains(o.get()); });
 }
 
 } // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "services/ResumeFile.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,24 +19,36 @@ class UIButton;
 
 // The main menu's controller, on "Main Camera" of the scene "mainmenu": the campaign and
 // free-game buttons, sound on/off, help, more games, the quit dialog on the back key and
-// the rate prompt at two fixed counts of menu starts.
+// the rate prompt at two fixed counts of menu starts, and Continue for a game kept from an
+// earlier run.
 class mainMenu : public engine::Component {
 public:
-    // Scene objects and templates, set by the scene.
-    engine::TextMesh* AllPyramidsText = nullptr;
-    engine::UIButton* _coin = nullptr;
-    engine::BoxCollider* _play = nullptr;
-    engine::BoxCollider* _play2 = nullptr;
-    engine::BoxCollider* _help = nullptr;
-    engine::GameObject* helpScreen = nullptr;
-    engine::GameObject* Loading = nullptr;
+    // Scene objects and templates, every one set by the scene.
+    engine::Ref<engine::TextMesh> AllPyramidsText;
+    engine::Ref<engine::UIButton> _coin;
+    engine::Ref<engine::BoxCollider> _play;
+    engine::Ref<engine::BoxCollider> _play2;
+    engine::Ref<engine::BoxCollider> _help;
+    engine::ObjectRef helpScreen;
+    engine::ObjectRef Loading;
     std::string exitGameMessage; // template resource path of the quit dialog
     std::string rateGameMessage; // template resource path of the rate dialog
-    engine::GameObject* transparentLock = nullptr;
-    engine::GameObject* LogoEN = nullptr;
-    engine::GameObject* LogoRU = nullptr;
-    engine::GameObject* ButtonClickSound = nullptr;
-    engine::GameObject* MainMenuThemeSound = nullptr;
+    engine::ObjectRef transparentLock;
+    engine::ObjectRef LogoEN;
+    engine::ObjectRef LogoRU;
+    engine::ObjectRef ButtonClickSound;
+    engine::ObjectRef MainMenuThemeSound;
+
+    engine::Ref<engine::Camera> myCamera;
+    engine::ObjectRef mainmenu_playbutton;
+    engine::ObjectRef mainmenu_playbutton2;
+    engine::ObjectRef mainmenu_soundbutton;
+    engine::ObjectRef mainmenu_disablesound;
+    engine::ObjectRef mainmenu_helpbutton;
+    engine::ObjectRef mainmenu_moregames;
+    // Shown only while a game kept from an earlier run can be played on.
+    engine::ObjectRef mainmenu_continuebutton;
+    engine::Ref<engine::TextMesh> continueText;
 
     bool gameExitMessageShowed = false;
     bool gameRateMessageShowed = false;
@@ -49,6 +65,8 @@ public:
     engine::Routine OpenMap();
     engine::Routine showHelpScreen();
     engine::Routine openMoreGames();
+    // Waits, then opens the play scene on the kept game.
+    engine::Routine continueGame();
 
     static constexpr const char* kMoreGamesUrl = "market://search?q=pub:Tavren";
 
@@ -62,11 +80,5 @@ private:
     void stopMusic();
     void leaveFor(const char* sceneName);
 
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* mainmenu_playbutton = nullptr;
-    engine::GameObject* mainmenu_playbutton2 = nullptr;
-    engine::GameObject* mainmenu_soundbutton = nullptr;
-    engine::GameObject* mainmenu_disablesound = nullptr;
-    engine::GameObject* mainmenu_helpbutton = nullptr;
-    engine::GameObject* mainmenu_moregames = nullptr;
+    std::optional<GameSettings::SavedGame> continuable_;
 };

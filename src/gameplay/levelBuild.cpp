@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 using GameSettings::CurrentState;
 using GameSettings::StaticSettingsForMap;
@@ -36,16 +37,11 @@ namespace {
 const engine::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
 const engine::Vec3 kDialogEuler{84.0f, 0.0f, 0.0f};
 
-engine::TextMesh* labelOf(engine::Scene& scene, const char* name) {
-    engine::GameObject* object = scene.find(name);
-    return object ? object->getComponent<engine::TextMesh>() : nullptr;
-}
-
-void setText(engine::TextMesh* label, const std::string& text) {
+void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-const std::string& textOf(const engine::TextMesh* label) {
+const std::string& textOf(const engine::Ref<engine::TextMesh>& label) {
     static const std::string none;
     return label ? label->text : none;
 }
@@ -81,29 +77,49 @@ std::optional<float> catalogueScale() {
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
+    applySkin();
+    if (!buildBoard(chooseLevel())) return;
+    if (resumed_) {
+        shuffleCount = resumed_->shuffles;
+        timeOffset_ = resumed_->time;
+    }
+    writeCounters();
+    menuShowed = false;
+    // A game played on is the game that was started before.
+    if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
+}
 
-    engine::GameObject* sky = scene().find("skyBox");
-    engine::MeshRenderer* skyRenderer = sky ? sky->getComponent<engine::MeshRenderer>() : nullptr;
+GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
+
+bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
+
+double levelBuild::timePlayed() const { return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad()); }
+
+void levelBuild::applySkin() {
+    engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
     if (!CurrentState::gui_switcher1) {
         greenTexture = resources().loadTexture("textures/texture");
         if (skyRenderer) skyRenderer->material.texture = greenTexture;
-        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 284.0f});
-    } else {
-        blueTexture = resources().loadTexture("textures/texture2");
-        if (skyRenderer) skyRenderer->material.texture = blueTexture;
-        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 67.0f});
-        if (engine::GameObject* light = scene().find("Directional light"))
-            if (auto* l = light->getComponent<engine::Light>()) {
-                l->intensity = 0.62f;
-                l->color = {0.87f, 0.72f, 0.25f, 1.0f};
-            }
-        if (engine::GameObject* light = scene().find("Point light"))
-            if (auto* l = light->getComponent<engine::Light>()) {
-                l->intensity = 0.94f;
-                l->color = {0.3098f, 0.3921f, 0.9176f, 1.0f};
-            }
+        if (skyBox) skyBox->transform().setLocalEulerAngles({0.0f, 0.0f, 284.0f});
+        return;
     }
+    blueTexture = resources().loadTexture("textures/texture2");
+    if (skyRenderer) skyRenderer->material.texture = blueTexture;
+    if (skyBox) skyBox->transform().setLocalEulerAngles({0.0f, 0.0f, 67.0f});
+    if (directLight)
+        if (auto* l = directLight->getComponent<engine::Light>()) {
+            l->intensity = 0.62f;
+            l->color = {0.87f, 0.72f, 0.25f, 1.0f};
+        }
+    if (pointLight)
+        if (auto* l = pointLight->getComponent<engine::Light>()) {
+            l->intensity = 0.94f;
+            l->color = {0.3098f, 0.3921f, 0.9176f, 1.0f};
+        }
+}
 
+std::optional<float> levelBuild::chooseLevel() {
     // A play scene opened before any level was chosen (a fresh install driven straight
     // here) plays the first level of the mode, as the carousel would have chosen.
     if (!StaticSettingsForMap::MapGame) {
@@ -117,23 +133,22 @@ void levelBuild::start() {
         }
     }
 
-    std::optional<float> scale;
     if (!CurrentState::gui_switcher2) {
         if (Gestures) Gestures->setActive(true);
         log().info(std::to_string(CurrentState::SelectedDualLevelNumber));
     }
-    if (StaticSettingsForMap::MapGame) scale = StaticSettingsForMap::size;
-    else scale = catalogueScale();
+    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size : catalogueScale();
     if (scale) localSize = *scale;
+    return scale;
+}
 
-    myCamera = scene().mainCamera();
-
+bool levelBuild::buildBoard(std::optional<float> scale) {
     LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel());
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {
         leaveUnplayableLevel(LoadedLevel->readError().value_or("the layout could not be read"));
-        return;
+        return false;
     }
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
@@ -143,27 +158,20 @@ void levelBuild::start() {
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
-
+    layoutBlocks_ = LoadedLevel->blocksCount;
+    if (resumed_ && restoreBoard(*resumed_)) return true;
+    resumed_.reset();
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (engine::GameObject* container = scene().find("LevelContainer")) LevelContainer = container;
-    select = resources().loadTemplate("blocks/select");
-
-    freePairText = labelOf(scene(), "freePairText");
-    blockCountText = labelOf(scene(), "blockCountText");
-    shuffleCountText = labelOf(scene(), "shuffleCountText");
-    timeText = labelOf(scene(), "time");
-
+void levelBuild::writeCounters() {
     writeFreePairCount();
     setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
     setText(shuffleCountText, std::to_string(shuffleCount));
-
-    buttons = scene().find("buttons");
-    directLight = scene().find("Directional light");
-    menuShowed = false;
 }
 
 void levelBuild::leaveUnplayableLevel(const std::string& reason) {
@@ -177,8 +185,7 @@ void levelBuild::leaveUnplayableLevel(const std::string& reason) {
 void levelBuild::update() {
     if (leaving_) return;
 
-    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
-    pyramidRotating = clips && clips->isPlaying();
+    pyramidRotating = boardTurning();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -202,8 +209,7 @@ void levelBuild::update() {
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
 
-    engine::GameObject* cameraObject = scene().find("Main Camera");
-    touchControl* touch = cameraObject ? cameraObject->getComponent<touchControl>() : nullptr;
+    touchControl* touch = TouchControl.get();
     if (!touch) return;
 
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
@@ -251,6 +257,11 @@ void levelBuild::rotate(const char* toBack, const char* toFront) {
         playSound(RotateSound);
         LoadedLevel->currentSide = "front";
     }
+}
+
+bool levelBuild::boardTurning() const {
+    const auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
+    return clips && clips->isPlaying();
 }
 
 bool levelBuild::playClip(const char* clip) {
@@ -439,9 +450,9 @@ engine::Routine levelBuild::SuperShuffle() {
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
-    // side the turn ends on, so let the turn finish first.
-    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
-    while (clips && clips->isPlaying()) co_await engine::nextFrame();
+    // side the turn ends on, so let the turn finish first. The clips are looked up afresh
+    // after every wait: nothing the routine holds may have gone meanwhile.
+    while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
     if (transparentLock) transparentLock->setActive(false);
     if (shuffleIcon) shuffleIcon->setActive(false);
@@ -480,6 +491,7 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
+    if (gameIsOver) forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -492,10 +504,10 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    const auto since = static_cast<double>(time().timeSinceLevelLoad());
-    setText(timeText, calcTime(since));
+    const double played = timePlayed();
+    setText(timeText, calcTime(played));
     // The label changes at the next whole second; a resting window wakes for it.
-    runtime().requestFrameAt(time().timeExact() + std::floor(since) + 1.0 - since);
+    runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
 }
 
 engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
@@ -507,12 +519,16 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
+    // The time the timer shows in this frame, which the dialog shows too.
+    const int seconds = static_cast<int>(std::floor(timePlayed()));
+    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
 }
 
 void levelBuild::showLooseMessage() {
+    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
     placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
 }
@@ -529,3 +545,64 @@ void levelBuild::closeLevelExitMessage() {
     if (transparentLock) transparentLock->setActive(false);
     levelExitMessageShowed = false;
 }
+
+// ---- The game in progress -------------------------------------------------------------
+
+GameSettings::ResumeFile levelBuild::resumeFile() const { return GameSettings::ResumeFile(app().dataPath(), log()); }
+
+bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
+    if (const auto problem = GameSettings::ResumeFile::fitProblem(*LoadedLevel, game)) {
+        log().error("the kept game of " + game.layout + " cannot be played on (" + *problem + "); a new deal instead");
+        return false;
+    }
+    localSize = game.scale;
+    LoadedLevel->localSize = localSize;
+    LoadedLevel->currentSide = game.side;
+    // The board container stands as the last turn left it.
+    if (LevelContainer)
+        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, game.side == "back" ? 180.0f : 0.0f});
+    if (!LoadedLevel->restoreBlocks(game.blocks, game.slots)) {
+        LoadedLevel->currentSide = "front";
+        if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
+        return false;
+    }
+    log().info("playing on the kept game of " + game.layout);
+    return true;
+}
+
+std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
+    if (leaving_ || gameIsOver || !LoadedLevel || !LoadedLevel->loaded()) return std::nullopt;
+    GameSettings::SavedGame game;
+    game.singleSided = singleSided();
+    game.skin = CurrentState::gui_switcher1;
+    game.layout = LoadedLevel->choice().fileName;
+    game.levelNumber =
+        game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    game.scale = localSize;
+    game.layoutBlocks = layoutBlocks_;
+    game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
+    game.side = LoadedLevel->currentSide;
+    game.shuffles = shuffleCount;
+    game.time = timePlayed();
+    game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
+        const engine::GameObject* block = ref.get();
+        if (!block || block->destroyed()) continue;
+        if (const auto parsed = levels::parseBlockName(block->name())) game.blocks.push_back(*parsed);
+    }
+    // The last pair is on its way out: the win is decided in the next frame.
+    if (game.blocks.empty()) return std::nullopt;
+    return game;
+}
+
+void levelBuild::keepGameInProgress() {
+    if (const auto game = gameInProgress()) resumeFile().save(*game);
+}
+
+void levelBuild::forgetGameInProgress() { resumeFile().remove(); }
+
+void levelBuild::onApplicationPause(bool paused) {
+    if (paused) keepGameInProgress();
+}
+
+void levelBuild::onApplicationQuit() { keepGameInProgress(); }

@@ -4,8 +4,11 @@
 #include "board/currentLevel.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "services/GameStats.h"
+#include "services/ResumeFile.h"
 
 #include <array>
 #include <memory>
@@ -19,6 +22,7 @@ struct Template;
 } // namespace engine
 
 class InterstitialAdShow;
+class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
 // state, reads the back key, taps and swipes every frame, and runs selection and matching,
@@ -26,8 +30,9 @@ class InterstitialAdShow;
 // itself on the texts of its counters, so every count goes through a label.
 class levelBuild : public engine::Component {
 public:
-    // Assigned by the scene.
-    InterstitialAdShow* interstitial = nullptr;
+    // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
+    // buttons and directLight below: set-up looks nothing up by name.
+    engine::Ref<InterstitialAdShow> interstitial;
     const engine::Template* youWinMessage = nullptr;
     const engine::Template* winOnMapMessage = nullptr;
     const engine::Template* youLooseMessage = nullptr;
@@ -42,7 +47,7 @@ public:
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
 
-    engine::Camera* myCamera = nullptr;
+    engine::Ref<engine::Camera> myCamera;
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
@@ -53,10 +58,10 @@ public:
     std::array<int, 2> selectedBlocksIDs{};
     std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
 
-    engine::TextMesh* freePairText = nullptr;
-    engine::TextMesh* blockCountText = nullptr;
-    engine::TextMesh* shuffleCountText = nullptr;
-    engine::TextMesh* timeText = nullptr;
+    engine::Ref<engine::TextMesh> freePairText;
+    engine::Ref<engine::TextMesh> blockCountText;
+    engine::Ref<engine::TextMesh> shuffleCountText;
+    engine::Ref<engine::TextMesh> timeText;
     // Recount and judge the game in the next frame.
     bool calcFreePair = false;
     int shuffleCount = 3;
@@ -75,8 +80,17 @@ public:
     int iteration = 0;
     std::array<std::optional<levels::FreePair>, 2> currentPair;
 
+    // Also assigned by the scene: the touch reader beside this controller, and the sky and
+    // the second light that the skin sets.
+    engine::Ref<touchControl> TouchControl;
+    engine::ObjectRef skyBox;
+    engine::ObjectRef pointLight;
+
     void start() override;
     void update() override;
+    // The app going away or closing keeps an undecided game in "game.resume".
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
 
     void showMenu();
     void rotateDirectLight();
@@ -115,15 +129,47 @@ public:
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
+    // Seconds of play the timer shows: game time since the scene loaded, which stands
+    // still while the app is away.
+    double timePlayed() const;
+    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // for the dialog to show the best time.
+    std::optional<GameSettings::WinRecord> winRecord;
+
+    // The undecided game as it stands, for the resume file; nothing once it is decided, or
+    // when the level could not be played.
+    std::optional<GameSettings::SavedGame> gameInProgress() const;
+    // Deletes the kept game: the game is decided, or the player left it.
+    void forgetGameInProgress();
+
 private:
+    // Set-up in its three steps.
+    void applySkin();
+    // The level to play and its board scale; empty when the catalogue does not know it.
+    std::optional<float> chooseLevel();
+    void writeCounters();
+    // Reads the layout and deals the first board; false (and the way out asked for) when
+    // the level cannot be played.
+    bool buildBoard(std::optional<float> scale);
+    // Lays out the kept game instead of a deal; false when it no longer fits the layout.
+    bool restoreBoard(const GameSettings::SavedGame& game);
+    void keepGameInProgress();
+    GameSettings::ResumeFile resumeFile() const;
+
+    bool boardTurning() const;
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     bool playClip(const char* clip);
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    GameSettings::GameStats stats() const;
+    bool singleSided() const;
 
     bool leaving_ = false;
+    std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
+    double timeOffset_ = 0.0;                        // the kept game's time before this scene
+    int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;

@@ -36,6 +36,19 @@ TEST(Timer, CountsFromTheSceneLoadAndRunsBehindDialogs) {
     EXPECT_EQ(t.text("time"), "00:00:02");
 }
 
+TEST(Timer, StandsStillWhileTheAppIsAwayAndShowsOnlyTimePlayed) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.run("wait 1.5");
+    const std::string shown = t.text("time");
+    t.platform().setSuspended(true);
+    t.frames(600); // ten seconds away
+    EXPECT_EQ(t.text("time"), shown);
+    t.platform().setSuspended(false);
+    t.run("wait 1.0");
+    EXPECT_EQ(t.text("time"), "00:00:03");
+}
+
 // ---- Win ----------------------------------------------------------------------------------
 
 TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
@@ -108,7 +121,8 @@ TEST(Win, CampaignWinShowsTheCampaignDialogAndLeavesTheCatalogueAlone) {
     auto catalogue = std::make_shared<levels::MahjongLevels>();
     catalogue->SingleLevels.push_back({false, 0.0f, "free", "s1", 1.0f});
     CurrentState::levels = catalogue;
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    CurrentState::editor =
+        std::make_shared<GameSettings::SettingsEditor>(t.runtime().app().dataPath(), t.runtime().log());
     t.startCampaign(layouts::kPair);
     removeLastPair(t);
     t.frames(3);

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserServices.h"
+#endif
+
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
@@ -35,6 +39,13 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    // X11 and Wayland desktops find the window's desktop entry (menu name, icon) by its
+    // class; a class set from outside wins.
+    if (!options.appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    if (!options.title.empty()) SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error{std::string("SDL_Init: ") + SDL_GetError()};
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -56,6 +67,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.windowSize.x, options.windowSize.y, flags);
     if (!window_) return Error{std::string("SDL_CreateWindow: ") + SDL_GetError()};
+    setIcon(options);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -72,6 +84,15 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     pollingWait_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (options.sound) audio_ = std::make_unique<SdlAudio>(log_);
     return {};
+}
+
+void SdlPlatform::setIcon(const SdlPlatformOptions& options) {
+    if (options.icon.empty()) return;
+    const std::string file = (options.assetsDir / options.icon).string();
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (!icon) return; // the window keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::updateSizes() {
@@ -92,31 +113,41 @@ bool SdlPlatform::pumpEvents(Input& input) {
     updateSizes();
     SdlEventTranslator::Result result;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                updateSizes();
-                needsRedraw_ = true;
-                break;
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                needsRedraw_ = true;
-                break;
-            case SDL_WINDOWEVENT_MOVED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                updateFramePeriod();
-                break;
-            default:
-                break;
-            }
-        }
-        translator_->translate(event, result);
-    }
+    // In the background nothing runs: wait for the next event instead of spinning, a tenth
+    // of a second at most so the caller still gets its turn. A browser's page must never
+    // block; its loop is paced by the browser.
+    auto take = [&](const SDL_Event& e) {
+        windowEvent(e);
+        translator_->translate(e, result);
+    };
+#ifndef __EMSCRIPTEN__
+    if (translator_->suspended() && SDL_WaitEventTimeout(&event, 100) == 1) take(event);
+#endif
+    while (SDL_PollEvent(&event)) take(event);
     for (const InputEvent& e : result.events) input.queue(e);
     return !result.quit;
+}
+
+void SdlPlatform::windowEvent(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        updateSizes();
+        needsRedraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        needsRedraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        updateFramePeriod();
+        break;
+    default:
+        break;
+    }
 }
 
 void SdlPlatform::render(Scene& scene, Scene* overlay) {
@@ -190,9 +221,21 @@ void SdlPlatform::stopSound(AudioSource& source) {
     if (audio_) audio_->stop(source);
 }
 
+bool SdlPlatform::suspended() const { return translator_ && translator_->suspended(); }
+
+void SdlPlatform::pauseSounds(bool paused) {
+    if (audio_) audio_->pauseAll(paused);
+}
+
 bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }
 
-bool SdlPlatform::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlPlatform::openURL(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    return openInBrowserTab(url);
+#else
+    return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
 
 void SdlPlatform::setScreenAwake(bool awake) {
     if (awake) SDL_DisableScreenSaver();
@@ -226,9 +269,23 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& op
     return std::unique_ptr<Platform>(std::move(platform));
 }
 
-std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app) {
+std::filesystem::path sdlDataFolder([[maybe_unused]] const std::string& organisation,
+                                    [[maybe_unused]] const std::string& app) {
+#ifdef __EMSCRIPTEN__
+    // A page's storage is its own already: no folder per publisher and game.
+    return browserDataFolder();
+#else
     char* path = SDL_GetPrefPath(organisation.c_str(), app.c_str());
     if (!path) return std::filesystem::path(".") / organisation / app;
+    std::filesystem::path out(path);
+    SDL_free(path);
+    return out;
+#endif
+}
+
+std::optional<std::filesystem::path> sdlBasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return std::nullopt;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

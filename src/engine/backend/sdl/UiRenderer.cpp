@@ -103,7 +103,7 @@ void UiRenderer::forEachText(Scene& scene, glm::ivec2 drawable,
     forEachDrawn(scene, [&](const GameObject& object, const UIRect& rect) {
         const auto* text = object.getComponent<UIText>();
         if (!text || !text->enabled) return;
-        const auto placed = placeText(*text, rect.screenRect(), scale);
+        const auto placed = placeText(*text, rect.screenRect(), scale * rect.treeScale().y);
         visit(*text, placed ? std::optional<Rect>(placed->area) : std::nullopt);
     });
 }
@@ -161,7 +161,7 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
             const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
             drawImage(*image, r, tint);
         }
-        if (text && text->enabled) drawText(*text, r, scale);
+        if (text && text->enabled) drawText(*text, r, scale * rect.treeScale().y);
     });
     scissor(nullptr);
 }
