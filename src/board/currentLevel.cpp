@@ -8,6 +8,7 @@
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -59,6 +60,7 @@ int currentLevel::countFreePair() {
     const engine::Template* markTemplate = scene().runtime().resources().loadTemplate("blocks/mark");
     const PlayMode mode = choice_.mode;
     FreeBlocks.clear();
+    freeSides_.assign(blocksOnLevel.size(), 0);
     for (const engine::ObjectRef& ref : blocksOnLevel) {
         engine::GameObject* block = ref.get();
         // Removed blocks: gone from the scene, or on their way out at the end of this frame.
@@ -70,6 +72,10 @@ int currentLevel::countFreePair() {
         }
         const BoardBlock& b = *parsed;
         if (!isFreeInMode(*this, b.x, b.y, b.z, mode)) continue;
+        if (b.index >= 0 && static_cast<std::size_t>(b.index) < freeSides_.size())
+            freeSides_[static_cast<std::size_t>(b.index)] = static_cast<unsigned char>(
+                (checkRemoveFromFront(b.x, b.y, b.z) ? kFreeFront : 0) |
+                (mode == PlayMode::DoubleSided && checkRemoveFromBack(b.x, b.y, b.z) ? kFreeBack : 0));
         FreeBlocks.push_back({b.x, b.y, b.z, b.face, b.index, ref, false, std::nullopt});
 
         engine::Transform& blockTransform = block->transform();
@@ -84,7 +90,35 @@ int currentLevel::countFreePair() {
         markTemplateReported_ = true;
     }
     availableBlocksCount = static_cast<int>(FreeBlocks.size());
+    refreshLook();
     return pairFreeBlocks(FreeBlocks);
+}
+
+void currentLevel::refreshLook() {
+    const engine::GameObject* container = LevelContainer.get();
+    // Heights are measured from the board's middle towards the camera, which looks down.
+    const float centre = container ? container->transform().position().y : 0.0f;
+    const float reach = std::max(LevelSizeY * localSize, 1e-3f);
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
+        engine::GameObject* block = blocksOnLevel[j].get();
+        if (!block || block->destroyed()) continue;
+        const unsigned char sides = j < freeSides_.size() ? freeSides_[j] : 0;
+        engine::Transform& t = block->transform();
+        if (auto* renderer = block->getComponent<engine::MeshRenderer>()) {
+            const float height = std::clamp((t.position().y - centre) / reach, -1.0f, 1.0f);
+            float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
+            if (sides == 0) light *= kDimmed;
+            renderer->material.color = engine::Color(light, light, light, 1.0f);
+        }
+        engine::Transform* mark = t.find("mark");
+        if (!mark) continue;
+        // The block's top face lies on the board's front unless a spin has turned it over.
+        const bool upright = (t.localRotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y >= 0.0f;
+        const bool topShown = (sides & (upright ? kFreeFront : kFreeBack)) != 0;
+        const bool bottomShown = (sides & (upright ? kFreeBack : kFreeFront)) != 0;
+        if (engine::Transform* top = mark->find("top")) top->gameObject().setActive(topShown);
+        if (engine::Transform* bottom = mark->find("bottom")) bottom->gameObject().setActive(bottomShown);
+    }
 }
 
 } // namespace levels

@@ -168,6 +168,7 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
+    LoadedLevel->refreshLook();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -198,6 +199,7 @@ void levelBuild::update() {
         touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
 
     if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+        undrawHint();
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
         if (hit) {
             engine::GameObject& object = *hit->object;
@@ -230,6 +232,7 @@ void levelBuild::update() {
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
+    undrawHint();
     if (LoadedLevel->currentSide == "front") {
         playClip(toBack);
         playSound(RotateSound);
@@ -369,6 +372,7 @@ void levelBuild::showFreePair() {
     iteration = 0;
     if (!found) return;
 
+    drawHint();
     const std::string& side = LoadedLevel->currentSide;
     if (currentPair[0]->position == side || currentPair[1]->position == side) {
         for (const auto& hinted : currentPair)
@@ -390,6 +394,26 @@ engine::Routine levelBuild::showFreePairOnOtherSide() {
     for (const auto& hinted : currentPair)
         if (hinted)
             if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
+}
+
+void levelBuild::drawHint() {
+    undrawHint();
+    if (!hint) return;
+    for (const auto& hinted : currentPair) {
+        engine::GameObject* block = hinted ? hinted->block.get() : nullptr;
+        if (!block) continue;
+        engine::Transform& blockTransform = block->transform();
+        engine::GameObject& marker = scene().instantiate(*hint, blockTransform.position(), blockTransform.rotation());
+        marker.transform().setLocalScale(marker.transform().localScale() * localSize);
+        marker.transform().setParent(&blockTransform, true);
+        marker.setName("hint");
+    }
+}
+
+void levelBuild::undrawHint() {
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
+        if (engine::GameObject* block = ref.get())
+            if (engine::Transform* marker = block->transform().find("hint")) scene().destroy(marker->gameObject());
 }
 
 engine::Routine levelBuild::calcFreePairDelay() {
@@ -429,6 +453,7 @@ bool levelBuild::buildLevelWithoutNull() {
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
     if (shuffleIcon) shuffleIcon->setActive(true);
+    shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
@@ -436,7 +461,8 @@ engine::Routine levelBuild::SuperShuffle() {
     // after every wait: nothing the routine holds may have gone meanwhile.
     while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
-    if (transparentLock) transparentLock->setActive(false);
+    shuffleRunning_ = false;
+    refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
 }
 
@@ -498,11 +524,13 @@ void levelBuild::showWinMessage() {
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(WinSound);
 }
 
 void levelBuild::showLooseMessage() {
     placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(LoseSound);
 }
 
 void levelBuild::showLevelExitMessage() {
@@ -514,6 +542,11 @@ void levelBuild::showLevelExitMessage() {
 
 void levelBuild::closeLevelExitMessage() {
     if (engine::GameObject* dialog = scene().find("levelExitMessage")) scene().destroy(*dialog);
-    if (transparentLock) transparentLock->setActive(false);
     levelExitMessageShowed = false;
+    refreshLock();
+}
+
+void levelBuild::refreshLock() {
+    if (transparentLock)
+        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffleRunning_);
 }

@@ -44,11 +44,17 @@ public:
     engine::ObjectRef BlockSelectSound;
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
+    // Played as the win and the lose dialogs open.
+    engine::ObjectRef WinSound;
+    engine::ObjectRef LoseSound;
 
     engine::Ref<engine::Camera> myCamera;
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
+    // The highlight the hinted pair keeps until the next tap, shuffle or turn, resource
+    // "blocks/hint"; a child named "hint" of each hinted block.
+    const engine::Template* hint = nullptr;
 
     // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
     int countOfSelection = 0;
@@ -95,6 +101,8 @@ public:
     void undrawSelection(int blockNumber);
     void showFreePair();
     engine::Routine showFreePairOnOtherSide();
+    void drawHint();
+    void undrawHint();
     engine::Routine calcFreePairDelay();
 
     // One re-deal of the blocks left; returns the free pairs after it.
@@ -141,9 +149,14 @@ private:
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    // The input lock stays up while any dialog is open or a shuffle runs: closing one of
+    // them must not open the board behind another.
+    void refreshLock();
 
     bool leaving_ = false;
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
+    // A shuffle is between its button tap and the end of its re-deal.
+    bool shuffleRunning_ = false;
 };

@@ -442,7 +442,9 @@ void buildDualSideGame(Scene& scene) {
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
-                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound}};
+                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"WinSound", "sounds/win", &levelBuild::WinSound},
+                            {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
@@ -467,6 +469,7 @@ void buildDualSideGame(Scene& scene) {
     controller.myCamera = camera.getComponent<engine::Camera>();
     controller.LevelContainer = &board;
     controller.select = resources.loadTemplate("blocks/select");
+    controller.hint = resources.loadTemplate("blocks/hint");
     controller.freePairText = counters.freePairs;
     controller.blockCountText = counters.blocks;
     controller.shuffleCountText = counters.shuffles;
