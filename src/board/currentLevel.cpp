@@ -98,14 +98,15 @@ void currentLevel::refreshLook() {
     const engine::GameObject* container = LevelContainer.get();
     // Heights are measured from the board's middle towards the camera, which looks down.
     const float centre = container ? container->transform().position().y : 0.0f;
-    const float reach = std::max(LevelSizeY * localSize, 1e-3f);
+    // From the middle to the centres of the outer layers; a single layer is all near.
+    const float reach = (LevelSizeY - ySize * 0.5f) * localSize;
     for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
         engine::GameObject* block = blocksOnLevel[j].get();
         if (!block || block->destroyed()) continue;
         const unsigned char sides = j < freeSides_.size() ? freeSides_[j] : 0;
         engine::Transform& t = block->transform();
         if (auto* renderer = block->getComponent<engine::MeshRenderer>()) {
-            const float height = std::clamp((t.position().y - centre) / reach, -1.0f, 1.0f);
+            const float height = reach > 1e-4f ? std::clamp((t.position().y - centre) / reach, -1.0f, 1.0f) : 1.0f;
             float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
             if (sides == 0) light *= kDimmed;
             renderer->material.color = engine::Color(light, light, light, 1.0f);

@@ -191,6 +191,7 @@ void levelBuild::update() {
     if (!menuShowed) showMenu();
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
+    hideGesturesBehindDialogs();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -544,6 +545,12 @@ void levelBuild::closeLevelExitMessage() {
     if (engine::GameObject* dialog = scene().find("levelExitMessage")) scene().destroy(*dialog);
     levelExitMessageShowed = false;
     refreshLock();
+}
+
+void levelBuild::hideGesturesBehindDialogs() {
+    if (!Gestures || !Gestures->activeSelf()) return;
+    if (engine::Transform* hand = Gestures->transform().find("gestureHand"))
+        hand->gameObject().setActive(!(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed));
 }
 
 void levelBuild::refreshLock() {

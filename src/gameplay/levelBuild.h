@@ -152,6 +152,8 @@ private:
     // The input lock stays up while any dialog is open or a shuffle runs: closing one of
     // them must not open the board behind another.
     void refreshLock();
+    // The swipe hint lies behind every dialog: its hand is not drawn while one is open.
+    void hideGesturesBehindDialogs();
 
     bool leaving_ = false;
     // Whether the current touch went down while the input lock was up: its lift must not

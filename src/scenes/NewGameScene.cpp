@@ -163,13 +163,19 @@ void buildNewGame(Scene& scene) {
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
-                                        .position = {0, 2.05f, -0.05f},
+                                        .position = {0, 2.33f, -0.05f},
                                         .characterSize = 0.55f,
                                         .color = kGold,
                                         .bold = true});
+    // The layout's name, small under its number and above the tallest preview.
+    TextMesh& levelTitle = label(scene, {.name = "CurrentLevelTitle",
+                                         .parent = c,
+                                         .position = {0, 1.91f, -0.05f},
+                                         .characterSize = 0.28f,
+                                         .color = kWhite});
     GameObject& check = picture(scene, {.name = "gui_checkbox",
                                         .parent = c,
-                                        .position = {0.75f, 2.05f, -1.2f},
+                                        .position = {0.75f, 2.33f, -1.2f},
                                         .size = Vec2(0.62f),
                                         .texture = "ui/check",
                                         .sortingOrder = 2});
@@ -226,6 +232,7 @@ void buildNewGame(Scene& scene) {
     carousel.content = &content;
     carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
     carousel.CurrentLevelName = &levelName.gameObject();
+    carousel.CurrentLevelTitle = &levelTitle.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};

@@ -321,6 +321,19 @@ TEST(LeaveLevel, BackKeyAfterTheEndOpensTheDialogOnTopAndNoKeepsTheLock) {
     }
 }
 
+// The swipe hint is shown until the first tap; the back key needs none, so the leave-level
+// request can open over it: the hint's hand then stays behind the dialog, out of sight.
+TEST(LeaveLevel, SwipeHintStaysBehindTheDialog) {
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSquare);
+    ASSERT_TRUE(t.active("gestureHand"));
+    t.key("Escape");
+    t.frames(1);
+    EXPECT_EQ(t.objectsNamed("levelExitMessage"), 1);
+    EXPECT_TRUE(t.find("Gestures")->activeSelf()) << "not dismissed: no tap yet";
+    EXPECT_FALSE(t.active("gestureHand"));
+}
+
 // A shuffle that ends while the leave-level request is open leaves the lock up.
 TEST(LeaveLevel, ShuffleEndingUnderTheDialogKeepsTheLock) {
     PlayScene t(Mode::Single);
