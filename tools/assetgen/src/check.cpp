@@ -7,6 +7,8 @@
 // when shrunk to phone size, that every sound has the game's format and
 // level, that the menu loop has no jump where it wraps, and that the set
 // stays small. Prints "N passed, M failed" and exits non-zero on a failure.
+#include "icon_sizes.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -308,6 +310,29 @@ void checkInterface(const std::string& root) {
     }
 }
 
+// The app icon at every theme size: square, clear round its edge (so no size is clipped),
+// solid where the top tile's face is.
+void checkIcons(const std::string& root) {
+    for (int size : ag::kIconSizes) {
+        const std::string rel = "icons/" + std::to_string(size) + ".png";
+        Image im = checkPng(root, rel, size, size);
+        if (!im.ok() || im.w != size || im.h != size) continue;
+        bool clearEdge = true;
+        for (int i = 0; i < size; ++i)
+            for (const uint8_t* p : {im.at(i, 0), im.at(i, size - 1), im.at(0, i), im.at(size - 1, i)})
+                clearEdge = clearEdge && p[3] < 64;
+        expect(clearEdge, rel + " keeps its drawing inside the image");
+        expect(im.at(size / 2, size * 176 / 512)[3] == 255, rel + " is solid in the middle");
+    }
+    uintmax_t total = 0;
+    for (int size : ag::kIconSizes) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(root + "/icons/" + std::to_string(size) + ".png", ec);
+        if (!ec) total += bytes;
+    }
+    expect(total < 256u * 1024u, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
+}
+
 // Every effect and the menu loop in the game's format, and the loop small enough to ship.
 void checkSounds(const std::string& root) {
     checkWav(root, "click.wav", 0.04f, 0.09f);
@@ -354,6 +379,7 @@ int main(int argc, char** argv) {
     checkTextures(root);
     checkInterface(root);
     checkSounds(root);
+    checkIcons(root);
     checkSetSize(root);
 
     IMG_Quit();
