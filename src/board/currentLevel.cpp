@@ -39,13 +39,19 @@ void currentLevel::buildLevel() {
     EngineRandom draws(runtime.random());
     const std::vector<int> deal = dealFaces(blocksCount, choice_.mode, draws);
     const bool back = currentSide == "back";
+    // Turns are given in the frame the board rests in: the world, or whatever holds the
+    // turning object above the container (a tilt towards the camera), so a tilted board
+    // stays tilted.
+    engine::Quat rest(1.0f, 0.0f, 0.0f, 0.0f);
+    if (const engine::Transform* turning = container.parent())
+        if (const engine::Transform* holder = turning->parent()) rest = holder->rotation();
     // The board is laid out as seen from the front and turned afterwards.
-    if (back) container.setEulerAngles(engine::Vec3(0.0f));
+    if (back) container.setRotation(rest);
 
     placeBlocks(deal, container);
 
     container.setLocalScale(engine::Vec3(localSize));
-    if (back) container.setEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+    if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
 }
 
 void currentLevel::clearBlocksOnScene() {
@@ -96,8 +102,11 @@ int currentLevel::countFreePair() {
 
 void currentLevel::refreshLook() {
     const engine::GameObject* container = LevelContainer.get();
-    // Heights are measured from the board's middle towards the camera, which looks down.
-    const float centre = container ? container->transform().position().y : 0.0f;
+    // Heights are measured from the board's middle along its layers, towards the camera
+    // (which looks down): a board standing on edge mid-turn is shaded evenly.
+    const engine::Vec3 centre = container ? container->transform().position() : engine::Vec3(0.0f);
+    const engine::Vec3 up =
+        container ? container->transform().rotation() * engine::Vec3(0.0f, 1.0f, 0.0f) : engine::Vec3(0.0f, 1.0f, 0.0f);
     // From the middle to the centres of the outer layers; a single layer is all near.
     const float reach = (LevelSizeY - ySize * 0.5f) * localSize;
     for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
@@ -106,7 +115,8 @@ void currentLevel::refreshLook() {
         const unsigned char sides = j < freeSides_.size() ? freeSides_[j] : 0;
         engine::Transform& t = block->transform();
         if (auto* renderer = block->getComponent<engine::MeshRenderer>()) {
-            const float height = reach > 1e-4f ? std::clamp((t.position().y - centre) / reach, -1.0f, 1.0f) : 1.0f;
+            const float along = glm::dot(t.position() - centre, up) * std::clamp(2.0f * up.y, -1.0f, 1.0f);
+            const float height = reach > 1e-4f ? std::clamp(along / reach, -1.0f, 1.0f) : 1.0f;
             float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
             if (sides == 0) light *= kDimmed;
             renderer->material.color = engine::Color(light, light, light, 1.0f);

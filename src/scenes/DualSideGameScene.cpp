@@ -50,6 +50,8 @@ using engine::Vec3;
 constexpr float kCameraHeight = 14.0f;
 constexpr float kViewWidth = 4.2f;
 constexpr float kViewHeight = 8.75f;
+// How far the board leans towards the player, in degrees about the screen's horizontal.
+constexpr float kBoardTilt = 15.0f;
 // The counters, buttons and dialogs are drawn for this view and scaled to the real one.
 constexpr float kHudViewWidth = 5.0f;
 constexpr float kHudViewHeight = 8.9f;
@@ -92,7 +94,11 @@ touchControl& buildCamera(GameObject& camera) {
 }
 
 GameObject& buildBoard(Scene& scene) {
-    GameObject& container = scene.createObject("LevelContainer");
+    // The board leans a little towards the player, so the sides of the blocks facing the
+    // bottom of the screen show and the layers read at rest; turns happen within the lean.
+    GameObject& lean = scene.createObject("boardTilt");
+    lean.transform().setEulerAngles({kBoardTilt, 0.0f, 0.0f});
+    GameObject& container = scene.createObject("LevelContainer", &lean.transform());
     auto& clips = container.addComponent<engine::Animation>();
     // A left swipe turns the face towards the left, a right swipe towards the right; both
     // end with the other face looking at the camera.
