@@ -174,11 +174,6 @@ engine::Routine mainMenu::newGame() {
 
 engine::Routine mainMenu::OpenMap() {
     co_await engine::wait(0.3);
-    if (!scenes().hasScene("Map")) {
-        // The campaign is a later part of the game; until it exists the menu stays.
-        log().info("mainMenu: the campaign map is not there yet");
-        co_return;
-    }
     leaveFor("Map");
 }
 

@@ -200,11 +200,10 @@ TEST_F(MainMenuTest, ButtonRoutinesActAfterTheirWait) {
         const char* button;
         const char* sceneAfter; // the scene once the wait is over
         const char* urlAfter;   // the link opened then, if any
-        const char* logAfter;   // a log line written then, if any
     };
-    for (const Case& c : {Case{"mainmenu_playbutton2", "newGame", nullptr, nullptr},
-                          Case{"mainmenu_moregames", "mainmenu", "market://search?q=pub:Tavren", nullptr},
-                          Case{"mainmenu_playbutton", "mainmenu", nullptr, "campaign map is not there yet"}}) {
+    for (const Case& c : {Case{"mainmenu_playbutton2", "newGame", nullptr},
+                          Case{"mainmenu_moregames", "mainmenu", "market://search?q=pub:Tavren"},
+                          Case{"mainmenu_playbutton", "Map", nullptr}}) {
         SCOPED_TRACE(c.button);
         // Past the counts of the rate prompt, which would cover the buttons.
         start().runtime().prefs().setInt("GameLaunch", 21);
@@ -222,9 +221,6 @@ TEST_F(MainMenuTest, ButtonRoutinesActAfterTheirWait) {
         if (c.urlAfter) {
             ASSERT_EQ(game().runtime().app().openedUrls().size(), 1u);
             EXPECT_EQ(game().runtime().app().openedUrls()[0], c.urlAfter);
-        }
-        if (c.logAfter) {
-            EXPECT_TRUE(logged(c.logAfter));
         }
     }
 }

@@ -49,6 +49,8 @@ Canvas drawFace(int n);
 bool genFaces(const std::string& root, const std::string& preview);
 bool genTextures(const std::string& root, const std::string& preview);
 bool genUi(const std::string& root, const std::string& preview);
+// The campaign map's background tiles (ui/map_0.png ...).
+bool genMap(const std::string& root);
 bool genSounds(const std::string& root);
 bool genFonts(const std::string& root);
 // The app icon, size x size pixels.

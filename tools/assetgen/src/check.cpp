@@ -300,10 +300,16 @@ void checkInterface(const std::string& root) {
                     {"button_ok", 384, 128},     {"button_no", 384, 128},       {"loading", 128, 128},
                     {"gesture_swipe", 512, 512}, {"logo_en", 1024, 320},        {"logo_ru", 1024, 320},
                     {"map_node_open", 128, 128}, {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
-                    {"splash_bg", 720, 1280}};
+                    {"splash_bg", 720, 1280},    {"btn_replay", 192, 192},      {"btn_next", 192, 192},
+                    {"map_node_plate", 160, 80}, {"map_0", 750, 900},           {"map_1", 750, 900},
+                    {"map_2", 750, 900}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
-        if (im.ok() && im.w == p.w && im.h == p.h && std::string(p.name) != "splash_bg") {
+        const std::string name = p.name;
+        const bool backdrop =
+            name == "splash_bg" || (name.rfind("map_", 0) == 0 && name.find("node") == std::string::npos);
+        if (backdrop && im.ok()) expect(opaque(im), name + " is opaque");
+        if (im.ok() && im.w == p.w && im.h == p.h && !backdrop) {
             // sprites: transparent corners, something visible in the middle
             expect(im.at(0, 0)[3] == 0 && im.at(p.w - 1, p.h - 1)[3] < 40, std::string(p.name) + " has clear corners");
         }
