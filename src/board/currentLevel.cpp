@@ -121,14 +121,31 @@ void currentLevel::refreshLook() {
             if (sides == 0) light *= kDimmed;
             renderer->material.color = engine::Color(light, light, light, 1.0f);
         }
+        // The selection and the hint glow on the face the camera (above the board) sees;
+        // the other face's glow would peek out under the leaning block.
+        for (const char* glow : {"select", "hint"})
+            if (engine::Transform* marker = t.find(glow)) {
+                engine::Transform* top = marker->find("top");
+                engine::Transform* bottom = marker->find("bottom");
+                if (!top || !bottom) continue;
+                const bool topNearer = top->position().y >= bottom->position().y;
+                top->gameObject().setActive(topNearer);
+                bottom->gameObject().setActive(!topNearer);
+            }
         engine::Transform* mark = t.find("mark");
         if (!mark) continue;
-        // The block's top face lies on the board's front unless a spin has turned it over.
+        engine::Transform* top = mark->find("top");
+        engine::Transform* bottom = mark->find("bottom");
+        if (!top || !bottom) continue;
+        // Only the face the camera sees is drawn (the other would peek out under the leaning
+        // block), and only when the block is free from the board's face it lies on. The
+        // block's top lies on the board's front unless a spin has turned it over.
         const bool upright = (t.localRotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y >= 0.0f;
-        const bool topShown = (sides & (upright ? kFreeFront : kFreeBack)) != 0;
-        const bool bottomShown = (sides & (upright ? kFreeBack : kFreeFront)) != 0;
-        if (engine::Transform* top = mark->find("top")) top->gameObject().setActive(topShown);
-        if (engine::Transform* bottom = mark->find("bottom")) bottom->gameObject().setActive(bottomShown);
+        const bool topNearer = top->position().y >= bottom->position().y;
+        const bool nearOnFront = topNearer == upright;
+        const bool shown = (sides & (nearOnFront ? kFreeFront : kFreeBack)) != 0;
+        top->gameObject().setActive(topNearer && shown);
+        bottom->gameObject().setActive(!topNearer && shown);
     }
 }
 

@@ -51,9 +51,11 @@ public:
     int countFreePair();
 
     // The look of the board as the last count left it and as the board is turned now: each
-    // marker shows only on the faces of the board from which its block is free, blocks that
+    // marker shows on the face the camera sees only when its block is free from that face
+    // of the board (a block free only from the far face shows no rim), blocks that
     // cannot be taken are dimmed a little, and the farther a block lies from the camera the
-    // darker it is, so the layers read at rest. Cheap: the play scene calls it every frame
+    // darker it is, so the layers read at rest; a selection or hint glow shows on the face
+    // the camera sees. Cheap: the play scene calls it every frame
     // so the look follows a turn or a spin.
     void refreshLook();
 

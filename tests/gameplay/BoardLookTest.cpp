@@ -35,7 +35,7 @@ void turnBoard(PlayScene& t) {
     t.run("wait 0.7");
 }
 
-TEST(FreeMarker, ShowsOnlyOnTheFacesItsBlockIsFreeFrom) {
+TEST(FreeMarker, ShowsOnTheNearFaceOnlyWhenFreeFromIt) {
     // kSlab: the upper pair (2, 3) free from the front alone, the lower pair (0, 1) from
     // the back alone.
     PlayScene t(Mode::Double);
@@ -51,7 +51,7 @@ TEST(FreeMarker, ShowsOnlyOnTheFacesItsBlockIsFreeFrom) {
             const MarkFaces faces = markFaces(t, t.block(index));
             ASSERT_NE(faces.nearFace, nullptr) << "every block is free from one side";
             EXPECT_EQ(faces.nearFace->activeInHierarchy(), freeNear);
-            EXPECT_EQ(faces.farFace->activeInHierarchy(), !freeNear);
+            EXPECT_FALSE(faces.farFace->activeInHierarchy()) << "the face turned away is not drawn";
         }
     }
 }
