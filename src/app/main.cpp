@@ -8,6 +8,7 @@
 #include "engine/FileUtil.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
+#include "engine/StopSignal.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -125,6 +126,10 @@ int main(int argc, char** argv) {
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
+
+    // Before SDL starts, which then leaves the handlers alone: SIGTERM closes the game as a
+    // window close does, with or without a window.
+    engine::installStopSignalHandlers();
 
     std::unique_ptr<engine::Platform> platform;
     if (o.headless) {

@@ -7,6 +7,7 @@
 #include "board/model/BlockName.h"
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
+#include "board/model/SavedBoard.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -21,6 +22,12 @@ void currentLevel::readLevelFromAssets() {
     const std::string path = "Levels/" + choice_.fileName;
     levelFile = scene().runtime().resources().loadText(path);
     readLayout(path, levelFile);
+}
+
+engine::Quat currentLevel::restingFrame(const engine::Transform& container) {
+    if (const engine::Transform* turning = container.parent())
+        if (const engine::Transform* holder = turning->parent()) return holder->rotation();
+    return engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void currentLevel::buildLevel() {
@@ -39,12 +46,7 @@ void currentLevel::buildLevel() {
     EngineRandom draws(runtime.random());
     const std::vector<int> deal = dealFaces(blocksCount, choice_.mode, draws);
     const bool back = currentSide == "back";
-    // Turns are given in the frame the board rests in: the world, or whatever holds the
-    // turning object above the container (a tilt towards the camera), so a tilted board
-    // stays tilted.
-    engine::Quat rest(1.0f, 0.0f, 0.0f, 0.0f);
-    if (const engine::Transform* turning = container.parent())
-        if (const engine::Transform* holder = turning->parent()) rest = holder->rotation();
+    const engine::Quat rest = restingFrame(container);
     // The board is laid out as seen from the front and turned afterwards.
     if (back) container.setRotation(rest);
 
@@ -52,6 +54,43 @@ void currentLevel::buildLevel() {
 
     container.setLocalScale(engine::Vec3(localSize));
     if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
+}
+
+bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) {
+    engine::Runtime& runtime = scene().runtime();
+    if (const auto problem = savedBoardProblem(*this, blocks, slots)) {
+        runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
+        return false;
+    }
+    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) {
+        runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
+        return false;
+    }
+    keepOnlySavedBlocks(*this, blocks);
+    blocksOnLevel.assign(static_cast<std::size_t>(slots), {});
+    engine::Transform& container = LevelContainer->transform();
+    container.setPosition(engine::Vec3(0.0f));
+    const bool back = currentSide == "back";
+    const engine::Quat rest = restingFrame(container);
+    if (back) container.setRotation(rest);
+    for (const BoardBlock& b : blocks) {
+        const engine::Template* tmpl = runtime.resources().loadTemplate("blocks/" + std::to_string(b.face));
+        if (!tmpl) {
+            runtime.log().error("missing block template: blocks/" + std::to_string(b.face));
+            continue;
+        }
+        // As placeBlocks lays a deal out: in the container's own space.
+        engine::GameObject& block = scene().instantiate(*tmpl);
+        block.transform().setParent(&container, false);
+        block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+        block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+        block.setName(blockName(b));
+        blocksOnLevel[static_cast<std::size_t>(b.index)] = &block;
+    }
+    container.setLocalScale(engine::Vec3(localSize));
+    if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
+    return true;
 }
 
 void currentLevel::clearBlocksOnScene() {

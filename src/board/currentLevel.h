@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@
 #include "board/FreePair.h"
 #include "board/LevelBoard.h"
 #include "board/LevelChoice.h"
+#include "board/model/BoardBlock.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Scene;
-}
+class Transform;
+} // namespace engine
 
 namespace levels {
 
@@ -39,6 +43,11 @@ public:
     // "pyramid", then scales the container by localSize and, on the back side, turns it to
     // (0, 0, 180).
     void buildLevel();
+    // Places the blocks of a game kept from an earlier run instead of a deal: each with its
+    // own face and block index, in a block list of `slots` places, on the side `currentSide`
+    // names; the board matrix keeps only their cells. False, with the reason logged, when
+    // they do not fit the layout read (it changed since); the board then stays untouched.
+    bool restoreBlocks(std::span<const BoardBlock> blocks, int slots);
     // Destroys every object tagged "block"; they leave the scene at the end of the frame.
     void clearBlocksOnScene();
 
@@ -65,6 +74,11 @@ public:
     static constexpr float kFarthestLayer = 0.74f;
 
 private:
+    // Turns of the container are given in the frame the board rests in: the world, or
+    // whatever holds the turning object above the container (a lean towards the camera),
+    // so a leaning board keeps its lean.
+    static engine::Quat restingFrame(const engine::Transform& container);
+
     LevelChoice choice_;
     std::optional<std::string> levelFile; // the loaded layout text
     bool markTemplateReported_ = false;   // a missing marker template is logged once

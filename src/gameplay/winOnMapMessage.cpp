@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "gameplay/BestTimeLabels.h"
 #include "gameplay/levelBuild.h"
 #include "services/CampaignLevelScale.h"
 #include "services/CurrentState.h"
@@ -19,9 +20,10 @@ using Tavren::Localization;
 void winOnMapMessage::start() {
     log().info(std::to_string(StaticSettingsForMap::CurrentLevelNumber));
     myCamera = scene().mainCamera();
-    if (engine::GameObject* camera = scene().find("Main Camera"))
-        if (auto* controller = camera->getComponent<levelBuild>())
-            if (controller->timeText) timeValue = controller->timeText->text;
+    const levelBuild* controller = nullptr;
+    if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
+    if (controller && controller->timeText) timeValue = controller->timeText->text;
+    showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);
     if (headerText) headerText->text = Localization::GetString("youWin");

@@ -10,7 +10,7 @@ namespace engine {
 class TextMesh;
 }
 
-// The campaign's win dialog: shows the solve time and raises the stored progress.
+// The campaign's win dialog: shows the solve time and the best time and raises the stored progress.
 // "messageMapButton" goes back to the map, "messageReplayButton" plays the level again and
 // "messageNextButton" (hidden on the last node) starts the next node of the map.
 class winOnMapMessage : public DialogBehaviour {
@@ -18,6 +18,9 @@ public:
     // Labels and the next-level button of the template.
     engine::Ref<engine::TextMesh> timeTextOutput;
     engine::Ref<engine::TextMesh> headerText;
+    // The best time of this layout and mode, and "New best!" when this win is one.
+    engine::Ref<engine::TextMesh> bestTimeText;
+    engine::Ref<engine::TextMesh> newBestText;
     engine::ObjectRef NextLevelButton;
     std::string timeValue;
 

@@ -363,7 +363,8 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
-    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput>(root, def);
+    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 
@@ -371,10 +372,13 @@ const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.55f,
-         .lines = {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
+         .headerY = 0.68f,
+         .lines = {{"timeTextOutput", 0.38f},
+                   {"bestTimeText", 0.14f, 0.19f},
+                   {"newBestText", -0.06f, 0.19f},
+                   {"playAgainText", -0.27f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::playAgainText>},
+                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -390,8 +394,8 @@ const std::vector<PlayDialog>& playDialogs() {
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .headerY = 0.55f,
-         .lines = {{"timeTextOutput", 0.14f}},
+         .headerY = 0.72f,
+         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},
                    {"messageNextButton", "ui/btn_next", 0.9f}},

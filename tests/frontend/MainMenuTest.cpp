@@ -7,6 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/UI.h"
 #include "frontend/mainMenu.h"
+#include "services/GameStats.h"
 
 namespace frontend_test {
 namespace {
@@ -119,6 +120,21 @@ TEST_F(MainMenuTest, HelpSwitchesOffThePlayAndHelpPickAreasOnly) {
     for (const char* button : {"mainmenu_playbutton", "mainmenu_playbutton2", "mainmenu_helpbutton"})
         EXPECT_TRUE(object(button).getComponent<engine::BoxCollider>()->enabled) << button;
     EXPECT_TRUE(object("_coin").getComponent<engine::UIButton>()->interactable);
+}
+
+TEST_F(MainMenuTest, HelpShowsTheTotalsOfEveryGamePlayed) {
+    start();
+    GameSettings::GameStats stats(data_.path(), game().runtime().log());
+    for (int i = 0; i < 4; ++i) stats.recordStart(false, "d1");
+    stats.recordStart(true, "s2");
+    stats.recordWin(false, "d1", 100);
+    stats.recordWin(false, "d1", 90);
+    stats.recordLoss(true, "s2");
+    game().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    EXPECT_EQ(text("statsText"), "Games: 5   Won: 2   Lost: 1\nPyramids solved: 1");
+
+    restart("Russian").run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    EXPECT_EQ(text("statsText"), "Игр: 5   Побед: 2   Поражений: 1\nРешено пирамид: 1");
 }
 
 TEST_F(MainMenuTest, StarOpensTheStorePageExceptWhileHelpIsOpen) {

@@ -118,6 +118,7 @@ public:
     void tapNothing() { runtime_.run("tap 30 1000"); }
 
     engine::Runtime& runtime() { return runtime_.runtime(); }
+    engine::HeadlessPlatform& platform() { return runtime_.platform(); }
     engine::Scene& scene() { return runtime_.scene(); }
     std::string sceneName() { return scene().name(); }
     void run(const std::string& script) { runtime_.run(script); }

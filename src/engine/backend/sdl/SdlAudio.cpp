@@ -105,4 +105,10 @@ bool SdlAudio::playing(const AudioSource& source) const {
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
+void SdlAudio::pauseAll(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 } // namespace engine

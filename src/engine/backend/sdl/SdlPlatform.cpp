@@ -99,6 +99,12 @@ bool SdlPlatform::pumpEvents(Input& input) {
     updateSizes();
     SdlEventTranslator::Result result;
     SDL_Event event;
+    // In the background nothing runs: wait for the next event instead of spinning, a tenth
+    // of a second at most so the caller still gets its turn. A browser's page must never
+    // block; its loop is paced by the browser.
+#ifndef __EMSCRIPTEN__
+    if (translator_->suspended() && SDL_WaitEventTimeout(&event, 100) == 1) translator_->translate(event, result);
+#endif
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
         translator_->translate(event, result);
@@ -139,6 +145,12 @@ void SdlPlatform::playSound(AudioSource& source, const std::filesystem::path& fi
 
 void SdlPlatform::stopSound(AudioSource& source) {
     if (audio_) audio_->stop(source);
+}
+
+bool SdlPlatform::suspended() const { return translator_ && translator_->suspended(); }
+
+void SdlPlatform::pauseSounds(bool paused) {
+    if (audio_) audio_->pauseAll(paused);
 }
 
 bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }

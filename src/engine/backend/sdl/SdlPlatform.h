@@ -49,10 +49,12 @@ public:
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double realTime() const override;
+    bool suspended() const override;
 
     void playSound(AudioSource& source, const std::filesystem::path& file) override;
     void stopSound(AudioSource& source) override;
     bool soundPlaying(const AudioSource& source) const override;
+    void pauseSounds(bool paused) override;
 
     bool openURL(const std::string& url) override;
     void setScreenAwake(bool awake) override;
