@@ -49,7 +49,7 @@ void Prefs::deleteAll() {
 
 nlohmann::json Prefs::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](auto v) { out[key] = v; }, value);
+    for (const auto& [key, value] : values_) std::visit([&out, &key = key](auto v) { out[key] = v; }, value);
     return out;
 }
 

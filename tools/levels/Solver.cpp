@@ -176,7 +176,8 @@ Model buildModel(const BoardMatrix& board, std::span<const int> deal, PlayMode m
 
     for (int j = 0; j < m.n; ++j) {
         const auto uj = static_cast<std::size_t>(j);
-        const auto [x, y, z] = cells[uj];
+        // Plain names rather than a structured binding: the lambda below captures them.
+        const int x = cells[uj].x, y = cells[uj].y, z = cells[uj].z;
         const LayerGrid& g = board.LevelMatrix[static_cast<std::size_t>(y)];
         // Neighbour links go both ways even for an end block: removing it opens the side of
         // the block beside it.
