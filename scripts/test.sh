@@ -33,6 +33,8 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
+clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release)
+
 build_and_test() {
   local dir="$1"
   shift
@@ -46,15 +48,17 @@ run_step() {
     # c++ (GCC on Debian): naming another path for the same compiler would make CMake throw
     # its cache away, so g++ is named only for a new folder.
     gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
-    clang) build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++-14 ;;
+    # Release (-O3, no debug information): a second optimiser level for the suite, and a
+    # sixth less compile time than with debug information.
+    clang) build_and_test build-clang "${clang_args[@]}" ;;
     tidy)
       # The compile database is all tidy needs; configure when the clang step did not run.
       [ -f build-clang/compile_commands.json ] ||
-        cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_WERROR=ON >/dev/null
+        cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
       scripts/tidy.sh build-clang
       ;;
-    # Sanitizers slow the code down, and their findings need no optimiser: -O1 with line
-    # tables builds faster and still names every line. Benchmarks mean nothing here.
+    # -O1 with line tables, as the sanitizers advise: reports name every line and the build
+    # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
     asan)
       build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_SANITIZE=ON -DQUINTARO_BUILD_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
