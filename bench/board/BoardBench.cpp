@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/FreePairCount.h"
-#include "board/LayoutReader.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
+#include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
 
 namespace {
 
@@ -23,10 +25,10 @@ struct Board144 {
     std::vector<levels::BoardBlock> blocks;
 
     Board144() {
-        levels::LayoutRead read = levels::readLayout(shippedLayout("s8.txt"));
-        if (!read.ok() || read.board.blocksCount != 144) std::abort();
-        board = std::move(read.board);
-        engine::Random random(1);
+        levels::Result<levels::BoardMatrix> read = levels::readLayout(shippedLayout("s8.txt"));
+        if (!read.ok() || read.value().blocksCount != 144) std::abort();
+        board = std::move(read).value();
+        levels::SeededRandom random(1);
         blocks = levels::placeDeal(board, levels::dealFaces(board.blocksCount, levels::PlayMode::SingleSided, random));
     }
 };
@@ -72,8 +74,8 @@ BENCHMARK(BM_FrontRuleOverEveryBlock144);
 void BM_ReadLayout144(benchmark::State& state) {
     const std::string text = shippedLayout("s8.txt");
     for (auto _ : state) {
-        levels::LayoutRead read = levels::readLayout(text);
-        benchmark::DoNotOptimize(read.board.blocksCount);
+        levels::Result<levels::BoardMatrix> read = levels::readLayout(text);
+        benchmark::DoNotOptimize(read.ok());
     }
 }
 BENCHMARK(BM_ReadLayout144);

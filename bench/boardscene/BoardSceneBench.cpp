@@ -14,7 +14,6 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/BlockTemplates.h"
-#include "services/CurrentState.h"
 
 namespace {
 
@@ -46,8 +45,8 @@ public:
         scenes::registerBlockTemplates(*runtime);
         runtime->scenes().registerScene("board", [](engine::Scene& s) { s.createObject("pyramid"); });
         runtime->loadSceneNow("board");
-        GameSettings::CurrentState::SelectedDualLevelFile = "d1";
-        level = std::make_unique<levels::currentLevel>(runtime->scene());
+        level = std::make_unique<levels::currentLevel>(runtime->scene(),
+                                                       levels::LevelChoice{"d1", levels::PlayMode::DoubleSided});
         level->readLevelFromAssets();
         level->localSize = 0.7f;
         level->buildLevel();

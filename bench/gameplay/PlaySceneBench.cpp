@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "board/LayoutReader.h"
 #include "board/MahjongLevels.h"
+#include "board/model/LayoutReader.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -45,8 +45,8 @@ Layout largestLayout() {
         std::ifstream f(entry.path(), std::ios::binary);
         std::stringstream text;
         text << f.rdbuf();
-        const levels::LayoutRead read = levels::readLayout(text.str());
-        if (read.ok() && read.board.blocksCount > best.blocks) best = {name, text.str(), read.board.blocksCount};
+        const levels::Result<levels::BoardMatrix> read = levels::readLayout(text.str());
+        if (read.ok() && read.value().blocksCount > best.blocks) best = {name, text.str(), read.value().blocksCount};
     }
     if (best.blocks > 0) return best;
     std::string text = "Bench\n5\n";

@@ -10,8 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Solver.h"
-#include "board/LayoutReader.h"
+#include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
+#include "board/solver/Solver.h"
 
 namespace {
 
@@ -19,18 +20,18 @@ levels::BoardMatrix shippedBoard(const char* name) {
     std::ifstream in(std::string(QUINTARO_ASSETS_DIR) + "/Levels/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    levels::LayoutRead read = levels::readLayout(text.str());
+    levels::Result<levels::BoardMatrix> read = levels::readLayout(text.str());
     if (!read.ok()) std::abort();
-    return std::move(read.board);
+    return std::move(read).value();
 }
 
 void solveDeals(benchmark::State& state, const char* file, levels::PlayMode mode) {
     const levels::BoardMatrix board = shippedBoard(file);
-    engine::Random seeds(1);
+    levels::SeededRandom seeds(1);
     std::vector<double> millis;
     int won = 0;
     for (auto _ : state) {
-        engine::Random random(seeds.next());
+        levels::SeededRandom random(seeds.next());
         const auto start = std::chrono::steady_clock::now();
         const auto deal = levels::firstDeal(board, mode, random);
         const levels::SolveResult result = levels::solveDeal(board, *deal, mode);

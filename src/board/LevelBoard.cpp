@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdio>
 
-#include "board/BlockName.h"
-#include "board/FaceDeal.h"
-#include "board/LayoutReader.h"
+#include "board/EngineRandom.h"
+#include "board/model/BlockName.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -30,9 +31,10 @@ constexpr int kFaceSlots = 40;
 
 LevelBoard::LevelBoard(engine::Scene& scene) : scene_(&scene) {}
 
-void LevelBoard::RandomizeArray(std::span<int> arr) { RandomizeArray(arr, engine::Runtime::current().random()); }
-
-void LevelBoard::RandomizeArray(std::span<int> arr, engine::Random& random) { levels::RandomizeArray(arr, random); }
+void LevelBoard::RandomizeArray(std::span<int> arr, engine::Random& random) {
+    EngineRandom draws(random);
+    levels::RandomizeArray(arr, draws);
+}
 
 bool LevelBoard::readLayout(std::string_view path, const std::optional<std::string>& text) {
     engine::Log& log = scene_->runtime().log();
@@ -41,8 +43,8 @@ bool LevelBoard::readLayout(std::string_view path, const std::optional<std::stri
         log.error("cannot read layout " + std::string(path) + ": no such file");
         return false;
     }
-    if (const auto problem = readLayoutInto(*text, *this)) {
-        readError_ = std::string(path) + ":" + std::to_string(problem->line) + ": " + problem->message;
+    if (const Result<void> read = readLayoutInto(*text, *this); !read) {
+        readError_ = read.error().at(path);
         log.error("cannot read layout " + *readError_);
         return false;
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/BoardMatrix.h"
+#include "board/model/BoardMatrix.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -38,7 +38,6 @@ public:
     void levelPositionDebug() const;
 
     // Sattolo's shuffle on the game's random generator: every element leaves its place.
-    static void RandomizeArray(std::span<int> arr);
     static void RandomizeArray(std::span<int> arr, engine::Random& random);
 
     engine::Scene& scene() const { return *scene_; }

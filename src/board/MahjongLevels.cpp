@@ -1,10 +1,9 @@
 #include "board/MahjongLevels.h"
 
-#include "board/CatalogueSize.h"
-#include "board/LayoutReader.h"
+#include "board/model/CatalogueSize.h"
+#include "board/model/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/Runtime.h"
 
 namespace levels {
 
@@ -29,19 +28,9 @@ void probe(MahjongLevels& catalogue, std::vector<Entry>& list, const char* prefi
 
 } // namespace
 
-void MahjongLevels::initializeLevels() {
-    engine::Runtime& runtime = engine::Runtime::current();
-    initializeLevels(runtime.resources(), runtime.log());
-}
-
 void MahjongLevels::initializeLevels(const engine::Resources& resources, engine::Log& log) {
     probe(*this, DualLevels, "d", resources, log);
     probe(*this, SingleLevels, "s", resources, log);
-}
-
-bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
-    engine::Runtime& runtime = engine::Runtime::current();
-    return readCurrentLevel(LevelName, runtime.resources(), runtime.log());
 }
 
 bool MahjongLevels::readCurrentLevel(const std::string& LevelName, const engine::Resources& resources,
@@ -49,12 +38,12 @@ bool MahjongLevels::readCurrentLevel(const std::string& LevelName, const engine:
     const std::optional<std::string> text = resources.loadText(LevelName);
     // No file is not an error: it is how a list of the catalogue ends.
     if (!text) return false;
-    const LayoutHead head = readLayoutHead(*text);
-    if (!head.ok()) {
-        log.error("catalogue: " + LevelName + ":" + std::to_string(head.error->line) + ": " + head.error->message +
-                  "; the list ends before this level");
+    const Result<LayoutHead> read = readLayoutHead(*text);
+    if (!read) {
+        log.error("catalogue: " + read.error().at(LevelName) + "; the list ends before this level");
         return false;
     }
+    const LayoutHead& head = read.value();
     currentName = head.name;
     currentLayers = head.layers;
     calcCurrentSize(static_cast<float>(currentLayers), static_cast<float>(head.columns), static_cast<float>(head.rows));

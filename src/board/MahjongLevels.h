@@ -21,14 +21,13 @@ public:
     std::vector<DualLevel> DualLevels;
     std::vector<SingleLevel> SingleLevels;
 
-    // Fills both lists afresh from the running game's resources.
-    void initializeLevels();
+    // Fills both lists afresh from the layout files among `resources`; a malformed head is
+    // logged to `log`.
     void initializeLevels(const engine::Resources& resources, engine::Log& log);
 
     // Reads the head of the layout at that resource path ("Levels/d3") into the name,
     // layer count and size of the last read. False when there is no such text, or (with an
     // error logged) when its head is malformed.
-    bool readCurrentLevel(const std::string& LevelName);
     bool readCurrentLevel(const std::string& LevelName, const engine::Resources& resources, engine::Log& log);
 
     // The display scale from a layer count and the first layer's column and row counts.

@@ -1,37 +1,23 @@
 #include "board/currentLevel.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "board/BlockName.h"
-#include "board/FaceDeal.h"
-#include "board/FreePairCount.h"
+#include "board/EngineRandom.h"
+#include "board/model/BlockName.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "services/CurrentState.h"
 
 namespace levels {
 
-namespace {
-
-PlayMode currentMode() {
-    return GameSettings::CurrentState::gui_switcher2 ? PlayMode::SingleSided : PlayMode::DoubleSided;
-}
-
-} // namespace
-
-currentLevel::currentLevel(engine::Scene& scene) : LevelBoard(scene) {}
+currentLevel::currentLevel(engine::Scene& scene, LevelChoice choice) : LevelBoard(scene), choice_(std::move(choice)) {}
 
 void currentLevel::readLevelFromAssets() {
-    using GameSettings::CurrentState;
-    using GameSettings::StaticSettingsForMap;
-    const bool map = StaticSettingsForMap::MapGame;
-    const std::string& name =
-        CurrentState::gui_switcher2
-            ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
-            : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
-    const std::string path = "Levels/" + name;
+    const std::string path = "Levels/" + choice_.fileName;
     levelFile = scene().runtime().resources().loadText(path);
     readLayout(path, levelFile);
 }
@@ -49,7 +35,8 @@ void currentLevel::buildLevel() {
     container.setPosition(engine::Vec3(0.0f));
 
     // Draws and shuffle in the game's order, so one seed always gives one deal.
-    const std::vector<int> deal = dealFaces(blocksCount, currentMode(), runtime.random());
+    EngineRandom draws(runtime.random());
+    const std::vector<int> deal = dealFaces(blocksCount, choice_.mode, draws);
     const bool back = currentSide == "back";
     // The board is laid out as seen from the front and turned afterwards.
     if (back) container.setEulerAngles(engine::Vec3(0.0f));
@@ -70,7 +57,7 @@ bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
 
 int currentLevel::countFreePair() {
     const engine::Template* markTemplate = scene().runtime().resources().loadTemplate("blocks/mark");
-    const PlayMode mode = currentMode();
+    const PlayMode mode = choice_.mode;
     FreeBlocks.clear();
     for (const engine::ObjectRef& ref : blocksOnLevel) {
         engine::GameObject* block = ref.get();

@@ -7,6 +7,7 @@
 #include "board/CompFreePair.h"
 #include "board/FreePair.h"
 #include "board/LevelBoard.h"
+#include "board/LevelChoice.h"
 
 namespace engine {
 class Scene;
@@ -18,22 +19,25 @@ namespace levels {
 // block objects under the scene's "pyramid", the free-block rules (inherited from
 // BoardMatrix: blockExist, checkSideRemovePossibility, checkRemoveFromFront,
 // checkRemoveFromBack, removeBlock, calcShift) and the free-pair count with its markers.
-// A plain object owned by the play-scene controller for the life of its scene.
+// A plain object owned by the play-scene controller for the life of its scene, which
+// hands it the level to read and the mode it is played in.
 class currentLevel : public LevelBoard {
 public:
-    explicit currentLevel(engine::Scene& scene);
+    currentLevel(engine::Scene& scene, LevelChoice choice);
+
+    const LevelChoice& choice() const { return choice_; }
 
     int availableBlocksCount = 0;     // free blocks found by the last countFreePair
     float localSize = 1.0f;           // uniform scale of the board container
     std::vector<FreePair> FreeBlocks; // free blocks of the last countFreePair, highest face first
 
-    // Reads the layout chosen by the shared state: the campaign's file when a map level is
-    // played, else the free-play choice, of the current mode. A missing or malformed file
-    // is logged once and leaves the board empty (loaded() false).
+    // Reads the chosen layout "Levels/" + choice().fileName. A missing or malformed file is
+    // logged once and leaves the board empty (loaded() false).
     void readLevelFromAssets();
 
-    // Deals faces in pairs and places every block under "pyramid", then scales the
-    // container by localSize and, on the back side, turns it to (0, 0, 180).
+    // Deals faces in pairs (the faces of the chosen mode) and places every block under
+    // "pyramid", then scales the container by localSize and, on the back side, turns it to
+    // (0, 0, 180).
     void buildLevel();
     // Destroys every object tagged "block"; they leave the scene at the end of the frame.
     void clearBlocksOnScene();
@@ -46,6 +50,7 @@ public:
     int countFreePair();
 
 private:
+    LevelChoice choice_;
     std::optional<std::string> levelFile; // the loaded layout text
     bool markTemplateReported_ = false;   // a missing marker template is logged once
 };

@@ -1,12 +1,12 @@
 #include "board/showLevel.h"
 
-#include "board/FaceDeal.h"
+#include "board/EngineRandom.h"
 #include "board/MahjongLevels.h"
+#include "board/model/FaceDeal.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "services/CurrentState.h"
 
 namespace levels {
 
@@ -25,7 +25,8 @@ std::optional<float> entrySize(const std::vector<Entry>& list, int index) {
 
 } // namespace
 
-showLevel::showLevel(engine::GameObject& container) : LevelBoard(container.scene()), TargetContainer(&container) {
+showLevel::showLevel(engine::GameObject& container, const MahjongLevels* catalogue, PlayMode mode)
+    : LevelBoard(container.scene()), TargetContainer(&container), catalogue_(catalogue), mode_(mode) {
     LevelContainer = &scene().createObject("LevelContainer");
 }
 
@@ -45,7 +46,8 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
     }
     container->setActive(false);
 
-    const std::vector<int> deal = dealFaces(blocksCount, kPreviewFaceEnd, runtime.random());
+    EngineRandom draws(runtime.random());
+    const std::vector<int> deal = dealFaces(blocksCount, kPreviewFaceEnd, draws);
     blocksOnLevel.resize(deal.size());
     placeBlocks(deal, container->transform());
 
@@ -54,19 +56,19 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
 
     localSize = 0.0f;
     if (LevelType == "dual" || LevelType == "single") {
-        const auto& catalogue = GameSettings::CurrentState::levels;
         std::optional<float> size;
-        if (catalogue)
-            size = LevelType == "dual" ? entrySize(catalogue->DualLevels, LevelNumber)
-                                       : entrySize(catalogue->SingleLevels, LevelNumber);
+        if (catalogue_)
+            size = LevelType == "dual" ? entrySize(catalogue_->DualLevels, LevelNumber)
+                                       : entrySize(catalogue_->SingleLevels, LevelNumber);
         if (size) localSize = *size;
         else
             runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " +
                                 std::to_string(LevelNumber));
     }
     container->transform().setLocalScale(engine::Vec3(localSize * kPreviewScale));
-    container->transform().setEulerAngles(GameSettings::CurrentState::gui_switcher2 ? engine::Vec3(-70.0f, 20.0f, 0.0f)
-                                                                                    : engine::Vec3(-90.0f, 0.0f, 0.0f));
+    // The tilt follows the mode, not LevelType: the carousel asks for previews of its mode.
+    container->transform().setEulerAngles(mode_ == PlayMode::SingleSided ? engine::Vec3(-70.0f, 20.0f, 0.0f)
+                                                                         : engine::Vec3(-90.0f, 0.0f, 0.0f));
     container->setActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/LevelBoard.h"
+#include "board/model/PlayMode.h"
 
 namespace engine {
 class GameObject;
@@ -10,13 +11,17 @@ class GameObject;
 
 namespace levels {
 
+class MahjongLevels;
+
 // A small static copy of a level for the carousel: every block with a random face, under
 // a fresh "LevelContainer" that ends up as a child of the target container, scaled to 0.7
-// of the catalogue's size and tilted for the current mode. A plain object: once built,
-// the preview lives on in its scene objects alone.
+// of the catalogue's size and tilted for the mode being chosen. A plain object: once
+// built, the preview lives on in its scene objects alone.
 class showLevel : public LevelBoard {
 public:
-    explicit showLevel(engine::GameObject& container);
+    // `catalogue` gives the previews their sizes (none: an error is logged at the build and
+    // the preview gets size 0); `mode` is the new-game screen's mode, which tilts the preview.
+    showLevel(engine::GameObject& container, const MahjongLevels* catalogue, PlayMode mode);
 
     // The container given at construction; the preview becomes its child.
     engine::ObjectRef TargetContainer;
@@ -30,6 +35,8 @@ public:
 
 private:
     float localSize = 0.0f;
+    const MahjongLevels* catalogue_;
+    PlayMode mode_;
 };
 
 } // namespace levels

@@ -52,7 +52,7 @@ void LevelSelect::start() {
         if (content) container->transform().setParent(&content->transform(), true);
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels();
+    CurrentState::levels->initializeLevels(resources(), log());
     frontend::settingsStore().LoadSettingsFromDisk();
 
     singleSided_ = CurrentState::gui_switcher2;

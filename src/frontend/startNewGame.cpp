@@ -100,7 +100,9 @@ void startNewGame::toggleMode() {
 
 void startNewGame::LevelToContainer(engine::GameObject& container, const std::string& levelName, int LevelNumber,
                                     const std::string& LevelType) {
-    levels::showLevel preview(container);
+    levels::showLevel preview(container, CurrentState::levels.get(),
+                              CurrentState::gui_switcher2 ? levels::PlayMode::SingleSided
+                                                          : levels::PlayMode::DoubleSided);
     preview.readLevelFromAssets(levelName);
     preview.buildLevel(LevelNumber, LevelType);
 }

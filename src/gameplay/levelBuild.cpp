@@ -1,8 +1,8 @@
 #include "gameplay/levelBuild.h"
 
-#include "board/BlockName.h"
-#include "board/CatalogueSize.h"
 #include "board/MahjongLevels.h"
+#include "board/model/BlockName.h"
+#include "board/model/CatalogueSize.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
@@ -47,6 +47,19 @@ void setText(engine::TextMesh* label, const std::string& text) {
 const std::string& textOf(const engine::TextMesh* label) {
     static const std::string none;
     return label ? label->text : none;
+}
+
+// The layout to play, from the shared state: the campaign's file when a map level is
+// played, else the free-play choice, of the current mode.
+levels::LevelChoice chosenLevel() {
+    const bool single = CurrentState::gui_switcher2;
+    const bool map = StaticSettingsForMap::MapGame;
+    levels::LevelChoice choice;
+    choice.mode = single ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
+    choice.fileName =
+        single ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
+               : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
+    return choice;
 }
 
 // The catalogue scale of the selected free-play level, if the catalogue knows it.
@@ -114,7 +127,7 @@ void levelBuild::start() {
 
     myCamera = scene().mainCamera();
 
-    LoadedLevel = std::make_unique<levels::currentLevel>(scene());
+    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel());
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "board/model/BlockGeometry.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -17,7 +18,8 @@ using engine::Vec3;
 
 // A block's extent: width along the columns (x), thickness along the layers (y), length
 // along the rows (z).
-constexpr Vec3 kBlockSize{0.669f, 0.306f, 0.937f};
+constexpr Vec3 kBlockSize{levels::BlockGeometry::width, levels::BlockGeometry::thickness,
+                          levels::BlockGeometry::length};
 // How far a marker's glow reaches beyond the block's outline, and how far above its faces
 // it floats so that it never fights with the face picture.
 constexpr float kMarkerMargin = 0.05f;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/BlockName.h"
+#include "board/model/BlockName.h"
 
 namespace levels {
 namespace {

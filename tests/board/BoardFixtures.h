@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardMatrix.h"
+#include "board/model/BoardMatrix.h"
 
 namespace levels::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixtures.h"
-#include "board/LayoutReader.h"
+#include "board/model/LayoutReader.h"
 
 namespace levels {
 namespace {
@@ -31,7 +31,7 @@ TEST(BoardGeometry, ShiftTypeOneLiesHalfACellFromTypeFour) {
 }
 
 TEST(BoardGeometry, PlacesTheExampleBoard) {
-    const BoardMatrix board = readLayout(test::kExampleLayout).board;
+    const BoardMatrix board = readLayout(test::kExampleLayout).value();
     const glm::vec3 first = board.blockPosition(0, 0, 0);
     EXPECT_NEAR(first.x, 0.3345f - 1.3395f, 1e-6f);
     EXPECT_NEAR(first.y, 0.153f - 0.3065f, 1e-6f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/CatalogueSize.h"
+#include "board/model/CatalogueSize.h"
 
 namespace levels {
 namespace {

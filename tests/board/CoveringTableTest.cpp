@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "BoardFixtures.h"
-#include "board/CoveringTable.h"
+#include "board/model/CoveringTable.h"
 
 namespace levels {
 namespace {

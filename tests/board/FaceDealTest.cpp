@@ -4,14 +4,15 @@
 #include <numeric>
 
 #include "BoardFixtures.h"
-#include "board/FaceDeal.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/SeededRandom.h"
 
 namespace levels {
 namespace {
 
 TEST(RandomizeArray, MovesEveryElement) {
     for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        engine::Random random(seed);
+        SeededRandom random(seed);
         for (int n = 2; n <= 20; ++n) {
             std::vector<int> arr(static_cast<std::size_t>(n));
             std::iota(arr.begin(), arr.end(), 0);
@@ -25,8 +26,8 @@ TEST(RandomizeArray, MovesEveryElement) {
 }
 
 TEST(RandomizeArray, DrawsFromZeroToIMinusOneDownward) {
-    engine::Random random(7);
-    engine::Random twin(7);
+    SeededRandom random(7);
+    SeededRandom twin(7);
     std::vector<int> arr{10, 11, 12, 13, 14, 15};
     std::vector<int> expected = arr;
     for (int i = 5; i >= 1; --i)
@@ -37,8 +38,8 @@ TEST(RandomizeArray, DrawsFromZeroToIMinusOneDownward) {
 }
 
 TEST(RandomizeArray, LeavesShortArraysAlone) {
-    engine::Random random(1);
-    engine::Random twin(1);
+    SeededRandom random(1);
+    SeededRandom twin(1);
     std::vector<int> empty;
     RandomizeArray(empty, random);
     std::vector<int> one{5};
@@ -48,8 +49,8 @@ TEST(RandomizeArray, LeavesShortArraysAlone) {
 }
 
 TEST(DealFaces, PairsOfDrawsThenTheShuffle) {
-    engine::Random random(42);
-    engine::Random twin(42);
+    SeededRandom random(42);
+    SeededRandom twin(42);
     std::vector<int> expected(8);
     for (std::size_t i = 0; i < 8; i += 2) expected[i] = expected[i + 1] = twin.range(1, 39);
     RandomizeArray(expected, twin);
@@ -60,7 +61,7 @@ TEST(DealFaces, EveryFaceEvenAndWithinTheModesRange) {
     for (PlayMode mode : {PlayMode::DoubleSided, PlayMode::SingleSided}) {
         const int top = mode == PlayMode::DoubleSided ? 38 : 19;
         for (std::uint64_t seed = 0; seed < 300; ++seed) {
-            engine::Random random(seed);
+            SeededRandom random(seed);
             const std::vector<int> deal = dealFaces(144, mode, random);
             ASSERT_EQ(deal.size(), 144u);
             std::map<int, int> counts;
@@ -75,7 +76,7 @@ TEST(DealFaces, EveryFaceEvenAndWithinTheModesRange) {
 }
 
 TEST(DealFaces, TwoBlocksShareOneFace) {
-    engine::Random random(3);
+    SeededRandom random(3);
     const std::vector<int> deal = dealFaces(2, PlayMode::SingleSided, random);
     ASSERT_EQ(deal.size(), 2u);
     EXPECT_EQ(deal[0], deal[1]);

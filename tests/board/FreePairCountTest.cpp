@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixtures.h"
-#include "board/FreePairCount.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
 
 namespace levels {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixtures.h"
-#include "board/LayoutReader.h"
+#include "board/model/LayoutReader.h"
 
 namespace levels {
 namespace {
@@ -36,45 +36,45 @@ void expectExampleBoard(const BoardMatrix& b) {
 }
 
 TEST(LayoutReader, ReadsTheExampleFile) {
-    const LayoutRead read = readLayout(test::kExampleLayout);
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    EXPECT_EQ(read.board.LevelName, "Example");
-    expectExampleBoard(read.board);
+    const Result<BoardMatrix> read = readLayout(test::kExampleLayout);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().LevelName, "Example");
+    expectExampleBoard(read.value());
 }
 
 TEST(LayoutReader, CrLfTwinGivesTheSameBoardAndKeepsTheCrInTheName) {
-    const LayoutRead read = readLayout(withCrLf(test::kExampleLayout));
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    EXPECT_EQ(read.board.LevelName, "Example\r");
-    expectExampleBoard(read.board);
+    const Result<BoardMatrix> read = readLayout(withCrLf(test::kExampleLayout));
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().LevelName, "Example\r");
+    expectExampleBoard(read.value());
 }
 
 TEST(LayoutReader, NumberLinesMayCarryWhiteSpace) {
-    const LayoutRead read = readLayout("N\n 2 \n\t2\n4  \n+4\n1111\n1111\n1\r\n2\n3\n11");
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    expectExampleBoard(read.board);
+    const Result<BoardMatrix> read = readLayout("N\n 2 \n\t2\n4  \n+4\n1111\n1111\n1\r\n2\n3\n11");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    expectExampleBoard(read.value());
 }
 
 TEST(LayoutReader, LongRowLinesAreReadUpToTheColumnCount) {
-    const LayoutRead read = readLayout("Long\n1\n1\n2\n4\n11xyz 0101\nextra lines\nare ignored\n");
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    EXPECT_EQ(read.board.blocksCount, 2);
-    EXPECT_EQ(read.board.LevelMatrix[0].columns, 2);
+    const Result<BoardMatrix> read = readLayout("Long\n1\n1\n2\n4\n11xyz 0101\nextra lines\nare ignored\n");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().blocksCount, 2);
+    EXPECT_EQ(read.value().LevelMatrix[0].columns, 2);
 }
 
 TEST(LayoutReader, DigitsTwoToNineAreStoredButNotCounted) {
-    const LayoutRead read = readLayout("D\n1\n1\n10\n4\n1234567891\n");
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    EXPECT_EQ(read.board.blocksCount, 2);
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(read.board.LevelMatrix[0].at(0, c), c + 1);
-    EXPECT_EQ(read.board.LevelMatrix[0].at(0, 9), 1);
+    const Result<BoardMatrix> read = readLayout("D\n1\n1\n10\n4\n1234567891\n");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().blocksCount, 2);
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(read.value().LevelMatrix[0].at(0, c), c + 1);
+    EXPECT_EQ(read.value().LevelMatrix[0].at(0, 9), 1);
 }
 
 TEST(LayoutReader, MaximaMayComeFromDifferentLayers) {
-    const LayoutRead read = readLayout("M\n3\n1\n2\n4\n11\n3\n1\n4\n1\n1\n0\n1\n5\n4\n00000\n");
-    ASSERT_TRUE(read.ok()) << read.error->message;
-    EXPECT_EQ(read.board.MaxLayerZ, 3);
-    EXPECT_EQ(read.board.MaxLayerX, 5);
+    const Result<BoardMatrix> read = readLayout("M\n3\n1\n2\n4\n11\n3\n1\n4\n1\n1\n0\n1\n5\n4\n00000\n");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().MaxLayerZ, 3);
+    EXPECT_EQ(read.value().MaxLayerX, 5);
 }
 
 struct BadLayout {
@@ -90,15 +90,15 @@ class LayoutReaderErrors : public ::testing::TestWithParam<BadLayout> {};
 
 TEST_P(LayoutReaderErrors, ReportsTheFirstProblemWithItsLine) {
     const BadLayout& bad = GetParam();
-    const LayoutRead read = readLayout(bad.text);
+    const Result<BoardMatrix> read = readLayout(bad.text);
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error->line, bad.line) << read.error->message;
-    EXPECT_NE(read.error->message.find(bad.messagePart), std::string::npos) << read.error->message;
+    EXPECT_EQ(read.error().line, bad.line) << read.error().message;
+    EXPECT_NE(read.error().message.find(bad.messagePart), std::string::npos) << read.error().message;
     // The checker's first error is the reader's.
     const LayoutCheck check = checkLayout(bad.text);
     ASSERT_FALSE(check.errors.empty());
-    EXPECT_EQ(check.errors.front().line, read.error->line);
-    EXPECT_EQ(check.errors.front().message, read.error->message);
+    EXPECT_EQ(check.errors.front().line, read.error().line);
+    EXPECT_EQ(check.errors.front().message, read.error().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LayoutReader, ReadIntoLeavesTheBoardAsItWasOnFailure) {
-    BoardMatrix board = readLayout(test::kExampleLayout).board;
-    const auto error = readLayoutInto("N\n1\n1\n2\n4\n1x\n", board);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->line, 6);
+    BoardMatrix board = readLayout(test::kExampleLayout).value();
+    const Result<void> read = readLayoutInto("N\n1\n1\n2\n4\n1x\n", board);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().line, 6);
     expectExampleBoard(board);
 }
 
@@ -136,7 +136,7 @@ TEST(LayoutReader, ReadIntoKeepsTheBoardsBlockSizes) {
     BoardMatrix board;
     board.xSize = 1.0f;
     board.xSpace = 0.0f;
-    ASSERT_FALSE(readLayoutInto(test::kExampleLayout, board).has_value());
+    ASSERT_TRUE(readLayoutInto(test::kExampleLayout, board).ok());
     EXPECT_FLOAT_EQ(board.LevelSizeX, 2.0f);
 }
 

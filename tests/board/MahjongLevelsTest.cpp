@@ -52,7 +52,7 @@ protected:
 TEST_P(CatalogueProbeTest, EachListEndsAtTheFirstMissingNumber) {
     for (const std::string& name : GetParam().files) board.writeLevel(name, layout(name, {{2, 2}}));
     MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     EXPECT_EQ(fileNames(catalogue.DualLevels), GetParam().dual);
     EXPECT_EQ(fileNames(catalogue.SingleLevels), GetParam().single);
     EXPECT_EQ(board.errorLines(), 0) << "a missing file is how a list ends, not an error";
@@ -74,7 +74,7 @@ TEST(MahjongLevelsTest, EntriesCarryNameFileAndSizeUnsolved) {
     board.writeLevel("d1", layout("Tower", {{8, 6}, {2, 2}, {2, 2}, {2, 2}, {2, 2}}));
     board.writeLevel("s1", "Crlf\r\n2\r\n2\r\n4\r\n4\r\n1111\r\n1111\r\n1\r\n2\r\n3\r\n11\r\n");
     MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     ASSERT_EQ(catalogue.DualLevels.size(), 1u);
     ASSERT_EQ(catalogue.SingleLevels.size(), 1u);
     const DualLevel& d = catalogue.DualLevels[0];
@@ -96,7 +96,7 @@ TEST(MahjongLevelsTest, MalformedHeadEndsTheListWithOneError) {
     board.writeLevel("s1", "Bad\n1\n2\n");
     board.writeLevel("s2", layout("S2", {{2, 2}}));
     MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     EXPECT_EQ(fileNames(catalogue.DualLevels), std::vector<std::string>{"d1"});
     EXPECT_TRUE(catalogue.SingleLevels.empty());
     EXPECT_EQ(board.errorLines(), 2);
@@ -110,7 +110,7 @@ TEST(MahjongLevelsTest, OnlyTheHeadIsRead) {
     // is the one that reports the body.
     board.writeLevel("d1", "Head\n2\n3\n3\n4\n111\n111\n111\n9\n9\n4\n");
     MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     ASSERT_EQ(catalogue.DualLevels.size(), 1u);
     EXPECT_NEAR(catalogue.DualLevels[0].size, 1.98f - 0.062f, 1e-5f) << "sized by the first layer, not the 9 x 9";
     EXPECT_EQ(board.errorLines(), 0);
@@ -128,7 +128,7 @@ TEST_P(CatalogueSizeFromFileTest, SizeFollowsLayersAndTheFirstLayer) {
     BoardScene board;
     board.writeLevel("d1", layout("L", GetParam().layers));
     MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.readCurrentLevel("Levels/d1"));
+    ASSERT_TRUE(catalogue.readCurrentLevel("Levels/d1", board.runtime().resources(), board.log()));
     EXPECT_EQ(catalogue.lastLayers(), static_cast<int>(GetParam().layers.size()));
     EXPECT_NEAR(catalogue.lastSize(), GetParam().size, 1e-5f);
 }
@@ -152,8 +152,8 @@ TEST(MahjongLevelsTest, MissingFileReadsFalseAndKeepsTheLastRead) {
     BoardScene board;
     board.writeLevel("d1", layout("Kept", {{2, 4}, {1, 2}}));
     MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.readCurrentLevel("Levels/d1"));
-    EXPECT_FALSE(catalogue.readCurrentLevel("Levels/d2"));
+    ASSERT_TRUE(catalogue.readCurrentLevel("Levels/d1", board.runtime().resources(), board.log()));
+    EXPECT_FALSE(catalogue.readCurrentLevel("Levels/d2", board.runtime().resources(), board.log()));
     EXPECT_EQ(catalogue.lastName(), "Kept");
     EXPECT_NEAR(catalogue.lastSize(), 1.455f, 1e-5f);
 }
@@ -163,10 +163,10 @@ TEST(MahjongLevelsTest, InitializeReplacesEarlierLists) {
     board.writeLevel("d1", layout("A", {{2, 2}}));
     board.writeLevel("d2", layout("B", {{2, 2}}));
     MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     catalogue.DualLevels[0].solved = true;
     board.removeLevel("d2");
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(board.runtime().resources(), board.log());
     ASSERT_EQ(catalogue.DualLevels.size(), 1u);
     EXPECT_FALSE(catalogue.DualLevels[0].solved);
 }

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "BoardSceneSupport.h"
-#include "board/BlockName.h"
-#include "board/FreePairCount.h"
+#include "board/model/BlockName.h"
+#include "board/model/FreePairCount.h"
 #include "engine/BoxCollider.h"
 
 namespace levels {
@@ -41,11 +41,10 @@ class CurrentLevelTest : public ::testing::Test {
 protected:
     BoardScene board;
 
-    // A board read from `text`, selected as the free-play double-sided level.
-    currentLevel& readExample(const char* text = kExample) {
+    // A board read from `text`, handed in as level "d1" of that mode.
+    currentLevel& readExample(const char* text = kExample, PlayMode mode = PlayMode::DoubleSided) {
         board.writeLevel("d1", text);
-        CurrentState::SelectedDualLevelFile = "d1";
-        level.emplace(board.scene());
+        level.emplace(board.scene(), LevelChoice{"d1", mode});
         level->readLevelFromAssets();
         EXPECT_TRUE(level->loaded()) << level->readError().value_or("");
         return *level;
@@ -56,39 +55,28 @@ protected:
 
 // --- Which file is read -------------------------------------------------------------
 
-struct FileChoiceCase {
-    bool singleSided;
-    bool mapGame;
-    const char* expectedName;
-};
-
-class FileChoiceTest : public CurrentLevelTest, public ::testing::WithParamInterface<FileChoiceCase> {};
-
-TEST_P(FileChoiceTest, ModeAndCampaignPickTheFile) {
+TEST_F(CurrentLevelTest, ReadsTheFileItIsHandedWhateverTheSharedState) {
     for (const char* name : {"d1", "d2", "s1", "s2"}) board.writeLevel(name, std::string(name) + "\n1\n1\n2\n4\n11\n");
+    // The shared state points elsewhere: the board does not look at it.
     CurrentState::SelectedDualLevelFile = "d1";
     CurrentState::SelectedSingleLevelFile = "s1";
     StaticSettingsForMap::SelectedDualLevelFile = "d2";
-    StaticSettingsForMap::SelectedSingleLevelFile = "s2";
-    CurrentState::gui_switcher2 = GetParam().singleSided;
-    StaticSettingsForMap::MapGame = GetParam().mapGame;
+    StaticSettingsForMap::MapGame = true;
+    CurrentState::gui_switcher2 = false;
 
-    currentLevel level(board.scene());
+    currentLevel level(board.scene(), LevelChoice{"s2", PlayMode::SingleSided});
     level.readLevelFromAssets();
     ASSERT_TRUE(level.loaded());
-    EXPECT_EQ(level.LevelName, GetParam().expectedName);
+    EXPECT_EQ(level.LevelName, "s2");
     EXPECT_EQ(level.blocksCount, 2);
+    EXPECT_EQ(level.choice().mode, PlayMode::SingleSided);
 }
-
-INSTANTIATE_TEST_SUITE_P(All, FileChoiceTest,
-                         ::testing::Values(FileChoiceCase{false, false, "d1"}, FileChoiceCase{false, true, "d2"},
-                                           FileChoiceCase{true, false, "s1"}, FileChoiceCase{true, true, "s2"}));
 
 // --- A file the game cannot read ------------------------------------------------------
 
 struct BadFileCase {
     const char* label;
-    const char* selected;            // CurrentState.SelectedDualLevelFile
+    const char* selected;            // the file handed to the board
     std::optional<std::string> text; // written as "d1" when set
     const char* logged;              // part of the one error line
 };
@@ -98,9 +86,8 @@ class UnreadableLayoutTest : public CurrentLevelTest, public ::testing::WithPara
 TEST_P(UnreadableLayoutTest, LoggedOnceAndTheBoardStaysEmpty) {
     const BadFileCase& c = GetParam();
     if (c.text) board.writeLevel("d1", *c.text);
-    CurrentState::SelectedDualLevelFile = c.selected;
 
-    currentLevel level(board.scene());
+    currentLevel level(board.scene(), LevelChoice{c.selected, PlayMode::DoubleSided});
     level.readLevelFromAssets();
     EXPECT_FALSE(level.loaded());
     ASSERT_TRUE(level.readError());
@@ -206,7 +193,7 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainerAndKeepsTheLocalPlaces) {
     front.clearBlocksOnScene();
     board.frames(1);
 
-    currentLevel back(board.scene());
+    currentLevel back(board.scene(), LevelChoice{"d1", PlayMode::DoubleSided});
     back.readLevelFromAssets();
     back.localSize = 0.5f;
     back.currentSide = "back";
@@ -233,12 +220,10 @@ struct DealCase {
 class DealRangeTest : public CurrentLevelTest, public ::testing::WithParamInterface<DealCase> {};
 
 TEST_P(DealRangeTest, FacesComeInPairsWithinTheModesRange) {
-    CurrentState::gui_switcher2 = GetParam().singleSided;
     const std::string text = wideLayout();
     board.writeLevel(GetParam().singleSided ? "s1" : "d1", text);
-    CurrentState::SelectedDualLevelFile = "d1";
-    CurrentState::SelectedSingleLevelFile = "s1";
-    currentLevel l(board.scene());
+    currentLevel l(board.scene(), GetParam().singleSided ? LevelChoice{"s1", PlayMode::SingleSided}
+                                                         : LevelChoice{"d1", PlayMode::DoubleSided});
     l.readLevelFromAssets();
     std::map<int, int> faces;
     for (int round = 0; round < 5; ++round) {
@@ -356,8 +341,7 @@ struct SidesCase {
 class CountSidesTest : public CurrentLevelTest, public ::testing::WithParamInterface<SidesCase> {};
 
 TEST_P(CountSidesTest, SingleSidedIgnoresTheBack) {
-    currentLevel& l = readExample(kTwoFaces);
-    CurrentState::gui_switcher2 = GetParam().singleSided;
+    currentLevel& l = readExample(kTwoFaces, GetParam().singleSided ? PlayMode::SingleSided : PlayMode::DoubleSided);
     l.buildLevel();
     l.countFreePair();
     EXPECT_EQ(l.availableBlocksCount, GetParam().available);

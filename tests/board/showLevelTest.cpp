@@ -5,14 +5,13 @@
 #include <memory>
 
 #include "BoardSceneSupport.h"
-#include "board/BlockName.h"
 #include "board/MahjongLevels.h"
 #include "board/currentLevel.h"
+#include "board/model/BlockName.h"
 
 namespace levels {
 namespace {
 
-using GameSettings::CurrentState;
 using test::BoardScene;
 
 constexpr const char* kExample = "Example\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n";
@@ -25,9 +24,8 @@ protected:
         board.writeLevel("d1", kExample);
         board.writeLevel("d2", kExample);
         board.writeLevel("s1", kExample);
-        auto catalogue = std::make_shared<MahjongLevels>();
-        catalogue->initializeLevels();
-        CurrentState::levels = catalogue;
+        catalogue = std::make_shared<MahjongLevels>();
+        catalogue->initializeLevels(board.runtime().resources(), board.runtime().log());
         // Give the lists sizes of their own, so a wrong list shows.
         catalogue->DualLevels[1].size = 2.0f;
         catalogue->SingleLevels[0].size = 3.0f;
@@ -36,6 +34,7 @@ protected:
     }
 
     BoardScene board;
+    std::shared_ptr<MahjongLevels> catalogue;
     engine::GameObject* target = nullptr;
 };
 
@@ -50,10 +49,9 @@ struct PreviewCase {
 
 class PreviewPlacementTest : public ShowLevelTest, public ::testing::WithParamInterface<PreviewCase> {};
 
-TEST_P(PreviewPlacementTest, ScaleFromTheListRotationFromTheModeSwitch) {
+TEST_P(PreviewPlacementTest, ScaleFromTheListRotationFromTheMode) {
     const PreviewCase& c = GetParam();
-    CurrentState::gui_switcher2 = c.singleSided;
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), c.singleSided ? PlayMode::SingleSided : PlayMode::DoubleSided);
     preview.readLevelFromAssets("d1");
     preview.buildLevel(c.number, c.type);
 
@@ -71,18 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, PreviewPlacementTest,
     ::testing::Values(PreviewCase{"dual", "dual", 1, false, 2.0f * 0.7f, {-90.0f, 0.0f, 0.0f}},
                       PreviewCase{"single", "single", 0, true, 3.0f * 0.7f, {-70.0f, 20.0f, 0.0f}},
-                      // The tilt follows the mode switch, not the type asked for.
+                      // The tilt follows the mode, not the type asked for.
                       PreviewCase{"dualInSingleMode", "dual", 1, true, 2.0f * 0.7f, {-70.0f, 20.0f, 0.0f}},
                       PreviewCase{"otherTypeScaleZero", "both", 0, false, 0.0f, {-90.0f, 0.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ShowLevelTest, PreviewHasThePlayBoardsBlocksAtTheSameLocalPlaces) {
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
     preview.readLevelFromAssets("d1");
     preview.buildLevel(0, "dual");
 
-    CurrentState::SelectedDualLevelFile = "d1";
-    currentLevel play(board.scene());
+    currentLevel play(board.scene(), LevelChoice{"d1", PlayMode::DoubleSided});
     play.readLevelFromAssets();
     play.buildLevel();
 
@@ -105,8 +102,7 @@ TEST_F(ShowLevelTest, SingleSidedPreviewDealsFacesUpTo38) {
     std::string text = "Big\n1\n8\n8\n4\n";
     for (int r = 0; r < 8; ++r) text += "11111111\n";
     board.writeLevel("s1", text);
-    CurrentState::gui_switcher2 = true;
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), PlayMode::SingleSided);
     preview.readLevelFromAssets("s1");
     preview.buildLevel(0, "single");
     int highest = 0;
@@ -121,7 +117,7 @@ TEST_F(ShowLevelTest, SingleSidedPreviewDealsFacesUpTo38) {
 
 TEST_F(ShowLevelTest, MissingFileGivesAnEmptyPreviewAndOneError) {
     board.log().clear();
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
     preview.readLevelFromAssets("d9");
     preview.buildLevel(0, "dual");
     EXPECT_FALSE(preview.loaded());
@@ -133,7 +129,7 @@ TEST_F(ShowLevelTest, MissingFileGivesAnEmptyPreviewAndOneError) {
 
 TEST_F(ShowLevelTest, EntryOutsideTheCatalogueIsLoggedAndScaledToZero) {
     board.log().clear();
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
     preview.readLevelFromAssets("d1");
     preview.buildLevel(5, "dual");
     EXPECT_TRUE(board.log().contains("dual level 5"));
@@ -141,7 +137,7 @@ TEST_F(ShowLevelTest, EntryOutsideTheCatalogueIsLoggedAndScaledToZero) {
 }
 
 TEST_F(ShowLevelTest, GoneTargetIsLoggedNotFollowed) {
-    showLevel preview(*target);
+    showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
     preview.readLevelFromAssets("d1");
     board.scene().destroy(*target);
     board.frames(1);

@@ -21,7 +21,7 @@ public:
         if (storedDual || singleMode) {
             GameSettings::SettingsEditor editor;
             CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-            CurrentState::levels->initializeLevels();
+            CurrentState::levels->initializeLevels(game().runtime().resources(), game().runtime().log());
             CurrentState::SelectedDualLevelNumber = storedDual.value_or(0);
             CurrentState::gui_switcher2 = singleMode;
             editor.SaveSettingsToDisk();

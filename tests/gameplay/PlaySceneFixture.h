@@ -3,8 +3,8 @@
 // The real play scene, headless, on small layouts written by the test, with the shared
 // state set up as the new-game screen (or the campaign map) leaves it.
 
-#include "board/BlockName.h"
 #include "board/MahjongLevels.h"
+#include "board/model/BlockName.h"
 #include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"

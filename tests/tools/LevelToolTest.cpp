@@ -100,6 +100,36 @@ TEST_F(LevelTool, CheckWarningsAloneExitZero) {
     EXPECT_EQ(out[1].rfind(file + ":9: warning: ", 0), 0u) << out[1];
 }
 
+TEST_F(LevelTool, CheckRejectsABlockUnderAHoleWithAFartherLayerOverIt) {
+    // Three layers of one block each, the middle one empty: the bottom block would be
+    // counted free from the front under the top one, and double-sided the top one from
+    // the back over the bottom one.
+    const char* const hole = "Hole\n3\n1\n1\n4\n1\n1\n1\n4\n0\n1\n1\n4\n1\n";
+    const std::string single = write("s1.txt", hole);
+    const ToolRun s = run("check '" + single + "'");
+    EXPECT_EQ(s.status, 1);
+    auto out = lines(s.out);
+    ASSERT_EQ(out.size(), 1u) << s.out;
+    EXPECT_EQ(out[0].rfind(single + ":6: layer 0 row 0 column 0: ", 0), 0u) << out[0];
+    EXPECT_NE(out[0].find("from the front while the block at layer 2 row 0 column 0 lies over it"), std::string::npos)
+        << out[0];
+
+    const std::string dual = write("d1.txt", hole);
+    const ToolRun d = run("check '" + dual + "'");
+    EXPECT_EQ(d.status, 1);
+    out = lines(d.out);
+    ASSERT_EQ(out.size(), 2u) << d.out;
+    EXPECT_EQ(out[0].rfind(dual + ":6: ", 0), 0u) << out[0];
+    EXPECT_EQ(out[1].rfind(dual + ":14: layer 2 row 0 column 0: ", 0), 0u) << out[1];
+    EXPECT_NE(out[1].find("from the back"), std::string::npos) << out[1];
+
+    // The hole filled: nothing to report.
+    const std::string filled = write("s2.txt", "Filled\n3\n1\n1\n4\n1\n1\n2\n4\n11\n1\n1\n4\n1\n");
+    const ToolRun f = run("check '" + filled + "'");
+    EXPECT_EQ(f.status, 0) << f.out;
+    EXPECT_EQ(f.out, "");
+}
+
 TEST_F(LevelTool, CheckMissingFileIsAnError) {
     const ToolRun r = run("check '" + (dir / "nope.txt").string() + "'");
     EXPECT_EQ(r.status, 1);

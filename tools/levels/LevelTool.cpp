@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Solver.h"
-#include "board/BlockName.h"
-#include "board/CatalogueSize.h"
-#include "board/LayoutReader.h"
+#include "board/model/BlockName.h"
+#include "board/model/CatalogueSize.h"
+#include "board/model/LayoutReader.h"
+#include "board/solver/LayoutSolve.h"
 
 namespace levels::tool {
 
@@ -113,12 +113,12 @@ std::optional<BoardMatrix> loadBoard(const std::string& path, std::ostream& err)
         err << path << ": cannot open the file\n";
         return std::nullopt;
     }
-    LayoutRead read = readLayout(*text);
-    if (!read.ok()) {
-        err << path << ":" << read.error->line << ": " << read.error->message << "\n";
+    Result<BoardMatrix> read = readLayout(*text);
+    if (!read) {
+        err << read.error().at(path) << "\n";
         return std::nullopt;
     }
-    return std::move(read.board);
+    return std::move(read).value();
 }
 
 int commandCheck(const Options& options, std::ostream& out) {
@@ -134,9 +134,10 @@ int commandCheck(const Options& options, std::ostream& out) {
             anyError = true;
             continue;
         }
-        const LayoutCheck check = checkLayout(*text);
+        // Without a mode in the file name both faces are looked at.
+        const LayoutCheck check = checkLayout(*text, modeFromFileName(path).value_or(PlayMode::DoubleSided));
         // Errors and warnings in line order.
-        std::vector<std::pair<const LayoutProblem*, bool>> all;
+        std::vector<std::pair<const Error*, bool>> all;
         for (const auto& e : check.errors) all.push_back({&e, true});
         for (const auto& w : check.warnings) all.push_back({&w, false});
         std::stable_sort(all.begin(), all.end(),

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/FaceDeal.h"
+#include "board/model/PlayMode.h"
 
 namespace levels::tool {
 

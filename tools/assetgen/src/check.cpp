@@ -164,101 +164,99 @@ void checkWav(const std::string& root, const std::string& name, float minSec, fl
     }
 }
 
-} // namespace
+// The face size of every face file and of every atlas cell.
+constexpr int FW = 256, FH = 358;
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <assets-dir>\n", argv[0]);
-        return 2;
-    }
-    const std::string root = argv[1];
-    if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        std::fprintf(stderr, "assetcheck: SDL start-up failed\n");
-        return 1;
-    }
-    const int FW = 256, FH = 358;
-
-    // faces and atlas
+// Faces 1 to 39: present, of the face size, opaque. Index 0 stays empty.
+std::vector<Image> checkFaces(const std::string& root) {
     std::vector<Image> faces(40);
     for (int n = 1; n <= 39; ++n) {
         faces[size_t(n)] = checkPng(root, "textures/faces/" + std::to_string(n) + ".png", FW, FH);
         if (faces[size_t(n)].ok()) expect(opaque(faces[size_t(n)]), "face " + std::to_string(n) + " is opaque");
     }
-    Image atlas = checkPng(root, "textures/faces/atlas.png", FW * 8, FH * 5);
-    if (atlas.ok() && atlas.w == FW * 8) {
-        for (int n = 1; n <= 39; ++n) {
-            const Image& f = faces[size_t(n)];
-            if (!f.ok() || f.w != FW || f.h != FH) continue;
-            int ox = (n % 8) * FW, oy = (n / 8) * FH, diff = 0;
-            for (int y = 0; y < FH; ++y)
-                for (int x = 0; x < FW; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        diff = std::max(diff, std::abs(f.at(x, y)[c] - atlas.at(ox + x, oy + y)[c]));
-            expect(diff <= 1, "atlas cell " + std::to_string(n) + " holds face " + std::to_string(n));
-        }
-        // cell 0 is a blank face: almost uniform ivory in the middle
-        float lo = 255, hi = 0;
-        for (int y = FH / 4; y < FH * 3 / 4; ++y)
-            for (int x = FW / 4; x < FW * 3 / 4; ++x) {
-                float l = float(atlas.at(x, y)[0] + atlas.at(x, y)[1] + atlas.at(x, y)[2]) / 3.0f;
-                lo = std::min(lo, l);
-                hi = std::max(hi, l);
-            }
-        expect(hi - lo < 20 && lo > 200, "atlas cell 0 is a plain ivory face");
-    }
-    {
-        std::ifstream f(root + "/textures/faces/atlas.json");
-        std::string js((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        bool all = !js.empty();
-        for (int n = 0; n <= 39 && all; ++n) {
-            char want[96];
-            std::snprintf(want, sizeof want, "{\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}", n,
-                          (n % 8) * FW, (n / 8) * FH, FW, FH);
-            all = js.find(want) != std::string::npos;
-            if (!all) std::printf("  atlas.json lacks %s\n", want);
-        }
-        expect(all, "atlas.json gives the rectangle of every cell");
-    }
-    // distinct at phone size: a 60 px wide block is about 15x21 blocks of 4 px
-    {
-        std::vector<std::vector<float>> th(40);
-        for (int n = 1; n <= 39; ++n)
-            if (faces[size_t(n)].ok()) th[size_t(n)] = thumb(faces[size_t(n)], 15, 21);
-        // faces 1..19 (single-sided games) must be the most different
-        for (int last : {39, 19}) {
-            float worst = 1e9f;
-            int wa = 0, wb = 0;
-            for (int a = 1; a <= last; ++a)
-                for (int b = a + 1; b <= last; ++b) {
-                    if (th[size_t(a)].empty() || th[size_t(b)].empty()) continue;
-                    float d = meanDiff(th[size_t(a)], th[size_t(b)]);
-                    if (d < worst) {
-                        worst = d;
-                        wa = a;
-                        wb = b;
-                    }
-                }
-            float need = last == 19 ? 9.0f : 6.0f;
-            expect(worst > need, "faces 1-" + std::to_string(last) + " differ at phone size (closest pair " +
-                                     std::to_string(wa) + "/" + std::to_string(wb) + ": " + std::to_string(worst) +
-                                     ")");
-        }
-        // and every face carries a real symbol, not a blank tile
-        std::vector<float> blank;
-        if (atlas.ok() && atlas.w == FW * 8) {
-            Image cell0;
-            cell0.w = FW;
-            cell0.h = FH;
-            cell0.px.resize(size_t(FW) * FH * 4);
-            for (int y = 0; y < FH; ++y) std::copy_n(atlas.at(0, y), size_t(FW) * 4, &cell0.px[size_t(y) * FW * 4]);
-            blank = thumb(cell0, 15, 21);
-            for (int n = 1; n <= 39; ++n)
-                if (!th[size_t(n)].empty())
-                    expect(meanDiff(th[size_t(n)], blank) > 8.0f, "face " + std::to_string(n) + " is not blank");
-        }
-    }
+    return faces;
+}
 
-    // the rest of the pictures
+bool isAtlas(const Image& atlas) { return atlas.ok() && atlas.w == FW * 8; }
+
+// The atlas: eight cells a row, cell n holds face n, cell 0 a plain ivory face.
+Image checkAtlas(const std::string& root, const std::vector<Image>& faces) {
+    Image atlas = checkPng(root, "textures/faces/atlas.png", FW * 8, FH * 5);
+    if (!isAtlas(atlas)) return atlas;
+    for (int n = 1; n <= 39; ++n) {
+        const Image& f = faces[size_t(n)];
+        if (!f.ok() || f.w != FW || f.h != FH) continue;
+        int ox = (n % 8) * FW, oy = (n / 8) * FH, diff = 0;
+        for (int y = 0; y < FH; ++y)
+            for (int x = 0; x < FW; ++x)
+                for (int c = 0; c < 4; ++c)
+                    diff = std::max(diff, std::abs(f.at(x, y)[c] - atlas.at(ox + x, oy + y)[c]));
+        expect(diff <= 1, "atlas cell " + std::to_string(n) + " holds face " + std::to_string(n));
+    }
+    // cell 0 is a blank face: almost uniform ivory in the middle
+    float lo = 255, hi = 0;
+    for (int y = FH / 4; y < FH * 3 / 4; ++y)
+        for (int x = FW / 4; x < FW * 3 / 4; ++x) {
+            float l = float(atlas.at(x, y)[0] + atlas.at(x, y)[1] + atlas.at(x, y)[2]) / 3.0f;
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    expect(hi - lo < 20 && lo > 200, "atlas cell 0 is a plain ivory face");
+    return atlas;
+}
+
+// atlas.json names the rectangle of every cell, 0 to 39.
+void checkAtlasIndex(const std::string& root) {
+    std::ifstream f(root + "/textures/faces/atlas.json");
+    std::string js((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    bool all = !js.empty();
+    for (int n = 0; n <= 39 && all; ++n) {
+        char want[96];
+        std::snprintf(want, sizeof want, "{\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}", n, (n % 8) * FW,
+                      (n / 8) * FH, FW, FH);
+        all = js.find(want) != std::string::npos;
+        if (!all) std::printf("  atlas.json lacks %s\n", want);
+    }
+    expect(all, "atlas.json gives the rectangle of every cell");
+}
+
+// Distinct at phone size: a 60 px wide block is about 15x21 blocks of 4 px. Faces 1 to 19
+// (single-sided games) must differ the most, and every face carries a real symbol.
+void checkFacesDistinct(const std::vector<Image>& faces, const Image& atlas) {
+    std::vector<std::vector<float>> th(40);
+    for (int n = 1; n <= 39; ++n)
+        if (faces[size_t(n)].ok()) th[size_t(n)] = thumb(faces[size_t(n)], 15, 21);
+    for (int last : {39, 19}) {
+        float worst = 1e9f;
+        int wa = 0, wb = 0;
+        for (int a = 1; a <= last; ++a)
+            for (int b = a + 1; b <= last; ++b) {
+                if (th[size_t(a)].empty() || th[size_t(b)].empty()) continue;
+                float d = meanDiff(th[size_t(a)], th[size_t(b)]);
+                if (d < worst) {
+                    worst = d;
+                    wa = a;
+                    wb = b;
+                }
+            }
+        float need = last == 19 ? 9.0f : 6.0f;
+        expect(worst > need, "faces 1-" + std::to_string(last) + " differ at phone size (closest pair " +
+                                 std::to_string(wa) + "/" + std::to_string(wb) + ": " + std::to_string(worst) + ")");
+    }
+    if (!isAtlas(atlas)) return;
+    Image cell0;
+    cell0.w = FW;
+    cell0.h = FH;
+    cell0.px.resize(size_t(FW) * FH * 4);
+    for (int y = 0; y < FH; ++y) std::copy_n(atlas.at(0, y), size_t(FW) * 4, &cell0.px[size_t(y) * FW * 4]);
+    const std::vector<float> blank = thumb(cell0, 15, 21);
+    for (int n = 1; n <= 39; ++n)
+        if (!th[size_t(n)].empty())
+            expect(meanDiff(th[size_t(n)], blank) > 8.0f, "face " + std::to_string(n) + " is not blank");
+}
+
+// The skies, block sides, sparkle and the two block markers.
+void checkTextures(const std::string& root) {
     Image sky1 = checkPng(root, "textures/texture.png", 1024, 1024);
     Image sky2 = checkPng(root, "textures/texture2.png", 1024, 1024);
     if (sky1.ok()) expect(opaque(sky1), "texture.png is opaque");
@@ -276,6 +274,10 @@ int main(int argc, char** argv) {
         expect(sel.at(FW / 2, FH / 2)[3] < 8, "select.png is clear in the middle");
         expect(sel.at(16, FH / 2)[3] > 200, "select.png glows along the edge");
     }
+}
+
+// Every picture of the interface at its size; sprites have clear corners.
+void checkInterface(const std::string& root) {
     struct P {
         const char* name;
         int w, h;
@@ -298,8 +300,10 @@ int main(int argc, char** argv) {
             expect(im.at(0, 0)[3] == 0 && im.at(p.w - 1, p.h - 1)[3] < 40, std::string(p.name) + " has clear corners");
         }
     }
+}
 
-    // sounds
+// Every effect and the menu loop in the game's format, and the loop small enough to ship.
+void checkSounds(const std::string& root) {
     checkWav(root, "click.wav", 0.04f, 0.09f);
     checkWav(root, "select.wav", 0.08f, 0.16f);
     checkWav(root, "rotate.wav", 0.35f, 0.55f);
@@ -311,8 +315,10 @@ int main(int argc, char** argv) {
     expect(std::filesystem::exists(root + "/sounds/menu_music.wav") &&
                std::filesystem::file_size(root + "/sounds/menu_music.wav") < 1500u * 1024u,
            "menu_music.wav is under 1.5 MB");
+}
 
-    // size of the whole set
+// The size of the whole generated set.
+void checkSetSize(const std::string& root) {
     uintmax_t total = 0;
     for (const char* d : {"textures", "ui", "sounds", "fonts"}) {
         std::error_code ec;
@@ -321,6 +327,28 @@ int main(int argc, char** argv) {
             if (it->is_regular_file()) total += it->file_size();
     }
     expect(total > 0 && total < 8u * 1024u * 1024u, "asset set is under 8 MB (" + std::to_string(total) + " bytes)");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <assets-dir>\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        std::fprintf(stderr, "assetcheck: SDL start-up failed\n");
+        return 1;
+    }
+    const std::vector<Image> faces = checkFaces(root);
+    const Image atlas = checkAtlas(root, faces);
+    checkAtlasIndex(root);
+    checkFacesDistinct(faces, atlas);
+    checkTextures(root);
+    checkInterface(root);
+    checkSounds(root);
+    checkSetSize(root);
 
     IMG_Quit();
     SDL_Quit();

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/FaceDeal.h"
+#include "board/model/BoardBlock.h"
 
 namespace levels {
 

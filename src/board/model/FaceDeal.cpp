@@ -1,18 +1,18 @@
-#include "board/FaceDeal.h"
+#include "board/model/FaceDeal.h"
 
 #include <cassert>
 #include <utility>
 
 namespace levels {
 
-void RandomizeArray(std::span<int> arr, engine::Random& random) {
+void RandomizeArray(std::span<int> arr, RandomSource& random) {
     for (int i = static_cast<int>(arr.size()) - 1; i >= 1; --i) {
         const int r = random.range(0, i);
         std::swap(arr[static_cast<std::size_t>(i)], arr[static_cast<std::size_t>(r)]);
     }
 }
 
-std::vector<int> dealFaces(int blocksCount, int faceEnd, engine::Random& random) {
+std::vector<int> dealFaces(int blocksCount, int faceEnd, RandomSource& random) {
     std::vector<int> deal(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), 0);
     for (std::size_t i = 0; i < deal.size(); i += 2) {
         const int face = random.range(1, faceEnd);

@@ -2,17 +2,19 @@
 
 #include <set>
 
-#include "Solver.h"
-#include "board/FreePairCount.h"
-#include "board/LayoutReader.h"
+#include "board/model/FaceDeal.h"
+#include "board/model/FreePairCount.h"
+#include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
+#include "board/solver/Solver.h"
 
 namespace levels {
 namespace {
 
 BoardMatrix board(const char* text) {
-    LayoutRead read = readLayout(text);
-    EXPECT_TRUE(read.ok()) << (read.error ? read.error->message : "");
-    return read.board;
+    Result<BoardMatrix> read = readLayout(text);
+    EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().message);
+    return read.ok() ? std::move(read).value() : BoardMatrix{};
 }
 
 TEST(Solver, TwoStackedMatchingBlocksAreLostSingleSidedAndWonDoubleSided) {
@@ -104,7 +106,7 @@ TEST(Solver, BudgetGivesUndecided) {
 
 TEST(Solver, FirstDealHasAFreePair) {
     const BoardMatrix row = board("Row\n1\n1\n6\n4\n111111\n");
-    engine::Random random(9);
+    SeededRandom random(9);
     for (int i = 0; i < 50; ++i) {
         const auto deal = firstDeal(row, PlayMode::SingleSided, random);
         ASSERT_TRUE(deal.has_value());
@@ -148,7 +150,7 @@ bool bruteForce(BoardMatrix& b, const std::vector<CellRef>& cells, const std::ve
 // Random small stacks (shift types 0 to 4, cells 0, 1 and 2) with random deals of few faces:
 // the solver agrees with the plain search on every one, and its wins replay.
 TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
-    engine::Random random(2024);
+    SeededRandom random(2024);
     int won = 0;
     int total = 0;
     for (int round = 0; round < 1500; ++round) {
@@ -167,9 +169,9 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
                 text += "\n";
             }
         }
-        LayoutRead read = readLayout(text);
-        if (!read.ok() || read.board.blocksCount > 16) continue; // odd counts are not layouts
-        BoardMatrix& b = read.board;
+        Result<BoardMatrix> read = readLayout(text);
+        if (!read.ok() || read.value().blocksCount > 16) continue; // odd counts are not layouts
+        BoardMatrix& b = read.value();
         for (PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided}) {
             const std::vector<int> deal = dealFaces(b.blocksCount, random.range(3, 7), random);
             const std::vector<CellRef> cells = b.blockCells();

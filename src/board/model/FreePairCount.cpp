@@ -1,4 +1,4 @@
-#include "board/FreePairCount.h"
+#include "board/model/FreePairCount.h"
 
 namespace levels {
 

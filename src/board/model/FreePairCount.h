@@ -4,8 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "board/BoardMatrix.h"
-#include "board/FaceDeal.h"
+#include "board/model/BoardBlock.h"
+#include "board/model/BoardMatrix.h"
+#include "board/model/PlayMode.h"
 
 namespace levels {
 

@@ -1,4 +1,4 @@
-#include "board/CatalogueSize.h"
+#include "board/model/CatalogueSize.h"
 
 #include <algorithm>
 #include <array>

@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/model/BlockGeometry.h"
+
 namespace levels {
 
 // One layer's grid of cells, stored flat row by row: at(row, column).
@@ -46,7 +48,7 @@ struct CellRef {
 // The board matrix of a level: the stack of layer grids read from a layout file, its
 // counts and sizes, and the free-block rules. The front of the board is the side of the
 // last layer, the back the side of layer 0. `currentLevel` and `showLevel` derive from it;
-// the level tool and its solver use it as it is.
+// the level tool and the solver use it as it is.
 //
 // Every cell operation takes (x, y, z) = (column, layer, row).
 struct BoardMatrix {
@@ -57,12 +59,12 @@ struct BoardMatrix {
 
     // Block sizes in scene units: thickness along the stacking axis, length along the
     // rows axis, width along the columns axis, and the gaps between them.
-    float ySize = 0.306f;
-    float zSize = 0.937f;
-    float xSize = 0.669f;
-    float ySpace = 0.001f;
-    float zSpace = 0.001f;
-    float xSpace = 0.001f;
+    float ySize = BlockGeometry::thickness;
+    float zSize = BlockGeometry::length;
+    float xSize = BlockGeometry::width;
+    float ySpace = BlockGeometry::gap;
+    float zSpace = BlockGeometry::gap;
+    float xSpace = BlockGeometry::gap;
 
     // Blocks on the board: cells read as 1, less one for every removeBlock.
     int blocksCount = 0;

@@ -1,6 +1,6 @@
-#include "board/BoardMatrix.h"
+#include "board/model/BoardMatrix.h"
 
-#include "board/CoveringTable.h"
+#include "board/model/CoveringTable.h"
 
 namespace levels {
 

@@ -1,32 +1,23 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "board/BoardMatrix.h"
+#include "board/model/BoardMatrix.h"
+#include "board/model/PlayMode.h"
+#include "engine/Result.h"
 
 namespace levels {
 
-// A problem of a layout text, at a line counted from 1 as editors count.
-struct LayoutProblem {
-    int line = 0;
-    std::string message;
-};
-
-// What the game's reader gives back: the filled board, or the first problem.
-struct LayoutRead {
-    BoardMatrix board;
-    std::optional<LayoutProblem> error;
-
-    bool ok() const { return !error.has_value(); }
-};
+// Problems of a layout text are Errors at a line counted from 1, as editors count.
+using engine::Error;
+using engine::Result;
 
 // Every problem of a layout text, for the level checker.
 struct LayoutCheck {
-    std::vector<LayoutProblem> errors;   // each would stop the game's reader
-    std::vector<LayoutProblem> warnings; // readable, but probably not what the designer meant
+    std::vector<Error> errors;   // each would stop the game's reader
+    std::vector<Error> warnings; // readable, but probably not what the designer meant
 
     bool ok() const { return errors.empty(); }
 };
@@ -37,12 +28,12 @@ struct LayoutCheck {
 // characters count; lines after the last layer ignored. Strict: a number line that is not
 // a non-negative integer, too few lines, a row shorter than its column count, a cell that
 // is not a digit, an odd number of blocks (or none) is an error. Half sizes are computed.
-LayoutRead readLayout(std::string_view text);
+Result<BoardMatrix> readLayout(std::string_view text);
 
 // The same reading into an existing board (a currentLevel, a showLevel): on success the
-// board fields are replaced and nothing is returned; on failure the board is left as it
-// was and the first problem is returned.
-std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& board);
+// board fields are replaced; on failure the board is left as it was and the first problem
+// is returned.
+Result<void> readLayoutInto(std::string_view text, BoardMatrix& board);
 
 // Every problem of the text as far as its structure can be followed, and warnings: a first
 // layer with more than 9 rows or columns (the catalogue's size table ends at 9), shift types
@@ -50,18 +41,24 @@ std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& 
 // The first error is always the one readLayout reports.
 LayoutCheck checkLayout(std::string_view text);
 
+// The same, and for a sound layout also every block that the free rule could count free
+// while a block of a farther layer lies over it (see findBuriedBlocks), looking from the
+// front and, double-sided, from the back: an error at the block's row line.
+LayoutCheck checkLayout(std::string_view text, PlayMode mode);
+
+// The line (from 1) of a layer's row in its layout file.
+int layoutRowLine(const BoardMatrix& board, int layer, int row);
+
 // The head of a layout text as the catalogue reads it: the name line, the layer count and
-// the first layer's row and column counts; the first problem of those lines otherwise.
+// the first layer's row and column counts.
 struct LayoutHead {
     std::string name;
     int layers = 0;
     int rows = 0;
     int columns = 0;
-    std::optional<LayoutProblem> error;
-
-    bool ok() const { return !error.has_value(); }
 };
-LayoutHead readLayoutHead(std::string_view text);
+// The head, or the first problem of those lines.
+Result<LayoutHead> readLayoutHead(std::string_view text);
 
 // Splits at LF only; the pieces keep any CR.
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -1,4 +1,4 @@
-#include "board/CoveringTable.h"
+#include "board/model/CoveringTable.h"
 
 namespace levels {
 

@@ -1,4 +1,4 @@
-#include "board/BlockName.h"
+#include "board/model/BlockName.h"
 
 #include <array>
 #include <charconv>

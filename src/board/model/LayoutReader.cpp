@@ -1,9 +1,12 @@
-#include "board/LayoutReader.h"
+#include "board/model/LayoutReader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <utility>
+
+#include "board/model/BuriedBlocks.h"
 
 namespace levels {
 
@@ -149,10 +152,10 @@ private:
 
     void error(std::size_t index, std::string message) {
         if (!all_ && failed()) return;
-        result.errors.push_back({static_cast<int>(index) + 1, std::move(message)});
+        result.errors.push_back({std::move(message), static_cast<int>(index) + 1});
     }
     void warn(std::size_t index, std::string message) {
-        if (all_) result.warnings.push_back({static_cast<int>(index) + 1, std::move(message)});
+        if (all_) result.warnings.push_back({std::move(message), static_cast<int>(index) + 1});
     }
 
     bool needLines(long long count, const std::string& what) {
@@ -213,7 +216,7 @@ private:
 
 } // namespace
 
-std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& board) {
+Result<void> readLayoutInto(std::string_view text, BoardMatrix& board) {
     Parser parser(text, false);
     parser.run();
     if (parser.failed()) return parser.result.errors.front();
@@ -227,27 +230,59 @@ std::optional<LayoutProblem> readLayoutInto(std::string_view text, BoardMatrix& 
     read.xSpace = board.xSpace;
     read.computeHalfSizes();
     board = std::move(read);
-    return std::nullopt;
+    return {};
 }
 
-LayoutRead readLayout(std::string_view text) {
-    LayoutRead out;
-    out.error = readLayoutInto(text, out.board);
-    return out;
+Result<BoardMatrix> readLayout(std::string_view text) {
+    BoardMatrix board;
+    Result<void> read = readLayoutInto(text, board);
+    if (!read) return read.error();
+    return board;
 }
 
-LayoutHead readLayoutHead(std::string_view text) {
+Result<LayoutHead> readLayoutHead(std::string_view text) {
     Parser parser(text, false);
     parser.runHead();
-    LayoutHead head = std::move(parser.head);
-    if (parser.failed()) head.error = parser.result.errors.front();
-    return head;
+    if (parser.failed()) return parser.result.errors.front();
+    return std::move(parser.head);
 }
 
 LayoutCheck checkLayout(std::string_view text) {
     Parser parser(text, true);
     parser.run();
     return std::move(parser.result);
+}
+
+int layoutRowLine(const BoardMatrix& board, int layer, int row) {
+    // Line 3 holds layer 0's row count; every earlier layer adds its three number lines and
+    // its rows, and a layer's rows follow its own three number lines.
+    int line = 3;
+    for (int k = 0; k < layer; ++k) line += 3 + board.LayerZ[static_cast<std::size_t>(k)];
+    return line + 3 + row;
+}
+
+namespace {
+
+std::string cellText(const CellRef& c) {
+    return "layer " + std::to_string(c.y) + " row " + std::to_string(c.z) + " column " + std::to_string(c.x);
+}
+
+} // namespace
+
+LayoutCheck checkLayout(std::string_view text, PlayMode mode) {
+    LayoutCheck check = checkLayout(text);
+    if (!check.ok()) return check;
+    const Result<BoardMatrix> read = readLayout(text);
+    const BoardMatrix& board = read.value();
+    for (const BuriedBlock& b : findBuriedBlocks(board, mode == PlayMode::DoubleSided))
+        check.errors.push_back({cellText(b.block) + ": the free rule can count this block free from the " +
+                                    (b.front ? "front" : "back") + " while the block at " + cellText(b.over) +
+                                    " lies over it (a hole in layer " + std::to_string(b.holeLayer) +
+                                    " between them); fill the hole or clear the cells over it",
+                                layoutRowLine(board, b.block.y, b.block.z)});
+    std::stable_sort(check.errors.begin(), check.errors.end(),
+                     [](const Error& a, const Error& b) { return a.line < b.line; });
+    return check;
 }
 
 } // namespace levels
