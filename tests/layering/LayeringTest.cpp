@@ -146,7 +146,8 @@ TEST(Layering, SourceTreeKeepsItsLayers) {
     const CheckReport report = LayerCheck(QUINTARO_SOURCE_DIR, layerTable()).run();
     EXPECT_TRUE(report.violations.empty()) << describe(report.violations);
     // The check read the real tree, not an empty folder.
-    for (const char* layer : {"engine", "sdl backend", "board scene", "services", "scenes", "app", "tools"})
+    for (const char* layer :
+         {"engine", "sdl backend", "board model", "solver", "board scene", "services", "scenes", "app", "tools"})
         EXPECT_GT(report.filesPerLayer.count(layer) ? report.filesPerLayer.at(layer) : 0, 0) << layer;
 }
 
