@@ -24,7 +24,7 @@ fi
 mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/levels/*.cpp' 2>/dev/null ||
   find src tools/levels -name '*.cpp')
 missing=()
-for f in "${files[@]}"; do grep -qF "\"$PWD/$f\"" "$db" || missing+=("$f"); done
+for f in "${files[@]}"; do grep -qF "/$f\"" "$db" || missing+=("$f"); done
 if [ ${#missing[@]} -gt 0 ]; then
   printf 'not in %s (built by no target?):\n' "$db" >&2
   printf '  %s\n' "${missing[@]}" >&2
