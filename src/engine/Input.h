@@ -58,11 +58,30 @@ public:
     bool key(Key key) const { return keyHeld_[index(key)]; }
     float wheel() const { return wheel_; }
 
+    // What an overlay over the scene takes (Overlay.h) is gone for the rest of the frame, so
+    // the scene never sees it: the primary touch, or every touch, key and wheel step. A
+    // withheld touch stays gone until its finger goes down again.
+    void withholdPointer();
+    void withholdAll();
+
     void reset();
 
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     Touch* find(int fingerId);
+    void updatePointer();
+
+    // The start of a snapshot: last frame's ended touches go, the rest stand still.
+    void beginFrame();
+    // Folds one event into this frame's state; false when it has to wait for the next
+    // frame (then every later event waits with it, so their order holds). `changed` lists
+    // the fingers that went down or up this frame.
+    bool fold(const InputEvent& event, std::vector<int>& changed);
+    bool onFingerDown(const InputEvent& event, std::vector<int>& changed);
+    bool onFingerMove(const InputEvent& event);
+    bool onFingerLift(const InputEvent& event, std::vector<int>& changed);
+    bool onKeyDown(const InputEvent& event);
+    bool onKeyUp(const InputEvent& event);
 
     std::deque<InputEvent> pending_;
     std::vector<Touch> touches_;

@@ -16,7 +16,7 @@ Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std
 Scene::~Scene() {
     for (Component* c : components_)
         if (!c->removed_) {
-            c->removed_ = true;
+            c->markRemoved();
             c->onDestroy();
         }
     for (auto& r : routines_) r.cancelled = true;
@@ -32,10 +32,10 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name), nextId_++);
-    objects_.push_back(object);
-    if (parent) object->transform().setParent(parent, false);
-    return *object;
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+    GameObject& object = *objects_.back();
+    if (parent) object.transform().setParent(parent, false);
+    return object;
 }
 
 GameObject& Scene::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
@@ -137,12 +137,19 @@ void Scene::updateAll() {
 void Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    // A removed component is on its way out (later in its frame, or in its own onDestroy):
+    // its routine is cancelled before it runs, so nothing resumes on a freed owner.
+    if (owner.removed_) {
+        h.destroy();
+        return;
+    }
     h.promise().clock = &runtime_->time();
     h.resume();
     if (h.done()) {
         h.destroy();
         return;
     }
+    // Its first steps may have removed its owner: then it never resumes.
     routines_.push_back({h, &owner, owner.removed_});
 }
 
@@ -228,7 +235,7 @@ void Scene::flushDestroys() {
                 dead.insert(o);
                 for (const auto& c : o->components_)
                     if (!c->removed_) {
-                        c->removed_ = true;
+                        c->markRemoved();
                         c->onDestroy();
                         stopRoutines(*c);
                     }
@@ -236,7 +243,7 @@ void Scene::flushDestroys() {
             if (Transform* parent = root->transform().parent()) orphanedParents.insert(parent);
         }
     }
-    // One pass per parent: a board clearing a hundred blocks must not cost a hundred scans.
+    // One pass per parent: clearing a hundred children must not cost a hundred scans.
     for (Transform* parent : orphanedParents) {
         if (dead.contains(&parent->gameObject())) continue;
         std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });
@@ -249,7 +256,7 @@ void Scene::flushDestroys() {
         if (!dead.contains(o.get()))
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });
     if (!dead.empty())
-        std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) { return dead.contains(o.get()); });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.contains(o.get()); });
 }
 
 } // namespace engine

@@ -23,16 +23,21 @@ double rounded(double v) {
 nlohmann::json dumpState(Runtime& runtime) {
     Scene& scene = runtime.scene();
     nlohmann::json objects = nlohmann::json::array();
-    for (const auto& o : scene.objects()) {
-        const Vec3 p = o->transform().position();
-        nlohmann::json entry{{"name", o->name()},
-                             {"tag", o->tag()},
-                             {"active", o->activeInHierarchy()},
-                             {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}};
-        if (auto* label = o->getComponent<TextMesh>()) entry["text"] = label->text;
-        else if (auto* text = o->getComponent<UIText>()) entry["text"] = text->text;
-        objects.push_back(std::move(entry));
-    }
+    auto add = [&objects](const Scene& from) {
+        for (const auto& o : from.objects()) {
+            const Vec3 p = o->transform().position();
+            nlohmann::json entry{{"name", o->name()},
+                                 {"tag", o->tag()},
+                                 {"active", o->activeInHierarchy()},
+                                 {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}};
+            if (auto* label = o->getComponent<TextMesh>()) entry["text"] = label->text;
+            else if (auto* text = o->getComponent<UIText>()) entry["text"] = text->text;
+            objects.push_back(std::move(entry));
+        }
+    };
+    add(scene);
+    // What lies over the scene is on the player's screen too.
+    if (const Scene* overlay = runtime.overlayIfAny()) add(*overlay);
     return {{"scene", scene.name()},
             {"frame", runtime.time().frameCount()},
             {"time", rounded(runtime.time().timeExact())},

@@ -64,9 +64,9 @@ void UIScrollView::clampContent() {
     else if (c.min.y > v.min.y) contentRect->anchoredPosition.y -= (c.min.y - v.min.y) / scale;
 }
 
-void dispatchUIPress(Scene& scene) {
+bool dispatchUIPress(Scene& scene) {
     const Input& in = scene.runtime().input();
-    if (!in.pointerDown()) return;
+    if (!in.pointerDown()) return false;
     const Vec2 p = in.pointerPosition();
     // Later objects draw on top, so the last hit in creation order wins.
     UIButton* hit = nullptr;
@@ -74,7 +74,9 @@ void dispatchUIPress(Scene& scene) {
         if (!b->enabled || !b->interactable || !b->gameObject().activeInHierarchy()) continue;
         if (auto* r = b->gameObject().getComponent<UIRect>(); r && r->screenRect().contains(p)) hit = b;
     }
-    if (hit && hit->onPress) hit->onPress();
+    if (!hit) return false;
+    if (hit->onPress) hit->onPress();
+    return true;
 }
 
 } // namespace engine

@@ -82,7 +82,8 @@ private:
     int finger_ = -1;
 };
 
-// Presses of the frame: the topmost interactable button under the pointer acts.
-void dispatchUIPress(class Scene& scene);
+// Presses of the frame: the topmost interactable button under the pointer acts. Returns
+// whether a button took the press.
+bool dispatchUIPress(class Scene& scene);
 
 } // namespace engine

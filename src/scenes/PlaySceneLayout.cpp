@@ -1,8 +1,11 @@
 #include "scenes/PlaySceneLayout.h"
 
+#include "adsdk/MobileAds.h"
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -10,28 +13,86 @@
 
 namespace scenes {
 
+namespace {
+
+glm::vec2 bannerInsets(const engine::Runtime& runtime) {
+    const adsdk::ScreenInsets insets = adsdk::MobileAds::bannerInsets(runtime);
+    return {insets.top, insets.bottom};
+}
+
+} // namespace
+
+void PlaySceneLayout::start() {
+    if (engine::Camera* camera = scene().mainCamera()) baseFieldOfView_ = camera->fieldOfView;
+    apply();
+}
+
 void PlaySceneLayout::update() {
     engine::Camera* camera = scene().mainCamera();
-    if (camera && camera->screenSize() != laidOutFor_) apply();
+    if (camera && (camera->screenSize() != laidOutFor_ || bannerInsets(runtime()) != laidOutInsets_)) apply();
+}
+
+float PlaySceneLayout::hudShare(float halfHeight) const {
+    float band = 0.0f; // in the units the counters and buttons are drawn in
+    if (engine::GameObject* bar = scene().find("countersBackground"))
+        if (const auto* renderer = bar->getComponent<engine::MeshRenderer>())
+            band += baseHalfHeight - (bar->transform().localPosition().y - renderer->size.y * 0.5f);
+    if (engine::GameObject* buttons = scene().find("buttons"))
+        if (!buttons->transform().children().empty())
+            if (const auto* renderer =
+                    buttons->transform().children().front()->gameObject().getComponent<engine::MeshRenderer>())
+                band += baseHalfHeight + buttonRow + renderer->size.y * 0.5f;
+    return band * hudScale_ / (2.0f * halfHeight);
 }
 
 void PlaySceneLayout::apply() {
     engine::Camera* camera = scene().mainCamera();
     if (!camera) return;
     laidOutFor_ = camera->screenSize();
-    const float distance = camera->transform().position().y - hudHeight;
-    const float halfHeight = distance * std::tan(glm::radians(camera->effectiveFieldOfView()) * 0.5f);
-    const float halfWidth = halfHeight * camera->aspect();
+    laidOutInsets_ = bannerInsets(runtime());
+    // First the view without a banner.
+    camera->fieldOfView = baseFieldOfView_;
+    engine::Vec3 eye = camera->transform().position();
+    eye.z = 0.0f;
+    camera->transform().setPosition(eye);
+    const float distance = eye.y - hudHeight;
+    float tanHalf = std::tan(glm::radians(camera->effectiveFieldOfView()) * 0.5f);
+    float halfHeight = distance * tanHalf;
+    float halfWidth = halfHeight * camera->aspect();
     // The view's limiting side, against the view they were drawn for.
     hudScale_ = baseHalfWidth > 0.0f && baseHalfHeight > 0.0f
                     ? std::min(halfWidth / baseHalfWidth, halfHeight / baseHalfHeight)
                     : 1.0f;
+
+    // Insets at the counters' height, and where the camera looks from.
+    float topInset = 0.0f;
+    float bottomInset = 0.0f;
+    const float screenHeight = static_cast<float>(std::max(laidOutFor_.y, 1));
+    const float covered = (laidOutInsets_.x + laidOutInsets_.y) / screenHeight;
+    if (covered > 0.0f) {
+        // Counters and buttons keep their size on screen (their scale grows with the view),
+        // so the board's room shrinks by the banner's strip alone; the view grows to give
+        // it back.
+        const float room = 1.0f - hudShare(halfHeight);
+        const float grow = room / std::max(room - covered, 0.25f * room);
+        tanHalf *= grow;
+        halfHeight *= grow;
+        halfWidth *= grow;
+        hudScale_ *= grow;
+        camera->fieldOfView = glm::degrees(2.0f * std::atan(tanHalf));
+        topInset = laidOutInsets_.x / screenHeight * 2.0f * halfHeight;
+        bottomInset = laidOutInsets_.y / screenHeight * 2.0f * halfHeight;
+        // The middle of the room left: half the strips' difference off the screen's middle,
+        // measured on the board.
+        eye.z = -(laidOutInsets_.y - laidOutInsets_.x) / screenHeight * eye.y * tanHalf;
+        camera->transform().setPosition(eye);
+    }
     const float s = hudScale_;
 
     if (engine::GameObject* counters = scene().find("counters")) {
         counters->transform().setLocalScale(engine::Vec3(s));
         engine::Vec3 p = counters->transform().localPosition();
-        p.z = halfHeight - baseHalfHeight * s;
+        p.z = eye.z + halfHeight - topInset - baseHalfHeight * s;
         counters->transform().setLocalPosition(p);
         if (engine::Transform* bar = counters->transform().find("countersBackground"))
             if (auto* renderer = bar->gameObject().getComponent<engine::MeshRenderer>())
@@ -42,7 +103,7 @@ void PlaySceneLayout::apply() {
         buttons->transform().setLocalScale(engine::Vec3(s));
         for (engine::Transform* button : buttons->transform().children()) {
             engine::Vec3 p = button->localPosition();
-            p.y = buttonRow + baseHalfHeight - halfHeight / s;
+            p.y = buttonRow + baseHalfHeight + (eye.z - halfHeight + bottomInset) / s;
             button->setLocalPosition(p);
         }
     }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "services/FormattedSetting.h"
+
+namespace engine {
+class Log;
+}
 
 namespace GameSettings {
 
@@ -15,14 +21,10 @@ class SettingsEditor {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    // A decoded record, or why the bytes are not one.
-    struct Decoded {
-        std::optional<FormattedSetting> settings;
-        std::string error;
-        bool ok() const { return settings.has_value(); }
-    };
-
     static constexpr std::int64_t kFormatVersion = 1;
+
+    // The store of the settings file in that data folder; its failures go to that log.
+    SettingsEditor(std::filesystem::path dataFolder, engine::Log& log);
 
     // The record last written by a save or read by a load; empty before the first of either.
     std::optional<FormattedSetting> Settings;
@@ -31,16 +33,24 @@ public:
     // when the write fails the error is logged and the old file stays.
     void SaveSettingsToDisk();
 
-    // Reads the settings file, if there is one, into CurrentState; the stored catalogue
-    // takes the place of CurrentState::levels. A file that cannot be decoded is logged,
-    // moved aside as "game.settings.bad", and CurrentState stays as it was.
+    // Reads the settings file, if there is one, into CurrentState. The stored catalogue,
+    // brought up to date with the fresh one in CurrentState::levels (mergeCatalogue), takes
+    // its place. A file that cannot be decoded is logged, moved aside as
+    // "game.settings.bad" (".bad2", ... when that is taken), and CurrentState stays as it was.
     void LoadSettingsFromDisk();
 
     static Bytes SettingsToBytes(const FormattedSetting& data);
-    static Decoded BytesToSettings(const Bytes& data);
+    // The decoded record, or why the bytes are not one.
+    static engine::Result<FormattedSetting> BytesToSettings(const Bytes& data);
 
-    // "<data folder>/game.settings" of the running game.
-    static std::string settingsPath();
+    // "<data folder>/game.settings".
+    std::string settingsPath() const;
+
+private:
+    void logError(const std::string& text) const;
+
+    std::filesystem::path dataFolder_;
+    engine::Log* log_;
 };
 
 } // namespace GameSettings

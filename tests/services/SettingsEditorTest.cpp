@@ -36,10 +36,10 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryField) {
         CurrentState::gui_switcher1 = c.switcher1;
         CurrentState::levels = sampleCatalogue();
         const StateCopy saved = StateCopy::take();
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
 
         freshScene();
-        SettingsEditor editor;
+        SettingsEditor editor = this->editor();
         editor.LoadSettingsFromDisk();
         expectSameFields(StateCopy::take(), saved);
         ASSERT_TRUE(editor.Settings);
@@ -51,7 +51,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryField) {
 
 TEST_F(SettingsTest, SaveKeepsTheCatalogueSharedWithTheRecord) {
     chooseSample();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     EXPECT_FALSE(editor.Settings) << "empty before the first save or load";
     editor.SaveSettingsToDisk();
     ASSERT_TRUE(editor.Settings);
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, SaveKeepsTheCatalogueSharedWithTheRecord) {
 TEST_F(SettingsTest, LoadWithoutAFileChangesNothing) {
     chooseSample();
     const StateCopy before = StateCopy::take();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     editor.LoadSettingsFromDisk();
     const StateCopy after = StateCopy::take();
     expectSameFields(after, before);
@@ -73,10 +73,10 @@ TEST_F(SettingsTest, LoadWithoutAFileChangesNothing) {
 
 TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
 
     freshScene();
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(editor());
     CurrentState::editor->LoadSettingsFromDisk();
     // The win dialog marks the entry through CurrentState, then saves.
     CurrentState::levels->DualLevels[2].solved = true;
@@ -84,11 +84,83 @@ TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
     CurrentState::editor->SaveSettingsToDisk();
 
     freshScene();
-    SettingsEditor().LoadSettingsFromDisk();
+    editor().LoadSettingsFromDisk();
     ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
     EXPECT_TRUE(CurrentState::levels->DualLevels[2].solved);
     EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
     EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
+}
+
+// A catalogue as initializeLevels builds it from `dual` + `single` layout files, every
+// entry unsolved; names and scales tell the files apart.
+std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
+    auto catalogue = std::make_shared<levels::MahjongLevels>();
+    for (int n = 1; n <= dual; ++n) {
+        levels::DualLevel entry;
+        entry.fileName = "d" + std::to_string(n);
+        entry.levelName = "Dual " + std::to_string(n);
+        entry.size = 0.9f - 0.01f * static_cast<float>(n);
+        catalogue->DualLevels.push_back(entry);
+    }
+    for (int n = 1; n <= single; ++n) {
+        levels::SingleLevel entry;
+        entry.fileName = "s" + std::to_string(n);
+        entry.levelName = "Single " + std::to_string(n);
+        entry.size = 0.8f - 0.01f * static_cast<float>(n);
+        catalogue->SingleLevels.push_back(entry);
+    }
+    return catalogue;
+}
+
+TEST_F(SettingsTest, FileOfAnOlderBuildKeepsTheMarksAndShowsTheNewLayouts) {
+    // An older build shipped 8 + 8 layouts; the player won d2, d8 and s1.
+    CurrentState::levels = builtCatalogue(8, 8);
+    CurrentState::levels->DualLevels[1].solved = true;
+    CurrentState::levels->DualLevels[7].solved = true;
+    CurrentState::levels->DualLevels[7].solveTime = 95.5f;
+    CurrentState::levels->SingleLevels[0].solved = true;
+    CurrentState::SelectedDualLevelNumber = 7;
+    CurrentState::SelectedDualLevelFile = "d8";
+    editor().SaveSettingsToDisk();
+
+    // This build ships 30 + 31; d8 became a different board, with its own name and scale.
+    CurrentState::reset();
+    CurrentState::levels = builtCatalogue(30, 31);
+    CurrentState::levels->DualLevels[7].levelName = "Turtle";
+    CurrentState::levels->DualLevels[7].size = 0.64f;
+    const levels::MahjongLevels fresh = *CurrentState::levels;
+    CurrentState::editor = std::make_shared<SettingsEditor>(editor());
+    CurrentState::editor->LoadSettingsFromDisk();
+
+    ASSERT_TRUE(CurrentState::levels);
+    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels) << "one catalogue object, not a copy";
+    const levels::MahjongLevels& loaded = *CurrentState::levels;
+    ASSERT_EQ(loaded.DualLevels.size(), 30u);
+    ASSERT_EQ(loaded.SingleLevels.size(), 31u);
+    for (std::size_t i = 0; i < 30; ++i) {
+        SCOPED_TRACE("d" + std::to_string(i + 1));
+        EXPECT_EQ(loaded.DualLevels[i].fileName, fresh.DualLevels[i].fileName);
+        EXPECT_EQ(loaded.DualLevels[i].levelName, fresh.DualLevels[i].levelName);
+        EXPECT_EQ(loaded.DualLevels[i].size, fresh.DualLevels[i].size) << "scaled for the file the game reads";
+        EXPECT_EQ(loaded.DualLevels[i].solved, i == 1 || i == 7);
+        EXPECT_EQ(loaded.DualLevels[i].solveTime, i == 7 ? 95.5f : 0.0f);
+    }
+    for (std::size_t i = 0; i < 31; ++i) {
+        SCOPED_TRACE("s" + std::to_string(i + 1));
+        EXPECT_EQ(loaded.SingleLevels[i].fileName, fresh.SingleLevels[i].fileName);
+        EXPECT_EQ(loaded.SingleLevels[i].solved, i == 0);
+    }
+    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d8");
+    EXPECT_TRUE(errors().empty());
+
+    // Saved again, the merged catalogue is what the next load finds.
+    CurrentState::levels->DualLevels[29].solved = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    CurrentState::reset();
+    CurrentState::levels = builtCatalogue(30, 31);
+    editor().LoadSettingsFromDisk();
+    EXPECT_TRUE(CurrentState::levels->DualLevels[29].solved);
+    EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
 }
 
 TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
@@ -96,7 +168,7 @@ TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
         SCOPED_TRACE(sound);
         StoredPrefs::write(game_.runtime().prefs(), StoredPrefs::Sound, sound);
         chooseSample();
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
         const auto bytes = fileBytes();
         ASSERT_TRUE(bytes);
         const nlohmann::json map = nlohmann::json::from_cbor(*bytes, true, false);
@@ -111,7 +183,7 @@ TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
 
 TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     ASSERT_TRUE(good);
 
@@ -139,13 +211,13 @@ TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
         }
         CurrentState::SelectedDualLevelFile = "d1";
         CurrentState::levels->DualLevels[0].solved = true;
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_EQ(fileBytes(), good) << "the old file is untouched";
         std::filesystem::remove_all(tmp);
 
         freshScene();
-        SettingsEditor().LoadSettingsFromDisk();
+        editor().LoadSettingsFromDisk();
         EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
         EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
         chooseSample();
@@ -154,18 +226,18 @@ TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
 
 TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     ASSERT_TRUE(good);
     // A save that died half way leaves only its temporary file behind.
     std::ofstream(data_.path() / "game.settings.tmp", std::ios::binary) << good->substr(0, good->size() / 2);
 
     freshScene();
-    SettingsEditor().LoadSettingsFromDisk();
+    editor().LoadSettingsFromDisk();
     EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s2");
     EXPECT_EQ(CurrentState::levels->DualLevels.size(), 3u);
 
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     EXPECT_FALSE(std::filesystem::exists(data_.path() / "game.settings.tmp"));
     EXPECT_EQ(fileBytes(), good);
     EXPECT_TRUE(errors().empty());
@@ -173,10 +245,10 @@ TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
 
 TEST_F(SettingsTest, SaveWithoutACatalogueKeepsTheFile) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     CurrentState::levels.reset();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     editor.SaveSettingsToDisk();
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(fileBytes(), good);
@@ -193,7 +265,7 @@ std::string edited(const std::string& good, void (*edit)(nlohmann::json&)) {
 
 TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const std::string good = *fileBytes();
 
     struct Case {
@@ -237,7 +309,7 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         CurrentState::SelectedDualLevelFile = "d1";
         const StateCopy before = StateCopy::take();
 
-        SettingsEditor editor;
+        SettingsEditor editor = this->editor();
         editor.LoadSettingsFromDisk();
         const StateCopy after = StateCopy::take();
         expectSameFields(after, before);
@@ -259,8 +331,18 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
     }
 }
 
+TEST_F(SettingsTest, SecondUndecodableFileIsKeptBesideTheFirst) {
+    for (const char* bytes : {"first bad file", "second bad file"}) {
+        writeFile(bytes);
+        editor().LoadSettingsFromDisk();
+    }
+    EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad"), "first bad file");
+    EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad2"), "second bad file");
+    EXPECT_TRUE(game_.runtime().log().contains("moved aside as " + (data_.path() / "game.settings.bad2").string()));
+}
+
 TEST_F(SettingsTest, SettingsPathIsTheDataFolderAndTheFileName) {
-    EXPECT_EQ(SettingsEditor::settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
+    EXPECT_EQ(editor().settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
 }
 
 TEST_F(SettingsTest, StoredPreferencesUseTheirOwnNamesAndTypes) {

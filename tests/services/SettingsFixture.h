@@ -103,9 +103,11 @@ protected:
     void SetUp() override { CurrentState::reset(); }
     void TearDown() override { CurrentState::reset(); }
 
+    // A store over this test's data folder and log, as a scene component makes one.
+    SettingsEditor editor() { return SettingsEditor(data_.path(), game_.runtime().log()); }
     std::filesystem::path file() const { return data_.path() / "game.settings"; }
     std::optional<std::string> fileBytes() const { return engine::readWholeFile(file()); }
-    void writeFile(const std::string& bytes) { ASSERT_FALSE(engine::writeFileAtomically(file(), bytes)); }
+    void writeFile(const std::string& bytes) { ASSERT_TRUE(engine::writeFileAtomically(file(), bytes).ok()); }
     static std::string asString(const SettingsEditor::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
     std::vector<std::string> errors() {
@@ -126,13 +128,20 @@ protected:
         CurrentState::levels = sampleCatalogue();
     }
 
-    // What a scene does before it loads: a fresh catalogue and the values of process start.
+    // What a scene does before it loads: the values of process start and a fresh catalogue,
+    // as built from the layout files the sample was saved with (same names and scales,
+    // nothing solved).
     static void freshScene() {
         CurrentState::reset();
-        CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        levels::DualLevel fresh;
-        fresh.fileName = "d1";
-        CurrentState::levels->DualLevels.push_back(fresh);
+        CurrentState::levels = sampleCatalogue();
+        for (auto& entry : CurrentState::levels->DualLevels) {
+            entry.solved = false;
+            entry.solveTime = 0.0f;
+        }
+        for (auto& entry : CurrentState::levels->SingleLevels) {
+            entry.solved = false;
+            entry.solveTime = 0.0f;
+        }
     }
 
     testing_support::TempDir data_;
