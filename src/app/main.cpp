@@ -42,9 +42,7 @@ int fail(const std::string& message, int code) {
     return code;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         std::cerr << "quintaro: " << parsed.error().message << '\n' << app::usageText();
@@ -104,4 +102,18 @@ int main(int argc, char** argv) {
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);
 
     return app::runGame(runtime, o, script, std::cout, std::cerr);
+}
+
+} // namespace
+
+// Anything thrown past the game (out of memory, a library's own exception) ends the run
+// with its message and status 1, not with an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(std::string("stopped by an error: ") + e.what(), 1);
+    } catch (...) {
+        return fail("stopped by an unknown error", 1);
+    }
 }
