@@ -36,7 +36,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release)
 
 # The browser test plays the page in build-web/, the same whichever native build runs it,
-# so only the gcc step runs it.
+# so only the first step runs it.
 ctest_skip=()
 
 build_and_test() {
