@@ -1,9 +1,9 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
-#include "app/AssetSearch.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "app/search/AssetSearch.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
 #include "engine/Result.h"

@@ -23,6 +23,8 @@ namespace {
 // - gameplay, frontend, scenes, app: each builds on the one before it. The frontend's
 //   carousel reuses the play scene's touch reader; scenes assemble the objects of both; the
 //   app picks a backend and starts the scenes.
+// - asset search: where a program finds the game's assets, standard library only, shared by
+//   the app and the levels tool.
 // - tools: quintaro-levels reads and solves layouts as the game does, through the model.
 const std::vector<Layer> kLayers = {
     {"result", {"src/engine/Result.h"}, {}, std::vector<std::string>{}},
@@ -37,8 +39,9 @@ const std::vector<Layer> kLayers = {
     {"gameplay", {"src/gameplay"}, {"services"}, std::nullopt},
     {"frontend", {"src/frontend"}, {"gameplay"}, std::nullopt},
     {"scenes", {"src/scenes"}, {"frontend"}, std::nullopt},
-    {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend"}, std::nullopt},
-    {"tools", {"tools/levels"}, {"solver"}, std::nullopt},
+    {"asset search", {"src/app/search"}, {}, std::vector<std::string>{}},
+    {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend", "asset search"}, std::nullopt},
+    {"tools", {"tools/levels"}, {"solver", "asset search"}, std::nullopt},
 };
 
 const Layer& find(const std::vector<Layer>& table, const std::string& name) {
