@@ -21,8 +21,9 @@ if "$tidy" --quiet --config-file=.clang-tidy "$planted/planted.cpp" -- -std=c++2
   exit 1
 fi
 
-mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/levels/*.cpp' 2>/dev/null ||
-  find src tools/levels -name '*.cpp')
+# The browser backend builds only with emscripten, so no native compile database holds it.
+mapfile -t files < <( (git ls-files 'src/*.cpp' 'tools/levels/*.cpp' 2>/dev/null ||
+  find src tools/levels -name '*.cpp') | grep -v '^src/engine/backend/web/')
 missing=()
 for f in "${files[@]}"; do grep -qF "/$f\"" "$db" || missing+=("$f"); done
 if [ ${#missing[@]} -gt 0 ]; then
