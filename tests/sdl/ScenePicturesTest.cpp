@@ -38,10 +38,13 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 // Scripts wait long enough for entry clips to end, so each picture is a resting state.
 const PictureCase kCases[] = {
     {"demo", "scene demo\nwait 1\n"},
+    {"gate", "scene 0\nwait 1\n"},
+    {"splash", "scene 1\nwait 0.5\n"},
     {"mainmenu", "scene mainmenu\nwait 1\n"},
     {"mainmenu_help", "scene mainmenu\nwait 0.5\ntap-object mainmenu_helpbutton\nwait 1.5\n"},
     {"mainmenu_quit", "scene mainmenu\nwait 0.5\nkey Escape\nwait 1\n"},
     {"newGame", "scene newGame\nwait 1\n"},
+    {"Map", "scene Map\nwait 1\n"},
     {"dualSideGame_hint", "scene dualSideGame\nwait 2\n"},
     {"dualSideGame_turned", "scene dualSideGame\nwait 1\ntap-object Gestures\nswipe 60 320 300 300\nwait 1.5\n"},
     {"dualSideGame_leave", "scene dualSideGame\nwait 1\ntap-object Gestures\nkey Escape\nwait 1\n"},
