@@ -6,8 +6,10 @@
 //
 //   build/bench/startup/startup_bench [--game PATH[=LABEL]]... [--runs N]
 //
-// The game runs the script "frames 1, dump -": its start scene, one frame drawn, then the
-// dump on standard output marks the moment; the bare program prints once it has presented.
+// The game runs the script "scene mainmenu, dump -": the menu loaded in place of the start
+// scene (the privacy gate of a fresh data folder, which a returning player never sees), one
+// frame drawn, then the dump on standard output marks the moment; the bare program prints
+// once it has presented.
 
 #include "BenchGame.h"
 #include "ChildProcess.h"
@@ -25,7 +27,8 @@ double timeToMarker(const std::vector<std::string>& command, const char* marker)
     bench::ChildProcess child(command, bench::windowEnvironment());
     if (!child.started()) return -1.0;
     const auto seen = child.waitFor(marker, std::chrono::seconds(60));
-    child.finish(std::chrono::seconds(20));
+    // A game in a window plays on after its script: end it once it has shown the menu.
+    child.kill();
     return seen ? std::chrono::duration<double>(*seen - child.startTime()).count() : -1.0;
 }
 
@@ -44,9 +47,7 @@ int main(int argc, char** argv) {
     }
     bench::ScratchDir scratch("startup");
     const auto script = scratch.path() / "script.txt";
-    // The start scene is the main menu while no gate or splash comes before it; otherwise
-    // the script opens the menu itself.
-    std::ofstream(script) << "frames 1\ndump -\n";
+    std::ofstream(script) << "scene mainmenu\ndump -\n";
     const auto levels = scratch.path() / "levels";
     bench::writeLargestLayout(levels);
 

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/TextureCache.h"
 
+#include "engine/backend/sdl/Mipmaps.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -23,12 +25,22 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are filtered here rather than by glGenerateMipmap: a software
+        // driver compiles a blit program for that, which costs more at start than the
+        // filtering itself.
+        const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
+        int levels = 0;
+        forEachSmallerLevel(base, maxLevel, [&](const MipLevel& level) {
+            ++levels;
+            glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels);
+        });
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (rgba != surface) SDL_FreeSurface(rgba);
     return t;
 }
