@@ -35,6 +35,19 @@ void halveLevel(const MipLevel& from, std::vector<unsigned char>& to, int& width
     width = std::max(1, from.width / 2);
     height = std::max(1, from.height / 2);
     to.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (from.width == width * 2 && from.height == height * 2) {
+        // Even sides: every sample falls midway between four pixels, their rounded mean.
+        unsigned char* out = to.data();
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* row0 = from.pixels + static_cast<std::ptrdiff_t>(2 * y) * from.pitch;
+            const unsigned char* row1 = row0 + from.pitch;
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width) * 8; x += 8)
+                for (std::size_t k = 0; k < 4; ++k)
+                    *out++ = static_cast<unsigned char>(
+                        (row0[x + k] + row0[x + 4 + k] + row1[x + k] + row1[x + 4 + k] + 2) >> 2);
+        }
+        return;
+    }
     const std::vector<Tap> across = taps(from.width, width);
     const std::vector<Tap> down = taps(from.height, height);
     unsigned char* out = to.data();

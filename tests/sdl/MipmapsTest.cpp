@@ -1,0 +1,77 @@
+// Levels filtered on the processor must match what a GL driver's mipmap generation draws:
+// the bilinear sample at each pixel's centre, edges clamped.
+
+#include "engine/backend/sdl/Mipmaps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::MipLevel;
+
+// A grey picture `width` x `height`, one value a pixel (all four channels), rows padded to
+// `pitch` bytes with bytes that must never be read into a level.
+std::vector<unsigned char> grey(const std::vector<int>& values, int width, int height, int pitch) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 4; ++k)
+                pixels[static_cast<std::size_t>(y * pitch + x * 4 + k)] =
+                    static_cast<unsigned char>(values[static_cast<std::size_t>(y * width + x)]);
+    return pixels;
+}
+
+struct HalveCase {
+    const char* name;
+    int width, height;
+    std::vector<int> values;
+    int wantWidth, wantHeight;
+    std::vector<int> want;
+};
+
+void PrintTo(const HalveCase& c, std::ostream* os) { *os << c.name; }
+
+class HalveLevel : public ::testing::TestWithParam<HalveCase> {};
+
+TEST_P(HalveLevel, SamplesAsTheDriverDoes) {
+    const HalveCase& c = GetParam();
+    const int pitch = c.width * 4 + 8;
+    const auto pixels = grey(c.values, c.width, c.height, pitch);
+    std::vector<unsigned char> out;
+    int w = 0, h = 0;
+    engine::halveLevel({pixels.data(), c.width, c.height, pitch}, out, w, h);
+    ASSERT_EQ(w, c.wantWidth);
+    ASSERT_EQ(h, c.wantHeight);
+    ASSERT_EQ(out.size(), c.want.size() * 4);
+    for (std::size_t i = 0; i < c.want.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(out[i * 4 + k], c.want[i]) << "pixel " << i << " channel " << k;
+}
+
+const HalveCase kHalveCases[] = {
+    // The mean of four rounds half up: (10 + 11 + 11 + 11) / 4 = 10.75.
+    {"evenRoundsToNearest", 2, 2, {10, 11, 11, 11}, 1, 1, {11}},
+    {"evenKeepsBlocksApart", 4, 2, {0, 0, 200, 200, 0, 0, 200, 200}, 2, 1, {0, 200}},
+    // Three across to one: the centre pixel alone, its neighbours weigh nothing.
+    {"oddWidthSamplesTheMiddle", 3, 1, {0, 90, 255}, 1, 1, {90}},
+    // Five to two: samples at 0.75 and 3.25 of the pixel centres.
+    {"oddWidthBlendsNeighbours", 5, 1, {0, 100, 0, 100, 200}, 2, 1, {75, 125}},
+    {"oneWideStaysOneWide", 1, 4, {0, 40, 80, 120}, 1, 2, {20, 100}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mipmaps, HalveLevel, ::testing::ValuesIn(kHalveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mipmaps, LevelsRunDownToOnePixelOrTheLimit) {
+    const std::vector<int> values(8 * 2, 7);
+    const auto pixels = grey(values, 8, 2, 32);
+    std::vector<std::pair<int, int>> sizes;
+    engine::forEachSmallerLevel({pixels.data(), 8, 2, 32}, 1000,
+                                [&](const MipLevel& l) { sizes.emplace_back(l.width, l.height); });
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{4, 1}, {2, 1}, {1, 1}}));
+    sizes.clear();
+    engine::forEachSmallerLevel({pixels.data(), 8, 2, 32}, 2,
+                                [&](const MipLevel& l) { sizes.emplace_back(l.width, l.height); });
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{4, 1}, {2, 1}}));
+}
+
+} // namespace
