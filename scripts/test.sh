@@ -3,8 +3,12 @@
 # first that fails:
 #   gcc    GCC build in build/, warnings as errors, the whole suite
 #   clang  clang-14 build in build-clang/, warnings as errors, the whole suite
-#   tidy   clang-tidy over the sources with build-clang's compile database
+#   tidy   clang-tidy over the sources with build/'s compile database
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
+# The clang and sanitizer builds are unity builds (several sources compiled as one), which
+# halves their time; the GCC build compiles each file alone, so it still finds a file that
+# lacks an include. In a unity build the files of one target share their anonymous
+# namespaces: file-local names must differ between the files of a target.
 # Usage: scripts/test.sh [STEP...] [-DOPTION=VALUE...]
 #   No step named: all four, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
 set -euo pipefail
@@ -33,7 +37,7 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release)
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
 # The browser test plays the page in build-web/, the same whichever native build runs it,
 # so only the first step runs it.
@@ -54,18 +58,18 @@ run_step() {
     gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
     # Release (-O3, no debug information): a second optimiser level for the suite, and a
     # sixth less compile time than with debug information.
-    clang) build_and_test build-clang "${clang_args[@]}" ;;
+    clang) build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}" ;;
     tidy)
-      # The compile database is all tidy needs; configure when the clang step did not run.
-      [ -f build-clang/compile_commands.json ] ||
-        cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
-      scripts/tidy.sh build-clang
+      # It needs a database of one entry a file (not the unity builds'); configuring is
+      # enough when the gcc step did not run.
+      [ -f build/compile_commands.json ] || cmake -S . -B build -G Ninja -DQUINTARO_WERROR=ON >/dev/null
+      scripts/tidy.sh build
       ;;
     # -O1 with line tables, as the sanitizers advise: reports name every line and the build
     # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
     asan)
       build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_SANITIZE=ON -DQUINTARO_BUILD_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "${unity[@]}"
       ;;
   esac
 }

@@ -2,14 +2,15 @@
 # Runs clang-tidy-14 with the committed .clang-tidy over the game's sources (src/ and
 # tools/levels/), one process a file, as many at a time as there are cores. Fails, printing
 # the findings, when any file has one.
-# Usage: scripts/tidy.sh [BUILD_DIR]   (default build-clang: its compile database is clang's own)
+# Usage: scripts/tidy.sh [BUILD_DIR]   (default build/; any build with one database entry a
+# file will do: a unity build's lists its batches instead)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build-clang}"
+build="${1:-build}"
 tidy="clang-tidy-14"
 command -v "$tidy" >/dev/null || { echo "$tidy not found: scripts/deps.sh installs it" >&2; exit 2; }
 db="$build/compile_commands.json"
-[ -f "$db" ] || { echo "no $db: configure that build first (scripts/test.sh clang)" >&2; exit 2; }
+[ -f "$db" ] || { echo "no $db: configure that build first (scripts/build.sh)" >&2; exit 2; }
 
 # First make sure a finding fails the run: a file with one planted must be rejected, or a
 # broken configuration would let every file pass.

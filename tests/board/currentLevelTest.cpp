@@ -18,7 +18,7 @@ using GameSettings::StaticSettingsForMap;
 using test::BoardScene;
 
 // Two rows of four blocks (no shift) under one row of two shifted half a column.
-constexpr const char* kExample = "Example\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n";
+using test::kExampleLayout;
 
 // Two layers of two blocks in one row: layer 0 only free from the back, layer 1 only from
 // the front.
@@ -31,7 +31,7 @@ std::string wideLayout() {
     return text;
 }
 
-engine::Vec3 near(engine::Vec3 v) { return glm::round(v * 1000.0f) / 1000.0f; }
+using test::near;
 
 bool sameRotation(engine::Quat a, engine::Vec3 degrees) {
     return std::abs(glm::dot(a, engine::eulerToQuat(degrees))) > 0.9999f;
@@ -42,7 +42,7 @@ protected:
     BoardScene board;
 
     // A board read from `text`, handed in as level "d1" of that mode.
-    currentLevel& readExample(const char* text = kExample, PlayMode mode = PlayMode::DoubleSided) {
+    currentLevel& readExample(const char* text = kExampleLayout, PlayMode mode = PlayMode::DoubleSided) {
         board.writeLevel("d1", text);
         level.emplace(board.scene(), LevelChoice{"d1", mode});
         level->readLevelFromAssets();
