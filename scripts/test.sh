@@ -2,7 +2,7 @@
 # The test command. Installs what is missing, then runs each step in turn, stopping at the
 # first that fails:
 #   gcc    GCC build in build/, warnings as errors, the whole suite
-#   clang  clang-14 build in build-clang/, warnings as errors, the whole suite
+#   clang  clang-14 build in build-clang/, warnings as errors (the suite runs in the asan step)
 #   tidy   clang-tidy over the sources with build/'s compile database
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
 # The clang and sanitizer builds are unity builds (several sources compiled as one), which
@@ -43,11 +43,15 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 # so only the first step runs it.
 ctest_skip=()
 
-build_and_test() {
+build() {
   local dir="$1"
   shift
   QUINTARO_BUILD_DIR="$dir" scripts/build.sh -DQUINTARO_WERROR=ON "$@" ${cmake_args[@]+"${cmake_args[@]}"}
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
+}
+
+build_and_test() {
+  build "$@"
+  ctest --test-dir "$1" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
 }
 
 run_step() {
@@ -56,9 +60,10 @@ run_step() {
     # c++ (GCC on Debian): naming another path for the same compiler would make CMake throw
     # its cache away, so g++ is named only for a new folder.
     gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
-    # Release (-O3, no debug information): a second optimiser level for the suite, and a
-    # sixth less compile time than with debug information.
-    clang) build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}" ;;
+    # Release (-O3, no debug information): the code builds with a second compiler at a
+    # second optimiser level, warnings as errors. The suite already runs twice, once built by
+    # GCC and once by this same clang under the sanitizers, so it does not run a third time.
+    clang) build build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}" ;;
     tidy)
       # It needs a database of one entry a file (not the unity builds'); configuring is
       # enough when the gcc step did not run.
