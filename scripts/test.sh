@@ -3,7 +3,7 @@
 # first that fails:
 #   gcc    GCC build in build/, warnings as errors, the whole suite
 #   clang  clang-14 build in build-clang/, warnings as errors (the suite runs in the asan step)
-#   tidy   clang-tidy over the sources with build/'s compile database
+#   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
 # The clang and sanitizer builds are unity builds (several sources compiled as one), which
 # halves their time; the GCC build compiles each file alone, so it still finds a file that
@@ -38,6 +38,7 @@ fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}")
 
 # The browser test plays the page in build-web/, the same whichever native build runs it,
 # so only the first step runs it.
@@ -63,12 +64,13 @@ run_step() {
     # Release (-O3, no debug information): the code builds with a second compiler at a
     # second optimiser level, warnings as errors. The suite already runs twice, once built by
     # GCC and once by this same clang under the sanitizers, so it does not run a third time.
-    clang) build build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}" ;;
+    clang) build build-clang "${clang_args[@]}" ;;
     tidy)
-      # It needs a database of one entry a file (not the unity builds'); configuring is
-      # enough when the gcc step did not run.
-      [ -f build/compile_commands.json ] || cmake -S . -B build -G Ninja -DQUINTARO_WERROR=ON >/dev/null
-      scripts/tidy.sh build
+      # The clang step's unity database lets tidy read each batch of sources once;
+      # configuring is enough when the clang step did not run.
+      [ -f build-clang/compile_commands.json ] ||
+        cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
+      scripts/tidy.sh build-clang
       ;;
     # -O1 with line tables, as the sanitizers advise: reports name every line and the build
     # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
