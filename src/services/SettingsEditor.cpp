@@ -4,6 +4,7 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "services/CatalogueMerge.h"
 #include "services/CurrentState.h"
 
 #include <filesystem>
@@ -223,6 +224,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
     }
 
     FormattedSetting& record = Settings.emplace(std::move(*decoded.settings));
+    if (CurrentState::levels) mergeCatalogue(*record.levels, *CurrentState::levels);
     CurrentState::levels = record.levels;
     CurrentState::SelectedDualLevelFile = record.SelectedDualLevelFile;
     CurrentState::SelectedDualLevelNumber = record.SelectedDualLevelNumber;

@@ -31,9 +31,10 @@ public:
     // when the write fails the error is logged and the old file stays.
     void SaveSettingsToDisk();
 
-    // Reads the settings file, if there is one, into CurrentState; the stored catalogue
-    // takes the place of CurrentState::levels. A file that cannot be decoded is logged,
-    // moved aside as "game.settings.bad", and CurrentState stays as it was.
+    // Reads the settings file, if there is one, into CurrentState. The stored catalogue,
+    // brought up to date with the fresh one in CurrentState::levels (mergeCatalogue), takes
+    // its place. A file that cannot be decoded is logged, moved aside as
+    // "game.settings.bad", and CurrentState stays as it was.
     void LoadSettingsFromDisk();
 
     static Bytes SettingsToBytes(const FormattedSetting& data);

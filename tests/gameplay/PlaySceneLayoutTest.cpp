@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -143,25 +144,50 @@ struct Screen {
     glm::ivec2 size;
 };
 const Screen kScreens[] = {{"9:21", {540, 1260}}, {"9:16", {540, 960}}, {"3:4", {768, 1024}}, {"4:3", {1024, 768}}};
-const char* const kLayouts[] = {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8",
-                                "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"};
+
+// Every shipped layout, "d1" ... then "s1" ..., as the catalogue probes them.
+std::vector<std::string> shippedLayouts() {
+    std::vector<std::string> files;
+    for (const char* prefix : {"d", "s"})
+        for (int n = 1; std::filesystem::exists(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels" /
+                                                (prefix + std::to_string(n) + ".txt"));
+             ++n)
+            files.push_back(prefix + std::to_string(n));
+    return files;
+}
 
 TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndButtons) {
+    const std::vector<std::string> layouts = shippedLayouts();
+    ASSERT_FALSE(layouts.empty());
     for (const Screen& screen : kScreens)
-        for (const char* layout : kLayouts) {
-            SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
+        for (const std::string& layout : layouts) {
             play(layout, screen.size);
-            const Rect blocks = board();
-            EXPECT_TRUE(blocks.inside(screen.size)) << "board " << blocks;
-            // The bar behind the counters runs across the whole screen; no block under it.
-            const Rect bar = picture("countersBackground");
-            EXPECT_LT(blocks.top, bar.bottom) << "board " << blocks << " counters' bar " << bar;
-            EXPECT_TRUE(counters().inside(screen.size)) << "counters " << counters();
-            for (const char* button : kButtons) {
-                const Rect rect = picture(button);
-                EXPECT_TRUE(rect.inside(screen.size)) << button << " " << rect;
-                for (const Rect& block : this->blocks())
-                    EXPECT_FALSE(block.overlaps(rect)) << "block " << block << " " << button << " " << rect;
+            // A double-sided board is looked at from both faces: turned, its layers swap
+            // heights, so the nearest blocks are others.
+            const bool dual = layout.front() == 'd';
+            for (const char* side : {"front", "back"}) {
+                if (std::string(side) == "back") {
+                    if (!dual) break;
+                    const int w = screen.size.x;
+                    const int h = screen.size.y;
+                    game_->run("swipe " + std::to_string(w * 4 / 5) + " " + std::to_string(h / 2) + " " +
+                               std::to_string(w / 5) + " " + std::to_string(h / 2 + 20) + "\nwait 1.5");
+                    ASSERT_EQ(game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->currentSide, "back")
+                        << layout;
+                }
+                SCOPED_TRACE(testing::Message() << layout << " (" << side << ") at " << screen.shape);
+                const Rect blocks = board();
+                EXPECT_TRUE(blocks.inside(screen.size)) << "board " << blocks;
+                // The bar behind the counters runs across the whole screen; no block under it.
+                const Rect bar = picture("countersBackground");
+                EXPECT_LT(blocks.top, bar.bottom) << "board " << blocks << " counters' bar " << bar;
+                EXPECT_TRUE(counters().inside(screen.size)) << "counters " << counters();
+                for (const char* button : kButtons) {
+                    const Rect rect = picture(button);
+                    EXPECT_TRUE(rect.inside(screen.size)) << button << " " << rect;
+                    for (const Rect& block : this->blocks())
+                        EXPECT_FALSE(block.overlaps(rect)) << "block " << block << " " << button << " " << rect;
+                }
             }
         }
 }
@@ -187,7 +213,10 @@ TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
 }
 
 TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
-    for (const char* layout : {"d8", "s8"}) {
+    // The last layout of each list is the hardest and among the largest.
+    std::string lastDual, lastSingle;
+    for (const std::string& layout : shippedLayouts()) (layout.front() == 'd' ? lastDual : lastSingle) = layout;
+    for (const std::string& layout : {lastDual, lastSingle}) {
         SCOPED_TRACE(layout);
         play(layout, {540, 960});
         const Rect blocks = board();

@@ -65,19 +65,22 @@ TEST_F(MapSetUp, FirstRunBuildsTheCatalogueFromTheLayouts) {
     EXPECT_FALSE(CurrentState::editor->Settings);
 }
 
-TEST_F(MapSetUp, StoredCatalogueReplacesTheBuiltOne) {
+TEST_F(MapSetUp, StoredCatalogueTakesThePlaceOfTheBuiltOne) {
     CurrentState::editor = std::make_shared<SettingsEditor>();
     openMap();
     CurrentState::levels->DualLevels[0].solved = true;
     CurrentState::gui_switcher1 = true;
     CurrentState::editor->SaveSettingsToDisk();
 
-    // A level added to the resources after the file was written does not appear.
+    // A level added to the resources after the file was written appears after the stored
+    // ones, which keep their marks.
     writeLevel("d3");
     CurrentState::reset();
     CurrentState::editor = std::make_shared<SettingsEditor>();
     openMap();
-    ASSERT_EQ(CurrentState::levels->DualLevels.size(), 2u);
+    ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
+    EXPECT_EQ(CurrentState::levels->DualLevels[2].fileName, "d3");
+    EXPECT_FALSE(CurrentState::levels->DualLevels[2].solved);
     EXPECT_TRUE(CurrentState::levels->DualLevels[0].solved);
     EXPECT_TRUE(CurrentState::gui_switcher1);
     EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels);

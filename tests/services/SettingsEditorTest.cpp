@@ -91,6 +91,78 @@ TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
     EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
 }
 
+// A catalogue as initializeLevels builds it from `dual` + `single` layout files, every
+// entry unsolved; names and scales tell the files apart.
+std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
+    auto catalogue = std::make_shared<levels::MahjongLevels>();
+    for (int n = 1; n <= dual; ++n) {
+        levels::DualLevel entry;
+        entry.fileName = "d" + std::to_string(n);
+        entry.levelName = "Dual " + std::to_string(n);
+        entry.size = 0.9f - 0.01f * static_cast<float>(n);
+        catalogue->DualLevels.push_back(entry);
+    }
+    for (int n = 1; n <= single; ++n) {
+        levels::SingleLevel entry;
+        entry.fileName = "s" + std::to_string(n);
+        entry.levelName = "Single " + std::to_string(n);
+        entry.size = 0.8f - 0.01f * static_cast<float>(n);
+        catalogue->SingleLevels.push_back(entry);
+    }
+    return catalogue;
+}
+
+TEST_F(SettingsTest, FileOfAnOlderBuildKeepsTheMarksAndShowsTheNewLayouts) {
+    // An older build shipped 8 + 8 layouts; the player won d2, d8 and s1.
+    CurrentState::levels = builtCatalogue(8, 8);
+    CurrentState::levels->DualLevels[1].solved = true;
+    CurrentState::levels->DualLevels[7].solved = true;
+    CurrentState::levels->DualLevels[7].solveTime = 95.5f;
+    CurrentState::levels->SingleLevels[0].solved = true;
+    CurrentState::SelectedDualLevelNumber = 7;
+    CurrentState::SelectedDualLevelFile = "d8";
+    SettingsEditor().SaveSettingsToDisk();
+
+    // This build ships 30 + 31; d8 became a different board, with its own name and scale.
+    CurrentState::reset();
+    CurrentState::levels = builtCatalogue(30, 31);
+    CurrentState::levels->DualLevels[7].levelName = "Turtle";
+    CurrentState::levels->DualLevels[7].size = 0.64f;
+    const levels::MahjongLevels fresh = *CurrentState::levels;
+    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor->LoadSettingsFromDisk();
+
+    ASSERT_TRUE(CurrentState::levels);
+    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels) << "one catalogue object, not a copy";
+    const levels::MahjongLevels& loaded = *CurrentState::levels;
+    ASSERT_EQ(loaded.DualLevels.size(), 30u);
+    ASSERT_EQ(loaded.SingleLevels.size(), 31u);
+    for (std::size_t i = 0; i < 30; ++i) {
+        SCOPED_TRACE("d" + std::to_string(i + 1));
+        EXPECT_EQ(loaded.DualLevels[i].fileName, fresh.DualLevels[i].fileName);
+        EXPECT_EQ(loaded.DualLevels[i].levelName, fresh.DualLevels[i].levelName);
+        EXPECT_EQ(loaded.DualLevels[i].size, fresh.DualLevels[i].size) << "scaled for the file the game reads";
+        EXPECT_EQ(loaded.DualLevels[i].solved, i == 1 || i == 7);
+        EXPECT_EQ(loaded.DualLevels[i].solveTime, i == 7 ? 95.5f : 0.0f);
+    }
+    for (std::size_t i = 0; i < 31; ++i) {
+        SCOPED_TRACE("s" + std::to_string(i + 1));
+        EXPECT_EQ(loaded.SingleLevels[i].fileName, fresh.SingleLevels[i].fileName);
+        EXPECT_EQ(loaded.SingleLevels[i].solved, i == 0);
+    }
+    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d8");
+    EXPECT_TRUE(errors().empty());
+
+    // Saved again, the merged catalogue is what the next load finds.
+    CurrentState::levels->DualLevels[29].solved = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    CurrentState::reset();
+    CurrentState::levels = builtCatalogue(30, 31);
+    SettingsEditor().LoadSettingsFromDisk();
+    EXPECT_TRUE(CurrentState::levels->DualLevels[29].solved);
+    EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
+}
+
 TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
     for (int sound : {1, 0}) {
         SCOPED_TRACE(sound);

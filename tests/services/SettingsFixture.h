@@ -126,13 +126,20 @@ protected:
         CurrentState::levels = sampleCatalogue();
     }
 
-    // What a scene does before it loads: a fresh catalogue and the values of process start.
+    // What a scene does before it loads: the values of process start and a fresh catalogue,
+    // as built from the layout files the sample was saved with (same names and scales,
+    // nothing solved).
     static void freshScene() {
         CurrentState::reset();
-        CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        levels::DualLevel fresh;
-        fresh.fileName = "d1";
-        CurrentState::levels->DualLevels.push_back(fresh);
+        CurrentState::levels = sampleCatalogue();
+        for (auto& entry : CurrentState::levels->DualLevels) {
+            entry.solved = false;
+            entry.solveTime = 0.0f;
+        }
+        for (auto& entry : CurrentState::levels->SingleLevels) {
+            entry.solved = false;
+            entry.solveTime = 0.0f;
+        }
     }
 
     testing_support::TempDir data_;

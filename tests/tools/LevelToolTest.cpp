@@ -196,8 +196,34 @@ TEST_F(LevelTool, SolveJsonHasTheFieldsOutsideToolsRead) {
     EXPECT_EQ(s["lost"], 5);
     EXPECT_EQ(s["undecided"], 0);
     EXPECT_TRUE(s["medianMs"].is_number());
+    EXPECT_EQ(s["randomPlayer"], 0.0) << "single-sided: the bottom twin is never free";
     const auto d = nlohmann::json::parse(out[1]);
     EXPECT_EQ(d["won"], 5) << "double-sided: bottom from the back, top from the front";
+    EXPECT_EQ(d["randomPlayer"], 100.0);
+}
+
+TEST_F(LevelTool, ReportListsWinRatesAndTheRandomPlayerOfEveryLayout) {
+    write("d1.txt", "Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n");
+    write("s1.txt", "Row\n1\n1\n2\n4\n11\n");
+    write("s2.txt", "Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n");
+    const ToolRun r = run("report '" + dir.string() + "' --deals 4 --sheet sheet.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("![Every layout"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(sheet.png)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| d1 | Stack | 2 | 1 x 1 | 2 | 0.000 | 4 | 0 | 0 | 100.0 % | 100.0 % |"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("| s2 | Stack | 2 | 1 x 1 | 2 | 0.000 | 0 | 4 | 0 | 0.0 % | 0.0 % |"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.find("s1.txt: the random player"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Single-sided: Lowest win rate 0.0 %"), std::string::npos) << r.err;
+}
+
+TEST_F(LevelTool, ReportSaysWhenAListIsNotOrderedByDifficulty) {
+    write("s1.txt", "Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n");
+    write("s2.txt", "Row\n1\n1\n2\n4\n11\n");
+    const ToolRun r = run("report '" + dir.string() + "' --deals 4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("s2.txt: the random player clears it more often than s1"), std::string::npos) << r.err;
 }
 
 TEST_F(LevelTool, SolveShowPrintsAWinningOrder) {

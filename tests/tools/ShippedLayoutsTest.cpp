@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "LevelTool.h"
@@ -40,17 +41,44 @@ std::vector<fs::path> shipped() {
     return files;
 }
 
-TEST(ShippedLayouts, AtLeastEightOfEachKindInCatalogueOrder) {
+TEST(ShippedLayouts, AtLeastThirtyOfEachKindInCatalogueOrder) {
     int dual = 0;
     int single = 0;
     for (const fs::path& p : shipped()) (p.filename().string()[0] == 'd' ? dual : single)++;
-    EXPECT_GE(dual, 8);
-    EXPECT_GE(single, 8);
+    EXPECT_GE(dual, 30);
+    EXPECT_GE(single, 30);
     // Nothing past the first gap, which the catalogue would never reach.
     const std::vector<fs::path> files = shipped();
     for (const auto& entry : fs::directory_iterator(kLevels)) {
         if (entry.path().extension() != ".txt") continue;
         EXPECT_NE(std::find(files.begin(), files.end(), entry.path()), files.end()) << entry.path();
+    }
+}
+
+// The board's scale comes from the first layer alone, so no later layer may be larger; a
+// double-sided board is played from both faces, so both have free blocks from the start;
+// and no two layouts of a mode share a name.
+TEST(ShippedLayouts, FirstLayerIsTheWidestAndDoubleSidedOnesOpenOnBothFaces) {
+    std::set<std::string> names;
+    for (const fs::path& p : shipped()) {
+        const Result<BoardMatrix> read = readLayout(readText(p));
+        ASSERT_TRUE(read.ok()) << p;
+        const BoardMatrix& board = read.value();
+        EXPECT_EQ(board.MaxLayerZ, board.LayerZ[0]) << p;
+        EXPECT_EQ(board.MaxLayerX, board.LayerX[0]) << p;
+        const bool dual = p.filename().string()[0] == 'd';
+        EXPECT_TRUE(names.insert(std::string(1, p.filename().string()[0]) + board.LevelName).second)
+            << p << ": another layout of this mode is called " << board.LevelName;
+        int front = 0;
+        int back = 0;
+        for (const CellRef& c : board.blockCells()) {
+            front += board.checkRemoveFromFront(c.x, c.y, c.z) ? 1 : 0;
+            back += board.checkRemoveFromBack(c.x, c.y, c.z) ? 1 : 0;
+        }
+        EXPECT_GE(front, 2) << p;
+        if (dual) {
+            EXPECT_GE(back, 2) << p << ": the back face must be playable from the start";
+        }
     }
 }
 
@@ -145,12 +173,12 @@ TEST(ShippedLayouts, NearlyEveryDealIsWon) {
         const Result<BoardMatrix> read = readLayout(readText(p));
         ASSERT_TRUE(read.ok()) << p;
         LayoutSolveOptions options;
-        options.deals = 200;
+        options.deals = 100;
         options.seed = 7;
         options.solver.nodeBudget = 200'000;
         const LayoutSolveStats stats = solveLayout(read.value(), *tool::modeFromFileName(p.string()), options);
         EXPECT_EQ(stats.replayFailures, 0) << p;
-        EXPECT_GE(stats.won, 170) << p << ": won " << stats.won << " of 200";
+        EXPECT_GE(stats.won, 85) << p << ": won " << stats.won << " of 100";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "LevelTool.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RandomPlayer.h"
+#include "Sheet.h"
 #include "board/model/BlockName.h"
 #include "board/model/CatalogueSize.h"
 #include "board/model/LayoutReader.h"
@@ -25,8 +28,11 @@ constexpr const char* kUsage =
     "usage: quintaro-levels check FILE...\n"
     "       quintaro-levels info FILE --json\n"
     "       quintaro-levels solve FILE... [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
-    "                             [--mode double|single] [--json] [--show]\n"
-    "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--out FILE]\n"
+    "                             [--playouts N] [--mode double|single] [--json] [--show]\n"
+    "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--playouts N]\n"
+    "                             [--sheet IMAGE] [--out FILE]\n"
+    "       quintaro-levels sheet DIR --out FILE.png [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
+    "                             [--playouts N] [--font FILE]\n"
     "The mode comes from the file name: d... double-sided, s... single-sided.\n";
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -56,7 +62,19 @@ struct Options {
     bool show = false;
     std::optional<PlayMode> mode;
     std::string out;
+    std::string sheet; // report: the picture sheet to show, as the page links it
+    std::string font = QUINTARO_SHEET_FONT;
     LayoutSolveOptions solve;
+    int playouts = RandomPlayerOptions{}.playouts;
+
+    RandomPlayerOptions randomPlayer() const {
+        RandomPlayerOptions r;
+        r.deals = solve.deals;
+        r.seed = solve.seed;
+        r.threads = solve.threads;
+        r.playouts = playouts;
+        return r;
+    }
 };
 
 // Parses the arguments after the command; false (with a message) on a bad one.
@@ -82,6 +100,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
             if (!value(options.solve.solver.nodeBudget)) return false;
         } else if (a == "--threads") {
             if (!value(options.solve.threads)) return false;
+        } else if (a == "--playouts") {
+            if (!value(options.playouts) || options.playouts < 1) return false;
         } else if (a == "--mode") {
             if (i + 1 < args.size() && args[i + 1] == "double") options.mode = PlayMode::DoubleSided;
             else if (i + 1 < args.size() && args[i + 1] == "single") options.mode = PlayMode::SingleSided;
@@ -90,6 +110,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
                 return false;
             }
             ++i;
+        } else if (a == "--sheet") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --sheet needs a file\n";
+                return false;
+            }
+            options.sheet = args[++i];
+        } else if (a == "--font") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --font needs a file\n";
+                return false;
+            }
+            options.font = args[++i];
         } else if (a == "--out") {
             if (i + 1 >= args.size()) {
                 err << "quintaro-levels: --out needs a file\n";
@@ -197,6 +229,15 @@ std::string formatMs(double ms) {
 
 double roundMs(double ms) { return std::round(ms * 1000.0) / 1000.0; }
 
+// A chance of 0 to 1 as a percentage with one decimal.
+double roundPercent(double chance) { return std::round(chance * 1000.0) / 10.0; }
+
+std::string formatPercent(double chance) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(1) << chance * 100.0 << " %";
+    return s.str();
+}
+
 // One winning order, block by block, as the game names cells.
 void printSequence(const BoardMatrix& board, const WonDeal& won, PlayMode mode, std::ostream& out) {
     out << "  a winning order for deal seed " << won.dealSeed << ":\n";
@@ -234,6 +275,7 @@ int commandSolve(Options options, std::ostream& out, std::ostream& err) {
             continue;
         }
         const LayoutSolveStats stats = solveLayout(*board, *mode, options.solve);
+        const RandomPlayerStats random = playRandomly(*board, *mode, options.randomPlayer());
         if (stats.replayFailures > 0) {
             err << path << ": " << stats.replayFailures << " reported wins did not replay (a solver fault)\n";
             status = 1;
@@ -246,6 +288,7 @@ int commandSolve(Options options, std::ostream& out, std::ostream& err) {
             j["lost"] = stats.lost;
             j["undecided"] = stats.undecided;
             j["medianMs"] = roundMs(stats.medianMs);
+            j["randomPlayer"] = roundPercent(random.clearChance);
             if (options.show && stats.example) {
                 Json moves = Json::array();
                 for (const PairMove& m : stats.example->moves) moves.push_back({m.first, m.second});
@@ -256,7 +299,9 @@ int commandSolve(Options options, std::ostream& out, std::ostream& err) {
         } else {
             out << path << ": " << stats.deals << " deals, won " << stats.won << " (" << std::fixed
                 << std::setprecision(1) << percent(stats.won, stats.deals) << "%), lost " << stats.lost
-                << ", undecided " << stats.undecided << ", median " << formatMs(stats.medianMs) << " ms per deal\n";
+                << ", undecided " << stats.undecided << ", median " << formatMs(stats.medianMs) << " ms per deal\n"
+                << "  random player clears " << formatPercent(random.clearChance) << (random.exact ? " (exact)" : "")
+                << "\n";
             if (stats.unstartable > 0)
                 out << "  " << stats.unstartable << " deals could not start: fewer than two free blocks\n";
             if (options.show) {
@@ -283,32 +328,51 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
         err << kUsage;
         return 2;
     }
+    const auto started = std::chrono::steady_clock::now();
     const fs::path dir = options.files[0];
+    const RandomPlayerOptions randomOptions = options.randomPlayer();
     std::ostringstream doc;
     doc << "# Shipped layouts\n\n"
         << "Generated by `quintaro-levels report " << dir.generic_string() << " --deals " << options.solve.deals
-        << " --seed " << options.solve.seed << "`; do not edit by hand.\n\n"
-        << "Each layout is dealt " << options.solve.deals
+        << " --seed " << options.solve.seed << (options.sheet.empty() ? "" : " --sheet " + options.sheet)
+        << "`; do not edit by hand.\n\n";
+    if (!options.sheet.empty())
+        doc << "![Every layout from above: layers shaded by height, both faces of double-sided ones](" << options.sheet
+            << ")\n\n";
+    doc << "Each layout is dealt " << options.solve.deals
         << " times as a game deals it (the mode's faces in random pairs, Sattolo's shuffle, dealt again until a "
            "free pair exists) and every deal is searched exactly for a winning order without shuffles. "
            "Double-sided: a block may go when it is free from the front or from the back. "
            "*Undecided* deals ran out of the search budget ("
-        << options.solve.solver.nodeBudget << " nodes) and count as not won.\n\n";
+        << options.solve.solver.nodeBudget << " nodes) and count as not won.\n\n"
+        << "*Random player* is the difficulty measure: how often a player clears the board who takes, at every "
+           "move, one of the free pairs at random (each equally likely), with no look-ahead and no shuffles, over "
+           "the same deals; "
+        << randomOptions.playouts << " games a deal (boards of up to " << randomOptions.exactUpTo
+        << " blocks: the exact chance). Each list is ordered by it, so the game grows harder with the level "
+           "number.\n\n";
     int status = 0;
     for (const auto& [prefix, title, mode] : {std::tuple{'d', "Double-sided", PlayMode::DoubleSided},
                                               std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
         doc << "## " << title << "\n\n"
-            << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | median ms "
-               "|\n"
-            << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+            << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | random "
+               "player | median ms |\n"
+            << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        double lowestRate = 101.0;
+        double previousRandom = 2.0;
+        double easiest = 0.0;
+        double hardest = 1.0;
+        std::string previousFile;
         for (const fs::path& path : catalogueFiles(dir, prefix)) {
+            const std::string file = path.stem().string();
             const std::optional<BoardMatrix> board = loadBoard(path.string(), err);
             if (!board) {
                 status = 1;
-                doc << "| " << path.stem().string() << " | unreadable | | | | | | | | | |\n";
+                doc << "| " << file << " | unreadable | | | | | | | | | | |\n";
                 continue;
             }
             const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
+            const RandomPlayerStats random = playRandomly(*board, mode, randomOptions);
             if (stats.replayFailures > 0) status = 1;
             std::string name = board->LevelName;
             if (!name.empty() && name.back() == '\r') name.pop_back();
@@ -318,15 +382,34 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
             scale << std::fixed << std::setprecision(3)
                   << catalogueSize(static_cast<float>(board->LayerCount), static_cast<float>(board->LayerX[0]),
                                    static_cast<float>(board->LayerZ[0]));
-            doc << "| " << path.stem().string() << " | " << name << " | " << board->LayerCount << " | "
-                << board->LayerZ[0] << " x " << board->LayerX[0] << " | " << board->blocksCount << " | " << scale.str()
-                << " | " << stats.won << " | " << stats.lost << " | " << stats.undecided << " | " << rate.str() << " | "
-                << formatMs(stats.medianMs) << " |\n";
-            err << path.string() << ": " << rate.str() << "\n";
+            doc << "| " << file << " | " << name << " | " << board->LayerCount << " | " << board->LayerZ[0] << " x "
+                << board->LayerX[0] << " | " << board->blocksCount << " | " << scale.str() << " | " << stats.won
+                << " | " << stats.lost << " | " << stats.undecided << " | " << rate.str() << " | "
+                << formatPercent(random.clearChance) << " | " << formatMs(stats.medianMs) << " |\n";
+            err << path.string() << ": won " << rate.str() << ", random player " << formatPercent(random.clearChance)
+                << "\n";
+            if (random.clearChance > previousRandom)
+                err << path.string() << ": the random player clears it more often than " << previousFile
+                    << ": the list is not ordered by difficulty\n";
+            lowestRate = std::min(lowestRate, percent(stats.won, stats.deals));
+            easiest = std::max(easiest, random.clearChance);
+            hardest = std::min(hardest, random.clearChance);
+            previousRandom = random.clearChance;
+            previousFile = file;
+        }
+        if (lowestRate <= 100.0) {
+            std::ostringstream summary;
+            summary << std::fixed << std::setprecision(1) << "Lowest win rate " << lowestRate
+                    << " %; the random player clears from " << formatPercent(easiest) << " down to "
+                    << formatPercent(hardest) << ".";
+            doc << "\n" << summary.str() << "\n";
+            err << title << ": " << summary.str() << "\n";
         }
         doc << "\n";
     }
     doc << "The first layer is given as rows x columns; the scale is the catalogue's display scale.\n";
+    err << "report: " << std::fixed << std::setprecision(1)
+        << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     if (options.out.empty()) {
         out << doc.str();
     } else {
@@ -337,6 +420,46 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
             return 1;
         }
     }
+    return status;
+}
+
+int commandSheet(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.files.size() != 1 || options.out.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const fs::path dir = options.files[0];
+    std::vector<SheetEntry> entries;
+    int status = 0;
+    for (const auto& [prefix, mode] : {std::pair{'d', PlayMode::DoubleSided}, std::pair{'s', PlayMode::SingleSided}}) {
+        for (const fs::path& path : catalogueFiles(dir, prefix)) {
+            std::optional<BoardMatrix> board = loadBoard(path.string(), err);
+            if (!board) {
+                status = 1;
+                continue;
+            }
+            const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
+            const RandomPlayerStats random = playRandomly(*board, mode, options.randomPlayer());
+            SheetEntry entry;
+            entry.file = path.stem().string();
+            entry.name = board->LevelName;
+            if (!entry.name.empty() && entry.name.back() == '\r') entry.name.pop_back();
+            entry.mode = mode;
+            entry.winRate = percent(stats.won, stats.deals);
+            entry.randomPlayer = random.clearChance * 100.0;
+            entry.board = std::move(*board);
+            entries.push_back(std::move(entry));
+        }
+    }
+    if (entries.empty()) {
+        err << dir.string() << ": no layout files (d1.txt, s1.txt, ...)\n";
+        return 1;
+    }
+    if (const std::string problem = writeSheet(entries, options.font, options.out); !problem.empty()) {
+        err << problem << "\n";
+        return 1;
+    }
+    out << options.out << ": " << entries.size() << " layouts\n";
     return status;
 }
 
@@ -362,6 +485,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "info") return commandInfo(options, out, err);
     if (command == "solve") return commandSolve(options, out, err);
     if (command == "report") return commandReport(options, out, err);
+    if (command == "sheet") return commandSheet(options, out, err);
     err << "quintaro-levels: unknown command " << command << "\n" << kUsage;
     return 2;
 }
