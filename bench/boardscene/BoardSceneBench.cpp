@@ -39,7 +39,7 @@ public:
         std::ofstream(base / "levels" / "d1.txt") << layout144();
         engine::RuntimeConfig config;
         config.assetsDir = QUINTARO_ASSETS_DIR;
-        config.levelsDir = base / "levels";
+        config.mounts.push_back({"Levels/", base / "levels"});
         config.dataDir = base / "data";
         runtime = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>());
         scenes::registerBlockTemplates(*runtime);

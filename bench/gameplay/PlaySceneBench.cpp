@@ -65,7 +65,7 @@ public:
         std::ofstream(base_ / "levels" / "d1.txt", std::ios::binary) << layout.text;
         engine::RuntimeConfig config;
         config.assetsDir = QUINTARO_ASSETS_DIR;
-        config.levelsDir = base_ / "levels";
+        config.mounts.push_back({"Levels/", base_ / "levels"});
         config.dataDir = base_ / "data";
         config.seed = 7;
         runtime = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>());

@@ -89,18 +89,18 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     options.hiddenWindow = true;
     options.vsync = false;
     options.sound = false;
-    std::string error;
-    auto created = engine::createSdlPlatform(options, error);
-    if (!created) {
-        state.SkipWithError(("no OpenGL ES 3 context: " + error).c_str());
+    auto opened = engine::createSdlPlatform(options);
+    if (!opened) {
+        state.SkipWithError(("no OpenGL ES 3 context: " + opened.error().message).c_str());
         for (auto _ : state) {
         }
         return;
     }
+    std::unique_ptr<engine::Platform> created = std::move(opened).value();
     auto* platform = static_cast<engine::SdlPlatform*>(created.get());
     engine::RuntimeConfig config;
     config.assetsDir = QUINTARO_ASSETS_DIR;
-    config.levelsDir = base / "levels";
+    config.mounts.push_back({"Levels/", base / "levels"});
     config.dataDir = base / "data";
     config.language = "English";
     config.seed = 1;
@@ -118,12 +118,12 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     int drawCalls = 0, blocks = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        platform->render(runtime.scene());
+        platform->render(runtime.scene(), runtime.overlayIfAny());
         glFinish();
         const auto t1 = Clock::now();
         drawCalls = platform->lastFrameStats().drawCalls;
         blocks = platform->lastFrameStats().tiles;
-        platform->render(empty);
+        platform->render(empty, nullptr);
         glFinish();
         const auto t2 = Clock::now();
         play.push_back(std::chrono::duration<double>(t1 - t0).count());

@@ -31,14 +31,14 @@ const char* usageText() {
            "                [--verbose]\n";
 }
 
-ParseResult parseCommandLine(const std::vector<std::string>& args) {
-    ParseResult r;
-    CommandLine& o = r.options;
+engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine o;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string* {
             if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
+                error = a + " needs a value";
                 return nullptr;
             }
             return &args[++i];
@@ -62,25 +62,25 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 std::uint64_t s = 0;
                 if (parseWhole(*v, s)) o.seed = s;
-                else r.error = "--seed takes a whole number, not \"" + *v + "\"";
+                else error = "--seed takes a whole number, not \"" + *v + "\"";
             }
         } else if (a == "--frames") {
             if (auto v = value()) {
                 int n = 0;
                 if (parseWhole(*v, n) && n >= 0) o.frames = n;
-                else r.error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
+                else error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
             }
         } else if (a == "--size") {
             if (auto v = value()) {
                 o.size = parseSize(*v);
-                if (!o.size) r.error = "--size takes WIDTHxHEIGHT such as 540x960, not \"" + *v + "\"";
+                if (!o.size) error = "--size takes WIDTHxHEIGHT such as 540x960, not \"" + *v + "\"";
             }
         } else {
-            r.error = "unknown option \"" + a + "\"";
+            error = "unknown option \"" + a + "\"";
         }
-        if (!r.error.empty()) return r;
+        if (!error.empty()) return engine::Error{error};
     }
-    return r;
+    return o;
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -24,12 +26,8 @@ struct CommandLine {
     bool help = false;
 };
 
-struct ParseResult {
-    CommandLine options;
-    std::string error; // empty when the arguments were good
-};
-
-ParseResult parseCommandLine(const std::vector<std::string>& args);
+// The options, or what is wrong with the first bad argument.
+engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();
 
 } // namespace app

@@ -2,10 +2,10 @@
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
 #include "app/CommandLine.h"
+#include "app/GameRun.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
 #include "engine/Runtime.h"
-#include "engine/ScriptDriver.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -19,14 +19,17 @@
 
 namespace {
 
+constexpr const char* kPublisher = "Tavren";
+constexpr const char* kGame = "Quintaro";
+
 std::filesystem::path defaultDataFolder() {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
-    return engine::sdlDataFolder();
+    return engine::sdlDataFolder(kPublisher, kGame);
 #else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
-    return base / "Tavren" / "Quintaro";
+    return base / kPublisher / kGame;
 #endif
 }
 
@@ -42,12 +45,12 @@ int fail(const std::string& message, int code) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::cerr << "quintaro: " << parsed.error << '\n' << app::usageText();
+    const auto parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::cerr << "quintaro: " << parsed.error().message << '\n' << app::usageText();
         return 2;
     }
-    const app::CommandLine& o = parsed.options;
+    const app::CommandLine& o = parsed.value();
     if (o.help) {
         std::cout << app::usageText();
         return 0;
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
 
     engine::RuntimeConfig config;
     config.assetsDir = o.assets.value_or(QUINTARO_ASSETS_DIR);
-    config.levelsDir = o.levels;
+    // The game reads its layout files as "Levels/<name>"; --levels serves them from DIR.
+    if (o.levels) config.mounts.push_back({"Levels/", *o.levels});
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";
     config.seed = o.seed.value_or(std::random_device{}());
@@ -77,11 +81,12 @@ int main(int argc, char** argv) {
     } else {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
         engine::SdlPlatformOptions sdl;
+        sdl.title = kGame;
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
-        std::string error;
-        platform = engine::createSdlPlatform(sdl, error);
-        if (!platform) return fail("cannot open a window: " + error, 1);
+        auto window = engine::createSdlPlatform(sdl);
+        if (!window) return fail("cannot open a window: " + window.error().message, 1);
+        platform = std::move(window).value();
 #else
         return fail("this build has no window backend; run with --headless", 1);
 #endif
@@ -98,23 +103,5 @@ int main(int argc, char** argv) {
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);
 
-    int exitCode = 0;
-    if (script) {
-        engine::ScriptDriver driver(runtime, std::cout);
-        const auto result = driver.run(*script);
-        if (result.exitCode != 0) return fail(result.error, result.exitCode);
-    }
-    if (o.frames)
-        for (int i = 0; i < *o.frames && runtime.frame(); ++i) {
-        }
-    if (o.screenshot) {
-        if (!runtime.platform().saveScreenshot(*o.screenshot))
-            return fail("cannot save screenshot " + o.screenshot->string(), 1);
-        return 0;
-    }
-    // A window with nothing scripted is the game itself: play until the player quits.
-    if (!o.headless && !scripted)
-        while (runtime.frame()) {
-        }
-    return exitCode;
+    return app::runGame(runtime, o, script, std::cout, std::cerr);
 }

@@ -11,11 +11,16 @@ namespace engine {
 
 void Audio::play(AudioSource& source) {
     played_.push_back(source.gameObject().name());
-    if (!source.clip.empty() && !resources_->locate(source.clip, {".wav", ".ogg"})) {
-        if (missingReported_.insert(source.clip).second) log_->error("missing sound: " + source.clip);
-        return;
+    std::filesystem::path file; // none for a source without a clip: it plays silence
+    if (!source.clip.empty()) {
+        const auto found = resources_->locate(source.clip, {".wav", ".ogg"});
+        if (!found) {
+            if (missingReported_.insert(source.clip).second) log_->error("missing sound: " + source.clip);
+            return;
+        }
+        file = *found;
     }
-    if (platform_) platform_->playSound(source);
+    if (platform_) platform_->playSound(source, file);
 }
 
 void Audio::stop(AudioSource& source) {

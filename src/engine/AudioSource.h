@@ -7,7 +7,7 @@
 namespace engine {
 
 // A sound on an object. `clip` is a resource path under assets/ without extension
-// ("sounds/click"); the backend finds the .wav or .ogg behind it.
+// ("sounds/bell"); the backend finds the .wav or .ogg behind it.
 class AudioSource : public Component {
 public:
     AudioSource() = default;

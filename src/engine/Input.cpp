@@ -25,84 +25,14 @@ Touch* Input::find(int fingerId) {
 }
 
 void Input::snapshot() {
-    // Touches that ended last frame are gone; the others are stationary until moved.
-    std::erase_if(touches_,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = Vec2(0.0f);
-    }
-    keyDown_.fill(false);
-    pointerDown_ = false;
-    wheel_ = 0.0f;
-
-    // Fold the queued events. A finger whose state already changed this frame keeps its
-    // next down/up event for the following frame.
+    beginFrame();
     std::vector<int> changed;
-    auto wasChanged = [&](int id) { return std::find(changed.begin(), changed.end(), id) != changed.end(); };
     std::deque<InputEvent> deferred;
-    bool deferring = false;
     while (!pending_.empty()) {
-        InputEvent e = pending_.front();
+        const InputEvent e = pending_.front();
         pending_.pop_front();
-        if (deferring) {
-            deferred.push_back(e);
-            continue;
-        }
-        switch (e.type) {
-        case InputEvent::Type::FingerDown:
-            if (wasChanged(e.fingerId) || find(e.fingerId)) {
-                deferred.push_back(e);
-                deferring = true;
-                break;
-            }
-            touches_.push_back({e.fingerId, e.position, Vec2(0.0f), TouchPhase::Began});
-            changed.push_back(e.fingerId);
-            break;
-        case InputEvent::Type::FingerMove:
-            if (Touch* t = find(e.fingerId)) {
-                if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
-                    deferred.push_back(e);
-                    deferring = true;
-                    break;
-                }
-                t->deltaPosition += e.position - t->position;
-                t->position = e.position;
-                if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
-            }
-            break;
-        case InputEvent::Type::FingerUp:
-        case InputEvent::Type::FingerCancel:
-            if (Touch* t = find(e.fingerId)) {
-                if (t->phase == TouchPhase::Began) {
-                    // Let the press be seen for one frame before the lift.
-                    deferred.push_back(e);
-                    deferring = true;
-                    break;
-                }
-                t->deltaPosition += e.position - t->position;
-                t->position = e.position;
-                t->phase = e.type == InputEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
-                changed.push_back(e.fingerId);
-            }
-            break;
-        case InputEvent::Type::KeyDown:
-            if (!keyHeld_[index(e.key)]) keyDown_[index(e.key)] = true;
-            keyHeld_[index(e.key)] = true;
-            break;
-        case InputEvent::Type::KeyUp:
-            if (keyDown_[index(e.key)]) {
-                // A key pressed and released within one frame is still seen as pressed.
-                deferred.push_back(e);
-                deferring = true;
-                break;
-            }
-            keyHeld_[index(e.key)] = false;
-            break;
-        case InputEvent::Type::Wheel:
-            wheel_ += e.wheel;
-            break;
-        }
+        if (deferred.empty() && fold(e, changed)) continue;
+        deferred.push_back(e);
     }
     pending_ = std::move(deferred);
     updatePointer();
@@ -115,6 +45,82 @@ void Input::updatePointer() {
         pointerPosition_ = primary.position;
         pointerDown_ = primary.phase == TouchPhase::Began;
     }
+}
+
+void Input::beginFrame() {
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vec2(0.0f);
+    }
+    keyDown_.fill(false);
+    pointerDown_ = false;
+    wheel_ = 0.0f;
+}
+
+bool Input::fold(const InputEvent& e, std::vector<int>& changed) {
+    switch (e.type) {
+    case InputEvent::Type::FingerDown:
+        return onFingerDown(e, changed);
+    case InputEvent::Type::FingerMove:
+        return onFingerMove(e);
+    case InputEvent::Type::FingerUp:
+    case InputEvent::Type::FingerCancel:
+        return onFingerLift(e, changed);
+    case InputEvent::Type::KeyDown:
+        return onKeyDown(e);
+    case InputEvent::Type::KeyUp:
+        return onKeyUp(e);
+    case InputEvent::Type::Wheel:
+        wheel_ += e.wheel;
+        return true;
+    }
+    return true;
+}
+
+bool Input::onFingerDown(const InputEvent& e, std::vector<int>& changed) {
+    // A finger whose state already changed this frame keeps its next down for the next one.
+    if (std::find(changed.begin(), changed.end(), e.fingerId) != changed.end() || find(e.fingerId)) return false;
+    touches_.push_back({e.fingerId, e.position, Vec2(0.0f), TouchPhase::Began});
+    changed.push_back(e.fingerId);
+    return true;
+}
+
+bool Input::onFingerMove(const InputEvent& e) {
+    Touch* t = find(e.fingerId);
+    if (!t) return true; // a move of no finger we know: nothing to do
+    // A lifted finger moves again only after its lift has been seen.
+    if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return false;
+    t->deltaPosition += e.position - t->position;
+    t->position = e.position;
+    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+    return true;
+}
+
+bool Input::onFingerLift(const InputEvent& e, std::vector<int>& changed) {
+    Touch* t = find(e.fingerId);
+    if (!t) return true;
+    // Let the press be seen for one frame before the lift.
+    if (t->phase == TouchPhase::Began) return false;
+    t->deltaPosition += e.position - t->position;
+    t->position = e.position;
+    t->phase = e.type == InputEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+    changed.push_back(e.fingerId);
+    return true;
+}
+
+bool Input::onKeyDown(const InputEvent& e) {
+    if (!keyHeld_[index(e.key)]) keyDown_[index(e.key)] = true;
+    keyHeld_[index(e.key)] = true;
+    return true;
+}
+
+bool Input::onKeyUp(const InputEvent& e) {
+    // A key pressed and released within one frame is still seen as pressed.
+    if (keyDown_[index(e.key)]) return false;
+    keyHeld_[index(e.key)] = false;
+    return true;
 }
 
 // Dropping the touch makes its finger's later moves and lift find nothing to act on.

@@ -71,6 +71,18 @@ private:
     Touch* find(int fingerId);
     void updatePointer();
 
+    // The start of a snapshot: last frame's ended touches go, the rest stand still.
+    void beginFrame();
+    // Folds one event into this frame's state; false when it has to wait for the next
+    // frame (then every later event waits with it, so their order holds). `changed` lists
+    // the fingers that went down or up this frame.
+    bool fold(const InputEvent& event, std::vector<int>& changed);
+    bool onFingerDown(const InputEvent& event, std::vector<int>& changed);
+    bool onFingerMove(const InputEvent& event);
+    bool onFingerLift(const InputEvent& event, std::vector<int>& changed);
+    bool onKeyDown(const InputEvent& event);
+    bool onKeyUp(const InputEvent& event);
+
     std::deque<InputEvent> pending_;
     std::vector<Touch> touches_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyDown_{};

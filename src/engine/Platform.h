@@ -10,7 +10,10 @@ namespace engine {
 
 class AudioSource;
 class Input;
+class Log;
 class Scene;
+struct AtlasDef;
+struct ShapeDef;
 
 // What a backend supplies: the screen, events, drawing, sound and the device services.
 // The headless backend supplies none of the device and draws nothing.
@@ -19,17 +22,26 @@ public:
     virtual ~Platform() = default;
 
     virtual bool headless() const = 0;
+    // Where the backend reports what goes wrong inside it: the runtime's log while one
+    // runs (null detaches it).
+    virtual void setLog(Log*) {}
     // Drawable size in pixels.
     virtual glm::ivec2 screenSize() const = 0;
     // Delivers the device's input events; returns false when the window asks to close.
     virtual bool pumpEvents(Input&) { return true; }
-    virtual void render(Scene&) {}
+    // Draws the scene and, over it, the overlay's UI (null when there is none).
+    virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
+    // Looks of the game's own (RenderDefs.h), registered before the first frame.
+    virtual void registerShape(const ShapeDef&) {}
+    virtual void registerAtlas(const AtlasDef&) {}
     // Saves the last drawn picture as PNG; false where there is nothing to save.
     virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
     // Seconds of real time since an arbitrary start; used when not on a fixed step.
     virtual double realTime() const { return 0.0; }
 
-    virtual void playSound(AudioSource&) {}
+    // `file` is the sound file behind the source's clip, found by the runtime (empty for a
+    // source without a clip).
+    virtual void playSound(AudioSource&, const std::filesystem::path& /*file*/) {}
     virtual void stopSound(AudioSource&) {}
     virtual bool soundPlaying(const AudioSource&) const { return false; }
 

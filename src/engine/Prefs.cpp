@@ -49,7 +49,7 @@ void Prefs::deleteAll() {
 
 nlohmann::json Prefs::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](auto v) { out[key] = v; }, value);
+    for (const auto& [key, value] : values_) std::visit([&out, &key = key](auto v) { out[key] = v; }, value);
     return out;
 }
 
@@ -59,10 +59,12 @@ void Prefs::load() {
     if (!std::filesystem::exists(file_, ec)) return;
     const auto text = readWholeFile(file_);
     auto fail = [&](const std::string& why) {
-        log_->error("prefs: " + file_.string() + ": " + why + "; kept aside as .bad, starting empty");
-        std::filesystem::path bad = file_;
-        bad += ".bad";
-        std::filesystem::rename(file_, bad, ec);
+        // Kept aside rather than deleted: nothing the player had is destroyed.
+        const Result<std::filesystem::path> aside = keepAside(file_);
+        log_->error("prefs: " + file_.string() + ": " + why + "; " +
+                    (aside ? "kept aside as " + aside.value().string()
+                           : "it could not be kept aside (" + aside.error().message + ")") +
+                    ", starting empty");
         values_.clear();
     };
     if (!text) return fail("cannot be read");
@@ -84,8 +86,8 @@ void Prefs::save() const {
         if (const int* i = std::get_if<int>(&value)) doc[key] = {{"int", *i}};
         else doc[key] = {{"float", std::get<float>(value)}};
     }
-    if (auto err = writeFileAtomically(file_, doc.dump(2) + "\n"))
-        log_->error("prefs: cannot write " + file_.string() + ": " + *err);
+    if (auto written = writeFileAtomically(file_, doc.dump(2) + "\n"); !written)
+        log_->error("prefs: cannot write " + file_.string() + ": " + written.error().message);
 }
 
 } // namespace engine

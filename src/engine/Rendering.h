@@ -12,18 +12,17 @@ namespace engine {
 // them after the frame's logic. Nothing here draws.
 
 enum class MeshShape {
-    Cube, // unit cube centred on the origin
-    Quad, // unit square in the local x-y plane, facing -z (towards a camera in front)
-    Tile, // a mahjong block: unit box with rounded edges, `texture` printed on its top
-          // (+y) and bottom (-y) faces, `sideTexture` around it
-    Sky,  // the background: `texture` fills the screen, turned by the object's z angle
-    Disc, // unit disc in the local x-y plane
+    Cube,   // unit cube centred on the origin
+    Quad,   // unit square in the local x-y plane, facing -z (towards a camera in front)
+    Custom, // a shape the game registered (ShapeDef), named by MeshRenderer::customShape
+    Sky,    // the background: `texture` fills the screen, turned by the object's z angle
+    Disc,   // unit disc in the local x-y plane
 };
 
 struct Material {
     Color color{1.0f};
-    Texture texture;
-    Texture sideTexture;
+    Texture texture;     // custom shapes print it on their printed surfaces
+    Texture sideTexture; // custom shapes: the texture of the rest of the body
     bool transparent = false;
     bool unlit = false;
 };
@@ -32,9 +31,13 @@ class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
     MeshRenderer(MeshShape shape, Material material) : shape(shape), material(std::move(material)) {}
+    // A custom shape by its registered name.
+    MeshRenderer(std::string customShape, Material material)
+        : shape(MeshShape::Custom), material(std::move(material)), customShape(std::move(customShape)) {}
 
     MeshShape shape = MeshShape::Cube;
     Material material;
+    std::string customShape;
     // The mesh's own extent in the object's local units, so an object keeps scale 1 and
     // the game's scale animations stay independent of the mesh's size.
     Vec3 size{1.0f};

@@ -12,10 +12,16 @@ Resources::Resources(std::filesystem::path assetsDir, Log& log)
           return std::filesystem::is_regular_file(file, ec);
       }) {}
 
+void Resources::mount(ResourceMount mount) {
+    std::erase_if(mounts_, [&](const ResourceMount& m) { return m.prefix == mount.prefix; });
+    mounts_.push_back(std::move(mount));
+}
+
 std::filesystem::path Resources::resolve(std::string_view path) const {
-    constexpr std::string_view levels = "Levels/";
-    if (levelsDir_ && path.substr(0, levels.size()) == levels)
-        return *levelsDir_ / std::string(path.substr(levels.size()));
+    const ResourceMount* best = nullptr;
+    for (const ResourceMount& m : mounts_)
+        if (path.starts_with(m.prefix) && (!best || m.prefix.size() > best->prefix.size())) best = &m;
+    if (best) return best->folder / std::string(path.substr(best->prefix.size()));
     return assetsDir_ / std::string(path);
 }
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,14 +17,21 @@ class Log;
 // A texture as the game refers to it: its resource path and the file behind it. The
 // renderer loads the pixels; game code only assigns textures to materials.
 struct Texture {
-    std::string path; // resource path, e.g. "textures/texture"
+    std::string path; // resource path, e.g. "textures/wall"
     std::string file; // the file under the assets folder (a plain string: materials copy it often)
     bool valid() const { return !path.empty(); }
 };
 
+// A folder that serves the resource paths beginning with `prefix` (which ends in "/"):
+// "<prefix>name" is read from "<folder>/name" instead of the assets folder.
+struct ResourceMount {
+    std::string prefix;
+    std::filesystem::path folder;
+};
+
 // Resources of the build, by path under the assets folder: text, textures and object
-// templates. A text path may omit ".txt". Layout files ("Levels/...") may come from a
-// folder of their own (--levels).
+// templates. A text path may omit ".txt". Mounts serve parts of the paths from folders of
+// their own.
 class Resources {
 public:
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
@@ -32,7 +39,8 @@ public:
 
     Resources(std::filesystem::path assetsDir, Log& log);
 
-    void setLevelsDir(std::filesystem::path dir) { levelsDir_ = std::move(dir); }
+    // The longest mounted prefix of a path wins; mounting a prefix again moves it.
+    void mount(ResourceMount mount);
     // Backends that read assets through their own layer (SDL_RWops on Android) set this.
     void setFileReader(FileReader reader) { reader_ = std::move(reader); }
     // ...and this, to tell whether a file exists where std::filesystem cannot look.
@@ -54,7 +62,7 @@ private:
     std::filesystem::path resolve(std::string_view path) const;
 
     std::filesystem::path assetsDir_;
-    std::optional<std::filesystem::path> levelsDir_;
+    std::vector<ResourceMount> mounts_;
     Log* log_;
     FileReader reader_;
     FileProbe probe_;

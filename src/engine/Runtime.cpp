@@ -31,7 +31,8 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
     assert(platform_ && "a runtime needs a platform");
     g_current = this;
     log_.setEcho(config_.echoLog);
-    if (config_.levelsDir) resources_.setLevelsDir(*config_.levelsDir);
+    platform_->setLog(&log_);
+    for (const ResourceMount& m : config_.mounts) resources_.mount(m);
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
     prefs_ = std::make_unique<Prefs>(config_.dataDir / "prefs.json", log_);
@@ -45,6 +46,8 @@ Runtime::~Runtime() {
     scenes_.unload();
     empty_.reset();
     overlay_.reset();
+    for (auto it = atExit_.rbegin(); it != atExit_.rend(); ++it) (*it)();
+    platform_->setLog(nullptr); // the log goes before the platform
     if (g_current == this) g_current = nullptr;
 }
 
@@ -92,9 +95,12 @@ bool Runtime::frame() {
     s.resumeRoutines();
     s.advanceAnimations(static_cast<float>(dt));
     s.flushDestroys();
+    const bool sceneChanged = scenes_.loadPending();
     scenes_.applyPending();
     if (!running()) return false;
-    platform_->render(scene());
+    // A scene that has just been built has not started yet: it is first drawn after the
+    // next frame's start(), and the screen keeps the last picture until then.
+    if (!sceneChanged) platform_->render(scene(), overlayIfAny());
     return true;
 }
 

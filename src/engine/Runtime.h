@@ -12,10 +12,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,7 +26,7 @@ class Scene;
 
 struct RuntimeConfig {
     std::filesystem::path assetsDir;
-    std::optional<std::filesystem::path> levelsDir;
+    std::vector<ResourceMount> mounts; // parts of the resource paths served from other folders
     std::filesystem::path dataDir;
     std::string language; // empty: from the platform's locale
     std::uint64_t seed = 0;
@@ -35,7 +36,8 @@ struct RuntimeConfig {
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:
 // input snapshot -> the overlay's frame -> start() of new components -> UI presses ->
-// update() -> routines -> clips -> deferred destroys -> scene change -> draw.
+// update() -> routines -> clips -> deferred destroys -> scene change -> draw. A frame that
+// changes the scene draws nothing: no scene is drawn before its components have started.
 class Runtime {
 public:
     Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform);
@@ -58,6 +60,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     Platform& platform() { return *platform_; }
     const RuntimeConfig& config() const { return config_; }
+    // The step of game time per frame from here on; 0: real time from the platform.
+    void setFixedStep(double step) { config_.fixedStep = step; }
 
     // The loaded scene; an empty one before the first load.
     Scene& scene();
@@ -71,6 +75,9 @@ public:
     bool frame();
     // Loads a scene now, as if at the end of a frame.
     bool loadSceneNow(const std::string& name);
+    // Runs when the runtime goes, after its last scene and before its services: for
+    // holders outside it (the game's static ones) that were handed its services.
+    void atExit(std::function<void()> leave) { atExit_.push_back(std::move(leave)); }
     bool running() const { return !app_->quitRequested() && !closed_; }
 
 private:
@@ -87,6 +94,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<Scene> empty_;
     std::unique_ptr<Overlay> overlay_;
+    std::vector<std::function<void()>> atExit_;
     bool closed_ = false;
     double lastRealTime_ = -1.0;
 };

@@ -137,12 +137,19 @@ void Scene::updateAll() {
 void Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    // A removed component is on its way out (later in its frame, or in its own onDestroy):
+    // its routine is cancelled before it runs, so nothing resumes on a freed owner.
+    if (owner.removed_) {
+        h.destroy();
+        return;
+    }
     h.promise().clock = &runtime_->time();
     h.resume();
     if (h.done()) {
         h.destroy();
         return;
     }
+    // Its first steps may have removed its owner: then it never resumes.
     routines_.push_back({h, &owner, owner.removed_});
 }
 
@@ -236,7 +243,7 @@ void Scene::flushDestroys() {
             if (Transform* parent = root->transform().parent()) orphanedParents.insert(parent);
         }
     }
-    // One pass per parent: a board clearing a hundred blocks must not cost a hundred scans.
+    // One pass per parent: clearing a hundred children must not cost a hundred scans.
     for (Transform* parent : orphanedParents) {
         if (dead.contains(&parent->gameObject())) continue;
         std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });

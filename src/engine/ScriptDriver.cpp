@@ -16,8 +16,10 @@ namespace engine {
 
 namespace {
 
-std::vector<std::string> splitWords(std::string_view line) {
-    std::vector<std::string> words;
+using Words = std::vector<std::string>;
+
+Words splitWords(std::string_view line) {
+    Words words;
     std::istringstream in{std::string(line)};
     for (std::string w; in >> w;) words.push_back(w);
     return words;
@@ -46,9 +48,69 @@ double number(const std::string& s) {
     return v;
 }
 
+Vec2 point(const Words& w, std::size_t first) {
+    return {static_cast<float>(number(w[first])), static_cast<float>(number(w[first + 1]))};
+}
+
+// Checks of the arguments beyond their count; `usage` is the command's usage line.
+Result<void> checkNumbers(const Words& w, std::string_view usage) {
+    for (std::size_t i = 1; i < w.size(); ++i)
+        if (!isNumber(w[i])) return Error{std::string(usage)};
+    return {};
+}
+
+Result<void> checkFrameCount(const Words& w, std::string_view usage) {
+    int n = 0;
+    if (!parseNumber(w[1], n) || n < 0) return Error{std::string(usage)};
+    return {};
+}
+
+Result<void> checkSeconds(const Words& w, std::string_view usage) {
+    if (!isNumber(w[1]) || number(w[1]) < 0) return Error{std::string(usage)};
+    return {};
+}
+
+Result<void> checkKey(const Words& w, std::string_view) {
+    if (!keyFromName(w[1])) return Error{"unknown key \"" + w[1] + "\" (Escape, LeftArrow, RightArrow)"};
+    int n = 1;
+    if (w.size() == 3 && (!parseNumber(w[2], n) || n < 1)) return Error{"usage: key NAME [FRAMES] (FRAMES >= 1)"};
+    return {};
+}
+
 } // namespace
 
-ScriptDriver::Result ScriptDriver::run(std::string_view script) {
+// One entry per command: how many arguments it takes, what a bad line is told, how its
+// arguments are checked before the run and what it does in the run.
+struct ScriptDriver::CommandDef {
+    std::string_view name;
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    std::string_view usage;
+    Result<void> (*check)(const Words&, std::string_view usage) = nullptr; // null: the count is all
+    Result<void> (ScriptDriver::*run)(const Command&) = nullptr;
+};
+
+const ScriptDriver::CommandDef* ScriptDriver::find(std::string_view name) {
+    static const CommandDef kCommands[] = {
+        {"scene", 1, 1, "usage: scene NAME|INDEX", nullptr, &ScriptDriver::runScene},
+        {"frames", 1, 1, "usage: frames N (a whole number >= 0)", checkFrameCount, &ScriptDriver::runFrames},
+        {"wait", 1, 1, "usage: wait SECONDS", checkSeconds, &ScriptDriver::runWait},
+        {"tap", 2, 2, "usage: tap X Y", checkNumbers, &ScriptDriver::runTap},
+        {"tap-object", 1, 1, "usage: tap-object NAME", nullptr, &ScriptDriver::runTapObject},
+        {"swipe", 4, 4, "usage: swipe X1 Y1 X2 Y2", checkNumbers, &ScriptDriver::runSwipe},
+        {"key", 1, 2, "usage: key NAME [FRAMES]", checkKey, &ScriptDriver::runKey},
+        {"dump", 1, 1, "usage: dump FILE|-", nullptr, &ScriptDriver::runDump},
+    };
+    for (const CommandDef& def : kCommands)
+        if (def.name == name) return &def;
+    return nullptr;
+}
+
+std::string ScriptDriver::describe(const Error& error) {
+    return "script line " + std::to_string(error.line) + ": " + error.message;
+}
+
+Result<void> ScriptDriver::run(std::string_view script) {
     std::vector<Command> commands;
     int lineNo = 0;
     std::size_t start = 0;
@@ -65,42 +127,23 @@ ScriptDriver::Result ScriptDriver::run(std::string_view script) {
     }
     // Every line is checked before anything runs, so a typo never leaves a half-run game.
     for (const Command& c : commands)
-        if (std::string why = validate(c); !why.empty())
-            return {2, "script line " + std::to_string(c.line) + ": " + why};
+        if (auto checked = validate(c); !checked) return Error{checked.error().message, c.line};
     for (const Command& c : commands) {
-        if (std::string why = execute(c); !why.empty())
-            return {2, "script line " + std::to_string(c.line) + ": " + why};
+        if (auto done = execute(c); !done) return Error{done.error().message, c.line};
         if (quit_) break;
     }
     return {};
 }
 
-std::string ScriptDriver::validate(const Command& c) const {
-    const auto& w = c.words;
-    const std::string& cmd = w[0];
-    auto count = [&](std::size_t lo, std::size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
-    if (cmd == "scene") return count(1, 1) ? "" : "usage: scene NAME|INDEX";
-    if (cmd == "frames") {
-        int n = 0;
-        return count(1, 1) && parseNumber(w[1], n) && n >= 0 ? "" : "usage: frames N (a whole number >= 0)";
-    }
-    if (cmd == "wait") return count(1, 1) && isNumber(w[1]) && number(w[1]) >= 0 ? "" : "usage: wait SECONDS";
-    if (cmd == "tap") return count(2, 2) && isNumber(w[1]) && isNumber(w[2]) ? "" : "usage: tap X Y";
-    if (cmd == "tap-object") return count(1, 1) ? "" : "usage: tap-object NAME";
-    if (cmd == "swipe")
-        return count(4, 4) && isNumber(w[1]) && isNumber(w[2]) && isNumber(w[3]) && isNumber(w[4])
-                   ? ""
-                   : "usage: swipe X1 Y1 X2 Y2";
-    if (cmd == "key") {
-        if (!count(1, 2)) return "usage: key NAME [FRAMES]";
-        if (!keyFromName(w[1])) return "unknown key \"" + w[1] + "\" (Escape, LeftArrow, RightArrow)";
-        int n = 1;
-        if (w.size() == 3 && (!parseNumber(w[2], n) || n < 1)) return "usage: key NAME [FRAMES] (FRAMES >= 1)";
-        return "";
-    }
-    if (cmd == "dump") return count(1, 1) ? "" : "usage: dump FILE|-";
-    return "unknown command \"" + cmd + "\"";
+Result<void> ScriptDriver::validate(const Command& c) const {
+    const CommandDef* def = find(c.words[0]);
+    if (!def) return Error{"unknown command \"" + c.words[0] + "\""};
+    const std::size_t args = c.words.size() - 1;
+    if (args < def->minArgs || args > def->maxArgs) return Error{std::string(def->usage)};
+    return def->check ? def->check(c.words, def->usage) : Result<void>{};
 }
+
+Result<void> ScriptDriver::execute(const Command& c) { return (this->*find(c.words[0])->run)(c); }
 
 bool ScriptDriver::frames(int count) {
     for (int i = 0; i < count; ++i)
@@ -111,9 +154,7 @@ bool ScriptDriver::frames(int count) {
     return true;
 }
 
-std::string ScriptDriver::execute(const Command& c) {
-    const auto& w = c.words;
-    const std::string& cmd = w[0];
+void ScriptDriver::stroke(Vec2 from, Vec2 to, int moves) {
     Input& input = runtime_->input();
     auto finger = [&](InputEvent::Type type, Vec2 p) {
         InputEvent e;
@@ -122,78 +163,92 @@ std::string ScriptDriver::execute(const Command& c) {
         e.position = p;
         input.queue(e);
     };
-
-    if (cmd == "scene") {
-        std::string name = w[1];
-        if (isInteger(w[1])) {
-            auto byIndex = runtime_->scenes().nameAt(std::stoi(w[1]));
-            if (!byIndex) return "no scene at list position " + w[1];
-            name = *byIndex;
-        }
-        if (!runtime_->scenes().hasScene(name)) return "no scene named \"" + name + "\"";
-        runtime_->loadSceneNow(name);
-        frames(1);
-    } else if (cmd == "frames") {
-        frames(std::stoi(w[1]));
-    } else if (cmd == "wait") {
-        const double until = runtime_->time().timeExact() + number(w[1]) - 1e-7;
-        while (runtime_->time().timeExact() < until)
-            if (!frames(1)) break;
-    } else if (cmd == "tap") {
-        const Vec2 p(static_cast<float>(number(w[1])), static_cast<float>(number(w[2])));
-        finger(InputEvent::Type::FingerDown, p);
-        if (frames(1)) {
-            finger(InputEvent::Type::FingerUp, p);
-            frames(1);
-        }
-    } else if (cmd == "tap-object") {
-        // The overlay lies on top, so its objects are found first.
-        GameObject* o = runtime_->overlayIfAny() ? runtime_->overlayIfAny()->find(w[1]) : nullptr;
-        if (!o) o = runtime_->scene().find(w[1]);
-        if (!o) return "no object named \"" + w[1] + "\" in scene \"" + runtime_->scene().name() + "\"";
-        Vec2 p;
-        if (auto* rect = o->getComponent<UIRect>()) {
-            p = rect->screenRect().center();
-        } else {
-            Camera* camera = runtime_->scene().mainCamera();
-            if (!camera) return "scene \"" + runtime_->scene().name() + "\" has no camera";
-            p = Vec2(camera->worldToScreenPoint(o->transform().position()));
-        }
-        finger(InputEvent::Type::FingerDown, p);
-        if (frames(1)) {
-            finger(InputEvent::Type::FingerUp, p);
-            frames(1);
-        }
-    } else if (cmd == "swipe") {
-        const Vec2 a(static_cast<float>(number(w[1])), static_cast<float>(number(w[2])));
-        const Vec2 b(static_cast<float>(number(w[3])), static_cast<float>(number(w[4])));
-        finger(InputEvent::Type::FingerDown, a);
-        if (!frames(1)) return "";
-        for (int i = 1; i <= 4; ++i) {
-            finger(InputEvent::Type::FingerMove, glm::mix(a, b, static_cast<float>(i) / 4.0f));
-            if (!frames(1)) return "";
-        }
-        finger(InputEvent::Type::FingerUp, b);
-        frames(1);
-    } else if (cmd == "key") {
-        InputEvent e;
-        e.key = *keyFromName(w[1]);
-        e.type = InputEvent::Type::KeyDown;
-        input.queue(e);
-        const int held = w.size() == 3 ? std::stoi(w[2]) : 1;
-        if (!frames(held)) return "";
-        e.type = InputEvent::Type::KeyUp;
-        input.queue(e);
-    } else if (cmd == "dump") {
-        const std::string text = dumpState(*runtime_).dump(1) + "\n";
-        if (w[1] == "-") {
-            *out_ << text << std::flush;
-        } else {
-            std::ofstream file(w[1], std::ios::binary);
-            if (!(file << text)) return "cannot write " + w[1];
-        }
+    finger(InputEvent::Type::FingerDown, from);
+    if (!frames(1)) return;
+    for (int i = 1; i <= moves; ++i) {
+        finger(InputEvent::Type::FingerMove, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(moves)));
+        if (!frames(1)) return;
     }
-    return "";
+    finger(InputEvent::Type::FingerUp, to);
+    frames(1);
+}
+
+Result<void> ScriptDriver::runScene(const Command& c) {
+    const std::string& arg = c.words[1];
+    std::string name = arg;
+    if (isInteger(arg)) {
+        auto byIndex = runtime_->scenes().nameAt(std::stoi(arg));
+        if (!byIndex) return Error{"no scene at list position " + arg};
+        name = *byIndex;
+    }
+    if (!runtime_->scenes().hasScene(name)) return Error{"no scene named \"" + name + "\""};
+    runtime_->loadSceneNow(name);
+    frames(1);
+    return {};
+}
+
+Result<void> ScriptDriver::runFrames(const Command& c) {
+    frames(std::stoi(c.words[1]));
+    return {};
+}
+
+Result<void> ScriptDriver::runWait(const Command& c) {
+    const double until = runtime_->time().timeExact() + number(c.words[1]) - 1e-7;
+    while (runtime_->time().timeExact() < until)
+        if (!frames(1)) break;
+    return {};
+}
+
+Result<void> ScriptDriver::runTap(const Command& c) {
+    const Vec2 p = point(c.words, 1);
+    stroke(p, p, 0);
+    return {};
+}
+
+Result<void> ScriptDriver::runTapObject(const Command& c) {
+    Scene& scene = runtime_->scene();
+    // The overlay lies on top, so its objects are found first.
+    GameObject* o = runtime_->overlayIfAny() ? runtime_->overlayIfAny()->find(c.words[1]) : nullptr;
+    if (!o) o = scene.find(c.words[1]);
+    if (!o) return Error{"no object named \"" + c.words[1] + "\" in scene \"" + scene.name() + "\""};
+    Vec2 p;
+    if (auto* rect = o->getComponent<UIRect>()) {
+        p = rect->screenRect().center();
+    } else {
+        Camera* camera = scene.mainCamera();
+        if (!camera) return Error{"scene \"" + scene.name() + "\" has no camera"};
+        p = Vec2(camera->worldToScreenPoint(o->transform().position()));
+    }
+    stroke(p, p, 0);
+    return {};
+}
+
+Result<void> ScriptDriver::runSwipe(const Command& c) {
+    stroke(point(c.words, 1), point(c.words, 3), 4);
+    return {};
+}
+
+Result<void> ScriptDriver::runKey(const Command& c) {
+    InputEvent e;
+    e.key = *keyFromName(c.words[1]);
+    e.type = InputEvent::Type::KeyDown;
+    runtime_->input().queue(e);
+    const int held = c.words.size() == 3 ? std::stoi(c.words[2]) : 1;
+    if (!frames(held)) return {};
+    e.type = InputEvent::Type::KeyUp;
+    runtime_->input().queue(e);
+    return {};
+}
+
+Result<void> ScriptDriver::runDump(const Command& c) {
+    const std::string text = dumpState(*runtime_).dump(1) + "\n";
+    if (c.words[1] == "-") {
+        *out_ << text << std::flush;
+        return {};
+    }
+    std::ofstream file(c.words[1], std::ios::binary);
+    if (!(file << text)) return Error{"cannot write " + c.words[1]};
+    return {};
 }
 
 } // namespace engine

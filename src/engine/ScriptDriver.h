@@ -1,6 +1,8 @@
 #pragma once
 
-#include <filesystem>
+#include "engine/Math.h"
+#include "engine/Result.h"
+
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -16,24 +18,40 @@ class Runtime;
 // Screen points are pixels with the origin at the bottom left.
 class ScriptDriver {
 public:
-    struct Result {
-        int exitCode = 0;  // 0: ran to the end or the game quit; 2: a bad line
-        std::string error; // "script line N: ..." for a bad line
-    };
-
     ScriptDriver(Runtime& runtime, std::ostream& out) : runtime_(&runtime), out_(&out) {}
 
-    Result run(std::string_view script);
+    // Runs the script to its end or until the game quits. Every line is checked before
+    // anything runs; a bad line fails with its line number, a command that cannot be
+    // carried out stops the run there.
+    Result<void> run(std::string_view script);
+
+    // "script line N: ..." for an error of run().
+    static std::string describe(const Error& error);
 
 private:
     struct Command {
         int line = 0;
-        std::vector<std::string> words;
+        std::vector<std::string> words; // the command's name, then its arguments
     };
-    // Returns an error text for a bad command; empty when it ran.
-    std::string execute(const Command& command);
-    std::string validate(const Command& command) const;
+    struct CommandDef;
+    static const CommandDef* find(std::string_view name);
+
+    Result<void> validate(const Command& command) const;
+    Result<void> execute(const Command& command);
+    // Runs frames until the count is reached or the game quits; false once it has quit.
     bool frames(int count);
+    // A finger down at `from`, moved along to `to` over `moves` frames, lifted there.
+    void stroke(Vec2 from, Vec2 to, int moves);
+
+    // One handler per command.
+    Result<void> runScene(const Command& command);
+    Result<void> runFrames(const Command& command);
+    Result<void> runWait(const Command& command);
+    Result<void> runTap(const Command& command);
+    Result<void> runTapObject(const Command& command);
+    Result<void> runSwipe(const Command& command);
+    Result<void> runKey(const Command& command);
+    Result<void> runDump(const Command& command);
 
     Runtime* runtime_;
     std::ostream* out_;

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 
 // An object template: a named recipe that fills a fresh object with its components and
-// children. Templates are registered with Resources under a resource path ("blocks/7").
+// children. Templates are registered with Resources under a resource path ("props/lamp").
 struct Template {
     std::string name;
     std::function<void(GameObject&)> build;

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 // Placement of an object relative to its parent. World values are derived from the chain
-// of parents on demand; boards hold a few hundred objects, so nothing is cached.
+// of parents on demand; scenes hold a few hundred objects, so nothing is cached.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}

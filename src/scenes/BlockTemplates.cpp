@@ -9,6 +9,7 @@
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "scenes/render/BlockLook.h"
 
 namespace scenes {
 
@@ -60,14 +61,14 @@ void registerBlockTemplates(engine::Runtime& runtime) {
     const engine::Texture side = resources.loadTexture("textures/block_side");
     for (int n = 1; n <= 39; ++n) {
         engine::Material material;
-        material.texture = resources.loadTexture("textures/faces/" + std::to_string(n));
+        material.texture = resources.loadTexture(faceTexturePath(n));
         material.sideTexture = side;
         const std::string path = "blocks/" + std::to_string(n);
         resources.registerTemplate(path, {path, [material](engine::GameObject& block) {
                                               block.setTag("block");
                                               block.addComponent<engine::BoxCollider>(kBlockSize);
                                               auto& renderer = block.addComponent<engine::MeshRenderer>(
-                                                  engine::MeshShape::Tile, material);
+                                                  std::string(kBlockShape), material);
                                               renderer.size = kBlockSize;
                                           }});
     }

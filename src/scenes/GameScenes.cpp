@@ -5,10 +5,18 @@
 #include "scenes/DualSideGameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NewGameScene.h"
+#include "scenes/render/BlockLook.h"
+
+#include "engine/Runtime.h"
+#include "services/Localization.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::Runtime& runtime) {
+    // The string tables come from this runtime's resources, in its device's language.
+    Tavren::Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
+    runtime.atExit([&resources = runtime.resources()] { Tavren::Localization::StopUsing(resources); });
+    registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
     registerBlockTemplates(runtime);
     registerDemoScene(runtime, -1);
     // Until the privacy gate and the splash exist, both start positions open the menu.

@@ -3,7 +3,6 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/Runtime.h"
 
 #include <algorithm>
 #include <string_view>
@@ -44,30 +43,31 @@ void appendText(const pugi::xml_node& node, std::string& out) {
     }
 }
 
-std::optional<std::string> readEntries(const pugi::xml_node& root, const std::string& text,
-                                       std::map<std::string, std::string>& table) {
+engine::Result<void> readEntries(const pugi::xml_node& root, const std::string& text,
+                                 std::map<std::string, std::string>& table) {
     for (const pugi::xml_node& child : root.children()) {
         const std::string at = lineOf(text, child.offset_debug());
         if (isText(child)) {
             if (isBlank(child.value())) continue;
-            return at + "text outside an entry";
+            return engine::Error{at + "text outside an entry"};
         }
-        if (child.type() != pugi::node_element) return at + "only entries may stand inside the root element";
+        if (child.type() != pugi::node_element)
+            return engine::Error{at + "only entries may stand inside the root element"};
         const pugi::xml_attribute name = child.attribute("name");
-        if (!name) return at + "entry <" + std::string(child.name()) + "> has no \"name\" attribute";
+        if (!name) return engine::Error{at + "entry <" + std::string(child.name()) + "> has no \"name\" attribute"};
         std::string value;
         appendText(child, value);
         if (!table.emplace(name.value(), std::move(value)).second)
-            return at + "key \"" + std::string(name.value()) + "\" given twice";
+            return engine::Error{at + "key \"" + std::string(name.value()) + "\" given twice"};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> readTable(pugi::xml_document& document, const std::string& text,
-                                     std::map<std::string, std::string>& table) {
+engine::Result<void> readTable(pugi::xml_document& document, const std::string& text,
+                               std::map<std::string, std::string>& table) {
     const pugi::xml_parse_result parsed =
         document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed) return lineOf(text, parsed.offset) + parsed.description();
+    if (!parsed) return engine::Error{lineOf(text, parsed.offset) + parsed.description()};
 
     pugi::xml_node root;
     for (const pugi::xml_node& node : document.children()) {
@@ -76,59 +76,76 @@ std::optional<std::string> readTable(pugi::xml_document& document, const std::st
         case pugi::node_comment:
             break;
         case pugi::node_element:
-            if (root) return lineOf(text, node.offset_debug()) + "more than one root element";
+            if (root) return engine::Error{lineOf(text, node.offset_debug()) + "more than one root element"};
             root = node;
             break;
         case pugi::node_pcdata:
             if (isBlank(node.value())) break;
-            return lineOf(text, node.offset_debug()) + "text outside the root element";
+            return engine::Error{lineOf(text, node.offset_debug()) + "text outside the root element"};
         default:
-            return lineOf(text, node.offset_debug()) +
-                   "only a declaration, comments and the root element may stand at the top";
+            return engine::Error{lineOf(text, node.offset_debug()) +
+                                 "only a declaration, comments and the root element may stand at the top"};
         }
     }
-    if (!root) return std::string("no root element");
+    if (!root) return engine::Error{"no root element"};
     return readEntries(root, text, table);
 }
 
 } // namespace
 
-std::string Localization::DetectLanguage() {
-    if (!engine::Runtime::exists()) return "Unknown";
-    const std::string& language = engine::Runtime::current().app().systemLanguage();
-    // Anything the engine cannot name reads as "Unknown", which has no table of its own.
-    return engine::Application::isLanguageName(language) ? language : "Unknown";
+void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
+    Assets = &resources;
+    GameLog = &log;
+    SystemLanguage = std::move(systemLanguage);
 }
 
-std::optional<std::string> Localization::LoadLanguage() {
+void Localization::StopUsing(const engine::Resources& resources) {
+    if (Assets != &resources) return; // another runtime's have taken their place
+    Assets = nullptr;
+    GameLog = nullptr;
+    SystemLanguage.clear();
+}
+
+std::string Localization::DetectLanguage() {
+    // Anything the engine cannot name reads as "Unknown", which has no table of its own.
+    return engine::Application::isLanguageName(SystemLanguage) ? SystemLanguage : "Unknown";
+}
+
+engine::Result<void> Localization::LoadLanguage() {
     LoadedLanguage.reset();
     CurrentLanguage.clear();
     newbyLanguage.clear();
-    if (!engine::Runtime::exists()) return std::string("no runtime to read the string table from");
+    if (!Assets) return engine::Error{"no resources to read the string table from"};
 
-    const engine::Resources& resources = engine::Runtime::current().resources();
     std::string path = tablePath(DetectLanguage());
-    std::optional<std::string> text = resources.loadText(path);
+    std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
         path = tablePath(kFallbackLanguage);
-        text = resources.loadText(path);
+        text = Assets->loadText(path);
     }
-    if (!text) return "no string table at " + path;
+    if (!text) return engine::Error{"no string table at " + path};
     newbyLanguage = std::move(*text);
 
-    if (auto error = readTable(LoadedLanguage, newbyLanguage, CurrentLanguage)) {
+    if (auto read = readTable(LoadedLanguage, newbyLanguage, CurrentLanguage); !read) {
         // A half-read table must not answer lookups.
         CurrentLanguage.clear();
         LoadedLanguage.reset();
-        return path + ": " + *error;
+        return engine::Error{path + ": " + read.error().message};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string Localization::GetString(const std::string& SearchString) {
     if (!LanguageLoaded) {
-        if (auto error = LoadLanguage()) {
-            if (engine::Runtime::exists()) engine::Runtime::current().log().error("string table not loaded: " + *error);
+        // Nothing to read from yet: no table, and nothing to report.
+        if (!Assets) return kUnknownString;
+        // A table that failed once fails again until the game is restarted: reading and
+        // logging it at every lookup would only repeat the same line.
+        const std::string language = DetectLanguage();
+        if (FailedLanguages.contains(language)) return kUnknownString;
+        if (auto loaded = LoadLanguage(); !loaded) {
+            FailedLanguages.insert(language);
+            if (GameLog) GameLog->error("string table not loaded: " + loaded.error().message);
             return kUnknownString;
         }
         LanguageLoaded = true;
@@ -142,6 +159,10 @@ void Localization::resetForTests() {
     LoadedLanguage.reset();
     LanguageLoaded = false;
     newbyLanguage.clear();
+    FailedLanguages.clear();
+    Assets = nullptr;
+    GameLog = nullptr;
+    SystemLanguage.clear();
 }
 
 } // namespace Tavren

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "engine/Result.h"
+
 #include <map>
-#include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
+
+namespace engine {
+class Log;
+class Resources;
+} // namespace engine
 
 namespace Tavren {
 
@@ -14,28 +21,40 @@ class Localization {
 public:
     Localization() = delete;
 
+    // Where the tables come from: the game's resources, the device's language as the
+    // engine names it, and the log that hears of a table that cannot be read. The game
+    // sets them when it starts; without them every lookup answers "Unknown string".
+    static void Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage);
+    // Lets go of them when they are still these resources' (their runtime is going).
+    static void StopUsing(const engine::Resources& resources);
+
     // The loaded table: key to text. Keys compare exactly, case included.
     static inline std::map<std::string, std::string> CurrentLanguage;
 
     // The device's system language as one English word ("Russian", "Unknown", ...).
     static std::string DetectLanguage();
 
-    // Reads the table of the device's language into CurrentLanguage. Returns the reason
-    // when the table is missing or malformed; CurrentLanguage is then left empty.
-    static std::optional<std::string> LoadLanguage();
+    // Reads the table of the device's language into CurrentLanguage. Fails with the
+    // reason when the table is missing or malformed; CurrentLanguage is then left empty.
+    static engine::Result<void> LoadLanguage();
 
-    // The text for the key, or "Unknown string". A failed load is logged and tried again
-    // at the next lookup.
+    // The text for the key, or "Unknown string". A table that fails to load is logged
+    // once and not read again for that language in this run.
     static std::string GetString(const std::string& SearchString);
 
-    // Forgets the loaded table, as at process start. The game never calls it; tests that
-    // share the process do.
+    // Forgets the loaded table, the failed ones and where tables come from, as at process
+    // start. The game never calls it; tests that share the process do.
     static void resetForTests();
 
 private:
+    static inline const engine::Resources* Assets = nullptr;
+    static inline engine::Log* GameLog = nullptr;
+    static inline std::string SystemLanguage;
     static inline pugi::xml_document LoadedLanguage;
     static inline bool LanguageLoaded = false;
     static inline std::string newbyLanguage;
+    // Languages whose table failed to load in this run.
+    static inline std::set<std::string> FailedLanguages;
 };
 
 } // namespace Tavren

@@ -24,7 +24,8 @@ using nlohmann::json;
 // or of the wrong type, naming it.
 class Reader {
 public:
-    explicit Reader(std::string& error) : error_(error) {}
+    // The first field that was missing or wrong; empty while every field read well.
+    const std::string& failure() const { return error_; }
 
     const json* field(const json& map, std::string_view key, json::value_t type, std::string_view where) {
         if (!error_.empty()) return nullptr;
@@ -92,7 +93,7 @@ private:
         return nullptr;
     }
 
-    std::string& error_;
+    std::string error_;
 };
 
 template <class Entry>
@@ -140,30 +141,18 @@ SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& da
     return json::to_cbor(map);
 }
 
-SettingsEditor::Decoded SettingsEditor::BytesToSettings(const Bytes& data) {
-    Decoded result;
+engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& data) {
     const json map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
-    if (map.is_discarded()) {
-        result.error = "not a CBOR document";
-        return result;
-    }
-    if (!map.is_object()) {
-        result.error = "not a CBOR map";
-        return result;
-    }
+    if (map.is_discarded()) return engine::Error{"not a CBOR document"};
+    if (!map.is_object()) return engine::Error{"not a CBOR map"};
     const auto version = map.find("version");
-    if (version == map.end() || !version->is_number_integer()) {
-        result.error = "no format version";
-        return result;
-    }
-    if (version->get<std::int64_t>() != kFormatVersion) {
-        result.error = "format version " + version->dump() + ", expected " + std::to_string(kFormatVersion);
-        return result;
-    }
+    if (version == map.end() || !version->is_number_integer()) return engine::Error{"no format version"};
+    if (version->get<std::int64_t>() != kFormatVersion)
+        return engine::Error{"format version " + version->dump() + ", expected " + std::to_string(kFormatVersion)};
 
     FormattedSetting settings;
     settings.levels = std::make_shared<::levels::MahjongLevels>();
-    Reader reader(result.error);
+    Reader reader;
     reader.read(map, "SelectedDualLevelNumber", settings.SelectedDualLevelNumber, "");
     reader.read(map, "SelectedDualLevelFile", settings.SelectedDualLevelFile, "");
     reader.read(map, "SelectedSingleLevelNumber", settings.SelectedSingleLevelNumber, "");
@@ -175,8 +164,8 @@ SettingsEditor::Decoded SettingsEditor::BytesToSettings(const Bytes& data) {
         reader.readList(*levels, "DualLevels", settings.levels->DualLevels);
         reader.readList(*levels, "SingleLevels", settings.levels->SingleLevels);
     }
-    if (result.error.empty()) result.settings = std::move(settings);
-    return result;
+    if (!reader.failure().empty()) return engine::Error{reader.failure()};
+    return settings;
 }
 
 void SettingsEditor::SaveSettingsToDisk() {
@@ -198,8 +187,8 @@ void SettingsEditor::SaveSettingsToDisk() {
     const Bytes bytes = SettingsToBytes(record);
     const std::string path = settingsPath();
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto error = engine::writeFileAtomically(path, view))
-        logError("settings not saved, the previous file stays: " + *error);
+    if (auto written = engine::writeFileAtomically(path, view); !written)
+        logError("settings not saved, the previous file stays: " + written.error().message);
 }
 
 void SettingsEditor::LoadSettingsFromDisk() {
@@ -212,18 +201,18 @@ void SettingsEditor::LoadSettingsFromDisk() {
         logError("settings not loaded: cannot read " + path);
         return;
     }
-    Decoded decoded = BytesToSettings(Bytes(text->begin(), text->end()));
-    if (!decoded.ok()) {
+    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
+    if (!decoded) {
         // Kept aside rather than deleted: nothing the player had is destroyed, and the
         // next save starts a good file.
-        const std::string aside = path + ".bad";
-        std::filesystem::rename(path, aside, ec);
-        logError("settings file " + path + " cannot be decoded (" + decoded.error + "); " +
-                 (ec ? "it could not be moved aside: " + ec.message() : "moved aside as " + aside));
+        const engine::Result<std::filesystem::path> aside = engine::keepAside(path);
+        logError("settings file " + path + " cannot be decoded (" + decoded.error().message + "); " +
+                 (aside ? "moved aside as " + aside.value().string()
+                        : "it could not be moved aside: " + aside.error().message));
         return;
     }
 
-    FormattedSetting& record = Settings.emplace(std::move(*decoded.settings));
+    FormattedSetting& record = Settings.emplace(std::move(decoded).value());
     if (CurrentState::levels) mergeCatalogue(*record.levels, *CurrentState::levels);
     CurrentState::levels = record.levels;
     CurrentState::SelectedDualLevelFile = record.SelectedDualLevelFile;

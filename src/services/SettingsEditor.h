@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "services/FormattedSetting.h"
 
 namespace GameSettings {
@@ -14,13 +15,6 @@ namespace GameSettings {
 class SettingsEditor {
 public:
     using Bytes = std::vector<std::uint8_t>;
-
-    // A decoded record, or why the bytes are not one.
-    struct Decoded {
-        std::optional<FormattedSetting> settings;
-        std::string error;
-        bool ok() const { return settings.has_value(); }
-    };
 
     static constexpr std::int64_t kFormatVersion = 1;
 
@@ -34,11 +28,12 @@ public:
     // Reads the settings file, if there is one, into CurrentState. The stored catalogue,
     // brought up to date with the fresh one in CurrentState::levels (mergeCatalogue), takes
     // its place. A file that cannot be decoded is logged, moved aside as
-    // "game.settings.bad", and CurrentState stays as it was.
+    // "game.settings.bad" (".bad2", ... when that is taken), and CurrentState stays as it was.
     void LoadSettingsFromDisk();
 
     static Bytes SettingsToBytes(const FormattedSetting& data);
-    static Decoded BytesToSettings(const Bytes& data);
+    // The decoded record, or why the bytes are not one.
+    static engine::Result<FormattedSetting> BytesToSettings(const Bytes& data);
 
     // "<data folder>/game.settings" of the running game.
     static std::string settingsPath();

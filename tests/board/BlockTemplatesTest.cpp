@@ -1,4 +1,5 @@
 #include "scenes/BlockTemplates.h"
+#include "scenes/render/BlockLook.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ TEST(BlockTemplatesTest, EveryFaceIsAPickableBlockOfTheBlocksSize) {
         EXPECT_EQ(collider->size, engine::Vec3(0.669f, 0.306f, 0.937f));
         const auto* renderer = block->getComponent<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
-        EXPECT_EQ(renderer->shape, engine::MeshShape::Tile);
+        EXPECT_EQ(renderer->shape, engine::MeshShape::Custom);
+        EXPECT_EQ(renderer->customShape, scenes::kBlockShape);
         board.scene().destroy(*block);
     }
 }

@@ -44,11 +44,39 @@ TEST(Prefs, CorruptFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_FALSE(prefs.hasKey("Sound"));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, engine::Log::Level::Error);
+        EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad").string()));
         EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), std::string(text));
         prefs.setInt("Sound", 0);
         engine::Prefs reread(file, log);
         EXPECT_EQ(reread.getInt("Sound", 5), 0);
     }
+}
+
+TEST(Prefs, SecondCorruptFileIsKeptBesideTheFirst) {
+    TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    engine::Log log;
+    for (const char* text : {"{first", "{second"}) {
+        std::ofstream(file) << text;
+        engine::Prefs prefs(file, log);
+    }
+    EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), "{first");
+    EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad2"), "{second");
+    EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad2").string()));
+}
+
+TEST(Prefs, CorruptFileThatCannotBeMovedIsNotCalledKeptAside) {
+    TempDir dir;
+    // No name longer than the file system allows can be made beside it, so the move fails.
+    const auto file = dir.path() / std::string(252, 'p');
+    std::ofstream(file) << "{not json";
+    engine::Log log;
+    engine::Prefs prefs(file, log);
+    EXPECT_FALSE(prefs.hasKey("Sound"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(log.contains("kept aside as")) << log.lines()[0].text;
+    EXPECT_TRUE(log.contains("could not be kept aside")) << log.lines()[0].text;
+    EXPECT_EQ(engine::readWholeFile(file), "{not json");
 }
 
 TEST(Prefs, DumpShowsPlainValues) {
@@ -63,13 +91,28 @@ TEST(Prefs, DumpShowsPlainValues) {
 TEST(FileUtil, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     TempDir dir;
     const auto file = dir.path() / "game.settings";
-    ASSERT_FALSE(engine::writeFileAtomically(file, "first").has_value());
-    ASSERT_FALSE(engine::writeFileAtomically(file, "second").has_value());
+    ASSERT_TRUE(engine::writeFileAtomically(file, "first").ok());
+    ASSERT_TRUE(engine::writeFileAtomically(file, "second").ok());
     EXPECT_EQ(engine::readWholeFile(file), "second");
     // A directory where the temporary file should go makes the write fail cleanly.
     std::filesystem::create_directory(dir.path() / "game.settings.tmp");
-    EXPECT_TRUE(engine::writeFileAtomically(file, "third").has_value());
+    const auto failed = engine::writeFileAtomically(file, "third");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("game.settings.tmp"), std::string::npos) << failed.error().message;
     EXPECT_EQ(engine::readWholeFile(file), "second");
+}
+
+TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {
+    TempDir dir;
+    const auto file = dir.path() / "game.settings";
+    std::ofstream(dir.path() / "game.settings.bad") << "old";
+    std::ofstream(file) << "new";
+    const auto aside = engine::keepAside(file);
+    ASSERT_TRUE(aside.ok()) << aside.error().message;
+    EXPECT_EQ(aside.value(), dir.path() / "game.settings.bad2");
+    EXPECT_EQ(engine::readWholeFile(dir.path() / "game.settings.bad"), "old");
+    EXPECT_EQ(engine::readWholeFile(aside.value()), "new");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,5 +87,72 @@ TEST_F(RoutineTest, RoutineMayDestroyItsOwnObject) {
     t.frames(30);
     EXPECT_EQ(t.scene().find("bomb"), nullptr);
 }
+
+// A component that is already removed but not yet gone (later in its frame, or in its own
+// onDestroy) may still be asked to start a routine; the routine must never run, or it
+// would resume on a freed component.
+struct Latecomer : engine::Component {
+    explicit Latecomer(std::vector<std::string>& journal, bool startOnDestroy)
+        : journal(&journal), startOnDestroy(startOnDestroy) {}
+    engine::Routine run() {
+        journal->push_back("ran");
+        co_await engine::wait(0.1);
+        journal->push_back("resumed");
+    }
+    void onDestroy() override {
+        if (startOnDestroy) startRoutine(run());
+    }
+    std::vector<std::string>* journal;
+    bool startOnDestroy;
+};
+
+struct LateCase {
+    const char* name;
+    bool startOnDestroy;
+    bool destroyObject; // else the component alone is removed
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class RemovedOwnerTest : public RoutineTest, public testing::WithParamInterface<LateCase> {};
+
+TEST_P(RemovedOwnerTest, RoutineOfARemovedComponentNeverRuns) {
+    const LateCase& c = GetParam();
+    std::vector<std::string> journal;
+    auto& o = t.scene().createObject("late");
+    auto& late = o.addComponent<Latecomer>(journal, c.startOnDestroy);
+    if (c.destroyObject) {
+        t.scene().destroy(o);
+        t.scene().flushDestroys(); // onDestroy runs here
+    } else {
+        o.removeComponent(late);
+        if (!c.startOnDestroy) late.startRoutine(late.run());
+    }
+    EXPECT_EQ(t.scene().routineCount(), 0u);
+    t.frames(30);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_EQ(t.scene().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatRemovesItsOwnerAtOnceNeverResumes) {
+    struct Quitter : engine::Component {
+        engine::Routine run() {
+            gameObject().removeComponent(*this);
+            co_await engine::wait(0.1);
+            ADD_FAILURE() << "resumed after its component was removed";
+        }
+    };
+    auto& o = t.scene().createObject("quitter");
+    auto& c = o.addComponent<Quitter>();
+    c.startRoutine(c.run());
+    EXPECT_EQ(t.scene().routineCount(), 0u);
+    t.frames(30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedOwnerTest,
+                         testing::Values(LateCase{"RemovedThenStarted", false, false},
+                                         LateCase{"StartedInItsOnDestroy", true, false},
+                                         LateCase{"StartedWhileItsObjectIsDestroyed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,7 +12,7 @@ using testing_support::TempDir;
 using testing_support::TestRuntime;
 
 struct ScriptRun {
-    engine::ScriptDriver::Result result;
+    engine::Result<void> result;
     std::string out;
 };
 
@@ -23,6 +23,8 @@ ScriptRun runScript(TestRuntime& t, const std::string& script) {
     r.out = out.str();
     return r;
 }
+
+std::string errorText(const ScriptRun& r) { return r.result ? "" : engine::ScriptDriver::describe(r.result.error()); }
 
 TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
     struct Case {
@@ -47,8 +49,7 @@ TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
         TestRuntime t(dir.path());
         scenes::registerDemoScene(t.runtime(), 0);
         const ScriptRun r = runScript(t, c.script);
-        EXPECT_EQ(r.result.exitCode, 2);
-        EXPECT_EQ(r.result.error, c.error);
+        EXPECT_EQ(errorText(r), c.error);
     }
 }
 
@@ -57,7 +58,7 @@ TEST(ScriptDriver, DemoTapsRoutinesAndDumps) {
     TestRuntime t(dir.path());
     scenes::registerDemoScene(t.runtime(), 0);
     const ScriptRun r = runScript(t, "scene demo\ntap-object cube\ntap 540 960\ndump -\nwait 1\ndump -\n");
-    ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
+    ASSERT_TRUE(r.result.ok()) << errorText(r);
 
     std::istringstream in(r.out);
     nlohmann::json first;
@@ -101,7 +102,7 @@ TEST(ScriptDriver, QuittingEndsTheRunWithoutError) {
     TestRuntime t(dir.path());
     t.runtime().scenes().registerScene("q", [](engine::Scene& s) { s.createObject("q").addComponent<Quitter>(); });
     const ScriptRun r = runScript(t, "scene q\nkey Escape\ndump -\n");
-    EXPECT_EQ(r.result.exitCode, 0);
+    EXPECT_TRUE(r.result.ok()) << errorText(r);
     EXPECT_EQ(r.out, "") << "the rest of the script does not run";
 }
 

@@ -103,8 +103,11 @@ protected:
         const GameSettings::SettingsEditor::Bytes bytes((std::istreambuf_iterator<char>(in)),
                                                         std::istreambuf_iterator<char>());
         auto decoded = GameSettings::SettingsEditor::BytesToSettings(bytes);
-        EXPECT_TRUE(decoded.ok()) << decoded.error;
-        return decoded.settings.value_or(GameSettings::FormattedSetting{});
+        if (!decoded) {
+            ADD_FAILURE() << decoded.error().message;
+            return {};
+        }
+        return std::move(decoded).value();
     }
 
     engine::GameObject& object(const std::string& name) {

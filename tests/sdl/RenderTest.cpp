@@ -4,9 +4,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/RenderDefs.h"
 #include "engine/Rendering.h"
 #include "engine/UI.h"
 #include "engine/backend/sdl/Renderer.h"
+#include "scenes/render/BlockLook.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -185,7 +187,7 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
                 b.transform().setPosition({(k % 12) * 0.7f - 4.0f, (k / 48) * 0.31f, ((k / 12) % 4) * 0.94f - 1.5f});
                 Material m{Color(1.0f), Texture{"textures/faces/" + std::to_string(k % 39 + 1), {}},
                            Texture{"textures/block_side", {}}, false, false};
-                b.addComponent<MeshRenderer>(MeshShape::Tile, m).size = Vec3(0.669f, 0.306f, 0.937f);
+                b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape), m).size = Vec3(0.669f, 0.306f, 0.937f);
             }
         });
         ASSERT_TRUE(runtime().loadSceneNow("board" + std::to_string(i)));
@@ -196,6 +198,65 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
     EXPECT_EQ(calls[0], calls[1]);
     EXPECT_LE(calls[1], 4);
 }
+
+// A shape of the game's own: a flat slab that prints on its top, blue where it has no picture.
+ShapeDef slab() {
+    ShapeDef shape;
+    shape.name = "slab";
+    shape.build = [](Vec3 extent) {
+        MeshData m;
+        const Vec3 h = extent * 0.5f;
+        for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+            m.vertices.push_back({Vec3(c.x * h.x, h.y, c.y * h.z), Vec3(0, 1, 0), c * 0.5f + 0.5f, 1.0f, 1.0f});
+        m.addQuad(0, 1, 2, 3, Vec3(0, 1, 0));
+        return m;
+    };
+    shape.look.blankPrint = Color(0, 0, 1, 1);
+    return shape;
+}
+
+struct CustomCase {
+    const char* name;
+    const char* shape;
+    bool drawn;
+};
+
+void PrintTo(const CustomCase& c, std::ostream* os) { *os << c.name; }
+
+class CustomShapes : public RenderTest, public ::testing::WithParamInterface<CustomCase> {};
+
+TEST_P(CustomShapes, DrawByTheNameTheyWereRegisteredUnder) {
+    const CustomCase cc = GetParam();
+    platform().registerShape(slab());
+    show([&](Scene& s) {
+        topCamera(s);
+        GameObject& light = s.createObject("light");
+        light.transform().setEulerAngles({90, 0, 0});
+        light.addComponent<Light>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& o = s.createObject("slab");
+            o.transform().setPosition({(i - 1) * 0.2f, 0.0f, 0.0f});
+            auto& r = o.addComponent<MeshRenderer>(std::string(cc.shape), Material{Color(1.0f), {}, {}, false, false});
+            r.size = Vec3(3.0f, 0.2f, 3.0f);
+        }
+    });
+    run(2); // a problem is told once, however many frames draw it
+    const Rgb c = centre();
+    if (cc.drawn) {
+        EXPECT_GT(c.b, std::max(c.r, c.g) + 100) << "the blank print of the slab's look";
+        EXPECT_EQ(platform().lastFrameStats().tiles, 3) << "the three copies share one draw";
+        EXPECT_TRUE(runtime().log().lines().empty());
+    } else {
+        EXPECT_LT(c.r + c.g + c.b, 30) << "nothing but the background";
+        ASSERT_EQ(runtime().log().lines().size(), 1u);
+        EXPECT_TRUE(runtime().log().contains("no shape \"" + std::string(cc.shape) + "\" is registered"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, CustomShapes,
+                         ::testing::Values(CustomCase{"registered", "slab", true},
+                                           CustomCase{"unknown", "wedge", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A double-sided board is turned over about z: the bottom face must show a face too.
 TEST_F(RenderTest, BlocksShowTheirFaceOnBothSides) {
@@ -208,7 +269,8 @@ TEST_F(RenderTest, BlocksShowTheirFaceOnBothSides) {
             GameObject& b = s.createObject("block");
             b.transform().setEulerAngles({0, 0, turn});
             b.addComponent<MeshRenderer>(
-                 MeshShape::Tile, Material{Color(1.0f), Texture{"textures/faces/0", {}}, Texture{}, false, false})
+                 std::string(scenes::kBlockShape),
+                 Material{Color(1.0f), Texture{"textures/faces/0", {}}, Texture{}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         });
         ASSERT_TRUE(runtime().loadSceneNow("turn" + std::to_string(int(turn))));
@@ -449,7 +511,7 @@ TEST_F(NoAtlasTest, BlocksStillShowTheirFaces) {
         for (int i = 0; i < 3; ++i) {
             GameObject& b = s.createObject("block");
             b.transform().setPosition({(i - 1) * 2.2f, 0.0f, 0.0f});
-            b.addComponent<MeshRenderer>(MeshShape::Tile,
+            b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape),
                                          Material{Color(1.0f), Texture{"textures/faces/1", {}}, {}, false, false})
                 .size = Vec3(2.0f, 0.6f, 2.8f);
         }

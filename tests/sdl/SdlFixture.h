@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "scenes/render/BlockLook.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,19 @@ protected:
         options.hiddenWindow = true;
         options.vsync = false;
         options.sound = sound();
-        std::string error;
-        auto platform = engine::createSdlPlatform(options, error);
-        if (!platform) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << error;
+        auto created = engine::createSdlPlatform(options);
+        if (!created) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << created.error().message;
+        std::unique_ptr<engine::Platform> platform = std::move(created).value();
         platform_ = static_cast<engine::SdlPlatform*>(platform.get());
         engine::RuntimeConfig config;
         config.assetsDir = assets;
-        if (!levels.empty()) config.levelsDir = levels;
+        if (!levels.empty()) config.mounts.push_back({"Levels/", levels});
         config.dataDir = data_.path();
         config.language = "English";
         config.seed = 7;
         runtime_ = std::make_unique<engine::Runtime>(config, std::move(platform));
+        // The game's blocks are the renderer's heaviest customers: every test may draw them.
+        scenes::registerBlockLook(runtime_->platform(), runtime_->resources(), runtime_->log());
     }
 
     void TearDown() override { runtime_.reset(); }

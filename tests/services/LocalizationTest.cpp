@@ -44,15 +44,30 @@ protected:
     void writeTable(const std::string& language, const std::string& text) {
         const auto dir = assets_.path() / "Localization";
         std::filesystem::create_directories(dir);
-        ASSERT_FALSE(engine::writeFileAtomically(dir / (language + ".xml"), text));
+        ASSERT_TRUE(engine::writeFileAtomically(dir / (language + ".xml"), text).ok());
     }
 
+    // A game in that language whose string tables come from the test's assets folder.
     TestRuntime& start(const std::string& language) {
         TestRuntimeOptions options;
         options.assetsDir = assets_.path();
         options.language = language;
         game_ = std::make_unique<TestRuntime>(data_.path(), options);
+        engine::Runtime& runtime = game_->runtime();
+        Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
         return *game_;
+    }
+
+    // Counts the lookups of table files, found or not.
+    int& countProbes() {
+        auto count = std::make_shared<int>(0);
+        game_->runtime().resources().setFileProbe([count](const std::filesystem::path& file) {
+            ++*count;
+            std::error_code ec;
+            return std::filesystem::is_regular_file(file, ec);
+        });
+        probes_ = count;
+        return *probes_;
     }
 
     // Counts the files the resources read from here on.
@@ -77,7 +92,16 @@ protected:
     TempDir data_;
     std::unique_ptr<TestRuntime> game_;
     std::shared_ptr<int> reads_;
+    std::shared_ptr<int> probes_;
 };
+
+TEST_F(LocalizationTest, WithoutResourcesEveryLookupIsUnknown) {
+    writeTable("English", kEnglish);
+    start("English");
+    Localization::resetForTests();
+    EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
+    EXPECT_TRUE(errors().empty());
+}
 
 TEST_F(LocalizationTest, TableOfTheSystemLanguageOrEnglish) {
     struct Case {
@@ -165,7 +189,7 @@ TEST_F(LocalizationTest, EntryTextIsAllItsCharacterData) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(LocalizationTest, BrokenTableFailsTheLookupAndIsRetried) {
+TEST_F(LocalizationTest, BrokenTableIsReportedOnceAndNotReadAgain) {
     struct Case {
         const char* what;
         const char* table;
@@ -193,25 +217,44 @@ TEST_F(LocalizationTest, BrokenTableFailsTheLookupAndIsRetried) {
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_NE(errors()[0].find("Localization/English.xml"), std::string::npos) << errors()[0];
         EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
-        EXPECT_EQ(errors().size(), 2u) << "every failed load is reported";
-        EXPECT_EQ(reads, 2) << "the next lookup tries the load again";
+        EXPECT_EQ(Localization::GetString("playText"), kUnknown);
+        EXPECT_EQ(errors().size(), 1u) << "a failed load is reported once";
+        EXPECT_EQ(reads, 1) << "and not read again";
 
+        // Mended while the game runs: the game keeps to what it found at the start.
         writeTable("English", kEnglish);
-        EXPECT_EQ(Localization::GetString("youWin"), "You win!");
-        EXPECT_EQ(Localization::GetString("playText"), "Play");
-        EXPECT_EQ(reads, 3);
-        EXPECT_EQ(errors().size(), 2u);
+        EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
+        EXPECT_EQ(reads, 1);
     }
 }
 
-TEST_F(LocalizationTest, MissingEnglishTableIsReportedAndRetried) {
+TEST_F(LocalizationTest, MissingTableIsLookedForAndReportedOncePerLanguage) {
+    writeTable("Russian", kRussian);
+    start("German");
+    const int& probes = countProbes();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Localization/English.xml"), std::string::npos) << errors()[0];
+    const int probesOfOneLoad = probes;
+    EXPECT_GT(probesOfOneLoad, 0);
+
+    // Another language of the same run is tried once as well.
+    start("French");
+    const int& frenchProbes = countProbes();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
+    EXPECT_EQ(errors().size(), 1u) << "the French game's own log";
+    EXPECT_EQ(frenchProbes, probesOfOneLoad);
+    EXPECT_EQ(Localization::GetString("playText"), kUnknown);
+    EXPECT_EQ(frenchProbes, probesOfOneLoad);
+}
+
+TEST_F(LocalizationTest, MissingTableOfTheLanguageFallsBackToEnglish) {
     writeTable("Russian", kRussian);
     start("German");
     EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("Localization/English.xml"), std::string::npos) << errors()[0];
-
+    Localization::resetForTests();
     writeTable("English", kEnglish);
+    start("German");
     EXPECT_EQ(Localization::GetString("youWin"), "You win!");
 }
 

@@ -331,6 +331,16 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
     }
 }
 
+TEST_F(SettingsTest, SecondUndecodableFileIsKeptBesideTheFirst) {
+    for (const char* bytes : {"first bad file", "second bad file"}) {
+        writeFile(bytes);
+        SettingsEditor().LoadSettingsFromDisk();
+    }
+    EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad"), "first bad file");
+    EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad2"), "second bad file");
+    EXPECT_TRUE(game_.runtime().log().contains("moved aside as " + (data_.path() / "game.settings.bad2").string()));
+}
+
 TEST_F(SettingsTest, SettingsPathIsTheDataFolderAndTheFileName) {
     EXPECT_EQ(SettingsEditor::settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
 }

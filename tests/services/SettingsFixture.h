@@ -105,7 +105,7 @@ protected:
 
     std::filesystem::path file() const { return data_.path() / "game.settings"; }
     std::optional<std::string> fileBytes() const { return engine::readWholeFile(file()); }
-    void writeFile(const std::string& bytes) { ASSERT_FALSE(engine::writeFileAtomically(file(), bytes)); }
+    void writeFile(const std::string& bytes) { ASSERT_TRUE(engine::writeFileAtomically(file(), bytes).ok()); }
     static std::string asString(const SettingsEditor::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
     std::vector<std::string> errors() {

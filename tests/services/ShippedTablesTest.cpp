@@ -40,12 +40,18 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+void useTablesOf(TestRuntime& game) {
+    engine::Runtime& runtime = game.runtime();
+    Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
+}
+
 std::set<std::string> loadShipped(const std::string& language) {
     Localization::resetForTests();
     TempDir data;
     TestRuntimeOptions options;
     options.language = language;
     TestRuntime game(data.path(), options);
+    useTablesOf(game);
     Localization::GetString("youWin");
     for (const auto& line : game.runtime().log().lines())
         if (line.level == engine::Log::Level::Error) ADD_FAILURE() << line.text;
@@ -83,6 +89,7 @@ TEST(ShippedTables, RussianIsTranslatedThroughout) {
     {
         TempDir data;
         TestRuntime game(data.path());
+        useTablesOf(game);
         Localization::GetString("youWin");
         english = Localization::CurrentLanguage;
     }
@@ -91,6 +98,7 @@ TEST(ShippedTables, RussianIsTranslatedThroughout) {
     TestRuntimeOptions options;
     options.language = "Russian";
     TestRuntime game(data.path(), options);
+    useTablesOf(game);
     for (const char* key : kKeys) {
         SCOPED_TRACE(key);
         const std::string text = Localization::GetString(key);

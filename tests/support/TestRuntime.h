@@ -45,6 +45,7 @@ private:
 
 struct TestRuntimeOptions {
     std::filesystem::path assetsDir = QUINTARO_ASSETS_DIR;
+    // Layout files of the test's own, served as the game's "Levels/" resources.
     std::optional<std::filesystem::path> levelsDir;
     std::string language = "English";
     std::uint64_t seed = 1;
@@ -56,7 +57,7 @@ public:
     explicit TestRuntime(const std::filesystem::path& dataDir, TestRuntimeOptions options = {}) {
         engine::RuntimeConfig config;
         config.assetsDir = options.assetsDir;
-        config.levelsDir = options.levelsDir;
+        if (options.levelsDir) config.mounts.push_back({"Levels/", *options.levelsDir});
         config.dataDir = dataDir;
         config.language = options.language;
         config.seed = options.seed;
@@ -75,7 +76,7 @@ public:
         std::ostringstream out;
         engine::ScriptDriver driver(*runtime_, out);
         const auto result = driver.run(script);
-        ASSERT_EQ(result.exitCode, 0) << result.error;
+        ASSERT_TRUE(result.ok()) << engine::ScriptDriver::describe(result.error());
     }
     void frames(int n) { run("frames " + std::to_string(n)); }
     void tapObject(const std::string& name) { run("tap-object " + name); }

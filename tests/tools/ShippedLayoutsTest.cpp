@@ -168,19 +168,24 @@ TEST(ShippedLayouts, NoBlockIsCountedFreeUnderAFartherLayer) {
     }
 }
 
-TEST(ShippedLayouts, NearlyEveryDealIsWon) {
-    for (const fs::path& p : shipped()) {
-        const Result<BoardMatrix> read = readLayout(readText(p));
-        ASSERT_TRUE(read.ok()) << p;
-        LayoutSolveOptions options;
-        options.deals = 100;
-        options.seed = 7;
-        options.solver.nodeBudget = 200'000;
-        const LayoutSolveStats stats = solveLayout(read.value(), *tool::modeFromFileName(p.string()), options);
-        EXPECT_EQ(stats.replayFailures, 0) << p;
-        EXPECT_GE(stats.won, 85) << p << ": won " << stats.won << " of 100";
-    }
+// One case a layout, so ctest spreads the solving over every core.
+class ShippedLayoutDeals : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ShippedLayoutDeals, NearlyEveryDealIsWon) {
+    const fs::path& p = GetParam();
+    const Result<BoardMatrix> read = readLayout(readText(p));
+    ASSERT_TRUE(read.ok()) << p;
+    LayoutSolveOptions options;
+    options.deals = 200;
+    options.seed = 7;
+    options.solver.nodeBudget = 200'000;
+    const LayoutSolveStats stats = solveLayout(read.value(), *tool::modeFromFileName(p.string()), options);
+    EXPECT_EQ(stats.replayFailures, 0) << p;
+    EXPECT_GE(stats.won, 170) << p << ": won " << stats.won << " of 200";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLayoutDeals, ::testing::ValuesIn(shipped()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) { return info.param.stem().string(); });
 
 } // namespace
 } // namespace levels

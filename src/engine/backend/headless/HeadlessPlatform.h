@@ -20,7 +20,7 @@ public:
 
     // With no device a short sound is over at once; a looping one plays until stopped,
     // so tests can tell whether music is on.
-    void playSound(AudioSource& source) override {
+    void playSound(AudioSource& source, const std::filesystem::path&) override {
         if (source.loop) looping_.insert(&source);
     }
     void stopSound(AudioSource& source) override { looping_.erase(&source); }

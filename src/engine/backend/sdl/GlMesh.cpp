@@ -39,20 +39,20 @@ void GlMesh::enableInstancing(GLuint instanceBuffer) {
     instanced_ = true;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(TileInstance));
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(5 + column);
         glVertexAttribPointer(5 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(TileInstance, model) + column * sizeof(Vec4)));
+                              reinterpret_cast<const void*>(offsetof(ShapeInstance, model) + column * sizeof(Vec4)));
         glVertexAttribDivisor(5 + column, 1);
     }
     glEnableVertexAttribArray(9);
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TileInstance, faceRect)));
+                          reinterpret_cast<const void*>(offsetof(ShapeInstance, faceRect)));
     glVertexAttribDivisor(9, 1);
     glEnableVertexAttribArray(10);
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TileInstance, color)));
+                          reinterpret_cast<const void*>(offsetof(ShapeInstance, color)));
     glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backend/sdl/MeshBuilder.h"
+#include "engine/Mesh.h"
 
 #include <GLES3/gl3.h>
 
@@ -8,7 +8,7 @@ namespace engine {
 
 // A mesh on the GPU: vertex array, vertex and index buffers. Attributes 0-4 are the
 // vertex (position, normal, uv, surface, height); `enableInstancing` adds 5-10 for the
-// per-block data (model matrix, face rectangle, colour) from a shared buffer.
+// per-copy data (model matrix, print rectangle, colour) from a shared buffer.
 class GlMesh {
 public:
     explicit GlMesh(const MeshData& data);
@@ -26,10 +26,10 @@ private:
     bool instanced_ = false;
 };
 
-// Per-block data of an instanced draw; the layout matches GlMesh's attributes 5-10.
-struct TileInstance {
+// Per-copy data of an instanced draw; the layout matches GlMesh's attributes 5-10.
+struct ShapeInstance {
     Mat4 model;
-    Vec4 faceRect; // atlas rectangle of the face in texture units: x, y, width, height
+    Vec4 faceRect; // atlas rectangle of the printed picture in texture units: x, y, width, height
     Vec4 color;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-GLuint compile(GLenum type, std::string_view source, std::string_view defines, std::string& error) {
+Result<GLuint> compile(GLenum type, std::string_view source, std::string_view defines) {
     const std::string version = "#version 300 es\nprecision highp float;\n";
     const std::string full = version + std::string(defines) + std::string(source);
     const char* text = full.c_str();
@@ -20,9 +20,8 @@ GLuint compile(GLenum type, std::string_view source, std::string_view defines, s
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
         glDeleteShader(shader);
-        return 0;
+        return Error{std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data()};
     }
     return shader;
 }
@@ -33,15 +32,16 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(std::string_view vertex, std::string_view fragment, std::string_view defines,
-                      std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
-    if (!fs) {
+Result<void> GlProgram::build(std::string_view vertex, std::string_view fragment, std::string_view defines) {
+    const Result<GLuint> compiledVs = compile(GL_VERTEX_SHADER, vertex, defines);
+    if (!compiledVs) return compiledVs.error();
+    const GLuint vs = compiledVs.value();
+    const Result<GLuint> compiledFs = compile(GL_FRAGMENT_SHADER, fragment, defines);
+    if (!compiledFs) {
         glDeleteShader(vs);
-        return false;
+        return compiledFs.error();
     }
+    const GLuint fs = compiledFs.value();
     id_ = glCreateProgram();
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
@@ -55,12 +55,11 @@ bool GlProgram::build(std::string_view vertex, std::string_view fragment, std::s
         glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
         glGetProgramInfoLog(id_, length, nullptr, log.data());
-        error = std::string("link: ") + log.data();
         glDeleteProgram(id_);
         id_ = 0;
-        return false;
+        return Error{std::string("link: ") + log.data()};
     }
-    return true;
+    return {};
 }
 
 GLint GlProgram::uniform(const char* name) {

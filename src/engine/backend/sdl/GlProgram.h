@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Result.h"
+
 #include <GLES3/gl3.h>
 #include <string>
 #include <string_view>
@@ -15,9 +17,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
     ~GlProgram();
 
-    // `defines` go after the version line ("#define INSTANCED\n"). On failure the
-    // compiler's message is in `error`.
-    bool build(std::string_view vertex, std::string_view fragment, std::string_view defines, std::string& error);
+    // `defines` go after the version line ("#define INSTANCED\n"). A failure carries the
+    // compiler's message.
+    Result<void> build(std::string_view vertex, std::string_view fragment, std::string_view defines);
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name);
     GLuint id() const { return id_; }

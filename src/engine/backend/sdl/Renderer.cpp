@@ -2,9 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/MeshBuilder.h"
 #include "engine/backend/sdl/Shaders.h"
 #include "engine/backend/sdl/UiRenderer.h"
 
@@ -18,7 +17,7 @@ namespace engine {
 
 namespace {
 
-// Warm fill light so the shaded sides of the blocks stay readable.
+// Warm fill light so the shaded sides of shapes stay readable.
 constexpr Vec3 kAmbientSky{0.34f, 0.32f, 0.29f};
 constexpr Vec3 kAmbientGround{0.17f, 0.16f, 0.14f};
 constexpr float kShadowStrength = 0.42f;
@@ -34,19 +33,21 @@ void setVec4(GLint location, Vec4 v) { glUniform4f(location, v.x, v.y, v.z, v.w)
 
 } // namespace
 
-Renderer::Renderer(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)), text_(assetsDir_) {}
+Renderer::Renderer(std::filesystem::path assetsDir, const BackendLog& log)
+    : assetsDir_(std::move(assetsDir)), log_(&log), textures_(log), text_(assetsDir_, log) {}
 
 Renderer::~Renderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool Renderer::init(std::string& error) {
-    if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, "", error) ||
-        !litInstanced_.build(shaders::kLitVertex, shaders::kLitFragment, "#define INSTANCED\n", error) ||
-        !shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
-        !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "", error))
-        return false;
+Result<void> Renderer::init() {
+    for (auto [program, vertex, fragment, defines] :
+         {std::tuple{&lit_, shaders::kLitVertex, shaders::kLitFragment, ""},
+          std::tuple{&litInstanced_, shaders::kLitVertex, shaders::kLitFragment, "#define INSTANCED\n"},
+          std::tuple{&shadow_, shaders::kShadowVertex, shaders::kShadowFragment, ""},
+          std::tuple{&sky_, shaders::kSkyVertex, shaders::kSkyFragment, ""}})
+        if (auto built = program->build(vertex, fragment, defines); !built) return built;
     cube_ = std::make_unique<GlMesh>(meshes::cube());
     quad_ = std::make_unique<GlMesh>(meshes::quad());
     disc_ = std::make_unique<GlMesh>(meshes::disc());
@@ -55,14 +56,42 @@ bool Renderer::init(std::string& error) {
     for (GlMesh* m : {cube_.get(), quad_.get(), disc_.get(), shadowQuad_.get()}) m->enableInstancing(instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     ui_ = std::make_unique<UiRenderer>(*this);
-    if (!ui_->init(error)) return false;
-    return true;
+    return ui_->init();
 }
 
 void Renderer::logOnce(const std::string& text) {
-    if (!reported_.insert(text).second) return;
-    if (Runtime::exists()) Runtime::current().log().error(text);
-    else SDL_Log("%s", text.c_str());
+    if (reported_.insert(text).second) log_->error(text);
+}
+
+void Renderer::registerShape(const ShapeDef& def) {
+    auto shape = std::make_unique<Shape>();
+    shape->def = def;
+    if (auto it = shapeIndex_.find(def.name); it != shapeIndex_.end()) {
+        shapes_[it->second] = std::move(shape);
+        return;
+    }
+    shapeIndex_.emplace(def.name, shapes_.size());
+    shapes_.push_back(std::move(shape));
+}
+
+void Renderer::registerAtlas(const AtlasDef& def) {
+    const GlTexture image = textures_.get(def.image.file, def.mipLevels);
+    if (!image) {
+        logOnce("atlas " + def.image.path + " did not load; its pictures draw from their own textures, one draw each");
+        return;
+    }
+    // The same image registered again is the same atlas.
+    const auto found =
+        std::find_if(atlases_.begin(), atlases_.end(), [&](const GlTexture& t) { return t.id == image.id; });
+    const auto index = static_cast<int>(found - atlases_.begin());
+    if (found == atlases_.end()) atlases_.push_back(image);
+    const Vec2 size(static_cast<float>(image.width), static_cast<float>(image.height));
+    for (const auto& [path, pixels] : def.pictures)
+        pictures_.insert_or_assign(path, AtlasPicture{index, atlasRect(pixels, size)});
+}
+
+Vec4 Renderer::atlasRect(Vec4 r, Vec2 size) {
+    return {(r.x + 0.5f) / size.x, (r.y + 0.5f) / size.y, (r.z - 1.0f) / size.x, (r.w - 1.0f) / size.y};
 }
 
 GlTexture Renderer::texture(const Texture& t) {
@@ -72,10 +101,18 @@ GlTexture Renderer::texture(const Texture& t) {
     return textures_.get(file);
 }
 
-GlMesh& Renderer::tileMesh(Vec3 size) {
-    auto& slot = tileMeshes_[sizeKey(size)];
+const Renderer::Shape* Renderer::customShape(const MeshRenderer& mesh) {
+    const auto it = shapeIndex_.find(mesh.customShape);
+    if (it != shapeIndex_.end()) return shapes_[it->second].get();
+    logOnce("no shape \"" + mesh.customShape + "\" is registered; its objects draw nothing");
+    return nullptr;
+}
+
+GlMesh& Renderer::customMesh(const Shape& shape, Vec3 size) {
+    // The meshes are a cache: building one does not change the shape.
+    auto& slot = const_cast<Shape&>(shape).meshes[sizeKey(size)];
     if (!slot) {
-        slot = std::make_unique<GlMesh>(meshes::tile(size));
+        slot = std::make_unique<GlMesh>(shape.def.build(size));
         slot->enableInstancing(instanceBuffer_);
     }
     return *slot;
@@ -94,17 +131,27 @@ GlMesh* Renderer::shapeMesh(MeshShape shape) {
     }
 }
 
-bool Renderer::tileFace(const Material& material, Vec4& rect, GlTexture& own) {
-    if (!material.texture.valid()) return false;
-    if (atlasReady_)
-        if (const auto face = FaceAtlas::faceNumber(material.texture.path))
-            if (const auto r = atlas_.rect(*face)) {
-                rect = *r;
-                return true;
-            }
-    own = texture(material.texture);
-    rect = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
-    return static_cast<bool>(own);
+Renderer::Print Renderer::printFor(const Material& material) {
+    Print print;
+    if (!material.texture.valid()) return print;
+    if (const auto it = pictures_.find(material.texture.path); it != pictures_.end()) {
+        print.has = true;
+        print.atlas = it->second.atlas;
+        print.rect = it->second.rect;
+        return print;
+    }
+    print.own = texture(material.texture);
+    print.has = static_cast<bool>(print.own);
+    return print;
+}
+
+void Renderer::applyLook(GlProgram& p, const ShapeLook& look) {
+    setVec4(p.uniform("uBlankPrint"), look.blankPrint);
+    glUniform1f(p.uniform("uPrintShine"), look.printShine);
+    setVec4(p.uniform("uBlankBody"), look.blankBody);
+    setVec4(p.uniform("uBand"), look.band);
+    glUniform2f(p.uniform("uBandEdges"), look.bandFrom, look.bandTo);
+    glUniform2f(p.uniform("uLowLight"), look.lowLight, look.fullLightFrom);
 }
 
 void Renderer::gatherLights(Scene& scene, Lights& lights) const {
@@ -143,38 +190,43 @@ void Renderer::applyLit(GlProgram& p, const Lights& lights, const Mat4& viewProj
 }
 
 void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
-    std::map<std::pair<SizeKey, GLuint>, TileBatch> batches;
+    // By shape, size, side texture and atlas; copies without a picture join the first atlas.
+    std::map<std::tuple<std::size_t, SizeKey, GLuint, int>, ShapeBatch> batches;
     for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
         if (!visible(*m)) continue;
         if (m->shape == MeshShape::Sky) {
             if (!lists.sky) lists.sky = m;
             continue;
         }
+        const Shape* shape = m->shape == MeshShape::Custom ? customShape(*m) : nullptr;
+        if (m->shape == MeshShape::Custom && !shape) continue;
         const Mat4 world = m->transform().localToWorldMatrix();
         if (m->material.transparent) {
             lists.blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});
             continue;
         }
-        if (m->shape == MeshShape::Tile) {
-            Vec4 rect(0.0f);
-            GlTexture own;
-            const bool hasFace = tileFace(m->material, rect, own);
-            if (!own) { // atlas faces (or none): one instanced batch per block size and body
+        if (shape) {
+            const Print print = printFor(m->material);
+            if (!print.own) { // atlas pictures (or none): one instanced batch per shape, size and body
                 const GlTexture side = texture(m->material.sideTexture);
-                TileBatch& batch = batches[{sizeKey(m->size), side.id}];
-                batch.mesh = &tileMesh(m->size);
+                const int atlas = print.has ? print.atlas : (atlases_.empty() ? -1 : 0);
+                ShapeBatch& batch =
+                    batches[{shapeIndex_.find(m->customShape)->second, sizeKey(m->size), side.id, atlas}];
+                batch.shape = shape;
+                batch.mesh = &customMesh(*shape, m->size);
                 batch.side = side;
+                batch.atlas = atlas >= 0 ? atlases_[static_cast<std::size_t>(atlas)] : GlTexture{};
                 batch.size = m->size;
-                // A negative width tells the shader there is no face to print.
+                // A negative width tells the shader there is no picture to print.
                 batch.instances.push_back(
-                    {glm::translate(world, m->offset), hasFace ? rect : Vec4(0, 0, -1, 0), m->material.color});
+                    {glm::translate(world, m->offset), print.has ? print.rect : Vec4(0, 0, -1, 0), m->material.color});
                 batch.depth.push_back((view * world[3]).z);
                 continue;
             }
         }
         lists.opaque.emplace_back(m, world);
     }
-    for (auto& [key, batch] : batches) lists.tiles.push_back(std::move(batch));
+    for (auto& [key, batch] : batches) lists.batches.push_back(std::move(batch));
     for (TextMesh* t : scene.findComponents<TextMesh>())
         if (visible(*t) && !t->text.empty()) {
             const Mat4 world = t->transform().localToWorldMatrix();
@@ -182,14 +234,7 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
         }
 }
 
-void Renderer::render(Scene& scene, glm::ivec2 drawable) {
-    // Loaded at the first frame rather than at start-up, so a problem reaches the game's log.
-    if (!atlasTried_) {
-        atlasTried_ = true;
-        std::string error;
-        atlasReady_ = atlas_.load(assetsDir_, textures_, error);
-        if (!atlasReady_) logOnce(error + "; blocks use their own face pictures, one draw each");
-    }
+void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable) {
     stats_ = {};
     target_.begin(drawable);
     Camera* camera = scene.mainCamera();
@@ -217,12 +262,12 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
         applyLit(lit_, lights, viewProj, camera->transform().position());
         applyLit(litInstanced_, lights, viewProj, camera->transform().position());
         drawOpaque(lists.opaque);
-        if (!lists.tiles.empty()) drawTiles(lists.tiles);
+        if (!lists.batches.empty()) drawBatches(lists.batches);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!lists.tiles.empty()) drawShadows(lists.tiles, lights, viewProj);
+        if (!lists.batches.empty()) drawShadows(lists.batches, lights, viewProj);
         drawBlended(lists.blended, viewProj, drawable);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
@@ -232,7 +277,7 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->render(scene, drawable);
-    if (Scene* overlay = scene.runtime().overlayIfAny()) ui_->render(*overlay, drawable);
+    if (overlay) ui_->render(*overlay, drawable);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -243,13 +288,13 @@ void Renderer::render(Scene& scene, glm::ivec2 drawable) {
 void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
     // Any order will do: group alike meshes so each group is one draw.
     std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-        return std::tie(a.first->shape, a.first->material.texture.path, a.first->material.unlit) <
-               std::tie(b.first->shape, b.first->material.texture.path, b.first->material.unlit);
+        return std::tie(a.first->shape, a.first->customShape, a.first->material.texture.path, a.first->material.unlit) <
+               std::tie(b.first->shape, b.first->customShape, b.first->material.texture.path, b.first->material.unlit);
     });
     for (std::size_t i = 0; i < opaque.size();) {
         std::size_t end = i + 1;
         while (end < opaque.size() && sameRun(*opaque[i].first, *opaque[end].first)) ++end;
-        if (opaque[i].first->shape == MeshShape::Tile) {
+        if (opaque[i].first->shape == MeshShape::Custom) {
             lit_.use();
             for (std::size_t k = i; k < end; ++k) drawMesh(*opaque[k].first, opaque[k].second);
         } else {
@@ -281,7 +326,7 @@ void Renderer::drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewPr
             run.emplace_back(blended[end].mesh, blended[end].world);
             ++end;
         }
-        if (item.mesh->shape == MeshShape::Tile) {
+        if (item.mesh->shape == MeshShape::Custom) {
             lit_.use();
             for (const auto& [m, world] : run) drawMesh(*m, world);
         } else {
@@ -330,18 +375,19 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     GlTexture main = texture(m.material.texture);
     GlTexture faces;
     Vec4 faceRect(0.0f, 0.0f, 1.0f, 1.0f);
-    const bool tile = m.shape == MeshShape::Tile;
-    if (tile) {
-        mesh = &tileMesh(m.size);
-        GlTexture own;
-        const bool hasFace = tileFace(m.material, faceRect, own);
-        faces = own ? own : (hasFace ? atlas_.texture() : GlTexture{});
+    const Shape* custom = m.shape == MeshShape::Custom ? customShape(m) : nullptr;
+    if (custom) {
+        mesh = &customMesh(*custom, m.size);
+        const Print print = printFor(m.material);
+        faceRect = print.rect;
+        faces = print.own ? print.own : print.has ? atlases_[static_cast<std::size_t>(print.atlas)] : GlTexture{};
         main = texture(m.material.sideTexture);
+        applyLook(p, custom->def.look);
     } else {
         model = glm::scale(model, m.size);
     }
     if (!mesh) return;
-    const bool closed = tile || m.shape == MeshShape::Cube;
+    const bool closed = custom || m.shape == MeshShape::Cube;
     if (closed) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
@@ -349,7 +395,7 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     setVec4(p.uniform("uColor"), m.material.color);
     glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
     glUniform1i(p.uniform("uHasFaces"), faces ? 1 : 0);
-    glUniform1i(p.uniform("uTile"), tile ? 1 : 0);
+    glUniform1i(p.uniform("uCustom"), custom ? 1 : 0);
     glUniform1i(p.uniform("uUnlit"), m.material.unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, faces.id);
@@ -361,7 +407,7 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
 }
 
 bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
-    return a.shape == b.shape && a.material.unlit == b.material.unlit &&
+    return a.shape == b.shape && a.customShape == b.customShape && a.material.unlit == b.material.unlit &&
            a.material.texture.path == b.material.texture.path && a.material.texture.file == b.material.texture.file;
 }
 
@@ -369,7 +415,7 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     const MeshRenderer& first = *run.front().first;
     GlMesh* mesh = shapeMesh(first.shape);
     if (!mesh) return;
-    std::vector<TileInstance> instances;
+    std::vector<ShapeInstance> instances;
     instances.reserve(run.size());
     for (const auto& [m, world] : run)
         instances.push_back({glm::scale(glm::translate(world, m->offset), m->size), Vec4(0.0f), m->material.color});
@@ -380,12 +426,12 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     else glDisable(GL_CULL_FACE);
     glUniform1i(p.uniform("uHasTexture"), main ? 1 : 0);
     glUniform1i(p.uniform("uHasFaces"), 0);
-    glUniform1i(p.uniform("uTile"), 0);
+    glUniform1i(p.uniform("uCustom"), 0);
     glUniform1i(p.uniform("uUnlit"), first.material.unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main.id);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TileInstance)), instances.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)), instances.data(),
                  GL_STREAM_DRAW);
     mesh->bind();
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
@@ -393,22 +439,23 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     countDraw();
 }
 
-void Renderer::drawTiles(std::vector<TileBatch>& batches) {
+void Renderer::drawBatches(std::vector<ShapeBatch>& batches) {
     GlProgram& p = litInstanced_;
     p.use();
     glEnable(GL_CULL_FACE);
-    glUniform1i(p.uniform("uTile"), 1);
+    glUniform1i(p.uniform("uCustom"), 1);
     glUniform1i(p.uniform("uUnlit"), 0);
-    glUniform1i(p.uniform("uHasFaces"), atlasReady_ ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture().id);
-    for (TileBatch& batch : batches) {
+    for (ShapeBatch& batch : batches) {
+        applyLook(p, batch.shape->def.look);
+        glUniform1i(p.uniform("uHasFaces"), batch.atlas ? 1 : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, batch.atlas.id);
         // Nearest first, so the layers underneath fail the depth test before shading.
         std::vector<std::size_t> order(batch.instances.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(),
                   [&](std::size_t a, std::size_t b) { return batch.depth[a] > batch.depth[b]; });
-        std::vector<TileInstance> sorted;
+        std::vector<ShapeInstance> sorted;
         sorted.reserve(order.size());
         for (std::size_t i : order) sorted.push_back(batch.instances[i]);
         batch.instances = std::move(sorted);
@@ -416,7 +463,7 @@ void Renderer::drawTiles(std::vector<TileBatch>& batches) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.side.id);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(TileInstance)),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(ShapeInstance)),
                      batch.instances.data(), GL_STREAM_DRAW);
         batch.mesh->bind();
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
@@ -426,25 +473,26 @@ void Renderer::drawTiles(std::vector<TileBatch>& batches) {
     }
 }
 
-void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& lights, const Mat4& viewProj) {
+void Renderer::drawShadows(const std::vector<ShapeBatch>& batches, const Lights& lights, const Mat4& viewProj) {
     const Vec3 light = lights.directional > 0 ? lights.direction[0] : Vec3(0.0f, -1.0f, 0.0f);
-    // Shadows fall a little away from the light, never further than a block's height.
+    // Shadows fall a little away from the light, never further than a copy's height.
     const Vec2 lean = Vec2(light.x, light.z) / std::max(-light.y, 0.5f);
-    std::vector<TileInstance> shadows;
-    for (const TileBatch& batch : batches) {
+    std::vector<ShapeInstance> shadows;
+    for (const ShapeBatch& batch : batches) {
+        if (!batch.shape->def.look.dropShadows) continue;
         const Vec3 half = batch.size * 0.5f;
-        for (const TileInstance& tile : batch.instances) {
+        for (const ShapeInstance& copy : batch.instances) {
             Vec3 lo(1e9f), hi(-1e9f);
             for (int corner = 0; corner < 8; ++corner) {
                 const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
                                  (corner & 4) ? half.z : -half.z);
-                const Vec3 p = Vec3(tile.model * Vec4(local, 1.0f));
+                const Vec3 p = Vec3(copy.model * Vec4(local, 1.0f));
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
             const float height = hi.y - lo.y;
-            const Vec3 up = glm::normalize(Vec3(tile.model[1]));
-            // Blocks standing on edge mid-turn cast nothing rather than a wrong shape.
+            const Vec3 up = glm::normalize(Vec3(copy.model[1]));
+            // Copies standing on edge mid-turn cast nothing rather than a wrong shape.
             const float flat = std::pow(std::abs(up.y), 6.0f);
             if (flat < 0.02f) continue;
             const Vec2 shift = lean * height * 0.45f;
@@ -453,7 +501,7 @@ void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& 
             Mat4 model = glm::translate(Mat4(1.0f), centre);
             model = glm::rotate(model, glm::radians(90.0f), Vec3(1.0f, 0.0f, 0.0f));
             model = glm::scale(model, Vec3(extent, 1.0f));
-            shadows.push_back({model, Vec4(0.0f), Vec4(0.0f, 0.0f, 0.0f, kShadowStrength * flat * tile.color.a)});
+            shadows.push_back({model, Vec4(0.0f), Vec4(0.0f, 0.0f, 0.0f, kShadowStrength * flat * copy.color.a)});
         }
     }
     if (shadows.empty()) return;
@@ -462,7 +510,7 @@ void Renderer::drawShadows(const std::vector<TileBatch>& batches, const Lights& 
     glDisable(GL_CULL_FACE);
     glUniform1f(shadow_.uniform("uSoftness"), 0.45f);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(TileInstance)), shadows.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShapeInstance)), shadows.data(),
                  GL_STREAM_DRAW);
     shadowQuad_->bind();
     glDrawElementsInstanced(GL_TRIANGLES, shadowQuad_->indexCount(), GL_UNSIGNED_INT, nullptr,
@@ -510,7 +558,7 @@ void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewPr
     setVec4(p.uniform("uColor"), t.color);
     glUniform1i(p.uniform("uHasTexture"), 1);
     glUniform1i(p.uniform("uHasFaces"), 0);
-    glUniform1i(p.uniform("uTile"), 0);
+    glUniform1i(p.uniform("uCustom"), 0);
     glUniform1i(p.uniform("uUnlit"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, image->texture.id);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/RenderDefs.h"
 #include "engine/Rendering.h"
-#include "engine/backend/sdl/FaceAtlas.h"
+#include "engine/Result.h"
+#include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/GlMesh.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/RenderStats.h"
@@ -25,23 +27,32 @@ class Scene;
 class TextMesh;
 class UiRenderer;
 
-// Draws a scene with OpenGL ES 3: the sky, lit meshes, blocks instanced from the face
-// atlas with soft shadows, 3D text labels, transparent objects back to front, then the
-// UI. It only reads the scene.
+// Draws a scene with OpenGL ES 3: the sky, lit meshes, the game's custom shapes instanced
+// and printed from its atlases with soft shadows, 3D text labels, transparent objects back
+// to front, then the UI. It only reads the scene.
 class Renderer {
 public:
-    // Block meshes are made per size, keyed in thousandths of a unit.
+    // Custom shape meshes are made per size, keyed in thousandths of a unit.
     using SizeKey = std::tuple<int, int, int>;
     using MeshItem = std::pair<const MeshRenderer*, Mat4>; // a mesh and its object's world matrix
 
-    explicit Renderer(std::filesystem::path assetsDir);
+    Renderer(std::filesystem::path assetsDir, const BackendLog& log);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // False (with the reason) when the shaders do not build on this driver.
-    bool init(std::string& error);
-    void render(Scene& scene, glm::ivec2 drawable);
+    // Fails (with the reason) when the shaders do not build on this driver.
+    Result<void> init();
+    // The scene, then the overlay's UI over it (when there is one).
+    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable);
+
+    // A shape of that name replaces the one registered before.
+    void registerShape(const ShapeDef& shape);
+    // A later atlas takes over the pictures it shares with an earlier one.
+    void registerAtlas(const AtlasDef& atlas);
+    // A picture's rectangle in pixels as texture units of its atlas image, half a texel in
+    // from each edge so that filtering never reads the next picture.
+    static Vec4 atlasRect(Vec4 pixels, Vec2 imageSize);
 
     const RenderStats& stats() const { return stats_; }
     const RenderTarget& target() const { return target_; }
@@ -70,11 +81,29 @@ private:
         const TextMesh* text = nullptr;
         Mat4 world{1.0f};
     };
-    struct TileBatch {
+    struct Shape {
+        ShapeDef def;
+        std::map<SizeKey, std::unique_ptr<GlMesh>> meshes;
+    };
+    // Where a custom shape's printed surfaces take their picture from.
+    struct Print {
+        bool has = false;
+        Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // in texture units of the atlas or of `own`
+        int atlas = -1;                    // index into atlases_, or -1
+        GlTexture own;                     // the picture's own texture when no atlas has it
+    };
+    struct AtlasPicture {
+        int atlas = 0;
+        Vec4 rect{0.0f};
+    };
+    // Copies of one custom shape at one size with one side texture and atlas: one draw.
+    struct ShapeBatch {
+        const Shape* shape = nullptr;
         GlMesh* mesh = nullptr;
         GlTexture side;
+        GlTexture atlas;
         Vec3 size{1.0f};
-        std::vector<TileInstance> instances;
+        std::vector<ShapeInstance> instances;
         std::vector<float> depth; // view-space z of each instance
     };
 
@@ -82,7 +111,7 @@ private:
     struct FrameLists {
         const MeshRenderer* sky = nullptr;
         std::vector<MeshItem> opaque;
-        std::vector<TileBatch> tiles;
+        std::vector<ShapeBatch> batches;
         std::vector<BlendedItem> blended;
     };
 
@@ -93,28 +122,32 @@ private:
     void applyLit(GlProgram& program, const Lights& lights, const Mat4& viewProj, Vec3 cameraPos);
     void drawSky(const MeshRenderer& sky, glm::ivec2 drawable);
     void drawMesh(const MeshRenderer& mesh, const Mat4& world);
-    // Plain meshes (not blocks) that share shape, texture and lighting, in one instanced draw.
+    // Plain meshes (not custom shapes) that share shape, texture and lighting, in one instanced draw.
     void drawMeshRun(const std::vector<MeshItem>& run);
     static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
-    void drawTiles(std::vector<TileBatch>& batches);
-    void drawShadows(const std::vector<TileBatch>& batches, const Lights& lights, const Mat4& viewProj);
+    void drawBatches(std::vector<ShapeBatch>& batches);
+    void drawShadows(const std::vector<ShapeBatch>& batches, const Lights& lights, const Mat4& viewProj);
     void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
-    // A block's face rectangle in the atlas (or a whole texture of its own when the face
-    // is not in the atlas), and whether it has one at all.
-    bool tileFace(const Material& material, Vec4& rect, GlTexture& own);
-    GlMesh& tileMesh(Vec3 size);
+    static void applyLook(GlProgram& program, const ShapeLook& look);
+    // The picture a material prints: its rectangle in an atlas, or else a texture of its own.
+    Print printFor(const Material& material);
+    // The registered shape a renderer names; null (reported once) when there is none.
+    const Shape* customShape(const MeshRenderer& mesh);
+    GlMesh& customMesh(const Shape& shape, Vec3 size);
     GlMesh* shapeMesh(MeshShape shape);
     void logOnce(const std::string& text);
 
     std::filesystem::path assetsDir_;
+    const BackendLog* log_;
     TextureCache textures_;
     TextCache text_;
-    FaceAtlas atlas_;
-    bool atlasTried_ = false;
-    bool atlasReady_ = false;
+    // Shapes stay where they were first put, so batches keep one order from frame to frame.
+    std::vector<std::unique_ptr<Shape>> shapes_;
+    std::map<std::string, std::size_t, std::less<>> shapeIndex_;
+    std::vector<GlTexture> atlases_;
+    std::map<std::string, AtlasPicture, std::less<>> pictures_;
     GlProgram lit_, litInstanced_, shadow_, sky_;
     std::unique_ptr<GlMesh> cube_, quad_, disc_, shadowQuad_;
-    std::map<SizeKey, std::unique_ptr<GlMesh>> tileMeshes_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     RenderTarget target_;

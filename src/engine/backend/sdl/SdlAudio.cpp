@@ -1,9 +1,6 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -15,21 +12,16 @@ namespace {
 
 constexpr int kChannels = 16;
 
-void logError(const std::string& text) {
-    if (Runtime::exists()) Runtime::current().log().error(text);
-    else SDL_Log("%s", text.c_str());
-}
-
 } // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError(std::string("no audio device, the game runs silent: ") + SDL_GetError());
+        log_->error(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logError(std::string("cannot open the mixer, the game runs silent: ") + Mix_GetError());
+        log_->error(std::string("cannot open the mixer, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -47,13 +39,11 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunk(const AudioSource& source) {
-    const auto file = source.runtime().resources().locate(source.clip, {".wav", ".ogg"});
-    if (!file) return nullptr; // the runtime has reported it already
-    auto [it, fresh] = chunks_.try_emplace(file->string(), nullptr);
+Mix_Chunk* SdlAudio::chunk(const std::filesystem::path& file) {
+    auto [it, fresh] = chunks_.try_emplace(file.string(), nullptr);
     if (fresh) {
-        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
-        if (!it->second) logError("cannot load sound " + file->string() + ": " + Mix_GetError());
+        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+        if (!it->second) log_->error("cannot load sound " + file.string() + ": " + Mix_GetError());
     }
     return it->second;
 }
@@ -63,9 +53,9 @@ int SdlAudio::channelOf(const AudioSource& source) const {
     return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
 }
 
-void SdlAudio::play(AudioSource& source) {
-    if (!open_ || source.clip.empty()) return;
-    Mix_Chunk* c = chunk(source);
+void SdlAudio::play(AudioSource& source, const std::filesystem::path& file) {
+    if (!open_ || file.empty()) return;
+    Mix_Chunk* c = chunk(file);
     if (!c) return;
     // A source plays one sound at a time, as a phone's audio source does: a new play
     // restarts it.

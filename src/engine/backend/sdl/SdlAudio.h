@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/backend/sdl/BackendLog.h"
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,21 +18,23 @@ class AudioSource;
 // runs silent; a sound file that will not load is reported once and stays silent.
 class SdlAudio {
 public:
-    SdlAudio();
+    explicit SdlAudio(const BackendLog& log);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool available() const { return open_; }
 
-    void play(AudioSource& source);
+    // `file`: the sound file behind the source's clip.
+    void play(AudioSource& source, const std::filesystem::path& file);
     void stop(const AudioSource& source);
     bool playing(const AudioSource& source) const;
 
 private:
-    Mix_Chunk* chunk(const AudioSource& source);
+    Mix_Chunk* chunk(const std::filesystem::path& file);
     int channelOf(const AudioSource& source) const;
 
+    const BackendLog* log_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_; // by file; null when it failed to load
     std::vector<const AudioSource*> channels_; // which source each mixer channel plays

@@ -26,17 +26,14 @@ SdlPlatform::~SdlPlatform() {
     }
 }
 
-bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
+Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     // One input path per device: fingers stay fingers and the mouse stays the mouse; the
     // translator turns the mouse into a finger itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL_Init: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error{std::string("SDL_Init: ") + SDL_GetError()};
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
 
@@ -56,23 +53,17 @@ bool SdlPlatform::open(const SdlPlatformOptions& options, std::string& error) {
     if (options.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.windowSize.x, options.windowSize.y, flags);
-    if (!window_) {
-        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
-        return false;
-    }
+    if (!window_) return Error{std::string("SDL_CreateWindow: ") + SDL_GetError()};
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-        return false;
-    }
+    if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
-    renderer_ = std::make_unique<Renderer>(options.assetsDir);
-    if (!renderer_->init(error)) return false;
+    renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
+    if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
     updateSizes();
-    if (options.sound) audio_ = std::make_unique<SdlAudio>();
-    return true;
+    if (options.sound) audio_ = std::make_unique<SdlAudio>(log_);
+    return {};
 }
 
 void SdlPlatform::updateSizes() {
@@ -95,10 +86,13 @@ bool SdlPlatform::pumpEvents(Input& input) {
     return !result.quit;
 }
 
-void SdlPlatform::render(Scene& scene) {
-    renderer_->render(scene, drawable_);
+void SdlPlatform::render(Scene& scene, Scene* overlay) {
+    renderer_->render(scene, overlay, drawable_);
     SDL_GL_SwapWindow(window_);
 }
+
+void SdlPlatform::registerShape(const ShapeDef& shape) { renderer_->registerShape(shape); }
+void SdlPlatform::registerAtlas(const AtlasDef& atlas) { renderer_->registerAtlas(atlas); }
 
 bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     std::vector<unsigned char> pixels;
@@ -118,8 +112,8 @@ double SdlPlatform::realTime() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlPlatform::playSound(AudioSource& source) {
-    if (audio_) audio_->play(source);
+void SdlPlatform::playSound(AudioSource& source, const std::filesystem::path& file) {
+    if (audio_) audio_->play(source, file);
 }
 
 void SdlPlatform::stopSound(AudioSource& source) {
@@ -156,15 +150,15 @@ bool SdlPlatform::readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& si
 
 int SdlPlatform::samples() const { return renderer_->target().samples(); }
 
-std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, std::string& error) {
+Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (!platform->open(options, error)) return nullptr;
-    return platform;
+    if (auto opened = platform->open(options); !opened) return opened.error();
+    return std::unique_ptr<Platform>(std::move(platform));
 }
 
-std::filesystem::path sdlDataFolder() {
-    char* path = SDL_GetPrefPath("Tavren", "Quintaro");
-    if (!path) return std::filesystem::path(".") / "Tavren" / "Quintaro";
+std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app) {
+    char* path = SDL_GetPrefPath(organisation.c_str(), app.c_str());
+    if (!path) return std::filesystem::path(".") / organisation / app;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

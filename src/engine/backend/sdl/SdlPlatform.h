@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Platform.h"
+#include "engine/Result.h"
+#include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/RenderStats.h"
 
 #include <filesystem>
@@ -19,7 +21,7 @@ class SdlEventTranslator;
 
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
-    std::string title = "Quintaro";
+    std::string title; // of the window
     std::filesystem::path assetsDir;
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
@@ -35,13 +37,16 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     bool headless() const override { return false; }
+    void setLog(Log* log) override { log_.attach(log); }
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
-    void render(Scene& scene) override;
+    void render(Scene& scene, Scene* overlay) override;
+    void registerShape(const ShapeDef& shape) override;
+    void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double realTime() const override;
 
-    void playSound(AudioSource& source) override;
+    void playSound(AudioSource& source, const std::filesystem::path& file) override;
     void stopSound(AudioSource& source) override;
     bool soundPlaying(const AudioSource& source) const override;
 
@@ -49,7 +54,7 @@ public:
     void setScreenAwake(bool awake) override;
     std::vector<std::string> preferredLocales() const override;
 
-    // What the last frame cost: draw calls and blocks drawn.
+    // What the last frame cost: draw calls and instanced copies drawn.
     const RenderStats& lastFrameStats() const;
     // RGBA rows of the last frame, top row first; false before the first frame.
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
@@ -57,11 +62,12 @@ public:
     int samples() const;
 
 private:
-    friend std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions&, std::string&);
+    friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
     SdlPlatform() = default;
-    bool open(const SdlPlatformOptions& options, std::string& error);
+    Result<void> open(const SdlPlatformOptions& options);
     void updateSizes();
 
+    BackendLog log_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
@@ -71,12 +77,12 @@ private:
     std::unique_ptr<SdlAudio> audio_;
 };
 
-// A window with an OpenGL ES 3 context, SDL2 sound and input. Returns null (with the
-// reason in `error`) when no window or GL context can be had.
-std::unique_ptr<Platform> createSdlPlatform(const SdlPlatformOptions& options, std::string& error);
+// A window with an OpenGL ES 3 context, SDL2 sound and input; fails (with the reason) when
+// no window or GL context can be had.
+Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options);
 
-// The data folder SDL gives the app ("<prefs>/Tavren/Quintaro/").
-std::filesystem::path sdlDataFolder();
+// The data folder SDL gives an app of an organisation ("<prefs>/<organisation>/<app>/").
+std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app);
 
 // Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
 // Resources::setFileReader.

@@ -42,13 +42,13 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Meshes are scaled along the axes their flat faces face and blocks are built at
-    // their own size, so the model matrix itself turns normals right (the fragment
+    // Meshes are scaled along the axes their flat faces face and custom shapes are built
+    // at their own size, so the model matrix itself turns normals right (the fragment
     // shader normalises).
     vNormal = mat3(model) * aNormal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     vSurface = aSurface;
-    // Heights count from the side that faces down, so a turned-over block is shaded the same.
+    // Heights count from the side that faces down, so a shape turned over is shaded the same.
     vHeight = model[1].y >= 0.0 ? aHeight : -aHeight;
     gl_Position = uViewProj * world;
 }
@@ -67,8 +67,15 @@ uniform sampler2D uTexture;
 uniform sampler2D uFaces;
 uniform bool uHasTexture;
 uniform bool uHasFaces;
-uniform bool uTile;
+uniform bool uCustom;
 uniform bool uUnlit;
+// The look of a custom shape (ShapeLook).
+uniform vec4 uBlankPrint;
+uniform float uPrintShine;
+uniform vec4 uBlankBody;
+uniform vec4 uBand;
+uniform vec2 uBandEdges;
+uniform vec2 uLowLight;
 uniform vec3 uCamera;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -82,20 +89,18 @@ uniform float uPointRange[4];
 
 out vec4 fragColor;
 
-const vec3 kIvory = vec3(0.97, 0.94, 0.86);
-
 void main() {
     vec4 albedo = vColor;
     float shine = 0.12;
-    if (uTile) {
+    if (uCustom) {
         if (vSurface > 0.5) {
-            albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : vec4(kIvory, 1.0);
-            shine = 0.22;
+            albedo *= uHasFaces && vFaceRect.z > 0.0 ? texture(uFaces, vFaceRect.xy + vUv * vFaceRect.zw) : uBlankPrint;
+            shine = uPrintShine;
         } else {
-            // The face layers show as ivory bands at top and bottom, the coloured body between.
-            vec4 body = uHasTexture ? texture(uTexture, vUv) : vec4(0.18, 0.55, 0.42, 1.0);
-            float band = smoothstep(0.52, 0.58, abs(vHeight));
-            albedo *= mix(body, vec4(kIvory, 1.0), band);
+            // Bands at both ends of the body, the body's own colour between.
+            vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
+            float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
+            albedo *= mix(body, uBand, band);
         }
     } else if (uHasTexture) {
         albedo *= texture(uTexture, vUv);
@@ -114,7 +119,7 @@ void main() {
         if (i >= uDirectionalCount) break;
         vec3 l = -uLightDirection[i];
         float ndl = dot(n, l);
-        // Wrapped diffuse: soft light that still reaches the sides of the blocks.
+        // Wrapped diffuse: soft light that still reaches the sides of shapes.
         light += uLightColor[i] * max((ndl + 0.15) / 1.15, 0.0);
         specular += uLightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
@@ -131,7 +136,7 @@ void main() {
         specular += uPointColor[i] * fade * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0) * step(0.0, ndl);
     }
     float occlusion = 1.0;
-    if (uTile && vSurface < 0.5) occlusion = mix(0.62, 1.0, smoothstep(-1.0, 0.4, vHeight));
+    if (uCustom && vSurface < 0.5) occlusion = mix(uLowLight.x, 1.0, smoothstep(-1.0, uLowLight.y, vHeight));
     vec3 c = (albedo.rgb * light * occlusion + specular * shine) * 0.88;
     // Above the knee, light rolls off smoothly towards white instead of clipping, so bright
     // faces keep their tint and detail.
@@ -142,7 +147,7 @@ void main() {
 }
 )";
 
-// Soft drop shadows under blocks: a rounded rectangle fading out towards its border.
+// Soft drop shadows under custom shapes: a rounded rectangle fading out towards its border.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

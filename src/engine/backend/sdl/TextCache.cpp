@@ -1,8 +1,5 @@
 #include "engine/backend/sdl/TextCache.h"
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
@@ -12,11 +9,6 @@ namespace engine {
 namespace {
 
 constexpr long long kKeepFrames = 90;
-
-void logError(const std::string& text) {
-    if (Runtime::exists()) Runtime::current().log().error(text);
-    else SDL_Log("%s", text.c_str());
-}
 
 // The game's own copy under assets/fonts wins; the system's DejaVu is the fallback.
 std::string findFont(const std::filesystem::path& assetsDir, const char* name) {
@@ -30,9 +22,9 @@ std::string findFont(const std::filesystem::path& assetsDir, const char* name) {
 
 } // namespace
 
-TextCache::TextCache(const std::filesystem::path& assetsDir) {
+TextCache::TextCache(const std::filesystem::path& assetsDir, const BackendLog& log) : log_(&log) {
     if (TTF_Init() != 0) {
-        logError(std::string("cannot start SDL_ttf, no text will show: ") + TTF_GetError());
+        log_->error(std::string("cannot start SDL_ttf, no text will show: ") + TTF_GetError());
         return;
     }
     ttfReady_ = true;
@@ -40,7 +32,7 @@ TextCache::TextCache(const std::filesystem::path& assetsDir) {
     bold_ = findFont(assetsDir, "DejaVuSans-Bold.ttf");
     if (bold_.empty()) bold_ = regular_;
     if (regular_.empty())
-        logError("missing font DejaVuSans.ttf (assets/fonts or fonts-dejavu-core): no text will show");
+        log_->error("missing font DejaVuSans.ttf (assets/fonts or fonts-dejavu-core): no text will show");
 }
 
 TextCache::~TextCache() {
@@ -56,7 +48,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     if (fresh) {
         const std::string& file = bold ? bold_ : regular_;
         it->second = TTF_OpenFontRW(SDL_RWFromFile(file.c_str(), "rb"), 1, pixelSize);
-        if (!it->second) logError("cannot open font " + file + ": " + TTF_GetError());
+        if (!it->second) log_->error("cannot open font " + file + ": " + TTF_GetError());
         else TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
     }
     return it->second;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/TextureCache.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ public:
         int lineHeight = 0; // pixels from one line to the next
     };
 
-    explicit TextCache(const std::filesystem::path& assetsDir);
+    TextCache(const std::filesystem::path& assetsDir, const BackendLog& log);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -44,6 +45,7 @@ private:
         Image image;
         long long lastUsed = 0;
     };
+    const BackendLog* log_;
     std::string regular_, bold_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;

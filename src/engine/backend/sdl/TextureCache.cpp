@@ -1,8 +1,5 @@
 #include "engine/backend/sdl/TextureCache.h"
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -44,9 +41,7 @@ GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel) {
     if (!fresh) return it->second;
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!surface) {
-        const std::string text = "cannot load texture " + file.string() + ": " + IMG_GetError();
-        if (Runtime::exists()) Runtime::current().log().error(text);
-        else SDL_Log("%s", text.c_str());
+        log_->error("cannot load texture " + file.string() + ": " + IMG_GetError());
         return {};
     }
     it->second = uploadSurface(surface, true, maxLevel);

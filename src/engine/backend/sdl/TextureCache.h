@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/backend/sdl/BackendLog.h"
+
 #include <GLES3/gl3.h>
 #include <filesystem>
 #include <string>
@@ -24,7 +26,7 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel = 1000)
 // that will not load is reported once; its materials then draw their colour alone.
 class TextureCache {
 public:
-    TextureCache() = default;
+    explicit TextureCache(const BackendLog& log) : log_(&log) {}
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -32,6 +34,7 @@ public:
     GlTexture get(const std::filesystem::path& file, int maxLevel = 1000);
 
 private:
+    const BackendLog* log_;
     std::unordered_map<std::string, GlTexture> textures_;
 };
 

@@ -18,10 +18,10 @@ constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 } // namespace
 
-bool UiRenderer::init(std::string& error) {
-    if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, "", error)) return false;
+Result<void> UiRenderer::init() {
+    if (auto built = program_.build(shaders::kUiVertex, shaders::kUiFragment, ""); !built) return built;
     glGenVertexArrays(1, &vao_);
-    return true;
+    return {};
 }
 
 void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {

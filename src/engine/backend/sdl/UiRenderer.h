@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Result.h"
 #include "engine/UI.h"
 #include "engine/backend/sdl/GlProgram.h"
 
 #include <glm/vec2.hpp>
-#include <string>
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Scene;
 class UiRenderer {
 public:
     explicit UiRenderer(Renderer& renderer) : renderer_(&renderer) {}
-    bool init(std::string& error);
+    Result<void> init();
     void render(Scene& scene, glm::ivec2 drawable);
 
 private:

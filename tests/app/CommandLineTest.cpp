@@ -8,8 +8,8 @@ TEST(CommandLine, ReadsEveryOption) {
     const auto r =
         app::parseCommandLine({"--headless", "--assets", "a", "--levels", "l", "--data-dir", "d", "--lang", "Russian",
                                "--seed", "12", "--size", "720x1280", "--script", "s.txt", "--frames", "30"});
-    ASSERT_EQ(r.error, "");
-    const app::CommandLine& o = r.options;
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const app::CommandLine& o = r.value();
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.assets, std::filesystem::path("a"));
     EXPECT_EQ(o.levels, std::filesystem::path("l"));
@@ -33,7 +33,11 @@ TEST(CommandLine, RejectsBadValues) {
         {{"--script"}, "--script needs a value"},
         {{"--fly"}, "unknown option \"--fly\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::parseCommandLine(c.args).error, c.error);
+    for (const auto& c : cases) {
+        const auto r = app::parseCommandLine(c.args);
+        ASSERT_FALSE(r.ok()) << c.error;
+        EXPECT_EQ(r.error().message, c.error);
+    }
 }
 
 } // namespace
