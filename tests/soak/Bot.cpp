@@ -133,8 +133,7 @@ bool Bot::toFreePlay(const GameChoice& choice) {
     // The shorter way round the wrapping carousel.
     const int ahead = (choice.index - carousel->CentralContainerNumber + carousel->LevelCount) % carousel->LevelCount;
     const bool right = ahead <= carousel->LevelCount / 2;
-    for (int slides = 0; carousel->CentralContainerNumber != choice.index && slides <= carousel->LevelCount;
-         ++slides) {
+    for (int slides = 0; carousel->CentralContainerNumber != choice.index && slides <= carousel->LevelCount; ++slides) {
         if (chance(0.5)) s.tapObject(right ? "gui_arrow_right" : "gui_arrow_left");
         else s.key(right ? engine::Key::RightArrow : engine::Key::LeftArrow);
         s.frames(1);
@@ -143,8 +142,8 @@ bool Bot::toFreePlay(const GameChoice& choice) {
             return false;
         }
     }
-    const int selected = choice.singleSided ? CurrentState::SelectedSingleLevelNumber
-                                            : CurrentState::SelectedDualLevelNumber;
+    const int selected =
+        choice.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
     if (carousel->CentralContainerNumber != choice.index || selected != choice.index) {
         fault("the carousel does not reach the level (it shows " + std::to_string(carousel->CentralContainerNumber) +
               ", the selection is " + std::to_string(selected) + ")");
@@ -320,11 +319,11 @@ void Bot::checkStoredWin(const GameChoice& choice) {
         return;
     }
     const auto decoded = GameSettings::SettingsEditor::BytesToSettings({bytes->begin(), bytes->end()});
-    if (!decoded.ok() || !decoded.settings->levels) {
-        fault("the settings file after a win does not decode: " + decoded.error);
+    if (!decoded || !decoded.value().levels) {
+        fault("the settings file after a win does not decode" + (decoded ? "" : ": " + decoded.error().message));
         return;
     }
-    const auto& levels = *decoded.settings->levels;
+    const auto& levels = *decoded.value().levels;
     const auto index = static_cast<std::size_t>(choice.index);
     const bool solved = choice.singleSided ? index < levels.SingleLevels.size() && levels.SingleLevels[index].solved
                                            : index < levels.DualLevels.size() && levels.DualLevels[index].solved;
@@ -336,9 +335,12 @@ bool Bot::leaveResult() {
     // Replay or leave, as a player might.
     const char* button = chance(0.25) ? "messageOkButton" : "messageNoButton";
     s.tapObject(button);
-    return s.waitFor([&] { return s.sceneName() != "dualSideGame" || !playController(s) ||
-                                  !(playController(s)->WinMessageShowed || playController(s)->LooseMessageShowed); },
-                     kStepSeconds);
+    return s.waitFor(
+        [&] {
+            return s.sceneName() != "dualSideGame" || !playController(s) ||
+                   !(playController(s)->WinMessageShowed || playController(s)->LooseMessageShowed);
+        },
+        kStepSeconds);
 }
 
 } // namespace soak

@@ -10,11 +10,33 @@ namespace {
 
 constexpr const char* kNamedTargets[] = {
     // Buttons and switches of every scene, the dialogs' answers and the adverts.
-    "mainmenu_playbutton2", "mainmenu_playbutton", "mainmenu_soundbutton", "mainmenu_helpbutton", "mainmenu_moregames",
-    "helpCloseButton", "messageOkButton", "messageNoButton", "gui_switcher1", "gui_switcher2", "gui_arrow_left",
-    "gui_arrow_right", "gui_pushBackButton", "gui_pushGameButton", "TouchZone", "menu_button", "shuffle_button",
-    "help_button", "Gestures", "adInterstitialClose", "adInterstitialOpen", "adBannerView", "messageReplayButton",
-    "messageMapButton", "messageNextButton", "mapBackButton", "_coin"};
+    "mainmenu_playbutton2",
+    "mainmenu_playbutton",
+    "mainmenu_soundbutton",
+    "mainmenu_helpbutton",
+    "mainmenu_moregames",
+    "helpCloseButton",
+    "messageOkButton",
+    "messageNoButton",
+    "gui_switcher1",
+    "gui_switcher2",
+    "gui_arrow_left",
+    "gui_arrow_right",
+    "gui_pushBackButton",
+    "gui_pushGameButton",
+    "TouchZone",
+    "menu_button",
+    "shuffle_button",
+    "help_button",
+    "Gestures",
+    "adInterstitialClose",
+    "adInterstitialOpen",
+    "adBannerView",
+    "messageReplayButton",
+    "messageMapButton",
+    "messageNextButton",
+    "mapBackButton",
+    "_coin"};
 
 } // namespace
 

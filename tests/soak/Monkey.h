@@ -10,11 +10,11 @@ namespace soak {
 // What the monkey saw.
 struct MonkeyCounts {
     long long actions = 0;
-    long long scenes = 0;    // scene changes seen
-    long long games = 0;     // play scenes entered
-    long long won = 0;       // win dialogs reached
-    long long lost = 0;      // lose dialogs reached
-    long long quits = 0;     // the game quit (the quit dialog); a new session follows
+    long long scenes = 0; // scene changes seen
+    long long games = 0;  // play scenes entered
+    long long won = 0;    // win dialogs reached
+    long long lost = 0;   // lose dialogs reached
+    long long quits = 0;  // the game quit (the quit dialog); a new session follows
 };
 
 // Random input to whatever scene is up: taps anywhere and on the scene's own objects,

@@ -13,8 +13,8 @@
 #include "services/StaticSettingsForMap.h"
 
 #include <array>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 namespace soak {
 

@@ -145,13 +145,16 @@ std::vector<std::string> provoke(std::mt19937_64& random, const std::filesystem:
 void checkStored(const std::set<std::pair<bool, int>>& solved, soak::Faults& faults) {
     if (solved.empty()) return;
     const auto bytes = engine::readWholeFile(GameSettings::SettingsEditor::settingsPath());
-    const auto decoded = bytes ? GameSettings::SettingsEditor::BytesToSettings({bytes->begin(), bytes->end()})
-                               : GameSettings::SettingsEditor::Decoded{};
-    if (!decoded.ok() || !decoded.settings->levels) {
-        faults.add("the settings file of the last session is gone or does not decode");
+    if (!bytes) {
+        faults.add("the settings file of the last session is gone");
         return;
     }
-    const auto& levels = *decoded.settings->levels;
+    const auto decoded = GameSettings::SettingsEditor::BytesToSettings({bytes->begin(), bytes->end()});
+    if (!decoded || !decoded.value().levels) {
+        faults.add("the settings file of the last session does not decode");
+        return;
+    }
+    const auto& levels = *decoded.value().levels;
     for (const auto& [single, index] : solved) {
         const auto i = static_cast<std::size_t>(index);
         const bool mark = single ? i < levels.SingleLevels.size() && levels.SingleLevels[i].solved
@@ -171,8 +174,7 @@ int main(int argc, char** argv) {
                      " [--session-games N] [--hang-seconds N]\n";
         return 2;
     }
-    std::cout << "soak: seed " << o.seed << ", " << o.games << " games, " << o.monkey << " monkey actions"
-              << std::endl;
+    std::cout << "soak: seed " << o.seed << ", " << o.games << " games, " << o.monkey << " monkey actions" << std::endl;
 
     soak::Faults faults;
     soak::Watchdog watchdog(std::chrono::seconds(o.hangSeconds));
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
         checkStored(solved, faults);
         soak::Bot bot(*session, random());
         for (int g = 0; g < o.sessionGames && figures.played < o.games && session->running(); ++g) {
-            const soak::GameChoice& choice = games[static_cast<std::size_t>(next++ % static_cast<long long>(games.size()))];
+            const soak::GameChoice& choice =
+                games[static_cast<std::size_t>(next++ % static_cast<long long>(games.size()))];
             const soak::Outcome outcome = bot.play(choice);
             ++figures.played;
             switch (outcome) {
@@ -218,9 +221,15 @@ int main(int argc, char** argv) {
                 ++figures.won;
                 if (!choice.campaign) solved.insert({choice.singleSided, choice.index});
                 break;
-            case soak::Outcome::Lost: ++figures.lost; break;
-            case soak::Outcome::Abandoned: ++figures.abandoned; break;
-            case soak::Outcome::Failed: ++figures.failed; break;
+            case soak::Outcome::Lost:
+                ++figures.lost;
+                break;
+            case soak::Outcome::Abandoned:
+                ++figures.abandoned;
+                break;
+            case soak::Outcome::Failed:
+                ++figures.failed;
+                break;
             }
         }
         session->checkLog("the bot's session");
@@ -229,14 +238,16 @@ int main(int argc, char** argv) {
     // The monkey, a session at a time until it has sent all its actions.
     while (monkey.actions < o.monkey) {
         auto session = newSession(provoke(random, data.path(), figures, solved));
-        soak::Monkey(*session, random(), monkey).run(static_cast<int>(std::min<long long>(o.monkey - monkey.actions, 3000)));
+        soak::Monkey(*session, random(), monkey)
+            .run(static_cast<int>(std::min<long long>(o.monkey - monkey.actions, 3000)));
     }
     adsdk::SimulatedNetwork::useEnvironment();
 
     std::cout << "soak: bot " << figures.played << " games: " << figures.won << " won, " << figures.lost << " lost, "
               << figures.abandoned << " abandoned, " << figures.failed << " failed\n"
-              << "soak: monkey " << monkey.actions << " actions, " << monkey.scenes << " scene changes, " << monkey.games
-              << " games: " << monkey.won << " won, " << monkey.lost << " lost; " << monkey.quits << " quits\n"
+              << "soak: monkey " << monkey.actions << " actions, " << monkey.scenes << " scene changes, "
+              << monkey.games << " games: " << monkey.won << " won, " << monkey.lost << " lost; " << monkey.quits
+              << " quits\n"
               << "soak: " << figures.sessions << " sessions, " << figures.planted << " bad files planted\n"
               << "soak: " << faults.count() << " faults" << std::endl;
     return faults.any() || figures.failed > 0 ? 1 : 0;
