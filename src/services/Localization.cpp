@@ -135,6 +135,13 @@ engine::Result<void> Localization::LoadLanguage() {
     return {};
 }
 
+engine::Result<std::map<std::string, std::string>> Localization::ParseTable(const std::string& text) {
+    pugi::xml_document document;
+    std::map<std::string, std::string> table;
+    if (auto read = readTable(document, text, table); !read) return read.error();
+    return table;
+}
+
 std::string Localization::GetString(const std::string& SearchString) {
     if (!LanguageLoaded) {
         // Nothing to read from yet: no table, and nothing to report.

@@ -38,6 +38,11 @@ public:
     // reason when the table is missing or malformed; CurrentLanguage is then left empty.
     static engine::Result<void> LoadLanguage();
 
+    // A table's text as key to text, or why it breaks the grammar of a table: one root
+    // element (besides a declaration and comments), only entries inside it, each with a
+    // "name" attribute given once; an entry's text is all its character data.
+    static engine::Result<std::map<std::string, std::string>> ParseTable(const std::string& text);
+
     // The text for the key, or "Unknown string". A table that fails to load is logged
     // once and not read again for that language in this run.
     static std::string GetString(const std::string& SearchString);

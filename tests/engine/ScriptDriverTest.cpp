@@ -38,6 +38,11 @@ TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
         {"key Escape 0", "script line 1: usage: key NAME [FRAMES] (FRAMES >= 1)"},
         {"swipe 1 2 3", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"wait soon", "script line 1: usage: wait SECONDS"},
+        // Numbers no screen point or wait can hold: a wait for ever, a tap nothing can hit.
+        {"wait inf", "script line 1: usage: wait SECONDS"},
+        {"wait nan", "script line 1: usage: wait SECONDS"},
+        {"tap nan 5", "script line 1: usage: tap X Y"},
+        {"swipe 0 0 1e300 0", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"dump", "script line 1: usage: dump FILE|-"},
         {"scene nowhere", "script line 1: no scene named \"nowhere\""},
         {"scene 9", "script line 1: no scene at list position 9"},
