@@ -1,10 +1,12 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
+#include "app/AssetsCheck.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
+#include "engine/ResourceName.h"
 #include "engine/Runtime.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
@@ -34,6 +36,9 @@ std::filesystem::path defaultDataFolder() {
 }
 
 std::string languageOption(const std::string& lang) {
+    // A value that is no plain name is passed on as it is, so that the game refuses it
+    // with its own error line instead of reading it silently as some locale.
+    if (!engine::checkResourceName(lang)) return lang;
     return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
 }
 
@@ -73,6 +78,9 @@ int main(int argc, char** argv) {
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
+
+    // A folder that cannot start the game stops it here, before any window opens.
+    if (auto usable = app::checkAssets(config); !usable) return fail(usable.error().message, 1);
 
     std::unique_ptr<engine::Platform> platform;
     if (o.headless) {

@@ -23,7 +23,9 @@ public:
 
     // Where the tables come from: the game's resources, the device's language as the
     // engine names it, and the log that hears of a table that cannot be read. The game
-    // sets them when it starts; without them every lookup answers "Unknown string".
+    // sets them when it starts; without them every lookup answers "Unknown string". A
+    // language name that is not a plain name (a separator, "..", a control character) is
+    // refused with one error line and reads as "Unknown", so the English table is used.
     static void Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage);
     // Lets go of them when they are still these resources' (their runtime is going).
     static void StopUsing(const engine::Resources& resources);

@@ -5,8 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "services/CatalogueMerge.h"
+#include "services/CborShape.h"
 #include "services/CurrentState.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -58,8 +60,14 @@ public:
         if (const json* value = field(map, key, json::value_t::boolean, where)) out = value->get<bool>();
     }
     void read(const json& map, std::string_view key, float& out, std::string_view where) {
-        if (const json* value = field(map, key, json::value_t::number_float, where))
-            out = static_cast<float>(value->get<double>());
+        const json* value = field(map, key, json::value_t::number_float, where);
+        if (!value) return;
+        const double number = value->get<double>();
+        if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            fail(where, key, "is not a finite number");
+            return;
+        }
+        out = static_cast<float>(number);
     }
 
     template <class Entry>
@@ -142,7 +150,14 @@ SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& da
 }
 
 engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& data) {
-    const json map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
+    if (auto shape = CborShape::check(data); !shape) return shape.error();
+    json map;
+    try {
+        map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
+    } catch (const json::exception& e) {
+        // The document builder throws on some bad lengths even so; a bad file is no crash.
+        return engine::Error{std::string("not a CBOR document (") + e.what() + ")"};
+    }
     if (map.is_discarded()) return engine::Error{"not a CBOR document"};
     if (!map.is_object()) return engine::Error{"not a CBOR map"};
     const auto version = map.find("version");

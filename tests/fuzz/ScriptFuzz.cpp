@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (; line < command.line; ++line) written += '\n';
         for (const std::string& word : command.words) {
             FUZZ_CHECK(!word.empty() && word.find('#') == std::string::npos);
-            FUZZ_CHECK(std::none_of(word.begin(), word.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }));
+            FUZZ_CHECK(std::none_of(word.begin(), word.end(),
+                                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }));
             written += word + ' ';
         }
     }
