@@ -60,7 +60,6 @@ void Prefs::load() {
     values_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    const auto text = readWholeFile(file_);
     auto fail = [&](const std::string& why) {
         // Kept aside rather than deleted: nothing the player had is destroyed.
         const Result<std::filesystem::path> aside = keepAside(file_);
@@ -70,6 +69,9 @@ void Prefs::load() {
                     ", starting empty");
         values_.clear();
     };
+    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
+    if (!std::filesystem::is_regular_file(file_, ec)) return fail("is not a file");
+    const auto text = readWholeFile(file_);
     if (!text) return fail("cannot be read");
     Result<Values> parsed = parse(*text);
     if (!parsed) return fail(parsed.error().message);

@@ -211,21 +211,20 @@ void SettingsEditor::LoadSettingsFromDisk() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return; // the first run
 
-    const std::optional<std::string> text = engine::readWholeFile(path);
-    if (!text) {
-        logError("settings not loaded: cannot read " + path);
-        return;
-    }
-    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
-    if (!decoded) {
-        // Kept aside rather than deleted: nothing the player had is destroyed, and the
-        // next save starts a good file.
+    // Kept aside rather than deleted: nothing the player had is destroyed, and the next save
+    // starts a good file instead of replacing one that could not be read.
+    const auto setAside = [&path](const std::string& why) {
         const engine::Result<std::filesystem::path> aside = engine::keepAside(path);
-        logError("settings file " + path + " cannot be decoded (" + decoded.error().message + "); " +
+        logError("settings file " + path + " " + why + "; " +
                  (aside ? "moved aside as " + aside.value().string()
                         : "it could not be moved aside: " + aside.error().message));
-        return;
-    }
+    };
+    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
+    if (!std::filesystem::is_regular_file(path, ec)) return setAside("is not a file");
+    const std::optional<std::string> text = engine::readWholeFile(path);
+    if (!text) return setAside("cannot be read");
+    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
+    if (!decoded) return setAside("cannot be decoded (" + decoded.error().message + ")");
 
     FormattedSetting& record = Settings.emplace(std::move(decoded).value());
     if (CurrentState::levels) mergeCatalogue(*record.levels, *CurrentState::levels);
