@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -19,9 +20,11 @@ class Transform;
 
 // A behaviour attached to a game object. The scene calls start() once before the first
 // update() of the component, then update() every frame while the component is enabled and
-// its object active in the hierarchy.
-class Component {
+// its object active in the hierarchy. Hold it across frames through a Ref, which goes null
+// when the component is removed or its object leaves the scene.
+class Component : public RefTarget {
 public:
+    Component() = default;
     virtual ~Component() = default;
 
     virtual void start() {}
@@ -54,6 +57,11 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Stops answering getComponent and every Ref; the memory goes at the end of the frame.
+    void markRemoved() {
+        removed_ = true;
+        markGone();
+    }
     GameObject* owner_ = nullptr;
     bool started_ = false;
     bool removed_ = false;

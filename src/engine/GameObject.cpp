@@ -29,7 +29,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 
 void GameObject::removeComponent(Component& component) {
     if (component.owner_ != this || component.removed_) return;
-    component.removed_ = true;
+    component.markRemoved();
     component.onDestroy();
     scene_->stopRoutines(component);
 }

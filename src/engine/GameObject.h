@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace engine {
 class Scene;
 
 // A named, tagged object of a scene. The scene owns it; components and children hang off it.
-class GameObject : public std::enable_shared_from_this<GameObject> {
+// Hold it across frames through an ObjectRef, which knows when it has left the scene.
+class GameObject : public RefTarget {
 public:
     GameObject(Scene& scene, std::string name, std::uint64_t id);
     GameObject(const GameObject&) = delete;
@@ -92,24 +94,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A handle to an object that may be destroyed under its holder: get() is null once the
-// object has left the scene, so a stale handle is detected instead of followed.
-class ObjectRef {
-public:
-    ObjectRef() = default;
-    ObjectRef(GameObject* object) { // NOLINT(google-explicit-constructor): a handle reads like a pointer
-        if (object) ref_ = object->weak_from_this();
-    }
-    GameObject* get() const {
-        auto locked = ref_.lock();
-        return locked ? locked.get() : nullptr;
-    }
-    GameObject* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const ObjectRef& other) const { return get() == other.get(); }
-
-private:
-    std::weak_ptr<GameObject> ref_;
-};
+// A handle to an object that may be destroyed under its holder.
+using ObjectRef = Ref<GameObject>;
 
 } // namespace engine

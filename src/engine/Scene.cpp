@@ -16,7 +16,7 @@ Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std
 Scene::~Scene() {
     for (Component* c : components_)
         if (!c->removed_) {
-            c->removed_ = true;
+            c->markRemoved();
             c->onDestroy();
         }
     for (auto& r : routines_) r.cancelled = true;
@@ -32,10 +32,10 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name), nextId_++);
-    objects_.push_back(object);
-    if (parent) object->transform().setParent(parent, false);
-    return *object;
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+    GameObject& object = *objects_.back();
+    if (parent) object.transform().setParent(parent, false);
+    return object;
 }
 
 GameObject& Scene::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
@@ -235,7 +235,7 @@ void Scene::flushDestroys() {
                 dead.insert(o);
                 for (const auto& c : o->components_)
                     if (!c->removed_) {
-                        c->removed_ = true;
+                        c->markRemoved();
                         c->onDestroy();
                         stopRoutines(*c);
                     }
@@ -256,7 +256,7 @@ void Scene::flushDestroys() {
         if (!dead.contains(o.get()))
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });
     if (!dead.empty())
-        std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) { return dead.contains(o.get()); });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.contains(o.get()); });
 }
 
 } // namespace engine

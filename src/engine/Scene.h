@@ -5,6 +5,8 @@
 #include "engine/Routine.h"
 #include "engine/Template.h"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -23,6 +25,50 @@ struct RaycastHit {
     BoxCollider* collider = nullptr;
     Vec3 point{0.0f};
     float distance = 0.0f;
+};
+
+// The objects of a scene in creation order, for reading through: iterating gives
+// GameObject pointers and no share in their ownership. Objects created during the walk
+// are not visited; hold one past the end of the frame through an ObjectRef.
+class ObjectList {
+public:
+    using Owned = std::vector<std::unique_ptr<GameObject>>;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = GameObject*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = GameObject* const*;
+        using reference = GameObject*;
+
+        iterator() = default;
+        iterator(const Owned* list, std::size_t index) : list_(list), index_(index) {}
+        GameObject* operator*() const { return (*list_)[index_].get(); }
+        iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const Owned* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    explicit ObjectList(const Owned& list) : list_(&list), size_(list.size()) {}
+    iterator begin() const { return {list_, 0}; }
+    iterator end() const { return {list_, size_}; }
+    std::size_t size() const { return size_; }
+
+private:
+    const Owned* list_;
+    std::size_t size_;
 };
 
 // One loaded scene: it owns its objects, runs their components and routines, and removes
@@ -54,7 +100,7 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    ObjectList objects() const { return ObjectList(objects_); }
 
     template <class T>
     T* findComponent() const {
@@ -110,7 +156,7 @@ private:
     Runtime* runtime_;
     std::string name_;
     std::uint64_t nextId_ = 1;
-    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<RunningRoutine> routines_;
     std::vector<ObjectRef> pendingDestroy_;

@@ -13,6 +13,7 @@
 #include "services/CurrentState.h"
 #include "services/SettingsEditor.h"
 
+#include <array>
 #include <glm/gtx/norm.hpp>
 #include <memory>
 
@@ -29,7 +30,7 @@ const Entry* entryAt(const std::vector<Entry>& list, int index) {
     return &list[static_cast<std::size_t>(index)];
 }
 
-void setText(engine::GameObject* object, const std::string& text) {
+void setText(const engine::ObjectRef& object, const std::string& text) {
     if (!object) return;
     if (auto* label = object->getComponent<engine::TextMesh>()) label->text = text;
 }
@@ -37,14 +38,6 @@ void setText(engine::GameObject* object, const std::string& text) {
 } // namespace
 
 void LevelSelect::start() {
-    engine::GameObject* mainCamera = scene().find("Main Camera");
-    TouchControl = mainCamera ? mainCamera->getComponent<touchControl>() : nullptr;
-    content = scene().find("content");
-    myCamera = scene().mainCamera();
-    gui_arrow_left = scene().find("gui_arrow_left");
-    gui_arrow_right = scene().find("gui_arrow_right");
-    gui_checkbox = scene().find("gui_checkbox");
-
     LeftContainer = &newContainer("LeftContainer", LeftContainerPosition);
     CentralContainer = &newContainer("CentralContainer", CentralContainerPosition);
     RightContainer = &newContainer("RightContainer", RightContainerPosition);
@@ -53,7 +46,7 @@ void LevelSelect::start() {
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
     CurrentState::levels->initializeLevels(resources(), log());
-    frontend::settingsStore().LoadSettingsFromDisk();
+    frontend::settingsStore(*this).LoadSettingsFromDisk();
 
     singleSided_ = CurrentState::gui_switcher2;
     const auto& catalogue = *CurrentState::levels;
@@ -87,12 +80,12 @@ void LevelSelect::start() {
 }
 
 void LevelSelect::update() {
-    if (engine::GameObject* hit = frontend::tappedObject(*this, myCamera)) {
-        if (hit->name() == "gui_arrow_left" && canSlide()) startRightSlide();
-        if (hit->name() == "gui_arrow_right" && canSlide()) startLeftSlide();
+    if (engine::GameObject* hit = frontend::tappedObject(*this, myCamera.get())) {
+        if (hit->name() == "gui_arrow_left" && canSlide()) startSlide(Slide::Right);
+        if (hit->name() == "gui_arrow_right" && canSlide()) startSlide(Slide::Left);
     }
-    if (input().key(engine::Key::RightArrow) && canSlide()) startLeftSlide();
-    if (input().key(engine::Key::LeftArrow) && canSlide()) startRightSlide();
+    if (input().key(engine::Key::RightArrow) && canSlide()) startSlide(Slide::Left);
+    if (input().key(engine::Key::LeftArrow) && canSlide()) startSlide(Slide::Right);
 
     if (SwipeLevelToRightAction) SwipeLevelToRight();
     if (SwipeLevelToLeftAction) SwipeLevelToLeft();
@@ -104,22 +97,24 @@ void LevelSelect::update() {
 
     if (!TouchControl) return;
     auto inZone = [this] { return TouchControl->touchZoneName == "TouchZone"; };
-    if (TouchControl->touchDetected() == "left" && canSlide() && inZone()) startLeftSlide();
-    if (TouchControl->touchDetected() == "right" && canSlide() && inZone()) startRightSlide();
+    if (TouchControl->touchDetected() == "left" && canSlide() && inZone()) startSlide(Slide::Left);
+    if (TouchControl->touchDetected() == "right" && canSlide() && inZone()) startSlide(Slide::Right);
 }
 
 bool LevelSelect::canSlide() const { return !LockControl && LevelCount >= 2; }
 
-void LevelSelect::startLeftSlide() {
-    frontend::playClip(gui_arrow_left, "swipe");
+void LevelSelect::startSlide(Slide direction) {
+    // The clip plays on the arrow named after the slide, whichever trigger started it.
+    const bool left = direction == Slide::Left;
+    frontend::playClip(left ? gui_arrow_left : gui_arrow_right, "swipe");
     LockControl = true;
-    SwipeLevelToLeftAction = true;
+    (left ? SwipeLevelToLeftAction : SwipeLevelToRightAction) = true;
 }
 
-void LevelSelect::startRightSlide() {
-    frontend::playClip(gui_arrow_right, "swipe");
-    SwipeLevelToRightAction = true;
-    LockControl = true;
+int LevelSelect::wrapped(int i) const {
+    if (i < 0) return LevelCount - 1;
+    if (i > LevelCount - 1) return 0;
+    return i;
 }
 
 void LevelSelect::moveTowards(const engine::ObjectRef& container, engine::Vec3 target, float step) {
@@ -131,58 +126,42 @@ void LevelSelect::moveTowards(const engine::ObjectRef& container, engine::Vec3 t
     t.setPosition(distance <= step || distance == 0.0f ? target : from + way / distance * step);
 }
 
-void LevelSelect::SwipeLevelToLeft() {
+void LevelSelect::slide(Slide direction) {
+    // The five places from left to right with the names of the containers standing there.
+    // The three containers (left, centre, right) stand on the middle three places and each
+    // moves one place the slide's way; the one pushed off the row's end goes, and a new one
+    // comes in at the other end with the preview of the level beyond the new centre.
+    const std::array<engine::Vec3, 5> places{LeftPlusContainerPosition, LeftContainerPosition, CentralContainerPosition,
+                                             RightContainerPosition, RightPlusContainerPosition};
+    static constexpr std::array<const char*, 5> kPlaceNames{"LeftPlusContainer", "LeftContainer", "CentralContainer",
+                                                            "RightContainer", "RightPlusContainer"};
+    static constexpr std::array<const char*, 3> kSides{"left", "center", "right"};
+    const std::array<engine::ObjectRef*, 3> row{&LeftContainer, &CentralContainer, &RightContainer};
+    const bool left = direction == Slide::Left;
+    // Where the left container is bound; the other two follow it.
+    const std::size_t first = left ? 0 : 2;
+    const int levelStep = left ? 1 : -1;
+
     const float step = SwipeSpeed * time().deltaTime();
-    moveTowards(LeftContainer, LeftPlusContainerPosition, step);
-    moveTowards(CentralContainer, LeftContainerPosition, step);
-    moveTowards(RightContainer, CentralContainerPosition, step);
+    for (std::size_t i = 0; i < 3; ++i) moveTowards(*row[i], places[first + i], step);
     if (!CentralContainer ||
-        glm::distance2(CentralContainer->transform().position(), LeftContainerPosition) >= kArrivedSquared)
+        glm::distance2(CentralContainer->transform().position(), places[first + 1]) >= kArrivedSquared)
         return;
 
-    SwipeLevelToLeftAction = false;
-    engine::ObjectRef leaving = LeftContainer;
-    leaving->setName("LeftPlusContainer");
-    CentralContainer->setName("LeftContainer");
-    RightContainer->setName("CentralContainer");
-    scene().destroy(*leaving.get());
-    LeftContainer = CentralContainer;
-    CentralContainer = RightContainer;
+    (left ? SwipeLevelToLeftAction : SwipeLevelToRightAction) = false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (engine::GameObject* container = row[i]->get()) container->setName(kPlaceNames[first + i]);
+    const std::size_t out = left ? 0 : 2;
+    const std::size_t in = 2 - out;
+    if (engine::GameObject* leaving = row[out]->get()) scene().destroy(*leaving);
+    *row[out] = *row[1];
+    *row[1] = *row[in];
 
-    const int N = LevelCount;
-    CentralContainerNumber = CentralContainerNumber + 1 > N - 1 ? 0 : CentralContainerNumber + 1;
-    engine::GameObject& right = newContainer("RightContainer", RightContainerPosition);
-    RightContainer = &right;
-    FillContainer("right", CentralContainerNumber == N - 1 ? 0 : CentralContainerNumber + 1);
-    if (content) right.transform().setParent(&content->transform(), true);
-    ShowCurrentLevel();
-    LockControl = false;
-}
-
-void LevelSelect::SwipeLevelToRight() {
-    const float step = SwipeSpeed * time().deltaTime();
-    moveTowards(LeftContainer, CentralContainerPosition, step);
-    moveTowards(CentralContainer, RightContainerPosition, step);
-    moveTowards(RightContainer, RightPlusContainerPosition, step);
-    if (!CentralContainer ||
-        glm::distance2(CentralContainer->transform().position(), RightContainerPosition) >= kArrivedSquared)
-        return;
-
-    SwipeLevelToRightAction = false;
-    engine::ObjectRef leaving = RightContainer;
-    LeftContainer->setName("CentralContainer");
-    CentralContainer->setName("RightContainer");
-    leaving->setName("RightPlusContainer");
-    scene().destroy(*leaving.get());
-    RightContainer = CentralContainer;
-    CentralContainer = LeftContainer;
-
-    const int N = LevelCount;
-    CentralContainerNumber = CentralContainerNumber - 1 < 0 ? N - 1 : CentralContainerNumber - 1;
-    engine::GameObject& left = newContainer("LeftContainer", LeftContainerPosition);
-    LeftContainer = &left;
-    FillContainer("left", CentralContainerNumber == 0 ? N - 1 : CentralContainerNumber - 1);
-    if (content) left.transform().setParent(&content->transform(), true);
+    CentralContainerNumber = wrapped(CentralContainerNumber + levelStep);
+    engine::GameObject& arriving = newContainer(kPlaceNames[in + 1], places[in + 1]);
+    *row[in] = &arriving;
+    FillContainer(kSides[in], wrapped(CentralContainerNumber + levelStep));
+    if (content) arriving.transform().setParent(&content->transform(), true);
     ShowCurrentLevel();
     LockControl = false;
 }

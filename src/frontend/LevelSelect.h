@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <string>
 
@@ -17,17 +18,21 @@ class touchControl;
 // centred level is the selection of the current mode in CurrentState.
 class LevelSelect : public engine::Component {
 public:
-    touchControl* TouchControl = nullptr;
-    engine::GameObject* content = nullptr;
-    // Scene objects and places, set by the scene.
-    engine::GameObject* CurrentLevelNumberMesh = nullptr;
-    engine::GameObject* CurrentLevelName = nullptr;
+    // Scene objects and places, every one set by the scene.
+    engine::Ref<touchControl> TouchControl;
+    engine::ObjectRef content;
+    engine::ObjectRef CurrentLevelNumberMesh;
+    engine::ObjectRef CurrentLevelName;
     engine::Vec3 LeftPlusContainerPosition{-10.0f, 0.0f, 0.0f};
     engine::Vec3 LeftContainerPosition{-5.0f, 0.0f, 0.0f};
     engine::Vec3 CentralContainerPosition{0.0f};
     engine::Vec3 RightContainerPosition{5.0f, 0.0f, 0.0f};
     engine::Vec3 RightPlusContainerPosition{10.0f, 0.0f, 0.0f};
     float SwipeSpeed = 5.0f; // world units per second
+    engine::Ref<engine::Camera> myCamera;
+    engine::ObjectRef gui_arrow_left;
+    engine::ObjectRef gui_arrow_right;
+    engine::ObjectRef gui_checkbox;
 
     bool SwipeLevelToLeftAction = false;
     bool SwipeLevelToRightAction = false;
@@ -42,20 +47,23 @@ public:
     void update() override;
 
 private:
-    void SwipeLevelToLeft();
-    void SwipeLevelToRight();
+    // Which way the previews slide: left brings the next level to the centre, right the
+    // previous one.
+    enum class Slide { Left, Right };
+
+    void SwipeLevelToLeft() { slide(Slide::Left); }
+    void SwipeLevelToRight() { slide(Slide::Right); }
+    // One frame of a slide, and its end in the frame the centre preview arrives.
+    void slide(Slide direction);
     void FillContainer(const std::string& side, int levelNumber);
     void ShowCurrentLevel();
 
-    void startLeftSlide();
-    void startRightSlide();
+    void startSlide(Slide direction);
     bool canSlide() const;
+    // The level index i, wrapped around the ends of the list.
+    int wrapped(int i) const;
     engine::GameObject& newContainer(const char* name, engine::Vec3 position);
     void moveTowards(const engine::ObjectRef& container, engine::Vec3 target, float step);
 
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* gui_arrow_left = nullptr;
-    engine::GameObject* gui_arrow_right = nullptr;
-    engine::GameObject* gui_checkbox = nullptr;
     bool singleSided_ = false; // the mode this carousel was built in
 };

@@ -1,6 +1,7 @@
 #include "frontend/MenuSupport.h"
 
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -23,30 +24,23 @@ engine::GameObject* tappedObject(const engine::Component& self, const engine::Ca
     return hit ? hit->object : nullptr;
 }
 
-void playIfSoundOn(const engine::Component& self, engine::GameObject* soundObject) {
+void playIfSoundOn(const engine::Component& self, const engine::ObjectRef& soundObject) {
     if (!soundObject || StoredPrefs::read(self.prefs(), StoredPrefs::Sound) != 1) return;
     if (auto* source = soundObject->getComponent<engine::AudioSource>()) source->play();
 }
 
-void playClip(engine::GameObject* object, const char* clip) {
+void playClip(const engine::ObjectRef& object, const char* clip) {
     if (!object) return;
     if (auto* animation = object->getComponent<engine::Animation>()) animation->play(clip);
 }
 
-GameSettings::SettingsEditor& settingsStore() {
+GameSettings::SettingsEditor& settingsStore(const engine::Component& caller) {
     auto& editor = GameSettings::CurrentState::editor;
-    if (!editor) editor = std::make_shared<GameSettings::SettingsEditor>();
+    if (!editor) editor = std::make_shared<GameSettings::SettingsEditor>(caller.app().dataPath(), caller.log());
     return *editor;
 }
 
-engine::TextMesh* labelOf(const engine::Component& self, const std::string& objectName) {
-    engine::GameObject* object = self.scene().find(objectName);
-    engine::TextMesh* label = object ? object->getComponent<engine::TextMesh>() : nullptr;
-    if (!label) self.log().error("no 3D label named \"" + objectName + "\" in scene \"" + self.scene().name() + "\"");
-    return label;
-}
-
-void setLocalised(engine::TextMesh* label, const std::string& key) {
+void setLocalised(const engine::Ref<engine::TextMesh>& label, const std::string& key) {
     if (label) label->text = Tavren::Localization::GetString(key);
 }
 

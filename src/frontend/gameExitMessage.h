@@ -1,22 +1,21 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "gameplay/DialogBehaviour.h"
 
 namespace engine {
-class Camera;
-class GameObject;
 class TextMesh;
-} // namespace engine
+}
 
 // The quit dialog of the main menu: confirm ends the app, cancel closes the dialog.
-class gameExitMessage : public engine::Component {
+class gameExitMessage : public DialogBehaviour {
 public:
-    engine::TextMesh* headerText = nullptr; // set by the dialog's template
+    engine::Ref<engine::TextMesh> headerText; // set by the dialog's template
 
     void start() override;
     void update() override;
 
 private:
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* camera = nullptr;
+    engine::ObjectRef camera; // "Main Camera", which carries the menu's controller
 };

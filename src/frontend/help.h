@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 
 namespace engine {
 class TextMesh;
@@ -10,10 +11,10 @@ class TextMesh;
 // opens and closes the panel.
 class help : public engine::Component {
 public:
-    void start() override;
+    // The panel's labels, set by the scene.
+    engine::Ref<engine::TextMesh> helpHeader;
+    engine::Ref<engine::TextMesh> helpText1;
+    engine::Ref<engine::TextMesh> helpText2;
 
-private:
-    engine::TextMesh* helpHeader = nullptr;
-    engine::TextMesh* helpText1 = nullptr;
-    engine::TextMesh* helpText2 = nullptr;
+    void start() override;
 };

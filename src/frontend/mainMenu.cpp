@@ -35,15 +35,7 @@ void mainMenu::start() {
     if (LogoEN) LogoEN->setActive(!russian);
     app().setSleepTimeout(engine::Application::kNeverSleep);
 
-    myCamera = scene().mainCamera();
-    mainmenu_playbutton = scene().find("mainmenu_playbutton");
-    mainmenu_playbutton2 = scene().find("mainmenu_playbutton2");
-    mainmenu_soundbutton = scene().find("mainmenu_soundbutton");
-    mainmenu_disablesound = scene().find("mainmenu_disablesound");
-    mainmenu_helpbutton = scene().find("mainmenu_helpbutton");
-    mainmenu_moregames = scene().find("mainmenu_moregames");
-
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(app().dataPath(), log());
 
     if (!StoredPrefs::has(prefs(), StoredPrefs::Sound)) StoredPrefs::write(prefs(), StoredPrefs::Sound, 1);
     if (StoredPrefs::read(prefs(), StoredPrefs::Sound) == 0) {
@@ -82,7 +74,7 @@ void mainMenu::update() {
         }
     }
 
-    engine::GameObject* hit = frontend::tappedObject(*this, myCamera);
+    engine::GameObject* hit = frontend::tappedObject(*this, myCamera.get());
     if (!hit) return;
     const std::string& name = hit->name();
     if (name == "mainmenu_playbutton") {
@@ -171,8 +163,8 @@ void mainMenu::CloseHelp() {
 }
 
 void mainMenu::setPickAreas(bool on) {
-    for (engine::BoxCollider* area : {_play, _play2, _help})
-        if (area) area->enabled = on;
+    for (const auto* area : {&_play, &_play2, &_help})
+        if (*area) (*area)->enabled = on;
 }
 
 engine::Routine mainMenu::newGame() {

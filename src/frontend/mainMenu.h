@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 #include <string>
@@ -18,21 +20,29 @@ class UIButton;
 // the rate prompt at two fixed counts of menu starts.
 class mainMenu : public engine::Component {
 public:
-    // Scene objects and templates, set by the scene.
-    engine::TextMesh* AllPyramidsText = nullptr;
-    engine::UIButton* _coin = nullptr;
-    engine::BoxCollider* _play = nullptr;
-    engine::BoxCollider* _play2 = nullptr;
-    engine::BoxCollider* _help = nullptr;
-    engine::GameObject* helpScreen = nullptr;
-    engine::GameObject* Loading = nullptr;
+    // Scene objects and templates, every one set by the scene.
+    engine::Ref<engine::TextMesh> AllPyramidsText;
+    engine::Ref<engine::UIButton> _coin;
+    engine::Ref<engine::BoxCollider> _play;
+    engine::Ref<engine::BoxCollider> _play2;
+    engine::Ref<engine::BoxCollider> _help;
+    engine::ObjectRef helpScreen;
+    engine::ObjectRef Loading;
     std::string exitGameMessage; // template resource path of the quit dialog
     std::string rateGameMessage; // template resource path of the rate dialog
-    engine::GameObject* transparentLock = nullptr;
-    engine::GameObject* LogoEN = nullptr;
-    engine::GameObject* LogoRU = nullptr;
-    engine::GameObject* ButtonClickSound = nullptr;
-    engine::GameObject* MainMenuThemeSound = nullptr;
+    engine::ObjectRef transparentLock;
+    engine::ObjectRef LogoEN;
+    engine::ObjectRef LogoRU;
+    engine::ObjectRef ButtonClickSound;
+    engine::ObjectRef MainMenuThemeSound;
+
+    engine::Ref<engine::Camera> myCamera;
+    engine::ObjectRef mainmenu_playbutton;
+    engine::ObjectRef mainmenu_playbutton2;
+    engine::ObjectRef mainmenu_soundbutton;
+    engine::ObjectRef mainmenu_disablesound;
+    engine::ObjectRef mainmenu_helpbutton;
+    engine::ObjectRef mainmenu_moregames;
 
     bool gameExitMessageShowed = false;
     bool gameRateMessageShowed = false;
@@ -61,12 +71,4 @@ private:
     void startMusic();
     void stopMusic();
     void leaveFor(const char* sceneName);
-
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* mainmenu_playbutton = nullptr;
-    engine::GameObject* mainmenu_playbutton2 = nullptr;
-    engine::GameObject* mainmenu_soundbutton = nullptr;
-    engine::GameObject* mainmenu_disablesound = nullptr;
-    engine::GameObject* mainmenu_helpbutton = nullptr;
-    engine::GameObject* mainmenu_moregames = nullptr;
 };

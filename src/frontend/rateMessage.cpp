@@ -8,21 +8,18 @@
 #include "frontend/mainMenu.h"
 
 void rateMessage::start() {
-    myCamera = scene().mainCamera();
     camera = scene().find("Main Camera");
     frontend::setLocalised(headerText, "likeApp");
     frontend::setLocalised(rateAppPleaseText, "rateAppPleaseText");
 }
 
 void rateMessage::update() {
-    engine::GameObject* hit = frontend::tappedObject(*this, myCamera);
-    // Only this dialog's own buttons answer it; another dialog's buttons share the names.
-    if (!hit || !hit->transform().isChildOf(transform())) return;
-    if (hit->name() == "messageNoButton") {
+    const std::string pressed = pressedButton();
+    if (pressed == "messageNoButton") {
         mainMenu* menu = camera ? camera->getComponent<mainMenu>() : nullptr;
         if (menu) menu->closeGameRateMessage();
         else log().error("rateMessage: no mainMenu on \"Main Camera\"");
     }
     // Nothing is stored: the prompt comes back at the next count the menu's rule reaches.
-    if (hit->name() == "messageOkButton") app().openURL(kStoreUrl);
+    if (pressed == "messageOkButton") app().openURL(kStoreUrl);
 }

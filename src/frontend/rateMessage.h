@@ -1,19 +1,19 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "gameplay/DialogBehaviour.h"
 
 namespace engine {
-class Camera;
-class GameObject;
 class TextMesh;
-} // namespace engine
+}
 
 // The rate-the-game prompt of the main menu: confirm opens the game's store page and
 // leaves the prompt open, cancel closes it.
-class rateMessage : public engine::Component {
+class rateMessage : public DialogBehaviour {
 public:
-    engine::TextMesh* headerText = nullptr;        // set by the dialog's template
-    engine::TextMesh* rateAppPleaseText = nullptr; // set by the dialog's template
+    engine::Ref<engine::TextMesh> headerText;        // set by the dialog's template
+    engine::Ref<engine::TextMesh> rateAppPleaseText; // set by the dialog's template
 
     void start() override;
     void update() override;
@@ -21,6 +21,5 @@ public:
     static constexpr const char* kStoreUrl = "market://details?id=com.Palvo.Quintaro";
 
 private:
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* camera = nullptr;
+    engine::ObjectRef camera; // "Main Camera", which carries the menu's controller
 };

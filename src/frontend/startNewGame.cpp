@@ -21,14 +21,6 @@ void startNewGame::start() {
     frontend::playIfSoundOn(*this, StartNewGameSound);
     app().setSleepTimeout(engine::Application::kNeverSleep);
 
-    myCamera = scene().mainCamera();
-    gui_switcher1 = scene().find("gui_switcher1");
-    gui_switcher2 = scene().find("gui_switcher2");
-    gui_pushBackButton = scene().find("gui_pushBackButton");
-    gui_pushGameButton = scene().find("gui_pushGameButton");
-    gameModeText = frontend::labelOf(*this, "gameModeText");
-    skinNameText = frontend::labelOf(*this, "skinNameText");
-
     frontend::setLocalised(skinNameText, "bambooWoods");
     frontend::setLocalised(newGameText, "newGame");
     frontend::setLocalised(gameModeText, "doubleSide");
@@ -57,7 +49,7 @@ void startNewGame::update() {
         scenes().load("mainmenu");
     }
 
-    engine::GameObject* hit = frontend::tappedObject(*this, myCamera);
+    engine::GameObject* hit = frontend::tappedObject(*this, myCamera.get());
     if (!hit) return;
     const std::string& name = hit->name();
     // The arrows only click here; the carousel moves.
@@ -89,7 +81,7 @@ void startNewGame::toggleSkin() {
     switcher1 = !switcher1;
     frontend::setLocalised(skinNameText, switcher1 ? "summerNignt" : "bambooWoods");
     CurrentState::gui_switcher1 = switcher1;
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
 }
 
 void startNewGame::toggleMode() {
@@ -114,7 +106,7 @@ engine::Routine startNewGame::startDualGame() {
         co_return;
     }
     showLoading();
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
     scenes().load("dualSideGame");
 }
 
@@ -128,7 +120,7 @@ engine::Routine startNewGame::reloadScene(bool newMode) {
     co_await engine::wait(0.4);
     showLoading();
     CurrentState::gui_switcher2 = newMode;
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
     scenes().load("newGame");
 }
 

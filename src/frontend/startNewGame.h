@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 #include <string>
@@ -16,14 +18,21 @@ class TextMesh;
 // level previews.
 class startNewGame : public engine::Component {
 public:
-    // Scene objects, set by the scene.
-    engine::GameObject* Loading = nullptr;
-    engine::TextMesh* backText = nullptr;
-    engine::TextMesh* playText = nullptr;
-    engine::TextMesh* newGameText = nullptr;
-    engine::TextMesh* loadingText = nullptr;
-    engine::GameObject* ButtonClickSound = nullptr;
-    engine::GameObject* StartNewGameSound = nullptr;
+    // Scene objects, every one set by the scene.
+    engine::ObjectRef Loading;
+    engine::Ref<engine::TextMesh> backText;
+    engine::Ref<engine::TextMesh> playText;
+    engine::Ref<engine::TextMesh> newGameText;
+    engine::Ref<engine::TextMesh> loadingText;
+    engine::ObjectRef ButtonClickSound;
+    engine::ObjectRef StartNewGameSound;
+    engine::Ref<engine::Camera> myCamera;
+    engine::ObjectRef gui_switcher1;
+    engine::ObjectRef gui_switcher2;
+    engine::ObjectRef gui_pushBackButton;
+    engine::ObjectRef gui_pushGameButton;
+    engine::Ref<engine::TextMesh> gameModeText;
+    engine::Ref<engine::TextMesh> skinNameText;
 
     bool switcher1 = false; // skin: false "bambooWoods", true "summerNignt"
     bool switcher2 = false; // mode: false double-sided, true single-sided
@@ -50,12 +59,4 @@ private:
     void toggleMode();
     void showLoading();
     bool currentModeHasLevels() const;
-
-    engine::Camera* myCamera = nullptr;
-    engine::GameObject* gui_switcher1 = nullptr;
-    engine::GameObject* gui_switcher2 = nullptr;
-    engine::GameObject* gui_pushBackButton = nullptr;
-    engine::GameObject* gui_pushGameButton = nullptr;
-    engine::TextMesh* gameModeText = nullptr;
-    engine::TextMesh* skinNameText = nullptr;
 };

@@ -35,16 +35,11 @@ namespace {
 const engine::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
 const engine::Vec3 kDialogEuler{84.0f, 0.0f, 0.0f};
 
-engine::TextMesh* labelOf(engine::Scene& scene, const char* name) {
-    engine::GameObject* object = scene.find(name);
-    return object ? object->getComponent<engine::TextMesh>() : nullptr;
-}
-
-void setText(engine::TextMesh* label, const std::string& text) {
+void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-const std::string& textOf(const engine::TextMesh* label) {
+const std::string& textOf(const engine::Ref<engine::TextMesh>& label) {
     static const std::string none;
     return label ? label->text : none;
 }
@@ -80,29 +75,36 @@ std::optional<float> catalogueScale() {
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    applySkin();
+    if (!buildBoard(chooseLevel())) return;
+    writeCounters();
+    menuShowed = false;
+}
 
-    engine::GameObject* sky = scene().find("skyBox");
-    engine::MeshRenderer* skyRenderer = sky ? sky->getComponent<engine::MeshRenderer>() : nullptr;
+void levelBuild::applySkin() {
+    engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
     if (!CurrentState::gui_switcher1) {
         greenTexture = resources().loadTexture("textures/texture");
         if (skyRenderer) skyRenderer->material.texture = greenTexture;
-        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 284.0f});
-    } else {
-        blueTexture = resources().loadTexture("textures/texture2");
-        if (skyRenderer) skyRenderer->material.texture = blueTexture;
-        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 67.0f});
-        if (engine::GameObject* light = scene().find("Directional light"))
-            if (auto* l = light->getComponent<engine::Light>()) {
-                l->intensity = 0.62f;
-                l->color = {0.87f, 0.72f, 0.25f, 1.0f};
-            }
-        if (engine::GameObject* light = scene().find("Point light"))
-            if (auto* l = light->getComponent<engine::Light>()) {
-                l->intensity = 0.94f;
-                l->color = {0.3098f, 0.3921f, 0.9176f, 1.0f};
-            }
+        if (skyBox) skyBox->transform().setLocalEulerAngles({0.0f, 0.0f, 284.0f});
+        return;
     }
+    blueTexture = resources().loadTexture("textures/texture2");
+    if (skyRenderer) skyRenderer->material.texture = blueTexture;
+    if (skyBox) skyBox->transform().setLocalEulerAngles({0.0f, 0.0f, 67.0f});
+    if (directLight)
+        if (auto* l = directLight->getComponent<engine::Light>()) {
+            l->intensity = 0.62f;
+            l->color = {0.87f, 0.72f, 0.25f, 1.0f};
+        }
+    if (pointLight)
+        if (auto* l = pointLight->getComponent<engine::Light>()) {
+            l->intensity = 0.94f;
+            l->color = {0.3098f, 0.3921f, 0.9176f, 1.0f};
+        }
+}
 
+std::optional<float> levelBuild::chooseLevel() {
     // A play scene opened before any level was chosen (a fresh install driven straight
     // here) plays the first level of the mode, as the carousel would have chosen.
     if (!StaticSettingsForMap::MapGame) {
@@ -116,23 +118,22 @@ void levelBuild::start() {
         }
     }
 
-    std::optional<float> scale;
     if (!CurrentState::gui_switcher2) {
         if (Gestures) Gestures->setActive(true);
         log().info(std::to_string(CurrentState::SelectedDualLevelNumber));
     }
-    if (StaticSettingsForMap::MapGame) scale = StaticSettingsForMap::size;
-    else scale = catalogueScale();
+    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size : catalogueScale();
     if (scale) localSize = *scale;
+    return scale;
+}
 
-    myCamera = scene().mainCamera();
-
+bool levelBuild::buildBoard(std::optional<float> scale) {
     LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel());
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {
         leaveUnplayableLevel(LoadedLevel->readError().value_or("the layout could not be read"));
-        return;
+        return false;
     }
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
@@ -142,27 +143,17 @@ void levelBuild::start() {
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
-
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (engine::GameObject* container = scene().find("LevelContainer")) LevelContainer = container;
-    select = resources().loadTemplate("blocks/select");
-
-    freePairText = labelOf(scene(), "freePairText");
-    blockCountText = labelOf(scene(), "blockCountText");
-    shuffleCountText = labelOf(scene(), "shuffleCountText");
-    timeText = labelOf(scene(), "time");
-
+void levelBuild::writeCounters() {
     writeFreePairCount();
     setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
     setText(shuffleCountText, std::to_string(shuffleCount));
-
-    buttons = scene().find("buttons");
-    directLight = scene().find("Directional light");
-    menuShowed = false;
 }
 
 void levelBuild::leaveUnplayableLevel(const std::string& reason) {
@@ -176,8 +167,7 @@ void levelBuild::leaveUnplayableLevel(const std::string& reason) {
 void levelBuild::update() {
     if (leaving_) return;
 
-    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
-    pyramidRotating = clips && clips->isPlaying();
+    pyramidRotating = boardTurning();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -201,8 +191,7 @@ void levelBuild::update() {
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
 
-    engine::GameObject* cameraObject = scene().find("Main Camera");
-    touchControl* touch = cameraObject ? cameraObject->getComponent<touchControl>() : nullptr;
+    touchControl* touch = TouchControl.get();
     if (!touch) return;
 
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
@@ -250,6 +239,11 @@ void levelBuild::rotate(const char* toBack, const char* toFront) {
         playSound(RotateSound);
         LoadedLevel->currentSide = "front";
     }
+}
+
+bool levelBuild::boardTurning() const {
+    const auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
+    return clips && clips->isPlaying();
 }
 
 bool levelBuild::playClip(const char* clip) {
@@ -438,9 +432,9 @@ engine::Routine levelBuild::SuperShuffle() {
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
-    // side the turn ends on, so let the turn finish first.
-    auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
-    while (clips && clips->isPlaying()) co_await engine::nextFrame();
+    // side the turn ends on, so let the turn finish first. The clips are looked up afresh
+    // after every wait: nothing the routine holds may have gone meanwhile.
+    while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
     if (transparentLock) transparentLock->setActive(false);
     if (shuffleIcon) shuffleIcon->setActive(false);

@@ -4,6 +4,7 @@
 #include "board/currentLevel.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 
@@ -19,6 +20,7 @@ struct Template;
 } // namespace engine
 
 class InterstitialAdShow;
+class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
 // state, reads the back key, taps and swipes every frame, and runs selection and matching,
@@ -26,8 +28,9 @@ class InterstitialAdShow;
 // itself on the texts of its counters, so every count goes through a label.
 class levelBuild : public engine::Component {
 public:
-    // Assigned by the scene.
-    InterstitialAdShow* interstitial = nullptr;
+    // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
+    // buttons and directLight below: set-up looks nothing up by name.
+    engine::Ref<InterstitialAdShow> interstitial;
     const engine::Template* youWinMessage = nullptr;
     const engine::Template* winOnMapMessage = nullptr;
     const engine::Template* youLooseMessage = nullptr;
@@ -42,7 +45,7 @@ public:
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
 
-    engine::Camera* myCamera = nullptr;
+    engine::Ref<engine::Camera> myCamera;
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
@@ -53,10 +56,10 @@ public:
     std::array<int, 2> selectedBlocksIDs{};
     std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
 
-    engine::TextMesh* freePairText = nullptr;
-    engine::TextMesh* blockCountText = nullptr;
-    engine::TextMesh* shuffleCountText = nullptr;
-    engine::TextMesh* timeText = nullptr;
+    engine::Ref<engine::TextMesh> freePairText;
+    engine::Ref<engine::TextMesh> blockCountText;
+    engine::Ref<engine::TextMesh> shuffleCountText;
+    engine::Ref<engine::TextMesh> timeText;
     // Recount and judge the game in the next frame.
     bool calcFreePair = false;
     int shuffleCount = 3;
@@ -74,6 +77,12 @@ public:
     bool GameLoose = false;
     int iteration = 0;
     std::array<std::optional<levels::FreePair>, 2> currentPair;
+
+    // Also assigned by the scene: the touch reader beside this controller, and the sky and
+    // the second light that the skin sets.
+    engine::Ref<touchControl> TouchControl;
+    engine::ObjectRef skyBox;
+    engine::ObjectRef pointLight;
 
     void start() override;
     void update() override;
@@ -116,6 +125,16 @@ public:
     bool leavingLevel() const { return leaving_; }
 
 private:
+    // Set-up in its three steps.
+    void applySkin();
+    // The level to play and its board scale; empty when the catalogue does not know it.
+    std::optional<float> chooseLevel();
+    void writeCounters();
+    // Reads the layout and deals the first board; false (and the way out asked for) when
+    // the level cannot be played.
+    bool buildBoard(std::optional<float> scale);
+
+    bool boardTurning() const;
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     bool playClip(const char* clip);

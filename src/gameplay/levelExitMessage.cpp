@@ -4,7 +4,6 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "gameplay/DialogButton.h"
 #include "gameplay/levelBuild.h"
 #include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
@@ -12,14 +11,13 @@
 using Tavren::Localization;
 
 void levelExitMessage::start() {
-    myCamera = scene().mainCamera();
     camera = scene().find("Main Camera");
     if (headerText) headerText->text = Localization::GetString("exitToMenu");
     if (ifYouStopGameText) ifYouStopGameText->text = Localization::GetString("ifYouStopGameText");
 }
 
 void levelExitMessage::update() {
-    const std::string pressed = pressedDialogButton(*this, myCamera);
+    const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
     if (pressed == "messageNoButton")
         if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr)

@@ -1,22 +1,21 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "gameplay/DialogBehaviour.h"
 
 namespace engine {
-class Camera;
 class TextMesh;
-} // namespace engine
+}
 
 // The leave-level dialog: "messageOkButton" leaves for the campaign map or the new-game
 // screen, "messageNoButton" closes it and play goes on.
-class levelExitMessage : public engine::Component {
+class levelExitMessage : public DialogBehaviour {
 public:
-    engine::Camera* myCamera = nullptr;
     engine::ObjectRef camera; // "Main Camera", which carries the play controller
     // Labels of the template.
-    engine::TextMesh* headerText = nullptr;
-    engine::TextMesh* ifYouStopGameText = nullptr;
+    engine::Ref<engine::TextMesh> headerText;
+    engine::Ref<engine::TextMesh> ifYouStopGameText;
 
     void start() override;
     void update() override;

@@ -4,20 +4,18 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "gameplay/DialogButton.h"
 #include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 
 using Tavren::Localization;
 
 void looseMessage::start() {
-    myCamera = scene().mainCamera();
     if (headerText) headerText->text = Localization::GetString("youLoose");
     if (playAgainText) playAgainText->text = Localization::GetString("wantPlayAgain");
 }
 
 void looseMessage::update() {
-    const std::string pressed = pressedDialogButton(*this, myCamera);
+    const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
     if (pressed == "messageNoButton") scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
 }

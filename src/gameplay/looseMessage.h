@@ -1,20 +1,19 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "gameplay/DialogBehaviour.h"
 
 namespace engine {
-class Camera;
 class TextMesh;
-} // namespace engine
+}
 
 // The lose dialog: "messageOkButton" plays the level again, newly dealt;
 // "messageNoButton" goes back to the campaign map or the new-game screen.
-class looseMessage : public engine::Component {
+class looseMessage : public DialogBehaviour {
 public:
-    engine::Camera* myCamera = nullptr;
     // Labels of the template.
-    engine::TextMesh* headerText = nullptr;
-    engine::TextMesh* playAgainText = nullptr;
+    engine::Ref<engine::TextMesh> headerText;
+    engine::Ref<engine::TextMesh> playAgainText;
 
     void start() override;
     void update() override;

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ public:
     // "TouchZone" when the current touch began on an object of that name, empty when it
     // began on another object, unchanged when it began on nothing.
     std::string touchZoneName;
-    engine::Camera* myCamera = nullptr;
+    engine::Ref<engine::Camera> myCamera;
     engine::Vec2 BeganPosition{0.0f};
     engine::Vec2 EndedPosition{0.0f};
     int swypeDistance = 100;

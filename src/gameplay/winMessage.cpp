@@ -6,7 +6,6 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "gameplay/DialogButton.h"
 #include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
 #include "services/Localization.h"
@@ -28,7 +27,6 @@ bool markSolved(List& list, std::int32_t index) {
 } // namespace
 
 void winMessage::start() {
-    myCamera = scene().mainCamera();
     if (engine::GameObject* camera = scene().find("Main Camera"))
         if (auto* controller = camera->getComponent<levelBuild>())
             if (controller->timeText) timeValue = controller->timeText->text;
@@ -47,7 +45,7 @@ void winMessage::start() {
 }
 
 void winMessage::update() {
-    const std::string pressed = pressedDialogButton(*this, myCamera);
+    const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
     if (pressed == "messageNoButton") scenes().load("newGame");
 }

@@ -1,25 +1,24 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "gameplay/DialogBehaviour.h"
 
 #include <string>
 
 namespace engine {
-class Camera;
 class TextMesh;
-} // namespace engine
+}
 
 // The free-play win dialog: shows the solve time, marks the level solved and saves the
 // settings file. "messageOkButton" plays the level again, "messageNoButton" goes back to
 // the new-game screen.
-class winMessage : public engine::Component {
+class winMessage : public DialogBehaviour {
 public:
     // Labels of the template.
-    engine::TextMesh* timeTextOutput = nullptr;
-    engine::TextMesh* headerText = nullptr;
-    engine::TextMesh* playAgainText = nullptr;
+    engine::Ref<engine::TextMesh> timeTextOutput;
+    engine::Ref<engine::TextMesh> headerText;
+    engine::Ref<engine::TextMesh> playAgainText;
     std::string timeValue;
-    engine::Camera* myCamera = nullptr;
 
     void start() override;
     void update() override;

@@ -3,14 +3,12 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "gameplay/DialogButton.h"
 #include "gameplay/levelBuild.h"
 #include "services/Localization.h"
 
 using Tavren::Localization;
 
 void winOnMapMessagePlaceholder::start() {
-    myCamera = scene().mainCamera();
     if (engine::GameObject* camera = scene().find("Main Camera"))
         if (auto* controller = camera->getComponent<levelBuild>())
             if (controller->timeText) timeValue = controller->timeText->text;
@@ -19,7 +17,7 @@ void winOnMapMessagePlaceholder::start() {
 }
 
 void winOnMapMessagePlaceholder::update() {
-    const std::string pressed = pressedDialogButton(*this, myCamera);
+    const std::string pressed = pressedButton();
     if (pressed == "messageMapButton") scenes().load("Map");
     if (pressed == "messageReplayButton") scenes().load("dualSideGame");
 }

@@ -47,7 +47,7 @@ private:
         log().info("demo: settled after " + std::to_string(taps_) + " taps");
     }
 
-    TextMesh* label_ = nullptr;
+    Ref<TextMesh> label_;
     int taps_ = 0;
 };
 

@@ -15,12 +15,14 @@
 #include "gameplay/winMessage.h"
 #include "gameplay/winOnMapMessagePlaceholder.h"
 #include "scenes/PlaySceneLayout.h"
+#include "scenes/SceneParts.h"
 #include "services/AdInitialize.h"
 #include "services/BannerAd.h"
 #include "services/BannerAdLoader.h"
 #include "services/InterstitialAdShow.h"
 
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -35,6 +37,7 @@ using engine::Resources;
 using engine::Scene;
 using engine::TextAnchor;
 using engine::TextMesh;
+using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -67,37 +70,6 @@ constexpr float kPanelWidth = 3.0f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
-// A flat picture in its object's local x-y plane, facing -z.
-GameObject& picture(Scene& scene, const std::string& name, GameObject& parent, Vec3 position, Vec2 size,
-                    const engine::Texture& texture, Color color = Color(1.0f), int sortingOrder = 0) {
-    GameObject& object = scene.createObject(name, &parent.transform());
-    object.transform().setLocalPosition(position);
-    engine::Material material;
-    material.color = color;
-    material.texture = texture;
-    material.transparent = true;
-    material.unlit = true;
-    auto& renderer = object.addComponent<engine::MeshRenderer>(engine::MeshShape::Quad, material);
-    renderer.size = Vec3(size, 1.0f);
-    renderer.sortingOrder = sortingOrder;
-    return object;
-}
-
-TextMesh& label(Scene& scene, const std::string& name, GameObject& parent, Vec3 position, float characterSize,
-                Color color, TextAnchor anchor = TextAnchor::MiddleCenter, bool bold = false, float wrapWidth = 0.0f,
-                int sortingOrder = 0) {
-    GameObject& object = scene.createObject(name, &parent.transform());
-    object.transform().setLocalPosition(position);
-    auto& text = object.addComponent<TextMesh>();
-    text.characterSize = characterSize;
-    text.color = color;
-    text.anchor = anchor;
-    text.bold = bold;
-    text.wrapWidth = wrapWidth;
-    text.sortingOrder = sortingOrder;
-    return text;
-}
-
 // A clip that turns the board container about its z axis from one angle to another.
 AnimationClip turnClip(const char* name, float from, float to) {
     AnimationClip clip;
@@ -108,7 +80,7 @@ AnimationClip turnClip(const char* name, float from, float to) {
     return clip;
 }
 
-void buildCamera(GameObject& camera) {
+touchControl& buildCamera(GameObject& camera) {
     camera.transform().setPosition({0.0f, kCameraHeight, 0.0f});
     camera.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
     auto& cam = camera.addComponent<engine::Camera>();
@@ -116,10 +88,10 @@ void buildCamera(GameObject& camera) {
     cam.minHorizontalFieldOfView = degreesFor(kViewWidth * 0.5f);
     cam.nearClip = 0.5f;
     cam.farClip = 60.0f;
-    camera.addComponent<touchControl>();
+    return camera.addComponent<touchControl>();
 }
 
-void buildBoard(Scene& scene) {
+GameObject& buildBoard(Scene& scene) {
     GameObject& container = scene.createObject("LevelContainer");
     auto& clips = container.addComponent<engine::Animation>();
     // A left swipe turns the face towards the left, a right swipe towards the right; both
@@ -129,39 +101,73 @@ void buildBoard(Scene& scene) {
     clips.addClip(turnClip("rotateToBackRight", 0.0f, -180.0f));
     clips.addClip(turnClip("rotateToFrontRight", 180.0f, 0.0f));
     scene.createObject("pyramid", &container.transform());
+    return container;
 }
+
+struct Counters {
+    TextMesh* time = nullptr;
+    TextMesh* freePairs = nullptr;
+    TextMesh* blocks = nullptr;
+    TextMesh* shuffles = nullptr;
+};
 
 // Counters across the top: the timer, then free pairs, blocks left and shuffles left.
 // Each value label holds the number alone; its icon is an object of its own.
-void buildCounters(Scene& scene, Resources& resources) {
+Counters buildCounters(Scene& scene) {
     GameObject& hud = scene.createObject("counters");
     hud.transform().setPosition({0.0f, kHudHeight, 0.0f});
     hud.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
-    picture(scene, "countersBackground", hud, {0.0f, 3.85f, 0.02f}, {kBarWidth, 1.75f}, {},
-            Color(0.02f, 0.09f, 0.06f, 0.5f));
+    Transform* parent = &hud.transform();
+    picture(scene, {.name = "countersBackground",
+                    .parent = parent,
+                    .position = {0.0f, 3.85f, 0.02f},
+                    .size = {kBarWidth, 1.75f},
+                    .color = Color(0.02f, 0.09f, 0.06f, 0.5f)});
 
-    picture(scene, "timeIcon", hud, {-0.98f, kHudTimeRow, 0.0f}, {0.46f, 0.46f}, resources.loadTexture("ui/icon_time"),
-            Color(1.0f), 1);
-    label(scene, "time", hud, {-0.66f, kHudTimeRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true).text =
-        "00:00:00";
+    const LabelDef value{.parent = parent,
+                         .text = "0",
+                         .characterSize = 0.44f,
+                         .color = kLabelColor,
+                         .bold = true,
+                         .anchor = TextAnchor::MiddleLeft};
+    Counters counters;
+    picture(scene, {.name = "timeIcon",
+                    .parent = parent,
+                    .position = {-0.98f, kHudTimeRow, 0.0f},
+                    .size = {0.46f, 0.46f},
+                    .texture = "ui/icon_time",
+                    .sortingOrder = 1});
+    LabelDef time = value;
+    time.name = "time";
+    time.position = {-0.66f, kHudTimeRow, 0.0f};
+    time.text = "00:00:00";
+    counters.time = &label(scene, time);
 
     struct Counter {
         const char* name;
         const char* icon;
         float x;
+        TextMesh* Counters::*field;
     };
-    for (const Counter c :
-         {Counter{"freePairText", "ui/icon_pairs", -1.62f}, Counter{"blockCountText", "ui/icon_blocks", -0.08f},
-          Counter{"shuffleCountText", "ui/icon_shuffles", 1.46f}}) {
-        picture(scene, std::string(c.name) + "Icon", hud, {c.x - 0.3f, kHudCounterRow, 0.0f}, {0.5f, 0.5f},
-                resources.loadTexture(c.icon), Color(1.0f), 1);
-        label(scene, c.name, hud, {c.x + 0.02f, kHudCounterRow, 0.0f}, 0.44f, kLabelColor, TextAnchor::MiddleLeft, true)
-            .text = "0";
+    for (const Counter c : {Counter{"freePairText", "ui/icon_pairs", -1.62f, &Counters::freePairs},
+                            Counter{"blockCountText", "ui/icon_blocks", -0.08f, &Counters::blocks},
+                            Counter{"shuffleCountText", "ui/icon_shuffles", 1.46f, &Counters::shuffles}}) {
+        picture(scene, {.name = std::string(c.name) + "Icon",
+                        .parent = parent,
+                        .position = {c.x - 0.3f, kHudCounterRow, 0.0f},
+                        .size = {0.5f, 0.5f},
+                        .texture = c.icon,
+                        .sortingOrder = 1});
+        LabelDef number = value;
+        number.name = c.name;
+        number.position = {c.x + 0.02f, kHudCounterRow, 0.0f};
+        counters.*c.field = &label(scene, number);
     }
+    return counters;
 }
 
 // The button bar along the bottom; its "ShowMenu" clip slides it in from below.
-void buildButtons(Scene& scene, Resources& resources) {
+GameObject& buildButtons(Scene& scene) {
     GameObject& buttons = scene.createObject("buttons");
     const Vec3 shown{0.0f, kHudHeight, 0.0f};
     const Vec3 hidden{0.0f, kHudHeight, -2.5f};
@@ -179,22 +185,30 @@ void buildButtons(Scene& scene, Resources& resources) {
     };
     for (const Button b :
          {Button{"menu_button", "ui/btn_menu", -1.6f}, Button{"shuffle_button", "ui/btn_shuffle", 0.0f},
-          Button{"help_button", "ui/btn_hint", 1.6f}}) {
-        GameObject& button = picture(scene, b.name, buttons, {b.x, kButtonRow, 0.0f}, {kButtonSize, kButtonSize},
-                                     resources.loadTexture(b.icon), Color(1.0f), 1);
-        button.addComponent<engine::BoxCollider>(Vec3(kButtonSize, kButtonSize, 0.1f));
-    }
+          Button{"help_button", "ui/btn_hint", 1.6f}})
+        button(scene, {.picture = {.name = b.name,
+                                   .parent = &buttons.transform(),
+                                   .position = {b.x, kButtonRow, 0.0f},
+                                   .size = {kButtonSize, kButtonSize},
+                                   .texture = b.icon,
+                                   .sortingOrder = 1},
+                       .pickDepth = 0.1f});
+    return buttons;
 }
 
 // The swipe hint: a hand sweeping left and right over the board, shown in double-sided
 // play until the first tap or sideways swipe.
-void buildGestures(Scene& scene, Resources& resources) {
+GameObject& buildGestures(Scene& scene) {
     GameObject& gestures = scene.createObject("Gestures");
     gestures.transform().setPosition({0.0f, 2.0f, -0.4f});
     gestures.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
     gestures.addComponent<engine::BoxCollider>(Vec3(2.2f, 2.2f, 0.1f));
-    picture(scene, "gestureHand", gestures, {0.0f, 0.0f, 0.0f}, {2.2f, 2.2f}, resources.loadTexture("ui/gesture_swipe"),
-            Color(1.0f, 1.0f, 1.0f, 0.92f), 5);
+    picture(scene, {.name = "gestureHand",
+                    .parent = &gestures.transform(),
+                    .size = {2.2f, 2.2f},
+                    .texture = "ui/gesture_swipe",
+                    .color = Color(1.0f, 1.0f, 1.0f, 0.92f),
+                    .sortingOrder = 5});
     AnimationClip sweep;
     sweep.name = "GesturesShow";
     sweep.loop = true;
@@ -206,18 +220,25 @@ void buildGestures(Scene& scene, Resources& resources) {
     gestures.addComponent<engine::Animator>().addState("GesturesShow", std::move(sweep));
     gestures.addComponent<GestureShow>();
     gestures.setActive(false);
+    return gestures;
 }
 
-void buildLockAndShuffleIcon(Scene& scene, Resources& resources) {
-    // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
+// Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
+GameObject& buildLock(Scene& scene) {
     GameObject& lock = scene.createObject("transparentLock");
     lock.transform().setPosition({0.0f, 3.5f, 0.0f});
     lock.addComponent<engine::BoxCollider>(Vec3(40.0f, 0.05f, 60.0f));
     lock.setActive(false);
+    return lock;
+}
 
+GameObject& buildShuffleIcon(Scene& scene) {
     GameObject& icon = scene.createObject("shuffleIcon");
-    GameObject& spinner = picture(scene, "shuffleIconPicture", icon, {0.0f, 0.0f, 0.0f}, {1.8f, 1.8f},
-                                  resources.loadTexture("ui/btn_shuffle"), Color(1.0f), 30);
+    GameObject& spinner = picture(scene, {.name = "shuffleIconPicture",
+                                          .parent = &icon.transform(),
+                                          .size = {1.8f, 1.8f},
+                                          .texture = "ui/btn_shuffle",
+                                          .sortingOrder = 30});
     icon.transform().setPosition({0.0f, 3.0f, 0.0f});
     AnimationClip spin;
     spin.name = "spin";
@@ -229,6 +250,7 @@ void buildLockAndShuffleIcon(Scene& scene, Resources& resources) {
     animator.addState("spin", std::move(spin));
     animator.defaultState = "spin";
     icon.setActive(false);
+    return icon;
 }
 
 // ---- Dialogs ----------------------------------------------------------------------------
@@ -238,86 +260,117 @@ constexpr int kResultDialogOrder = 40;
 // The leave-level request may open over a result dialog.
 constexpr int kLeaveDialogOrder = 50;
 
-// The dialog's picture: a dimming veil over the board, the panel, and the two buttons.
-// A dialog that may open over another one (the leave-level request over a result) is
-// lifted towards the camera by `lift`, so that it is hit first, and draws in a later
-// `order` band.
-GameObject& dialogContent(GameObject& root, float lift, int order, const char* okName = "messageOkButton",
-                          const char* noName = "messageNoButton") {
+struct DialogLine {
+    const char* name;
+    float y;
+    float characterSize = 0.22f;
+};
+
+// One dialog template of the play scene. A dialog that may open over another one (the
+// leave-level request over a result) is lifted towards the camera by `lift`, so that it is
+// hit first, and draws in a later `order` band.
+struct PlayDialog {
+    const char* path = "";
+    const char* name = "";
+    float lift = 0.0f;
+    int order = kResultDialogOrder;
+    const char* okName = "messageOkButton";
+    const char* noName = "messageNoButton";
+    float headerY = 0.5f;
+    std::vector<DialogLine> lines{}; // under the header, each to a field of the behaviour
+    void (*build)(GameObject& root, const PlayDialog& def) = nullptr;
+};
+
+// The dialog's picture under a "content" part: a dimming veil over the board, the panel
+// and the two buttons, drawn for the view the counters are drawn for (as large on screen
+// as they are).
+GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
     Scene& scene = root.scene();
-    Resources& resources = scene.runtime().resources();
     GameObject& content = scene.createObject("content", &root.transform());
-    content.transform().setLocalPosition({0.0f, 0.0f, -lift});
-    // Drawn for the view the counters are drawn for: as large on screen as they are.
+    content.transform().setLocalPosition({0.0f, 0.0f, -def.lift});
     if (GameObject* layout = scene.find("layout"))
         if (const auto* placing = layout->getComponent<PlaySceneLayout>())
             content.transform().setLocalScale(Vec3(placing->hudScale()));
-    picture(scene, "veil", content, {0.0f, 0.0f, 0.3f}, {14.0f, 20.0f}, {}, Color(0.0f, 0.0f, 0.0f, 0.5f), order);
-    picture(scene, "panel", content, {0.0f, 0.0f, 0.0f}, {kPanelWidth, kPanelWidth * 0.75f},
-            resources.loadTexture("ui/dialog_panel"), Color(1.0f), order + 1);
-    struct Choice {
-        const char* name;
-        const char* texture;
-        const char* symbol;
-        float x;
-    };
-    for (const Choice c :
-         {Choice{okName, "ui/button_ok", "\u2713", -0.68f}, Choice{noName, "ui/button_no", "\u2715", 0.68f}}) {
-        GameObject& button = picture(scene, c.name, content, {c.x, -0.6f, -0.02f}, {1.05f, 0.37f},
-                                     resources.loadTexture(c.texture), Color(1.0f), order + 2);
-        button.addComponent<engine::BoxCollider>(Vec3(1.05f, 0.37f, 0.1f));
-        label(scene, std::string(c.name) + "Label", button, {0.0f, 0.0f, -0.02f}, 0.3f, Color(1.0f),
-              TextAnchor::MiddleCenter, true, 0.0f, order + 3)
-            .text = c.symbol;
-    }
+    dialogFrame(scene, {.parent = &content.transform(),
+                        .panelName = "panel",
+                        .panelSize = {kPanelWidth, kPanelWidth * 0.75f},
+                        .veilSize = {14.0f, 20.0f},
+                        .okName = def.okName,
+                        .noName = def.noName,
+                        .okPosition = {-0.68f, -0.6f, -0.02f},
+                        .answerSize = {1.05f, 0.37f},
+                        .pickDepth = 0.1f,
+                        .glyphSuffix = "Label",
+                        .glyphPosition = {0.0f, 0.0f, -0.02f},
+                        .glyphSize = 0.3f,
+                        .sortingOrder = def.order + 1});
     return content;
 }
 
-TextMesh& dialogHeader(GameObject& content, float y, int order) {
-    return label(content.scene(), "headerText", content, {0.0f, y, -0.03f}, 0.26f, kDialogHeaderColor,
-                 TextAnchor::MiddleCenter, true, kPanelWidth - 0.36f, order + 3);
+// Builds the dialog and hands its labels, header first, to the listed fields of its
+// behaviour.
+template <class Dialog, auto Header, auto... Lines>
+void buildPlayDialog(GameObject& root, const PlayDialog& def) {
+    static_assert(sizeof...(Lines) > 0);
+    GameObject& content = dialogContent(root, def);
+    auto& dialog = root.addComponent<Dialog>();
+    Scene& scene = root.scene();
+    dialog.*Header = &label(scene, {.name = "headerText",
+                                    .parent = &content.transform(),
+                                    .position = {0.0f, def.headerY, -0.03f},
+                                    .characterSize = 0.26f,
+                                    .color = kDialogHeaderColor,
+                                    .bold = true,
+                                    .wrapWidth = kPanelWidth - 0.36f,
+                                    .sortingOrder = def.order + 3});
+    std::size_t i = 0;
+    auto line = [&](const DialogLine& l) -> TextMesh* {
+        return &label(scene, {.name = l.name,
+                              .parent = &content.transform(),
+                              .position = {0.0f, l.y, -0.03f},
+                              .characterSize = l.characterSize,
+                              .color = kDialogTextColor,
+                              .wrapWidth = kPanelWidth - 0.5f,
+                              .sortingOrder = def.order + 3});
+    };
+    ((dialog.*Lines = line(def.lines.at(i++))), ...);
 }
 
-TextMesh& dialogLine(GameObject& content, const char* name, float y, int order, float size = 0.22f) {
-    return label(content.scene(), name, content, {0.0f, y, -0.03f}, size, kDialogTextColor, TextAnchor::MiddleCenter,
-                 false, kPanelWidth - 0.5f, order + 3);
+const std::vector<PlayDialog>& playDialogs() {
+    static const std::vector<PlayDialog> dialogs{
+        {.path = "dialogs/youWinMessage",
+         .name = "youWinMessage",
+         .headerY = 0.55f,
+         .lines = {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
+         .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
+                                  &winMessage::playAgainText>},
+        {.path = "dialogs/youLooseMessage",
+         .name = "youLooseMessage",
+         .lines = {{"playAgainText", 0.0f}},
+         .build = buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>},
+        {.path = "dialogs/levelExitMessage",
+         .name = "levelExitMessage",
+         .lift = 0.15f,
+         .order = kLeaveDialogOrder,
+         .headerY = 0.55f,
+         .lines = {{"ifYouStopGameText", 0.0f, 0.19f}},
+         .build =
+             buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
+        // Until the campaign's own dialog exists a campaign win shows this stand-in.
+        {.path = "dialogs/winOnMapMessage",
+         .name = "winOnMapMessage",
+         .okName = "messageReplayButton",
+         .noName = "messageMapButton",
+         .lines = {{"timeTextOutput", 0.0f}},
+         .build = buildPlayDialog<winOnMapMessagePlaceholder, &winOnMapMessagePlaceholder::headerText,
+                                  &winOnMapMessagePlaceholder::timeTextOutput>},
+    };
+    return dialogs;
 }
 
 void registerDialogTemplates(Resources& resources) {
-    constexpr int win = kResultDialogOrder;
-    constexpr int leave = kLeaveDialogOrder;
-    resources.registerTemplate("dialogs/youWinMessage",
-                               {"youWinMessage", [](GameObject& root) {
-                                    GameObject& content = dialogContent(root, 0.0f, win);
-                                    auto& dialog = root.addComponent<winMessage>();
-                                    dialog.headerText = &dialogHeader(content, 0.55f, win);
-                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.14f, win);
-                                    dialog.playAgainText = &dialogLine(content, "playAgainText", -0.16f, win);
-                                }});
-    resources.registerTemplate("dialogs/youLooseMessage", {"youLooseMessage", [](GameObject& root) {
-                                                               GameObject& content = dialogContent(root, 0.0f, win);
-                                                               auto& dialog = root.addComponent<looseMessage>();
-                                                               dialog.headerText = &dialogHeader(content, 0.5f, win);
-                                                               dialog.playAgainText =
-                                                                   &dialogLine(content, "playAgainText", 0.0f, win);
-                                                           }});
-    resources.registerTemplate("dialogs/levelExitMessage",
-                               {"levelExitMessage", [](GameObject& root) {
-                                    GameObject& content = dialogContent(root, 0.15f, leave);
-                                    auto& dialog = root.addComponent<levelExitMessage>();
-                                    dialog.headerText = &dialogHeader(content, 0.55f, leave);
-                                    dialog.ifYouStopGameText =
-                                        &dialogLine(content, "ifYouStopGameText", 0.0f, leave, 0.19f);
-                                }});
-    // Until the campaign's own dialog exists a campaign win shows this stand-in.
-    resources.registerTemplate("dialogs/winOnMapMessage",
-                               {"winOnMapMessage", [](GameObject& root) {
-                                    GameObject& content =
-                                        dialogContent(root, 0.0f, win, "messageReplayButton", "messageMapButton");
-                                    auto& dialog = root.addComponent<winOnMapMessagePlaceholder>();
-                                    dialog.headerText = &dialogHeader(content, 0.5f, win);
-                                    dialog.timeTextOutput = &dialogLine(content, "timeTextOutput", 0.0f, win);
-                                }});
+    for (const PlayDialog& def : playDialogs())
+        resources.registerTemplate(def.path, {def.name, [&def](GameObject& root) { def.build(root, def); }});
 }
 
 // ---- The scene --------------------------------------------------------------------------
@@ -345,7 +398,7 @@ void buildDualSideGame(Scene& scene) {
     buildAdverts(scene);
 
     GameObject& camera = scene.createObject("Main Camera");
-    buildCamera(camera);
+    touchControl& touch = buildCamera(camera);
 
     GameObject& sky = scene.createObject("skyBox");
     engine::Material skyMaterial;
@@ -367,11 +420,12 @@ void buildDualSideGame(Scene& scene) {
     lampLight.intensity = 0.6f;
     lampLight.range = 30.0f;
 
-    buildBoard(scene);
-    buildCounters(scene, resources);
-    buildButtons(scene, resources);
-    buildGestures(scene, resources);
-    buildLockAndShuffleIcon(scene, resources);
+    GameObject& board = buildBoard(scene);
+    const Counters counters = buildCounters(scene);
+    GameObject& buttons = buildButtons(scene);
+    GameObject& gestures = buildGestures(scene);
+    GameObject& lock = buildLock(scene);
+    GameObject& shuffleIcon = buildShuffleIcon(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -383,27 +437,45 @@ void buildDualSideGame(Scene& scene) {
     struct Sound {
         const char* name;
         const char* clip;
+        engine::ObjectRef levelBuild::*field;
     };
-    for (const Sound s : {Sound{"ButtonClickSound", "sounds/click"}, Sound{"BlockSelectSound", "sounds/select"},
-                          Sound{"RotateSound", "sounds/rotate"}, Sound{"RemoveSound", "sounds/remove"}})
-        scene.createObject(s.name).addComponent<engine::AudioSource>(s.clip);
+    const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
+                            {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
+                            {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
+                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound}};
+    std::vector<GameObject*> soundObjects;
+    for (const Sound& s : sounds) {
+        GameObject& source = scene.createObject(s.name);
+        source.addComponent<engine::AudioSource>(s.clip);
+        soundObjects.push_back(&source);
+    }
 
     auto& interstitial = scene.createObject("InterstitialAd").addComponent<InterstitialAdShow>();
     interstitial.interstitialID = kInterstitialUnitId;
 
+    // Last of the scene's components, so it starts and updates after everything it drives.
     auto& controller = camera.addComponent<levelBuild>();
     controller.interstitial = &interstitial;
     controller.youWinMessage = resources.loadTemplate("dialogs/youWinMessage");
     controller.winOnMapMessage = resources.loadTemplate("dialogs/winOnMapMessage");
     controller.youLooseMessage = resources.loadTemplate("dialogs/youLooseMessage");
     controller.levelExitMessage = resources.loadTemplate("dialogs/levelExitMessage");
-    controller.transparentLock = scene.find("transparentLock");
-    controller.shuffleIcon = scene.find("shuffleIcon");
-    controller.Gestures = scene.find("Gestures");
-    controller.ButtonClickSound = scene.find("ButtonClickSound");
-    controller.BlockSelectSound = scene.find("BlockSelectSound");
-    controller.RotateSound = scene.find("RotateSound");
-    controller.RemoveSound = scene.find("RemoveSound");
+    controller.transparentLock = &lock;
+    controller.shuffleIcon = &shuffleIcon;
+    controller.Gestures = &gestures;
+    for (std::size_t i = 0; i < std::size(sounds); ++i) controller.*sounds[i].field = soundObjects[i];
+    controller.myCamera = camera.getComponent<engine::Camera>();
+    controller.LevelContainer = &board;
+    controller.select = resources.loadTemplate("blocks/select");
+    controller.freePairText = counters.freePairs;
+    controller.blockCountText = counters.blocks;
+    controller.shuffleCountText = counters.shuffles;
+    controller.timeText = counters.time;
+    controller.buttons = &buttons;
+    controller.directLight = &sun;
+    controller.TouchControl = &touch;
+    controller.skyBox = &sky;
+    controller.pointLight = &lamp;
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include "frontend/mainMenu.h"
 #include "frontend/rateMessage.h"
 #include "scenes/MenuParts.h"
+#include "scenes/SceneParts.h"
+
+#include <tuple>
+#include <vector>
 
 namespace scenes {
 
@@ -30,60 +34,92 @@ constexpr const char* kRateDialog = "mainmenu/rateGameMessage";
 const Vec2 kDialogPanel{3.0f, 2.25f};
 const Vec2 kDialogButton{1.05f, 0.35f};
 
-// A dialog's frame and its two answers, confirm on the left.
-void dialogFrame(GameObject& root, float buttonsY) {
+// The menu's dialogs: the shared frame with its two answers, and the labels that the
+// dialog's behaviour fills in.
+struct MenuDialog {
+    const char* path = "";
+    const char* name = "";
+    float answersY = -0.5f;
+    std::vector<LabelDef> labels{}; // the header first; parent, z and drawing order are filled in
+    void (*build)(GameObject& root, const MenuDialog& def) = nullptr;
+};
+
+// Builds the dialog and hands its labels, in the listed order, to the listed fields of
+// its behaviour.
+template <class Dialog, auto... Labels>
+void buildMenuDialog(GameObject& root, const MenuDialog& def) {
     Scene& scene = root.scene();
-    picture(scene, "messagePanel", &root.transform(), {0, 0, 0}, kDialogPanel, "ui/dialog_panel");
-    struct Answer {
-        const char* name;
-        const char* texture;
-        const char* glyph;
-        float x;
-    };
-    for (const Answer& a : {Answer{"messageOkButton", "ui/button_ok", "\u2713", -0.64f},
-                            Answer{"messageNoButton", "ui/button_no", "\u2715", 0.64f}}) {
-        GameObject& b =
-            picture(scene, a.name, &root.transform(), {a.x, buttonsY, -0.03f}, kDialogButton, a.texture, kWhite, 1);
-        b.addComponent<BoxCollider>(Vec3(kDialogButton, 0.2f));
-        label(scene, std::string(a.name) + "Glyph", &b.transform(), {0, 0.01f, -0.02f},
-              {.characterSize = 0.26f, .color = kWhite, .bold = true, .sortingOrder = 2})
-            .getComponent<TextMesh>()
-            ->text = a.glyph;
+    dialogFrame(scene, {.parent = &root.transform(),
+                        .panelSize = kDialogPanel,
+                        .okPosition = {-0.64f, def.answersY, -0.03f},
+                        .answerSize = kDialogButton});
+    std::vector<TextMesh*> labels;
+    for (LabelDef l : def.labels) {
+        l.parent = &root.transform();
+        l.position.z = -0.03f;
+        l.sortingOrder = 2;
+        labels.push_back(&label(scene, l));
     }
+    auto& dialog = root.addComponent<Dialog>();
+    std::size_t i = 0;
+    ((dialog.*Labels = labels.at(i++)), ...);
 }
 
-void buildExitDialog(GameObject& root) {
-    dialogFrame(root, -0.5f);
-    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.3f, -0.03f},
-                               {.characterSize = 0.28f, .color = kInk, .bold = true, .sortingOrder = 2});
-    root.addComponent<gameExitMessage>().headerText = header.getComponent<TextMesh>();
-}
-
-void buildRateDialog(GameObject& root) {
-    dialogFrame(root, -0.62f);
-    GameObject& header = label(root.scene(), "headerText", &root.transform(), {0, 0.56f, -0.03f},
-                               {.characterSize = 0.24f, .color = kJade, .bold = true, .sortingOrder = 2});
-    GameObject& request = label(root.scene(), "rateAppPleaseText", &root.transform(), {0, 0.02f, -0.03f},
-                                {.characterSize = 0.16f, .color = kInk, .sortingOrder = 2});
-    auto& dialog = root.addComponent<rateMessage>();
-    dialog.headerText = header.getComponent<TextMesh>();
-    dialog.rateAppPleaseText = request.getComponent<TextMesh>();
+const std::vector<MenuDialog>& menuDialogs() {
+    static const std::vector<MenuDialog> dialogs{
+        {.path = kExitDialog,
+         .name = "exitGameMessage",
+         .labels =
+             {{.name = "headerText", .position = {0, 0.3f, 0}, .characterSize = 0.28f, .color = kInk, .bold = true}},
+         .build = buildMenuDialog<gameExitMessage, &gameExitMessage::headerText>},
+        {.path = kRateDialog,
+         .name = "rateGameMessage",
+         .answersY = -0.62f,
+         .labels =
+             {{.name = "headerText", .position = {0, 0.56f, 0}, .characterSize = 0.24f, .color = kJade, .bold = true},
+              {.name = "rateAppPleaseText", .position = {0, 0.02f, 0}, .characterSize = 0.16f, .color = kInk}},
+         .build = buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
+    };
+    return dialogs;
 }
 
 void buildHelpPanel(Scene& scene, mainMenu& menu) {
     // Over the menu's middle; the bottom row of buttons stays in view and in reach.
     GameObject& panel = group(scene, "helpScreen", nullptr, {0, 0.5f, -2});
-    picture(scene, "helpFrame", &panel.transform(), {0, 0, 0}, {4.9f, 6.7f}, "", kJade);
-    picture(scene, "helpPaper", &panel.transform(), {0, 0, -0.01f}, {4.72f, 6.52f}, "", kIvory, 1);
-    label(scene, "helpHeader", &panel.transform(), {0, 2.8f, -0.03f},
-          {.characterSize = 0.42f, .color = kJade, .bold = true, .sortingOrder = 2});
-    const LabelDef rules{.characterSize = 0.215f, .color = kInk, .sortingOrder = 2};
-    label(scene, "helpText1", &panel.transform(), {0, 1.6f, -0.03f}, rules);
-    label(scene, "helpText2", &panel.transform(), {0, -0.4f, -0.03f}, rules);
-    GameObject& close =
-        picture(scene, "helpCloseButton", &panel.transform(), {0, -2.5f, -0.03f}, Vec2(1.1f), "ui/btn_back", kWhite, 2);
-    close.addComponent<BoxCollider>(Vec3(1.1f, 1.1f, 0.2f));
-    panel.addComponent<help>();
+    Transform* p = &panel.transform();
+    picture(scene, {.name = "helpFrame", .parent = p, .size = {4.9f, 6.7f}, .color = kJade});
+    picture(scene, {.name = "helpPaper",
+                    .parent = p,
+                    .position = {0, 0, -0.01f},
+                    .size = {4.72f, 6.52f},
+                    .color = kIvory,
+                    .sortingOrder = 1});
+    TextMesh& header = label(scene, {.name = "helpHeader",
+                                     .parent = p,
+                                     .position = {0, 2.8f, -0.03f},
+                                     .characterSize = 0.42f,
+                                     .color = kJade,
+                                     .bold = true,
+                                     .sortingOrder = 2});
+    const LabelDef rules{.parent = p, .characterSize = 0.215f, .color = kInk, .sortingOrder = 2};
+    LabelDef first = rules;
+    first.name = "helpText1";
+    first.position = {0, 1.6f, -0.03f};
+    TextMesh& text1 = label(scene, first);
+    LabelDef second = rules;
+    second.name = "helpText2";
+    second.position = {0, -0.4f, -0.03f};
+    TextMesh& text2 = label(scene, second);
+    button(scene, {.picture = {.name = "helpCloseButton",
+                               .parent = p,
+                               .position = {0, -2.5f, -0.03f},
+                               .size = Vec2(1.1f),
+                               .texture = "ui/btn_back",
+                               .sortingOrder = 2}});
+    auto& filler = panel.addComponent<help>();
+    filler.helpHeader = &header;
+    filler.helpText1 = &text1;
+    filler.helpText2 = &text2;
     panel.setActive(false);
     menu.helpScreen = &panel;
 }
@@ -102,60 +138,87 @@ void buildCoin(Scene& scene, mainMenu& menu) {
     star.fontSize = 64.0f;
     star.color = kGold;
     // The gold star is the shortcut to the game's page in the store.
-    coin.addComponent<UIButton>().onPress = [&scene] {
+    auto& shortcut = coin.addComponent<UIButton>();
+    shortcut.onPress = [&scene] {
         Runtime& runtime = scene.runtime();
         runtime.app().openURL(rateMessage::kStoreUrl);
     };
-    menu._coin = coin.getComponent<UIButton>();
+    menu._coin = &shortcut;
+}
+
+// A menu button: a picture with a pick area and its press clip.
+GameObject& menuButton(Scene& scene, const char* name, Transform* parent, Vec3 position, float size,
+                       const char* texture, const char* clip) {
+    return button(
+        scene,
+        {.picture = {.name = name, .parent = parent, .position = position, .size = Vec2(size), .texture = texture},
+         .pressClip = clip});
 }
 
 void buildMainMenu(Scene& scene) {
     GameObject& cameraObject = menuCamera(scene).gameObject();
     auto& menu = cameraObject.addComponent<mainMenu>();
+    menu.myCamera = cameraObject.getComponent<Camera>();
     menu.exitGameMessage = kExitDialog;
     menu.rateGameMessage = kRateDialog;
 
     menuBackground(scene);
 
-    GameObject& content = group(scene, "content", nullptr, {0, 0, 0});
+    GameObject& content = group(scene, "content", nullptr);
     Transform* c = &content.transform();
-    GameObject& logoEn = picture(scene, "LogoEN", c, {0, 3.9f, 0}, {5.8f, 1.81f}, "ui/logo_en");
-    GameObject& logoRu = picture(scene, "LogoRU", c, {0, 3.9f, 0}, {5.8f, 1.81f}, "ui/logo_ru");
-    logoEn.setActive(false);
-    logoRu.setActive(false);
-    menu.LogoEN = &logoEn;
-    menu.LogoRU = &logoRu;
+    for (auto [name, texture, field] : {std::tuple{"LogoEN", "ui/logo_en", &mainMenu::LogoEN},
+                                        std::tuple{"LogoRU", "ui/logo_ru", &mainMenu::LogoRU}}) {
+        GameObject& logo = picture(
+            scene, {.name = name, .parent = c, .position = {0, 3.9f, 0}, .size = {5.8f, 1.81f}, .texture = texture});
+        logo.setActive(false);
+        menu.*field = &logo;
+    }
 
     GameObject& freeGame =
-        button(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, Vec2(2.6f), "ui/btn_play", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, 2.6f, "ui/btn_play", "clickNewGameButton");
+    menu.mainmenu_playbutton2 = &freeGame;
     menu._play2 = freeGame.getComponent<BoxCollider>();
-    GameObject& caption =
-        label(scene, "AllPyramidsText", c, {0, -0.5f, -0.05f}, {.characterSize = 0.44f, .color = kGold, .bold = true});
-    menu.AllPyramidsText = caption.getComponent<TextMesh>();
+    menu.AllPyramidsText = &label(scene, {.name = "AllPyramidsText",
+                                          .parent = c,
+                                          .position = {0, -0.5f, -0.05f},
+                                          .characterSize = 0.44f,
+                                          .color = kGold,
+                                          .bold = true});
     GameObject& map =
-        button(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, Vec2(1.9f), "ui/btn_map", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, 1.9f, "ui/btn_map", "clickNewGameButton");
+    menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
 
     GameObject& sound =
-        button(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, Vec2(1.35f), "ui/btn_sound", "clickSoundButton");
-    GameObject& soundOff = picture(scene, "mainmenu_disablesound", &sound.transform(), {0, 0, -0.03f}, Vec2(1.35f),
-                                   "ui/sound_off", kWhite, 1);
+        menuButton(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, 1.35f, "ui/btn_sound", "clickSoundButton");
+    menu.mainmenu_soundbutton = &sound;
+    GameObject& soundOff = picture(scene, {.name = "mainmenu_disablesound",
+                                           .parent = &sound.transform(),
+                                           .position = {0, 0, -0.03f},
+                                           .size = Vec2(1.35f),
+                                           .texture = "ui/sound_off",
+                                           .sortingOrder = 1});
     soundOff.transform().setLocalScale(Vec3(0.0f));
     auto& soundOffClips = soundOff.addComponent<Animation>();
     soundOffClips.addClip(popClip("showSoundDisable", true));
     soundOffClips.addClip(popClip("hideSoundDisable", false));
+    menu.mainmenu_disablesound = &soundOff;
     GameObject& helpButton =
-        button(scene, "mainmenu_helpbutton", c, {0, -4.45f, 0}, Vec2(1.35f), "ui/btn_help", "clickHelpButton");
+        menuButton(scene, "mainmenu_helpbutton", c, {0, -4.45f, 0}, 1.35f, "ui/btn_help", "clickHelpButton");
+    menu.mainmenu_helpbutton = &helpButton;
     menu._help = helpButton.getComponent<BoxCollider>();
-    button(scene, "mainmenu_moregames", c, {2.0f, -4.45f, 0}, Vec2(1.35f), "ui/btn_more", "clickMoreGamesButton");
+    menu.mainmenu_moregames =
+        &menuButton(scene, "mainmenu_moregames", c, {2.0f, -4.45f, 0}, 1.35f, "ui/btn_more", "clickMoreGamesButton");
 
     buildHelpPanel(scene, menu);
 
     // Between the dialogs (5 units from the camera) and the menu: it dims the menu and
     // takes every tap that misses the dialog.
-    GameObject& lock =
-        picture(scene, "transparentLock", nullptr, {0, 0, -4}, Vec2(40.0f), "", Color(0.0f, 0.0f, 0.0f, 0.5f));
-    lock.addComponent<BoxCollider>(Vec3(40.0f, 40.0f, 0.1f));
+    GameObject& lock = button(scene, {.picture = {.name = "transparentLock",
+                                                  .position = {0, 0, -4},
+                                                  .size = Vec2(40.0f),
+                                                  .color = Color(0.0f, 0.0f, 0.0f, 0.5f)},
+                                      .pickDepth = 0.1f});
     lock.setActive(false);
     menu.transparentLock = &lock;
 
@@ -177,8 +240,8 @@ void buildMainMenu(Scene& scene) {
 } // namespace
 
 void registerMainMenuScene(Runtime& runtime, std::initializer_list<int> listIndices) {
-    runtime.resources().registerTemplate(kExitDialog, Template{"exitGameMessage", buildExitDialog});
-    runtime.resources().registerTemplate(kRateDialog, Template{"rateGameMessage", buildRateDialog});
+    for (const MenuDialog& def : menuDialogs())
+        runtime.resources().registerTemplate(def.path, {def.name, [&def](GameObject& root) { def.build(root, def); }});
     runtime.scenes().registerScene("mainmenu", buildMainMenu);
     for (int index : listIndices) runtime.scenes().registerScene("mainmenu", buildMainMenu, index);
 }

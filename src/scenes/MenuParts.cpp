@@ -1,7 +1,6 @@
 #include "scenes/MenuParts.h"
 
 #include "engine/Animation.h"
-#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -11,56 +10,6 @@
 namespace scenes::menu {
 
 using namespace engine;
-
-GameObject& group(Scene& scene, const std::string& name, Transform* parent, Vec3 position) {
-    GameObject& object = scene.createObject(name, parent);
-    object.transform().setLocalPosition(position);
-    return object;
-}
-
-GameObject& picture(Scene& scene, const std::string& name, Transform* parent, Vec3 position, Vec2 size,
-                    const std::string& texture, Color color, int sortingOrder) {
-    GameObject& object = group(scene, name, parent, position);
-    Material material;
-    material.color = color;
-    if (!texture.empty()) material.texture = scene.runtime().resources().loadTexture(texture);
-    material.transparent = true;
-    material.unlit = true;
-    auto& renderer = object.addComponent<MeshRenderer>(MeshShape::Quad, material);
-    renderer.size = Vec3(size, 1.0f);
-    renderer.sortingOrder = sortingOrder;
-    return object;
-}
-
-GameObject& label(Scene& scene, const std::string& name, Transform* parent, Vec3 position, const LabelDef& def) {
-    GameObject& object = group(scene, name, parent, position);
-    auto& text = object.addComponent<TextMesh>();
-    text.characterSize = def.characterSize;
-    text.color = def.color;
-    text.bold = def.bold;
-    text.anchor = def.anchor;
-    text.wrapWidth = def.wrapWidth;
-    text.sortingOrder = def.sortingOrder;
-    return object;
-}
-
-GameObject& button(Scene& scene, const std::string& name, Transform* parent, Vec3 position, Vec2 size,
-                   const std::string& texture, const std::string& clipName) {
-    GameObject& object = picture(scene, name, parent, position, size, texture);
-    object.addComponent<BoxCollider>(Vec3(size, 0.2f));
-    object.addComponent<Animation>().addClip(pressClip(clipName));
-    return object;
-}
-
-AnimationClip pressClip(const std::string& name) {
-    AnimationClip clip;
-    clip.name = name;
-    clip.tracks.push_back(
-        {"",
-         AnimatedProperty::LocalScale,
-         {{0.0f, Vec3(1.0f), Ease::EaseOut}, {0.08f, Vec3(0.86f), Ease::EaseOut}, {0.2f, Vec3(1.0f)}}});
-    return clip;
-}
 
 AnimationClip popClip(const std::string& name, bool show) {
     AnimationClip clip;
@@ -92,7 +41,9 @@ void menuBackground(Scene& scene) {
 }
 
 GameObject& spinner(Scene& scene, Transform* parent, Vec3 position, float size) {
-    GameObject& object = picture(scene, "loadingIcon", parent, position, Vec2(size), "ui/loading");
+    GameObject& object = picture(
+        scene,
+        {.name = "loadingIcon", .parent = parent, .position = position, .size = Vec2(size), .texture = "ui/loading"});
     AnimationClip spin;
     spin.name = "spin";
     spin.loop = true;

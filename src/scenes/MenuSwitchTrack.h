@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-
-namespace engine {
-class GameObject;
-}
+#include "engine/GameObject.h"
 
 namespace scenes::menu {
 
@@ -12,9 +9,9 @@ namespace scenes::menu {
 // the right half, whichever clip or set-up step put it there.
 class MenuSwitchTrack : public engine::Component {
 public:
-    engine::GameObject* knob = nullptr;
-    engine::GameObject* trackOn = nullptr;
-    engine::GameObject* trackOff = nullptr;
+    engine::ObjectRef knob;
+    engine::ObjectRef trackOn;
+    engine::ObjectRef trackOff;
 
     void start() override { update(); }
     void update() override;

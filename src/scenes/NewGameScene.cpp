@@ -13,6 +13,7 @@
 #include "gameplay/touchControl.h"
 #include "scenes/MenuParts.h"
 #include "scenes/MenuSwitchTrack.h"
+#include "scenes/SceneParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,31 +61,56 @@ AnimationClip knobClip(const char* name, Vec3 from, Vec3 to) {
 }
 
 // A switch with its knob "switch", off when the scene starts; the caption stands to its left.
-void buildSwitch(Scene& scene, const char* name, Transform* parent, float y, const char* captionName) {
-    label(scene, captionName, parent, {-3.0f, y, -0.05f},
-          {.characterSize = 0.4f, .color = kWhite, .bold = true, .anchor = TextAnchor::MiddleLeft});
+struct Switch {
+    GameObject* object;
+    TextMesh* caption;
+};
+Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, const char* captionName) {
+    TextMesh& caption = label(scene, {.name = captionName,
+                                      .parent = parent,
+                                      .position = {-3.0f, y, -0.05f},
+                                      .characterSize = 0.4f,
+                                      .color = kWhite,
+                                      .bold = true,
+                                      .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
     sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
     clips.addClip(knobClip("switchOff", kKnobOn, kKnobOff));
-    GameObject& off = picture(scene, "trackOff", &sw.transform(), {0, 0, 0}, kTrackSize, "ui/switch_off");
-    GameObject& on = picture(scene, "trackOn", &sw.transform(), {0, 0, 0}, kTrackSize, "ui/switch_on");
-    GameObject& knob =
-        picture(scene, "switch", &sw.transform(), kKnobOff, Vec2(kTrackSize.y * 1.05f), "ui/switch_knob", kWhite, 1);
+    Transform* t = &sw.transform();
+    GameObject& off = picture(scene, {.name = "trackOff", .parent = t, .size = kTrackSize, .texture = "ui/switch_off"});
+    GameObject& on = picture(scene, {.name = "trackOn", .parent = t, .size = kTrackSize, .texture = "ui/switch_on"});
+    GameObject& knob = picture(scene, {.name = "switch",
+                                       .parent = t,
+                                       .position = kKnobOff,
+                                       .size = Vec2(kTrackSize.y * 1.05f),
+                                       .texture = "ui/switch_knob",
+                                       .sortingOrder = 1});
     auto& track = sw.addComponent<MenuSwitchTrack>();
     track.knob = &knob;
     track.trackOn = &on;
     track.trackOff = &off;
+    return {&sw, &caption};
 }
 
 // A round button with its caption under it.
-GameObject& captionedButton(Scene& scene, const char* name, Transform* parent, Vec3 position, const char* icon,
-                            const char* captionName) {
-    GameObject& b = button(scene, name, parent, position, Vec2(1.5f), icon, "push");
-    label(scene, captionName, parent, position + Vec3(0, -1.08f, -0.05f),
-          {.characterSize = 0.4f, .color = kWhite, .bold = true});
-    return b;
+struct CaptionedButton {
+    GameObject* button;
+    TextMesh* caption;
+};
+CaptionedButton captionedButton(Scene& scene, const char* name, Transform* parent, Vec3 position, const char* icon,
+                                const char* captionName) {
+    GameObject& b = button(
+        scene, {.picture = {.name = name, .parent = parent, .position = position, .size = Vec2(1.5f), .texture = icon},
+                .pressClip = "push"});
+    TextMesh& caption = label(scene, {.name = captionName,
+                                      .parent = parent,
+                                      .position = position + Vec3(0, -1.08f, -0.05f),
+                                      .characterSize = 0.4f,
+                                      .color = kWhite,
+                                      .bold = true});
+    return {&b, &caption};
 }
 
 AnimationClip checkClip() {
@@ -97,7 +123,14 @@ AnimationClip checkClip() {
     return clip;
 }
 
-TextMesh* textOf(Scene& scene, const char* name) { return scene.find(name)->getComponent<TextMesh>(); }
+GameObject& arrow(Scene& scene, const char* name, Transform* parent, float x) {
+    return button(scene, {.picture = {.name = name,
+                                      .parent = parent,
+                                      .position = {x, kCarouselY, -1.5f},
+                                      .size = Vec2(1.05f),
+                                      .texture = std::string("ui/") + name},
+                          .pressClip = "swipe"});
+}
 
 void buildNewGame(Scene& scene) {
     // The carousel's set-up loads the settings file into the shared state, and the
@@ -109,7 +142,7 @@ void buildNewGame(Scene& scene) {
     Camera& camera = menuCamera(scene);
     GameObject& cameraObject = camera.gameObject();
     auto& screen = cameraObject.addComponent<startNewGame>();
-    cameraObject.addComponent<touchControl>();
+    auto& touch = cameraObject.addComponent<touchControl>();
 
     GameObject& light = scene.createObject("Directional light");
     light.transform().setEulerAngles({35, -25, 0});
@@ -117,31 +150,56 @@ void buildNewGame(Scene& scene) {
 
     menuBackground(scene);
 
-    GameObject& content = group(scene, "content", nullptr, {0, 0, 0});
+    GameObject& content = group(scene, "content", nullptr);
     Transform* c = &content.transform();
-    label(scene, "newGameText", c, {0, 5.05f, -0.05f}, {.characterSize = 0.62f, .color = kGold, .bold = true});
-    buildSwitch(scene, "gui_switcher2", c, 3.85f, "gameModeText");
-    buildSwitch(scene, "gui_switcher1", c, 2.85f, "skinNameText");
+    TextMesh& title = label(scene, {.name = "newGameText",
+                                    .parent = c,
+                                    .position = {0, 5.05f, -0.05f},
+                                    .characterSize = 0.62f,
+                                    .color = kGold,
+                                    .bold = true});
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 3.85f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 2.85f, "skinNameText");
 
-    label(scene, "CurrentLevelName", c, {0, 2.05f, -0.05f}, {.characterSize = 0.55f, .color = kGold, .bold = true});
-    GameObject& check = picture(scene, "gui_checkbox", c, {0.75f, 2.05f, -1.2f}, Vec2(0.62f), "ui/check", kWhite, 2);
+    TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
+                                        .parent = c,
+                                        .position = {0, 2.05f, -0.05f},
+                                        .characterSize = 0.55f,
+                                        .color = kGold,
+                                        .bold = true});
+    GameObject& check = picture(scene, {.name = "gui_checkbox",
+                                        .parent = c,
+                                        .position = {0.75f, 2.05f, -1.2f},
+                                        .size = Vec2(0.62f),
+                                        .texture = "ui/check",
+                                        .sortingOrder = 2});
     check.addComponent<Animation>().addClip(checkClip());
     check.setActive(false);
 
     // In front of the previews (whose blocks can be hit) and behind the arrows.
     GameObject& zone = group(scene, "TouchZone", c, {0, kCarouselY, -1.0f});
     zone.addComponent<BoxCollider>(Vec3(7.0f, 3.6f, 0.1f));
-    button(scene, "gui_arrow_left", c, {-2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_left", "swipe");
-    button(scene, "gui_arrow_right", c, {2.25f, kCarouselY, -1.5f}, Vec2(1.05f), "ui/gui_arrow_right", "swipe");
-    label(scene, "CurrentLevelNumberMesh", c, {0, -2.95f, -0.05f}, {.characterSize = 0.42f, .color = kWhite});
+    GameObject& left = arrow(scene, "gui_arrow_left", c, -2.25f);
+    GameObject& right = arrow(scene, "gui_arrow_right", c, 2.25f);
+    TextMesh& levelNumber = label(scene, {.name = "CurrentLevelNumberMesh",
+                                          .parent = c,
+                                          .position = {0, -2.95f, -0.05f},
+                                          .characterSize = 0.42f,
+                                          .color = kWhite});
 
-    captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
-    captionedButton(scene, "gui_pushGameButton", c, {1.9f, -4.05f, 0}, "ui/btn_play", "playText");
+    const CaptionedButton back =
+        captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
+    const CaptionedButton play =
+        captionedButton(scene, "gui_pushGameButton", c, {1.9f, -4.05f, 0}, "ui/btn_play", "playText");
 
     GameObject& loading = group(scene, "Loading", nullptr, {0, 0, -1});
     spinner(scene, &loading.transform(), {0, 0.35f, 0}, 1.2f);
-    label(scene, "loadingText", &loading.transform(), {0, -0.75f, -0.05f},
-          {.characterSize = 0.42f, .color = kWhite, .bold = true});
+    TextMesh& loadingText = label(scene, {.name = "loadingText",
+                                          .parent = &loading.transform(),
+                                          .position = {0, -0.75f, -0.05f},
+                                          .characterSize = 0.42f,
+                                          .color = kWhite,
+                                          .bold = true});
     loading.setActive(false);
 
     GameObject& click = scene.createObject("ButtonClickSound");
@@ -150,15 +208,24 @@ void buildNewGame(Scene& scene) {
     opening.addComponent<AudioSource>("sounds/newgame");
 
     screen.Loading = &loading;
-    screen.backText = textOf(scene, "backText");
-    screen.playText = textOf(scene, "playText");
-    screen.newGameText = textOf(scene, "newGameText");
-    screen.loadingText = textOf(scene, "loadingText");
+    screen.backText = back.caption;
+    screen.playText = play.caption;
+    screen.newGameText = &title;
+    screen.loadingText = &loadingText;
     screen.ButtonClickSound = &click;
     screen.StartNewGameSound = &opening;
+    screen.myCamera = &camera;
+    screen.gui_switcher1 = skin.object;
+    screen.gui_switcher2 = mode.object;
+    screen.gui_pushBackButton = back.button;
+    screen.gui_pushGameButton = play.button;
+    screen.gameModeText = mode.caption;
+    screen.skinNameText = skin.caption;
 
-    carousel.CurrentLevelNumberMesh = scene.find("CurrentLevelNumberMesh");
-    carousel.CurrentLevelName = scene.find("CurrentLevelName");
+    carousel.TouchControl = &touch;
+    carousel.content = &content;
+    carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
+    carousel.CurrentLevelName = &levelName.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};
@@ -166,6 +233,10 @@ void buildNewGame(Scene& scene) {
     carousel.RightContainerPosition = {step, kCarouselY, 0};
     carousel.RightPlusContainerPosition = {2.0f * step, kCarouselY, 0};
     carousel.SwipeSpeed = step / kSlideSeconds;
+    carousel.myCamera = &camera;
+    carousel.gui_arrow_left = &left;
+    carousel.gui_arrow_right = &right;
+    carousel.gui_checkbox = &check;
 }
 
 } // namespace

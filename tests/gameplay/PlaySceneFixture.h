@@ -44,6 +44,9 @@ inline const char* kSquare = "square\n1\n2\n2\n4\n11\n11\n";
 inline const char* kRow6 = "row\n1\n1\n6\n4\n111111\n";
 // Three rows of four: the two outer columns free.
 inline const char* kGrid = "grid\n1\n3\n4\n4\n1111\n1111\n1111\n";
+// One layer, one column of two: both blocks stand on the board's turning axis and are free
+// from either side.
+inline const char* kColumn = "column\n1\n2\n1\n4\n1\n1\n";
 // Two single blocks stacked: free from the front the upper one, from the back the lower.
 inline const char* kTower = "tower\n2\n1\n1\n4\n1\n1\n1\n4\n1\n";
 // Two layers of two: the upper pair free from the front, the lower pair from the back.
@@ -90,7 +93,8 @@ public:
         if (single) catalogue->SingleLevels.push_back({false, 0.0f, "test", "s1", 1.0f});
         else catalogue->DualLevels.push_back({false, 0.0f, "test", "d1", 1.0f});
         CurrentState::levels = catalogue;
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(runtime().app().dataPath(), runtime().log());
         (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = single ? "s1" : "d1";
         load();
     }
@@ -163,7 +167,8 @@ public:
     }
 
     // Gives the blocks the faces listed by block index, as if the board had been dealt
-    // so, and counts the free pairs afresh (the count reads the faces from the names).
+    // so, and lets the game recount and judge in the next frame as after a removal (the
+    // count reads the faces from the names). The counters are the game's own writing.
     void deal(const std::vector<int>& faces) {
         auto& blocks = board().blocksOnLevel;
         ASSERT_EQ(blocks.size(), faces.size());
@@ -173,7 +178,8 @@ public:
             parsed->face = faces[j];
             blocks[j]->setName(levels::blockName(*parsed));
         }
-        controller().freePairText->text = std::to_string(board().countFreePair());
+        controller().calcFreePair = true;
+        frames(1);
     }
 
     const std::filesystem::path& dataDir() const { return data_.path(); }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace gameplay_test {
 namespace {
 
@@ -23,6 +25,21 @@ int showPairs(engine::GameObject* o) {
 }
 bool selected(engine::GameObject* block) { return block->transform().find("select") != nullptr; }
 
+// The free pairs of a `layouts::kGrid` board worked out by hand from the faces the blocks
+// carry in their names: only the two outer columns are free, and every two free blocks of
+// one face make a pair.
+std::string gridFreePairs(PlayScene& t) {
+    std::map<int, int> freeByFace;
+    for (const engine::ObjectRef& ref : t.board().blocksOnLevel) {
+        if (!ref || ref->destroyed()) continue;
+        const auto parsed = levels::parseBlockName(ref->name());
+        if (parsed && (parsed->x == 0 || parsed->x == 3)) ++freeByFace[parsed->face];
+    }
+    int pairs = 0;
+    for (const auto& [face, count] : freeByFace) pairs += count / 2;
+    return std::to_string(pairs);
+}
+
 // ---- Set-up ---------------------------------------------------------------------------
 
 TEST(PlaySetUp, CountersShowTheFirstDeal) {
@@ -30,7 +47,7 @@ TEST(PlaySetUp, CountersShowTheFirstDeal) {
     t.startFreePlay(layouts::kGrid);
     EXPECT_EQ(t.text("blockCountText"), "12");
     EXPECT_EQ(t.text("shuffleCountText"), "3");
-    EXPECT_EQ(t.text("freePairText"), std::to_string(t.board().countFreePair()));
+    EXPECT_EQ(t.text("freePairText"), gridFreePairs(t));
     EXPECT_EQ(t.text("time"), "00:00:00");
     EXPECT_EQ(t.runtime().app().sleepTimeout(), engine::Application::kNeverSleep);
     EXPECT_FALSE(t.active("transparentLock"));
@@ -225,11 +242,12 @@ TEST(BoardTurn, SingleSidedBoardNeverTurns) {
     EXPECT_EQ(t.dumpSounds(), Sounds{});
 }
 
-// The tower's blocks stand on the turning axis, so a tap ray at the block meets it
-// through the whole turn.
+// The column's blocks stand on the turning axis, so a tap ray at a block meets it through
+// the whole turn, and the block is free from the side the turn goes to: only the guard
+// keeps the tap from selecting it.
 TEST(BoardTurn, TapsOnBlocksAndTheShuffleButtonWaitForTheTurnHelpAndMenuDoNot) {
     PlayScene t(Mode::Double);
-    t.startFreePlay(layouts::kTower);
+    t.startFreePlay(layouts::kColumn);
     t.tapNothing();
     t.swipe("left");
     t.dumpSounds();
@@ -344,6 +362,10 @@ TEST(Shuffle, ThreeShufflesThenTheButtonOnlyClicks) {
     ASSERT_EQ(t.objectsNamed("select"), 1);
     for (const char* left : {"2", "1", "0"}) {
         SCOPED_TRACE(left);
+        // One face on every block: three free pairs, more than a real deal of this board
+        // gives, so the counter must be rewritten by the shuffle to match.
+        t.deal(std::vector<int>(12, 9));
+        ASSERT_EQ(t.text("freePairText"), "3");
         t.tap("shuffle_button");
         EXPECT_TRUE(t.active("transparentLock"));
         EXPECT_TRUE(t.active("shuffleIcon"));
@@ -352,7 +374,7 @@ TEST(Shuffle, ThreeShufflesThenTheButtonOnlyClicks) {
         EXPECT_FALSE(t.active("shuffleIcon"));
         EXPECT_EQ(t.text("shuffleCountText"), left);
         EXPECT_NE(t.text("freePairText"), "0");
-        EXPECT_EQ(t.text("freePairText"), std::to_string(t.board().countFreePair()));
+        EXPECT_EQ(t.text("freePairText"), gridFreePairs(t));
         EXPECT_EQ(t.text("blockCountText"), "12");
         EXPECT_EQ(t.scene().findAllWithTag("block").size(), 12u);
         EXPECT_EQ(t.objectsNamed("select"), 0) << "a shuffle drops the selection";
