@@ -23,7 +23,6 @@ std::string quotedName(std::string_view name) {
 
 Result<void> checkResourceName(std::string_view name) {
     const auto refused = [name](const char* why) { return Error{quotedName(name) + " is refused: " + why}; };
-    if (name.empty()) return refused("the name is empty");
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\0') return refused("it holds a NUL character");

@@ -208,7 +208,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
 
     // Kept aside rather than deleted: nothing the player had is destroyed, and the next save
     // starts a good file instead of replacing one that could not be read.
-    const auto setAside = [&path](const std::string& why) {
+    const auto setAside = [this, &path](const std::string& why) {
         const engine::Result<std::filesystem::path> aside = engine::keepAside(path);
         logError("settings file " + path + " " + why + "; " +
                  (aside ? "moved aside as " + aside.value().string()

@@ -15,7 +15,6 @@ TEST(ResourceName, NamesThatCouldLeaveTheirFolderAreRefusedWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"", "empty"},
         {"../Localization/English", "separator"},
         {"..", "\"..\""},
         {"d1..", "\"..\""},

@@ -312,7 +312,7 @@ bool Bot::tapBlock(levelBuild& game, int index) {
 
 void Bot::checkStoredWin(const GameChoice& choice) {
     if (choice.campaign) return;
-    const std::string path = GameSettings::SettingsEditor::settingsPath();
+    const std::string path = (session_->runtime().config().dataDir / "game.settings").string();
     const auto bytes = engine::readWholeFile(path);
     if (!bytes) {
         fault("no settings file after a win");

@@ -142,9 +142,10 @@ std::vector<std::string> provoke(std::mt19937_64& random, const std::filesystem:
 }
 
 // What the last session stored must still be there when the game starts again.
-void checkStored(const std::set<std::pair<bool, int>>& solved, soak::Faults& faults) {
+void checkStored(const std::filesystem::path& data, const std::set<std::pair<bool, int>>& solved,
+                 soak::Faults& faults) {
     if (solved.empty()) return;
-    const auto bytes = engine::readWholeFile(GameSettings::SettingsEditor::settingsPath());
+    const auto bytes = engine::readWholeFile(data / "game.settings");
     if (!bytes) {
         faults.add("the settings file of the last session is gone");
         return;
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        checkStored(solved, faults);
+        checkStored(data.path(), solved, faults);
         soak::Bot bot(*session, random());
         for (int g = 0; g < o.sessionGames && figures.played < o.games && session->running(); ++g) {
             const soak::GameChoice& choice =
