@@ -42,13 +42,18 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     const auto file = locate(path, {".txt"});
     if (!file) return std::nullopt;
-    return reader_(*file);
+    // There but unreadable (its permissions, a failing disk): the caller goes on as for a
+    // missing file, but the player's log says why.
+    std::optional<std::string> text = reader_(*file);
+    if (!text) log_->error("cannot read " + file->string());
+    return text;
 }
 
 Texture Resources::loadTexture(std::string_view path) const {
     const auto file = locate(path, {".png"});
     if (!file) {
-        log_->error("missing texture: " + std::string(path));
+        // Once per path: a scene that uses a picture twice, or is loaded again, says it once.
+        if (missingTextures_.insert(std::string(path)).second) log_->error("missing texture: " + std::string(path));
         return {};
     }
     return {std::string(path), file->string()};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,10 @@ public:
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
+    // The text at that path; none when there is no such file, or (with an error logged)
+    // when the file is there but cannot be read.
     std::optional<std::string> loadText(std::string_view path) const;
-    // Null texture (invalid) when no .png lies at that path.
+    // Null texture (invalid) when no .png lies at that path; that is logged once per path.
     Texture loadTexture(std::string_view path) const;
     // The file behind a resource path with one of the given extensions, if any.
     std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> exts) const;
@@ -67,6 +70,7 @@ private:
     FileReader reader_;
     FileProbe probe_;
     std::map<std::string, Template, std::less<>> templates_;
+    mutable std::set<std::string, std::less<>> missingTextures_;
 };
 
 } // namespace engine

@@ -251,7 +251,9 @@ Result<void> ScriptDriver::runKey(const Command& c) {
 }
 
 Result<void> ScriptDriver::runDump(const Command& c) {
-    const std::string text = dumpState(*runtime_).dump(1) + "\n";
+    // Texts come from files (a layout's name line): bytes that are not UTF-8 are shown
+    // replaced, not thrown out of the dump.
+    const std::string text = dumpState(*runtime_).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (c.words[1] == "-") {
         *out_ << text << std::flush;
         return {};

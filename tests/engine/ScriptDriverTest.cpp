@@ -85,6 +85,19 @@ TEST(ScriptDriver, DemoTapsRoutinesAndDumps) {
         for (const char* field : {"name", "tag", "active", "position"}) EXPECT_TRUE(o.contains(field)) << field;
 }
 
+TEST(ScriptDriver, DumpShowsBytesThatAreNotUtf8Replaced) {
+    // A layout's name line or a log line may carry any bytes; the dump threw on them.
+    TempDir dir;
+    TestRuntime t(dir.path());
+    scenes::registerDemoScene(t.runtime(), 0);
+    t.runtime().log().info("name \xff\xfe line");
+    const ScriptRun r = runScript(t, "scene demo\ndump -\n");
+    ASSERT_TRUE(r.result.ok()) << errorText(r);
+    const auto dump = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_EQ(dump["log"][0], "name \xef\xbf\xbd\xef\xbf\xbd line");
+}
+
 TEST(ScriptDriver, SameSeedAndScriptGiveTheSameDumps) {
     auto once = [] {
         TempDir dir;
