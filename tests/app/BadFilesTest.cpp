@@ -19,13 +19,20 @@ enum class Damage { Empty, Truncated, Garbage, WrongTypes, Huge, Folder, Unreada
 
 const char* damageName(Damage d) {
     switch (d) {
-    case Damage::Empty: return "empty";
-    case Damage::Truncated: return "truncated";
-    case Damage::Garbage: return "garbage";
-    case Damage::WrongTypes: return "wrongTypes";
-    case Damage::Huge: return "huge";
-    case Damage::Folder: return "folder";
-    case Damage::Unreadable: return "unreadable";
+    case Damage::Empty:
+        return "empty";
+    case Damage::Truncated:
+        return "truncated";
+    case Damage::Garbage:
+        return "garbage";
+    case Damage::WrongTypes:
+        return "wrongTypes";
+    case Damage::Huge:
+        return "huge";
+    case Damage::Folder:
+        return "folder";
+    case Damage::Unreadable:
+        return "unreadable";
     }
     return "?";
 }
@@ -78,27 +85,97 @@ struct Target {
 
 std::vector<Target> targets() {
     return {
-        {"settings", "game.settings", true, goodSettings(), wrongTypeSettings(), kPlayThrough, "dualSideGame", false,
-         {}, "game.settings", {}},
-        {"prefs", "prefs.json", true, engine::Prefs::format({{"Sound", 1}, {"GameLaunch", 4}}),
-         R"({"Sound": {"int": "one"}})", kPlayThrough, "dualSideGame", false, {}, "prefs.json", {}},
+        {"settings",
+         "game.settings",
+         true,
+         goodSettings(),
+         wrongTypeSettings(),
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {},
+         "game.settings",
+         {}},
+        {"prefs",
+         "prefs.json",
+         true,
+         engine::Prefs::format({{"Sound", 1}, {"GameLaunch", 4}}),
+         R"({"Sound": {"int": "one"}})",
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {},
+         "prefs.json",
+         {}},
         // The second double-sided layout: the carousel shows it beside the first, which is played.
-        {"layout", "Levels/d2.txt", false, shipped("Levels/d2.txt"), "Name\ntwo\n1\n2\n4\n11\n", kPlayThrough,
-         "dualSideGame", false, {}, "Levels/d2", {Damage::Folder}},
-        {"string table", "Localization/Russian.xml", false, shipped("Localization/Russian.xml"),
-         "<strings><string>no name</string></strings>", kPlayThrough, "dualSideGame", false, {"--lang", "Russian"},
-         "Russian.xml", {Damage::Folder}},
+        {"layout",
+         "Levels/d2.txt",
+         false,
+         shipped("Levels/d2.txt"),
+         "Name\ntwo\n1\n2\n4\n11\n",
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {},
+         "Levels/d2",
+         {Damage::Folder}},
+        {"string table",
+         "Localization/Russian.xml",
+         false,
+         shipped("Localization/Russian.xml"),
+         "<strings><string>no name</string></strings>",
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {"--lang", "Russian"},
+         "Russian.xml",
+         {Damage::Folder}},
         // A texture of the play scene alone (the start scene's are checked before the start).
-        {"texture", "ui/btn_shuffle.png", false, shipped("ui/btn_shuffle.png"), shipped("sounds/click.wav"),
-         "scene dualSideGame\nframes 5\n", "dualSideGame", true, {}, "btn_shuffle", {}},
+        {"texture",
+         "ui/btn_shuffle.png",
+         false,
+         shipped("ui/btn_shuffle.png"),
+         shipped("sounds/click.wav"),
+         "scene dualSideGame\nframes 5\n",
+         "dualSideGame",
+         true,
+         {},
+         "btn_shuffle",
+         {}},
         // The first half of a sound is a shorter sound, and plays.
-        {"sound", "sounds/menu_music.wav", false, shipped("sounds/menu_music.wav"), shipped("ui/btn_play.png"),
-         "scene mainmenu\nframes 5\n", "mainmenu", true, {}, "menu_music", {Damage::Truncated}},
-        {"face atlas index", "textures/faces/atlas.json", false, shipped("textures/faces/atlas.json"),
+        {"sound",
+         "sounds/menu_music.wav",
+         false,
+         shipped("sounds/menu_music.wav"),
+         shipped("ui/btn_play.png"),
+         "scene mainmenu\nframes 5\n",
+         "mainmenu",
+         true,
+         {},
+         "menu_music",
+         {Damage::Truncated}},
+        {"face atlas index",
+         "textures/faces/atlas.json",
+         false,
+         shipped("textures/faces/atlas.json"),
          R"({"width": 512, "height": 512, "faces": [{"face": 1, "x": "0", "y": 0, "w": 64, "h": 64}]})",
-         "scene dualSideGame\nframes 5\n", "dualSideGame", true, {}, "atlas", {}},
-        {"face atlas", "textures/faces/atlas.png", false, shipped("textures/faces/atlas.png"),
-         shipped("sounds/click.wav"), "scene dualSideGame\nframes 5\n", "dualSideGame", true, {}, "atlas", {}},
+         "scene dualSideGame\nframes 5\n",
+         "dualSideGame",
+         true,
+         {},
+         "atlas",
+         {}},
+        {"face atlas",
+         "textures/faces/atlas.png",
+         false,
+         shipped("textures/faces/atlas.png"),
+         shipped("sounds/click.wav"),
+         "scene dualSideGame\nframes 5\n",
+         "dualSideGame",
+         true,
+         {},
+         "atlas",
+         {}},
     };
 }
 
@@ -120,13 +197,20 @@ std::vector<Case> cases() {
 
 std::optional<std::string> damaged(const Target& t, Damage d) {
     switch (d) {
-    case Damage::Empty: return std::string();
-    case Damage::Truncated: return t.good.substr(0, t.good.size() / 2);
-    case Damage::Garbage: return garbage(4096);
-    case Damage::WrongTypes: return t.wrongTypes;
-    case Damage::Huge: return garbage(24u << 20);
-    case Damage::Folder: return std::nullopt;
-    case Damage::Unreadable: return t.good;
+    case Damage::Empty:
+        return std::string();
+    case Damage::Truncated:
+        return t.good.substr(0, t.good.size() / 2);
+    case Damage::Garbage:
+        return garbage(4096);
+    case Damage::WrongTypes:
+        return t.wrongTypes;
+    case Damage::Huge:
+        return garbage(24u << 20);
+    case Damage::Folder:
+        return std::nullopt;
+    case Damage::Unreadable:
+        return t.good;
     }
     return std::nullopt;
 }

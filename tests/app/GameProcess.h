@@ -4,6 +4,7 @@
 // of the test's own (links to the real assets, with the files a test replaces), on a data
 // folder of its own, with --verbose so that every error line reaches its error output.
 
+#include "engine/FileUtil.h"
 #include "support/ChildProcess.h"
 #include "support/TestRuntime.h"
 
@@ -58,13 +59,16 @@ public:
         std::ofstream(scriptFile, std::ios::binary) << script;
         std::error_code ec;
         fs::remove(dumpFile(), ec);
-        std::vector<std::string> args = {"--assets", assets().string(), "--data-dir", data().string(),
-                                         "--seed", "3", "--verbose", "--script", scriptFile.string()};
-        std::map<std::string, std::string> environment;
+        std::vector<std::string> args = {"--assets", assets().string(), "--data-dir", data().string(),    "--seed",
+                                         "3",        "--verbose",       "--script",   scriptFile.string()};
+        testing_support::ChildOptions options;
+        options.fileSizeLimit = fileSizeLimit;
+        auto& environment = options.environment;
         if (windowed) {
             // --frames ends the run after the script: a window otherwise plays on.
             args.insert(args.end(), {"--size", "90x160", "--frames", "1"});
-            environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"},
+            environment = {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
                            // GL drivers keep their allocations to the end of the process.
                            {"ASAN_OPTIONS", "detect_leaks=0"}};
         } else {
@@ -72,10 +76,13 @@ public:
         }
         args.insert(args.end(), extra.begin(), extra.end());
         GameRun r;
-        r.child = testing_support::runChild(QUINTARO_GAME, args, environment);
+        r.child = testing_support::runChild(QUINTARO_GAME, args, options);
         r.errors = testing_support::linesStartingWith(r.child.err, "error: ");
         r.messages = testing_support::linesStartingWith(r.child.err, "quintaro: ");
-        if (const auto text = engine::readWholeFile(dumpFile())) {
+        if (script.find("dump -") != std::string::npos) {
+            auto parsed = nlohmann::json::parse(r.child.out, nullptr, false);
+            if (!parsed.is_discarded()) r.dump = std::move(parsed);
+        } else if (const auto text = engine::readWholeFile(dumpFile())) {
             auto parsed = nlohmann::json::parse(*text, nullptr, false);
             if (!parsed.is_discarded()) r.dump = std::move(parsed);
         }
@@ -83,6 +90,10 @@ public:
     }
 
     std::string dumpFile() const { return (data_.path() / "dump.json").string(); }
+
+    // Largest file the game may write, as on a full disk (see ChildOptions); the script
+    // should then dump to "-", which run() reads from the game's output.
+    std::optional<long> fileSizeLimit;
 
 private:
     static fs::path place(const fs::path& file, const std::optional<std::string>& bytes) {

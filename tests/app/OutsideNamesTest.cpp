@@ -53,8 +53,7 @@ TEST_P(StoredLayoutName, IsRefusedByThePreviewAndThePlaySceneAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, StoredLayoutName,
-                         ::testing::Values(std::string("d1\0x", 4), "../Levels/d1", "d2/../d1", "d\x1b[31m1",
-                                           "d1\n"),
+                         ::testing::Values(std::string("d1\0x", 4), "../Levels/d1", "d2/../d1", "d\x1b[31m1", "d1\n"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return "name" + std::to_string(info.index);
                          });

@@ -24,7 +24,9 @@ TEST_P(StartChecks, AnAssetsFolderThatCannotStartTheGameStopsItWithOneMessage) {
     // Windowed, with a video driver that does not exist: the message comes before any
     // window is asked for, or the run would end with "cannot open a window".
     std::vector<std::string> args = {"--assets", assets.string(), "--data-dir", game.data().string(), "--frames", "5"};
-    const auto run = testing_support::runChild(QUINTARO_GAME, args, {{"SDL_VIDEODRIVER", "none-such"}});
+    testing_support::ChildOptions options;
+    options.environment = {{"SDL_VIDEODRIVER", "none-such"}};
+    const auto run = testing_support::runChild(QUINTARO_GAME, args, options);
     EXPECT_TRUE(run.exited(1)) << run.err;
     const auto messages = testing_support::linesStartingWith(run.err, "quintaro: ");
     ASSERT_EQ(messages.size(), 1u) << run.err;
@@ -39,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAssets{"no assets folder", {}, true, "is not there"},
         BrokenAssets{"no string tables", {{"Localization", std::nullopt}}, false, "no string table"},
         BrokenAssets{"no English table", {{"Localization/English.xml", std::nullopt}}, false, "no string table"},
-        BrokenAssets{"English table broken", {{"Localization/English.xml", "<t><s>no name</s></t>"}}, false,
-                     "cannot be read"},
+        BrokenAssets{
+            "English table broken", {{"Localization/English.xml", "<t><s>no name</s></t>"}}, false, "cannot be read"},
         BrokenAssets{"start scene textures missing",
                      {{"ui/btn_play.png", std::nullopt}, {"ui/btn_map.png", std::nullopt}},
                      false,

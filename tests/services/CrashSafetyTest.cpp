@@ -79,8 +79,8 @@ bool isSaveNumber(const GameSettings::FormattedSetting& read, int n) {
 TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
     const std::uint64_t seed = envNumber("QUINTARO_KILL_SEED", std::random_device{}());
     const auto kills = static_cast<int>(envNumber("QUINTARO_KILLS", 60));
-    std::cout << "kill test: seed " << seed << ", " << kills << " kills (QUINTARO_KILL_SEED=" << seed
-              << " repeats it)" << std::endl;
+    std::cout << "kill test: seed " << seed << ", " << kills << " kills (QUINTARO_KILL_SEED=" << seed << " repeats it)"
+              << std::endl;
     RecordProperty("seed", std::to_string(seed));
     std::mt19937_64 random(seed);
     testing_support::TempDir data;
@@ -99,7 +99,8 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself: a store failed";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped by itself: a store failed";
         if (std::filesystem::exists(data.path() / "game.settings.tmp")) ++killedWhileWriting;
 
         // The settings file: the old content or a newer one, whole.

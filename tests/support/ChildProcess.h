@@ -4,8 +4,11 @@
 // they are, control characters included), and collects its exit, output and error output.
 // A child that runs past the time limit is killed and reported as hung.
 
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,11 +17,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "engine/FileUtil.h"
 
 namespace testing_support {
 
@@ -31,22 +32,34 @@ struct ChildRun {
     bool exited(int code) const { return !hung && signal == 0 && exitCode == code; }
 };
 
+struct ChildOptions {
+    std::map<std::string, std::string> environment;
+    std::chrono::seconds limit{120};
+    // Largest file the child may write (RLIMIT_FSIZE): past it writes fail as on a full
+    // disk. Its output and error output are pipes, which the limit does not touch.
+    std::optional<long> fileSizeLimit;
+};
+
 inline ChildRun runChild(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment = {},
-                         std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto base = std::filesystem::temp_directory_path() / ("quintaro-child-" + std::to_string(::getpid()));
-    const std::string outFile = base.string() + ".out";
-    const std::string errFile = base.string() + ".err";
+                         const ChildOptions& options = {}) {
     ChildRun run;
+    int out[2], err[2];
+    if (::pipe(out) != 0) return run;
+    if (::pipe(err) != 0) return run;
     const pid_t pid = ::fork();
     if (pid < 0) return run;
     if (pid == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0) ::_exit(127);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        if (options.fileSizeLimit) {
+            // A write past the limit then fails with EFBIG instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
+                               static_cast<rlim_t>(*options.fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -54,26 +67,40 @@ inline ChildRun runChild(const std::string& program, const std::vector<std::stri
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::close(out[1]);
+    ::close(err[1]);
+    const auto deadline = std::chrono::steady_clock::now() + options.limit;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&run.out, &run.err};
+    int open = 2;
+    while (open > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
             run.hung = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (::poll(fds, 2, 50) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
     }
+    for (const pollfd& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
     if (!run.hung) {
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     }
-    run.out = engine::readWholeFile(outFile).value_or("");
-    run.err = engine::readWholeFile(errFile).value_or("");
-    std::error_code ec;
-    std::filesystem::remove(outFile, ec);
-    std::filesystem::remove(errFile, ec);
     return run;
 }
 
