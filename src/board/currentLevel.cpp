@@ -7,6 +7,7 @@
 #include "board/model/BlockName.h"
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
+#include "board/model/SavedBoard.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -46,6 +47,42 @@ void currentLevel::buildLevel() {
 
     container.setLocalScale(engine::Vec3(localSize));
     if (back) container.setEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+}
+
+bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) {
+    engine::Runtime& runtime = scene().runtime();
+    if (const auto problem = savedBoardProblem(*this, blocks, slots)) {
+        runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
+        return false;
+    }
+    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) {
+        runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
+        return false;
+    }
+    keepOnlySavedBlocks(*this, blocks);
+    blocksOnLevel.assign(static_cast<std::size_t>(slots), {});
+    engine::Transform& container = LevelContainer->transform();
+    container.setPosition(engine::Vec3(0.0f));
+    const bool back = currentSide == "back";
+    if (back) container.setEulerAngles(engine::Vec3(0.0f));
+    for (const BoardBlock& b : blocks) {
+        const engine::Template* tmpl = runtime.resources().loadTemplate("blocks/" + std::to_string(b.face));
+        if (!tmpl) {
+            runtime.log().error("missing block template: blocks/" + std::to_string(b.face));
+            continue;
+        }
+        // As placeBlocks lays a deal out: in the container's own space.
+        engine::GameObject& block = scene().instantiate(*tmpl);
+        block.transform().setParent(&container, false);
+        block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+        block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+        block.setName(blockName(b));
+        blocksOnLevel[static_cast<std::size_t>(b.index)] = &block;
+    }
+    container.setLocalScale(engine::Vec3(localSize));
+    if (back) container.setEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+    return true;
 }
 
 void currentLevel::clearBlocksOnScene() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "board/FreePair.h"
 #include "board/LevelBoard.h"
 #include "board/LevelChoice.h"
+#include "board/model/BoardBlock.h"
 
 namespace engine {
 class Scene;
@@ -40,6 +42,11 @@ public:
     // "pyramid", then scales the container by localSize and, on the back side, turns it to
     // (0, 0, 180).
     void buildLevel();
+    // Places the blocks of a game kept from an earlier run instead of a deal: each with its
+    // own face and block index, in a block list of `slots` places, on the side `currentSide`
+    // names; the board matrix keeps only their cells. False, with the reason logged, when
+    // they do not fit the layout read (it changed since); the board then stays untouched.
+    bool restoreBlocks(std::span<const BoardBlock> blocks, int slots);
     // Destroys every object tagged "block"; they leave the scene at the end of the frame.
     void clearBlocksOnScene();
 

@@ -2,6 +2,7 @@
 
 #include "board/MahjongLevels.h"
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
@@ -9,8 +10,10 @@
 #include "engine/Time.h"
 #include "frontend/MenuSupport.h"
 #include "frontend/startNewGame.h"
+#include "gameplay/BestTimeLabels.h"
 #include "gameplay/touchControl.h"
 #include "services/CurrentState.h"
+#include "services/GameStats.h"
 #include "services/SettingsEditor.h"
 
 #include <array>
@@ -194,6 +197,7 @@ void LevelSelect::ShowCurrentLevel() {
     if (LevelCount == 0) {
         setText(CurrentLevelNumberMesh, "0 / 0");
         setText(CurrentLevelName, "");
+        setText(bestTimeText, "");
         if (gui_checkbox) gui_checkbox->setActive(false);
         return;
     }
@@ -212,6 +216,10 @@ void LevelSelect::ShowCurrentLevel() {
         CurrentState::SelectedDualLevelNumber = n;
         solved = entry.solved;
     }
+    const std::string& file =
+        singleSided_ ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+    const auto stats = GameSettings::GameStats(app().dataPath(), log()).find(singleSided_, file);
+    setText(bestTimeText, bestTimeCaption(stats ? stats->bestTime : std::nullopt));
     if (!gui_checkbox) return;
     gui_checkbox->setActive(solved);
     if (solved) frontend::playClip(gui_checkbox, "Check");

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 using GameSettings::CurrentState;
 using GameSettings::StaticSettingsForMap;
@@ -75,11 +76,24 @@ std::optional<float> catalogueScale() {
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
+    if (resumed_) {
+        shuffleCount = resumed_->shuffles;
+        timeOffset_ = resumed_->time;
+    }
     writeCounters();
     menuShowed = false;
+    // A game played on is the game that was started before.
+    if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
 }
+
+GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
+
+bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
+
+double levelBuild::timePlayed() const { return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad()); }
 
 void levelBuild::applySkin() {
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
@@ -143,6 +157,9 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
+    layoutBlocks_ = LoadedLevel->blocksCount;
+    if (resumed_ && restoreBoard(*resumed_)) return true;
+    resumed_.reset();
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
         return false;
@@ -473,6 +490,7 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
+    if (gameIsOver) forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -484,7 +502,7 @@ std::string levelBuild::calcTime(double t) {
     return text;
 }
 
-void levelBuild::calcTime() { setText(timeText, calcTime(static_cast<double>(time().timeSinceLevelLoad()))); }
+void levelBuild::calcTime() { setText(timeText, calcTime(timePlayed())); }
 
 engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
     if (!dialog) {
@@ -495,12 +513,16 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
+    // The time the timer shows in this frame, which the dialog shows too.
+    const int seconds = static_cast<int>(std::floor(timePlayed()));
+    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
 }
 
 void levelBuild::showLooseMessage() {
+    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
     placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
 }
@@ -517,3 +539,64 @@ void levelBuild::closeLevelExitMessage() {
     if (transparentLock) transparentLock->setActive(false);
     levelExitMessageShowed = false;
 }
+
+// ---- The game in progress -------------------------------------------------------------
+
+GameSettings::ResumeFile levelBuild::resumeFile() const { return GameSettings::ResumeFile(app().dataPath(), log()); }
+
+bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
+    if (const auto problem = GameSettings::ResumeFile::fitProblem(*LoadedLevel, game)) {
+        log().error("the kept game of " + game.layout + " cannot be played on (" + *problem + "); a new deal instead");
+        return false;
+    }
+    localSize = game.scale;
+    LoadedLevel->localSize = localSize;
+    LoadedLevel->currentSide = game.side;
+    // The board container stands as the last turn left it.
+    if (LevelContainer)
+        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, game.side == "back" ? 180.0f : 0.0f});
+    if (!LoadedLevel->restoreBlocks(game.blocks, game.slots)) {
+        LoadedLevel->currentSide = "front";
+        if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
+        return false;
+    }
+    log().info("playing on the kept game of " + game.layout);
+    return true;
+}
+
+std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
+    if (leaving_ || gameIsOver || !LoadedLevel || !LoadedLevel->loaded()) return std::nullopt;
+    GameSettings::SavedGame game;
+    game.singleSided = singleSided();
+    game.skin = CurrentState::gui_switcher1;
+    game.layout = LoadedLevel->choice().fileName;
+    game.levelNumber =
+        game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    game.scale = localSize;
+    game.layoutBlocks = layoutBlocks_;
+    game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
+    game.side = LoadedLevel->currentSide;
+    game.shuffles = shuffleCount;
+    game.time = timePlayed();
+    game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
+        const engine::GameObject* block = ref.get();
+        if (!block || block->destroyed()) continue;
+        if (const auto parsed = levels::parseBlockName(block->name())) game.blocks.push_back(*parsed);
+    }
+    // The last pair is on its way out: the win is decided in the next frame.
+    if (game.blocks.empty()) return std::nullopt;
+    return game;
+}
+
+void levelBuild::keepGameInProgress() {
+    if (const auto game = gameInProgress()) resumeFile().save(*game);
+}
+
+void levelBuild::forgetGameInProgress() { resumeFile().remove(); }
+
+void levelBuild::onApplicationPause(bool paused) {
+    if (paused) keepGameInProgress();
+}
+
+void levelBuild::onApplicationQuit() { keepGameInProgress(); }

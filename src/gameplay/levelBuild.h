@@ -7,6 +7,8 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "services/GameStats.h"
+#include "services/ResumeFile.h"
 
 #include <array>
 #include <memory>
@@ -86,6 +88,9 @@ public:
 
     void start() override;
     void update() override;
+    // The app going away or closing keeps an undecided game in "game.resume".
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
 
     void showMenu();
     void rotateDirectLight();
@@ -124,6 +129,19 @@ public:
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
+    // Seconds of play the timer shows: game time since the scene loaded, which stands
+    // still while the app is away.
+    double timePlayed() const;
+    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // for the dialog to show the best time.
+    std::optional<GameSettings::WinRecord> winRecord;
+
+    // The undecided game as it stands, for the resume file; nothing once it is decided, or
+    // when the level could not be played.
+    std::optional<GameSettings::SavedGame> gameInProgress() const;
+    // Deletes the kept game: the game is decided, or the player left it.
+    void forgetGameInProgress();
+
 private:
     // Set-up in its three steps.
     void applySkin();
@@ -133,6 +151,10 @@ private:
     // Reads the layout and deals the first board; false (and the way out asked for) when
     // the level cannot be played.
     bool buildBoard(std::optional<float> scale);
+    // Lays out the kept game instead of a deal; false when it no longer fits the layout.
+    bool restoreBoard(const GameSettings::SavedGame& game);
+    void keepGameInProgress();
+    GameSettings::ResumeFile resumeFile() const;
 
     bool boardTurning() const;
     void playSound(const engine::ObjectRef& source);
@@ -141,8 +163,13 @@ private:
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    GameSettings::GameStats stats() const;
+    bool singleSided() const;
 
     bool leaving_ = false;
+    std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
+    double timeOffset_ = 0.0;                        // the kept game's time before this scene
+    int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;

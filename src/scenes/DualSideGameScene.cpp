@@ -13,7 +13,7 @@
 #include "gameplay/looseMessage.h"
 #include "gameplay/touchControl.h"
 #include "gameplay/winMessage.h"
-#include "gameplay/winOnMapMessagePlaceholder.h"
+#include "gameplay/winOnMapMessage.h"
 #include "scenes/PlaySceneLayout.h"
 #include "scenes/SceneParts.h"
 #include "services/AdInitialize.h"
@@ -266,6 +266,15 @@ struct DialogLine {
     float characterSize = 0.22f;
 };
 
+// A round icon button of a dialog; a dialog with icons shows them instead of the two
+// answers.
+struct DialogIcon {
+    const char* name;
+    const char* texture;
+    float x;
+};
+constexpr float kIconButton = 0.7f;
+
 // One dialog template of the play scene. A dialog that may open over another one (the
 // leave-level request over a result) is lifted towards the camera by `lift`, so that it is
 // hit first, and draws in a later `order` band.
@@ -278,6 +287,7 @@ struct PlayDialog {
     const char* noName = "messageNoButton";
     float headerY = 0.5f;
     std::vector<DialogLine> lines{}; // under the header, each to a field of the behaviour
+    std::vector<DialogIcon> icons{};
     void (*build)(GameObject& root, const PlayDialog& def) = nullptr;
 };
 
@@ -295,6 +305,7 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
                         .panelName = "panel",
                         .panelSize = {kPanelWidth, kPanelWidth * 0.75f},
                         .veilSize = {14.0f, 20.0f},
+                        .answers = def.icons.empty(),
                         .okName = def.okName,
                         .noName = def.noName,
                         .okPosition = {-0.68f, -0.6f, -0.02f},
@@ -304,6 +315,14 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
                         .glyphPosition = {0.0f, 0.0f, -0.02f},
                         .glyphSize = 0.3f,
                         .sortingOrder = def.order + 1});
+    for (const DialogIcon& icon : def.icons)
+        button(scene, {.picture = {.name = icon.name,
+                                   .parent = &content.transform(),
+                                   .position = {icon.x, -0.44f, -0.02f},
+                                   .size = Vec2(kIconButton),
+                                   .texture = icon.texture,
+                                   .sortingOrder = def.order + 2},
+                       .pickDepth = 0.1f});
     return content;
 }
 
@@ -336,14 +355,24 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
     ((dialog.*Lines = line(def.lines.at(i++))), ...);
 }
 
+// The campaign's win dialog also hides its next-level button on the map's last node.
+void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
+    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
+    root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
+}
+
 const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.55f,
-         .lines = {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
+         .headerY = 0.68f,
+         .lines = {{"timeTextOutput", 0.38f},
+                   {"bestTimeText", 0.14f, 0.19f},
+                   {"newBestText", -0.06f, 0.19f},
+                   {"playAgainText", -0.27f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::playAgainText>},
+                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -356,14 +385,15 @@ const std::vector<PlayDialog>& playDialogs() {
          .lines = {{"ifYouStopGameText", 0.0f, 0.19f}},
          .build =
              buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
-        // Until the campaign's own dialog exists a campaign win shows this stand-in.
+        // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .okName = "messageReplayButton",
-         .noName = "messageMapButton",
-         .lines = {{"timeTextOutput", 0.0f}},
-         .build = buildPlayDialog<winOnMapMessagePlaceholder, &winOnMapMessagePlaceholder::headerText,
-                                  &winOnMapMessagePlaceholder::timeTextOutput>},
+         .headerY = 0.72f,
+         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
+         .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
+                   {"messageReplayButton", "ui/btn_replay", 0.0f},
+                   {"messageNextButton", "ui/btn_next", 0.9f}},
+         .build = buildCampaignWinDialog},
     };
     return dialogs;
 }

@@ -38,7 +38,7 @@ TEST_P(StartChecks, AnAssetsFolderThatCannotStartTheGameStopsItWithOneMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Game, StartChecks,
     ::testing::Values(
-        BrokenAssets{"no assets folder", {}, true, "is not there"},
+        BrokenAssets{"no assets folder", {}, true, "no such folder"},
         BrokenAssets{"no string tables", {{"Localization", std::nullopt}}, false, "no string table"},
         BrokenAssets{"no English table", {{"Localization/English.xml", std::nullopt}}, false, "no string table"},
         BrokenAssets{

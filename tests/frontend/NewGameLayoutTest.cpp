@@ -94,6 +94,8 @@ TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
                 << "level " << level << ": preview " << preview << " number " << labelBand("CurrentLevelName");
             EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelNumberMesh")))
                 << "level " << level << ": preview " << preview << " count " << labelBand("CurrentLevelNumberMesh");
+            EXPECT_FALSE(preview.overlaps(labelBand("bestTimeText")))
+                << "level " << level << ": preview " << preview << " best time " << labelBand("bestTimeText");
             game().run("tap-object gui_arrow_right\nwait 1");
         }
     }

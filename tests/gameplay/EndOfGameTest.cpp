@@ -36,6 +36,19 @@ TEST(Timer, CountsFromTheSceneLoadAndRunsBehindDialogs) {
     EXPECT_EQ(t.text("time"), "00:00:02");
 }
 
+TEST(Timer, StandsStillWhileTheAppIsAwayAndShowsOnlyTimePlayed) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.run("wait 1.5");
+    const std::string shown = t.text("time");
+    t.platform().setSuspended(true);
+    t.frames(600); // ten seconds away
+    EXPECT_EQ(t.text("time"), shown);
+    t.platform().setSuspended(false);
+    t.run("wait 1.0");
+    EXPECT_EQ(t.text("time"), "00:00:03");
+}
+
 // ---- Win ----------------------------------------------------------------------------------
 
 TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
