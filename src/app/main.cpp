@@ -1,8 +1,8 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
-#include "app/AssetsCheck.h"
 #include "app/AssetSearch.h"
+#include "app/AssetsCheck.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "engine/Application.h"

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAssets{
             "English table broken", {{"Localization/English.xml", "<t><s>no name</s></t>"}}, false, "cannot be read"},
         BrokenAssets{"start scene textures missing",
-                     {{"ui/btn_play.png", std::nullopt}, {"ui/btn_map.png", std::nullopt}},
+                     {{"ui/splash_bg.png", std::nullopt}, {"ui/button_ok.png", std::nullopt}},
                      false,
                      "lacks textures of the start scene"}),
     [](const ::testing::TestParamInfo<BrokenAssets>& info) {

@@ -48,13 +48,17 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
     ASSERT_GT(prefs->size(), 1024u);
 
     switch (c.how) {
-    case Unwritable::ReadOnlyFolder: fs::permissions(game.data(), fs::perms::owner_read | fs::perms::owner_exec); break;
+    case Unwritable::ReadOnlyFolder:
+        fs::permissions(game.data(), fs::perms::owner_read | fs::perms::owner_exec);
+        break;
     case Unwritable::FilesCannotBeReplaced:
         // What root's writes meet too: the files' temporary twins cannot be created.
         fs::create_directory(game.data() / "game.settings.tmp");
         fs::create_directory(game.data() / "prefs.json.tmp");
         break;
-    case Unwritable::FullDisk: game.fileSizeLimit = 1024; break;
+    case Unwritable::FullDisk:
+        game.fileSizeLimit = 1024;
+        break;
     }
     const GameRun run = game.run(kScript);
     fs::permissions(game.data(), fs::perms::owner_all);
@@ -69,8 +73,12 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
         else if (line.find("prefs: cannot write") != std::string::npos) ++prefsFailures;
         else ADD_FAILURE() << "an error that is no failed store: " << line;
     }
-    EXPECT_EQ(settingsFailures, 2) << "the skin switch and the play button" << "\n" << joined(run.errors);
-    EXPECT_EQ(prefsFailures, 1) << "the sound button" << "\n" << joined(run.errors);
+    EXPECT_EQ(settingsFailures, 2) << "the skin switch and the play button"
+                                   << "\n"
+                                   << joined(run.errors);
+    EXPECT_EQ(prefsFailures, 1) << "the sound button"
+                                << "\n"
+                                << joined(run.errors);
     EXPECT_EQ(engine::readWholeFile(game.data() / "game.settings"), settings) << "the last good file is kept";
     EXPECT_EQ(engine::readWholeFile(game.data() / "prefs.json"), prefs) << "the last good file is kept";
 }

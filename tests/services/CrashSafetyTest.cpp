@@ -87,6 +87,7 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
     CurrentState::reset();
 
     int settingsSeen = -1, prefsSeen = -1;
+    float positionSeen = -1.0f;
     int killedWhileWriting = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(seed));
@@ -122,10 +123,14 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
         if (prefs.hasKey("GameLaunch")) {
             const int n = prefs.getInt("GameLaunch");
             ASSERT_GE(n, prefsSeen) << "older than before the kill";
+            // Each number is stored as GameLaunch, then as MapPosition: a kill between the two
+            // leaves the position of the store before (the last round's, or n - 1).
             const float position = prefs.getFloat("MapPosition", -1.0f);
-            ASSERT_TRUE(position == static_cast<float>(n) || position == static_cast<float>(n - 1))
+            ASSERT_TRUE(position == static_cast<float>(n) || position == static_cast<float>(n - 1) ||
+                        position == positionSeen)
                 << "GameLaunch " << n << " beside MapPosition " << position;
             prefsSeen = n;
+            positionSeen = position;
         } else {
             ASSERT_EQ(prefsSeen, -1) << "the prefs went away";
         }

@@ -14,6 +14,7 @@
 #include "gameplay/showPair.h"
 #include "services/CurrentState.h"
 #include "services/SettingsEditor.h"
+#include "services/StoredPrefs.h"
 
 #include <algorithm>
 #include <map>
@@ -49,7 +50,8 @@ bool turning(Session& s) {
 } // namespace
 
 std::string GameChoice::describe() const {
-    return std::string(campaign ? "campaign " : "free play ") + (singleSided ? "s" : "d") + std::to_string(index + 1) +
+    if (campaign) return "campaign";
+    return std::string("free play ") + (singleSided ? "s" : "d") + std::to_string(index + 1) +
            (summerSkin ? " summer" : " bamboo");
 }
 
@@ -82,6 +84,13 @@ bool Bot::toMainMenu() {
             return true;
         }
         if (closeAdvert()) continue;
+        if (scene == "gate" || scene == "splash") {
+            // The privacy gate asks once; then it and the splash go on by themselves.
+            if (active(s, "ppB")) s.tapObject("ppB");
+            s.waitFor([&] { return s.sceneName() != scene; }, kStepSeconds);
+            s.frames(1);
+            continue;
+        }
         if (scene == "dualSideGame") {
             if (!active(s, "levelExitMessage")) s.key(engine::Key::Escape);
             s.tapObject("messageOkButton");
@@ -158,8 +167,47 @@ bool Bot::toFreePlay(const GameChoice& choice) {
 }
 
 bool Bot::toCampaign(const GameChoice&) {
-    fault("this build has no campaign map");
-    return false;
+    Session& s = *session_;
+    if (!toMainMenu()) return false;
+    s.tapObject("mainmenu_playbutton");
+    if (!s.waitFor([&] { return s.sceneName() == "Map"; }, kStepSeconds)) {
+        fault("the map button of the main menu does not open the map");
+        return false;
+    }
+    s.frames(2);
+    // The next level to win, or now and then one won before.
+    const int completed = StoredPrefs::read(s.runtime().prefs(), StoredPrefs::CompletedLevels);
+    int nodes = 0;
+    while (s.scene().find("Level" + std::to_string(nodes + 1))) ++nodes;
+    if (nodes == 0) {
+        fault("the map has no level nodes");
+        return false;
+    }
+    int node = std::min(completed + 1, nodes);
+    if (completed > 0 && chance(0.2)) node = std::uniform_int_distribution<int>(1, std::min(completed, nodes))(random_);
+    game_ = "campaign node " + std::to_string(node);
+    session_->watchdog().doing("playing " + game_);
+    const std::string name = "Level" + std::to_string(node);
+    // Scroll the map until the node is on the screen, as a player drags it.
+    const float height = static_cast<float>(s.runtime().screenSize().y);
+    for (int drags = 0; drags < 40; ++drags) {
+        engine::GameObject* object = s.find(name);
+        const auto at = object ? s.screenPoint(*object) : std::nullopt;
+        if (!at) break;
+        if (at->y > 0.2f * height && at->y < 0.8f * height) break;
+        const float toward = at->y < 0.2f * height ? 1.0f : -1.0f; // drag the map up to bring a low node up
+        const engine::Vec2 from{540.0f, 0.5f * height};
+        s.swipe(from, from + engine::Vec2(0.0f, toward * 0.3f * height), 8);
+        s.frames(20);
+    }
+    campaignNode_ = node;
+    s.tapObject(name);
+    if (!s.waitFor([&] { return playController(s) && playController(s)->LoadedLevel; }, kStepSeconds)) {
+        fault("the node " + std::to_string(node) + " of the map does not open its level (completed " +
+              std::to_string(completed) + ")");
+        return false;
+    }
+    return true;
 }
 
 bool Bot::closeAdvert() {
@@ -311,7 +359,13 @@ bool Bot::tapBlock(levelBuild& game, int index) {
 }
 
 void Bot::checkStoredWin(const GameChoice& choice) {
-    if (choice.campaign) return;
+    if (choice.campaign) {
+        const int completed = StoredPrefs::read(session_->runtime().prefs(), StoredPrefs::CompletedLevels);
+        if (completed < campaignNode_)
+            fault("\"CompletedLevels\" is " + std::to_string(completed) + " after the win of node " +
+                  std::to_string(campaignNode_));
+        return;
+    }
     const std::string path = (session_->runtime().config().dataDir / "game.settings").string();
     const auto bytes = engine::readWholeFile(path);
     if (!bytes) {
@@ -332,9 +386,14 @@ void Bot::checkStoredWin(const GameChoice& choice) {
 
 bool Bot::leaveResult() {
     Session& s = *session_;
-    // Replay or leave, as a player might.
-    const char* button = chance(0.25) ? "messageOkButton" : "messageNoButton";
-    s.tapObject(button);
+    // Replay, go on or leave, as a player might; the campaign's win dialog has buttons of
+    // its own.
+    if (active(s, "messageMapButton")) {
+        const int pick = std::uniform_int_distribution<int>(0, 3)(random_);
+        s.tapObject(pick == 0 ? "messageReplayButton" : pick == 1 ? "messageNextButton" : "messageMapButton");
+    } else {
+        s.tapObject(chance(0.25) ? "messageOkButton" : "messageNoButton");
+    }
     return s.waitFor(
         [&] {
             return s.sceneName() != "dualSideGame" || !playController(s) ||

@@ -52,7 +52,8 @@ private:
 
     Session* session_;
     std::mt19937_64 random_;
-    std::string game_; // the game being played, for messages
+    std::string game_;     // the game being played, for messages
+    int campaignNode_ = 0; // the map node being played
 };
 
 } // namespace soak

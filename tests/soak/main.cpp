@@ -85,9 +85,10 @@ std::vector<soak::GameChoice> schedule(const std::filesystem::path& assets, bool
         for (std::size_t i = 0; i < catalogue.SingleLevels.size(); ++i)
             games.push_back({true, static_cast<int>(i), summer, false});
     }
+    // The map chooses its levels' modes and skins; the bot plays its next node.
     if (campaign) {
         const std::size_t freePlay = games.size();
-        for (std::size_t i = 0; i < freePlay / 2; ++i) games.push_back({false, static_cast<int>(i), false, true});
+        for (std::size_t i = 0; i < freePlay / 2; ++i) games.push_back({false, 0, false, true});
     }
     return games;
 }
@@ -113,6 +114,7 @@ constexpr const char* kPlantedSettings = "not a settings file";
 
 struct Figures {
     long long played = 0, won = 0, lost = 0, abandoned = 0, failed = 0, sessions = 0, planted = 0;
+    long long campaign = 0, campaignWon = 0;
 };
 
 // A provoked failure for the next session: a bad file in the data folder, or adverts
@@ -217,6 +219,10 @@ int main(int argc, char** argv) {
                 games[static_cast<std::size_t>(next++ % static_cast<long long>(games.size()))];
             const soak::Outcome outcome = bot.play(choice);
             ++figures.played;
+            if (choice.campaign) {
+                ++figures.campaign;
+                if (outcome == soak::Outcome::Won) ++figures.campaignWon;
+            }
             switch (outcome) {
             case soak::Outcome::Won:
                 ++figures.won;
@@ -245,7 +251,8 @@ int main(int argc, char** argv) {
     adsdk::SimulatedNetwork::useEnvironment();
 
     std::cout << "soak: bot " << figures.played << " games: " << figures.won << " won, " << figures.lost << " lost, "
-              << figures.abandoned << " abandoned, " << figures.failed << " failed\n"
+              << figures.abandoned << " abandoned, " << figures.failed << " failed; " << figures.campaign
+              << " of them from the map, " << figures.campaignWon << " won\n"
               << "soak: monkey " << monkey.actions << " actions, " << monkey.scenes << " scene changes, "
               << monkey.games << " games: " << monkey.won << " won, " << monkey.lost << " lost; " << monkey.quits
               << " quits\n"
