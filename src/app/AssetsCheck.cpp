@@ -22,8 +22,7 @@ constexpr const char* kFallbackTable = "Localization/English.xml";
 // A data folder of its own for the check, removed afterwards.
 class ScratchFolder {
 public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() / ("quintaro-assets-check-" + std::to_string(::getpid()))) {}
+    ScratchFolder() : path_(base() / ("quintaro-assets-check-" + std::to_string(::getpid()))) {}
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -33,6 +32,12 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    static std::filesystem::path base() {
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        return ec ? std::filesystem::path("/tmp") : temp;
+    }
+
     std::filesystem::path path_;
 };
 
