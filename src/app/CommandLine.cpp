@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace app {
 
@@ -13,13 +14,20 @@ bool parseWhole(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::optional<glm::ivec2> parseSize(const std::string& text) {
+// The sides a window or headless screen may have, in pixels.
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+
+// The size, or what is wrong with the text.
+engine::Result<glm::ivec2> parseSize(const std::string& text) {
     const auto x = text.find('x');
-    if (x == std::string::npos) return std::nullopt;
     int w = 0;
     int h = 0;
-    if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return std::nullopt;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
+    if (x == std::string::npos || !parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h))
+        return engine::Error{"--size takes WIDTHxHEIGHT such as 540x960, not \"" + text + "\""};
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
+        return engine::Error{"--size takes a width and a height from " + std::to_string(kMinSide) + " to " +
+                             std::to_string(kMaxSide) + " pixels, not \"" + text + "\""};
     return glm::ivec2(w, h);
 }
 
@@ -106,8 +114,8 @@ engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& arg
             }
         } else if (a == "--size") {
             if (auto v = value()) {
-                o.size = parseSize(*v);
-                if (!o.size) error = "--size takes WIDTHxHEIGHT such as 540x960, not \"" + *v + "\"";
+                if (const auto size = parseSize(*v); size.ok()) o.size = size.value();
+                else error = size.error().message;
             }
         } else {
             error = "unknown option \"" + a + "\"";

@@ -33,6 +33,15 @@ const Entry* entryAt(const std::vector<Entry>& list, int index) {
     return &list[static_cast<std::size_t>(index)];
 }
 
+// A layout's name line as the player reads it: without the line end a file written on
+// another system leaves in it, nor surrounding blanks.
+std::string shownName(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const auto last = line.find_last_not_of(" \t\r\n");
+    return line.substr(first, last - first + 1);
+}
+
 void setText(const engine::ObjectRef& object, const std::string& text) {
     if (!object) return;
     if (auto* label = object->getComponent<engine::TextMesh>()) label->text = text;
@@ -197,6 +206,7 @@ void LevelSelect::ShowCurrentLevel() {
     if (LevelCount == 0) {
         setText(CurrentLevelNumberMesh, "0 / 0");
         setText(CurrentLevelName, "");
+        setText(CurrentLevelTitle, "");
         setText(bestTimeText, "");
         if (gui_checkbox) gui_checkbox->setActive(false);
         return;
@@ -210,11 +220,13 @@ void LevelSelect::ShowCurrentLevel() {
         CurrentState::SelectedSingleLevelFile = entry.fileName;
         CurrentState::SelectedSingleLevelNumber = n;
         solved = entry.solved;
+        setText(CurrentLevelTitle, shownName(entry.levelName));
     } else {
         const auto& entry = catalogue.DualLevels[static_cast<std::size_t>(n)];
         CurrentState::SelectedDualLevelFile = entry.fileName;
         CurrentState::SelectedDualLevelNumber = n;
         solved = entry.solved;
+        setText(CurrentLevelTitle, shownName(entry.levelName));
     }
     const std::string& file =
         singleSided_ ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;

@@ -185,6 +185,7 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
+    LoadedLevel->refreshLook();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -207,6 +208,7 @@ void levelBuild::update() {
     if (!menuShowed) showMenu();
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
+    hideGesturesBehindDialogs();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -215,6 +217,7 @@ void levelBuild::update() {
         touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
 
     if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+        undrawHint();
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
         if (hit) {
             engine::GameObject& object = *hit->object;
@@ -247,6 +250,7 @@ void levelBuild::update() {
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
+    undrawHint();
     if (LoadedLevel->currentSide == "front") {
         playClip(toBack);
         playSound(RotateSound);
@@ -386,6 +390,7 @@ void levelBuild::showFreePair() {
     iteration = 0;
     if (!found) return;
 
+    drawHint();
     const std::string& side = LoadedLevel->currentSide;
     if (currentPair[0]->position == side || currentPair[1]->position == side) {
         for (const auto& hinted : currentPair)
@@ -407,6 +412,26 @@ engine::Routine levelBuild::showFreePairOnOtherSide() {
     for (const auto& hinted : currentPair)
         if (hinted)
             if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
+}
+
+void levelBuild::drawHint() {
+    undrawHint();
+    if (!hint) return;
+    for (const auto& hinted : currentPair) {
+        engine::GameObject* block = hinted ? hinted->block.get() : nullptr;
+        if (!block) continue;
+        engine::Transform& blockTransform = block->transform();
+        engine::GameObject& marker = scene().instantiate(*hint, blockTransform.position(), blockTransform.rotation());
+        marker.transform().setLocalScale(marker.transform().localScale() * localSize);
+        marker.transform().setParent(&blockTransform, true);
+        marker.setName("hint");
+    }
+}
+
+void levelBuild::undrawHint() {
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
+        if (engine::GameObject* block = ref.get())
+            if (engine::Transform* marker = block->transform().find("hint")) scene().destroy(marker->gameObject());
 }
 
 engine::Routine levelBuild::calcFreePairDelay() {
@@ -446,6 +471,7 @@ bool levelBuild::buildLevelWithoutNull() {
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
     if (shuffleIcon) shuffleIcon->setActive(true);
+    shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
@@ -453,7 +479,8 @@ engine::Routine levelBuild::SuperShuffle() {
     // after every wait: nothing the routine holds may have gone meanwhile.
     while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
-    if (transparentLock) transparentLock->setActive(false);
+    shuffleRunning_ = false;
+    refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
 }
 
@@ -519,12 +546,14 @@ void levelBuild::showWinMessage() {
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(WinSound);
 }
 
 void levelBuild::showLooseMessage() {
     stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
     placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(LoseSound);
 }
 
 void levelBuild::showLevelExitMessage() {
@@ -536,8 +565,19 @@ void levelBuild::showLevelExitMessage() {
 
 void levelBuild::closeLevelExitMessage() {
     if (engine::GameObject* dialog = scene().find("levelExitMessage")) scene().destroy(*dialog);
-    if (transparentLock) transparentLock->setActive(false);
     levelExitMessageShowed = false;
+    refreshLock();
+}
+
+void levelBuild::hideGesturesBehindDialogs() {
+    if (!Gestures || !Gestures->activeSelf()) return;
+    if (engine::Transform* hand = Gestures->transform().find("gestureHand"))
+        hand->gameObject().setActive(!(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed));
+}
+
+void levelBuild::refreshLock() {
+    if (transparentLock)
+        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffleRunning_);
 }
 
 // ---- The game in progress -------------------------------------------------------------

@@ -46,11 +46,17 @@ public:
     engine::ObjectRef BlockSelectSound;
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
+    // Played as the win and the lose dialogs open.
+    engine::ObjectRef WinSound;
+    engine::ObjectRef LoseSound;
 
     engine::Ref<engine::Camera> myCamera;
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
+    // The highlight the hinted pair keeps until the next tap, shuffle or turn, resource
+    // "blocks/hint"; a child named "hint" of each hinted block.
+    const engine::Template* hint = nullptr;
 
     // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
     int countOfSelection = 0;
@@ -100,6 +106,8 @@ public:
     void undrawSelection(int blockNumber);
     void showFreePair();
     engine::Routine showFreePairOnOtherSide();
+    void drawHint();
+    void undrawHint();
     engine::Routine calcFreePairDelay();
 
     // One re-deal of the blocks left; returns the free pairs after it.
@@ -163,6 +171,11 @@ private:
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    // The input lock stays up while any dialog is open or a shuffle runs: closing one of
+    // them must not open the board behind another.
+    void refreshLock();
+    // The swipe hint lies behind every dialog: its hand is not drawn while one is open.
+    void hideGesturesBehindDialogs();
     GameSettings::GameStats stats() const;
     bool singleSided() const;
 
@@ -173,4 +186,6 @@ private:
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
+    // A shuffle is between its button tap and the end of its re-deal.
+    bool shuffleRunning_ = false;
 };

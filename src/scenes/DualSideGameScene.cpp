@@ -50,6 +50,8 @@ using engine::Vec3;
 constexpr float kCameraHeight = 14.0f;
 constexpr float kViewWidth = 4.2f;
 constexpr float kViewHeight = 8.75f;
+// How far the board leans towards the player, in degrees about the screen's horizontal.
+constexpr float kBoardTilt = 15.0f;
 // The counters, buttons and dialogs are drawn for this view and scaled to the real one.
 constexpr float kHudViewWidth = 5.0f;
 constexpr float kHudViewHeight = 8.9f;
@@ -92,7 +94,11 @@ touchControl& buildCamera(GameObject& camera) {
 }
 
 GameObject& buildBoard(Scene& scene) {
-    GameObject& container = scene.createObject("LevelContainer");
+    // The board leans a little towards the player, so the sides of the blocks facing the
+    // bottom of the screen show and the layers read at rest; turns happen within the lean.
+    GameObject& lean = scene.createObject("boardTilt");
+    lean.transform().setEulerAngles({kBoardTilt, 0.0f, 0.0f});
+    GameObject& container = scene.createObject("LevelContainer", &lean.transform());
     auto& clips = container.addComponent<engine::Animation>();
     // A left swipe turns the face towards the left, a right swipe towards the right; both
     // end with the other face looking at the camera.
@@ -472,7 +478,9 @@ void buildDualSideGame(Scene& scene) {
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
-                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound}};
+                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"WinSound", "sounds/win", &levelBuild::WinSound},
+                            {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
@@ -497,6 +505,7 @@ void buildDualSideGame(Scene& scene) {
     controller.myCamera = camera.getComponent<engine::Camera>();
     controller.LevelContainer = &board;
     controller.select = resources.loadTemplate("blocks/select");
+    controller.hint = resources.loadTemplate("blocks/hint");
     controller.freePairText = counters.freePairs;
     controller.blockCountText = counters.blocks;
     controller.shuffleCountText = counters.shuffles;

@@ -257,7 +257,7 @@ void checkFacesDistinct(const std::vector<Image>& faces, const Image& atlas) {
             expect(meanDiff(th[size_t(n)], blank) > 8.0f, "face " + std::to_string(n) + " is not blank");
 }
 
-// The skies, block sides, sparkle and the two block markers.
+// The skies, block sides, sparkle and the three block markers.
 void checkTextures(const std::string& root) {
     Image sky1 = checkPng(root, "textures/texture.png", 1024, 1024);
     Image sky2 = checkPng(root, "textures/texture2.png", 1024, 1024);
@@ -275,6 +275,12 @@ void checkTextures(const std::string& root) {
     if (sel.ok() && sel.w == FW) {
         expect(sel.at(FW / 2, FH / 2)[3] < 8, "select.png is clear in the middle");
         expect(sel.at(16, FH / 2)[3] > 200, "select.png glows along the edge");
+    }
+    Image hint = checkPng(root, "textures/hint.png", FW, FH);
+    if (hint.ok() && hint.w == FW) {
+        const int middle = hint.at(FW / 2, FH / 2)[3];
+        expect(middle > 20 && middle < 90, "hint.png washes the middle lightly");
+        expect(hint.at(15, FH / 2)[3] > 200, "hint.png glows along the edge");
     }
 }
 
