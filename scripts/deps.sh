@@ -9,6 +9,9 @@ packages=(
   libglm-dev libpugixml-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format
+  # scripts/fuzz and scripts/soak: clang with libFuzzer and the sanitizer runtimes, and the
+  # symbolizer that names the frames of a report.
+  clang-14 libclang-rt-14-dev llvm-14
   desktop-file-utils appstream dpkg-dev groff-base
 )
 
