@@ -39,6 +39,16 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> Resources::folderAt(std::string_view path, const char* ext) const {
+    if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return std::nullopt;
+    std::filesystem::path base = resolve(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(base, ec)) return base;
+    base += ext;
+    if (std::filesystem::is_directory(base, ec)) return base;
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     const auto file = locate(path, {".txt"});
     if (!file) return std::nullopt;

@@ -56,6 +56,9 @@ public:
     Texture loadTexture(std::string_view path) const;
     // The file behind a resource path with one of the given extensions, if any.
     std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> exts) const;
+    // The folder that lies where the file of a resource path (or the path with `ext`) should
+    // be, if one does: for callers to whom a missing file is normal, a folder there is damage.
+    std::optional<std::filesystem::path> folderAt(std::string_view path, const char* ext) const;
 
     void registerTemplate(std::string path, Template tmpl);
     const Template* loadTemplate(std::string_view path) const;

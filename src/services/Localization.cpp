@@ -136,6 +136,9 @@ engine::Result<void> Localization::LoadLanguage() {
     std::string path = tablePath(DetectLanguage());
     std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
+        // No table for the language is normal; a folder in its place is damage.
+        if (const auto folder = Assets->folderAt(path, ".txt"); folder && GameLog)
+            GameLog->error(folder->string() + " is a folder, not a string table; the game speaks " + kFallbackLanguage);
         path = tablePath(kFallbackLanguage);
         text = Assets->loadText(path);
     }

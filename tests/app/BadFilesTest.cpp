@@ -118,7 +118,7 @@ std::vector<Target> targets() {
          false,
          {},
          "Levels/d2",
-         {Damage::Folder}},
+         {}},
         {"string table",
          "Localization/Russian.xml",
          false,
@@ -129,7 +129,7 @@ std::vector<Target> targets() {
          false,
          {"--lang", "Russian"},
          "Russian.xml",
-         {Damage::Folder}},
+         {}},
         // A texture of the play scene alone (the start scene's are checked before the start).
         {"texture",
          "ui/btn_shuffle.png",

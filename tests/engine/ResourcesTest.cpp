@@ -67,6 +67,16 @@ TEST_F(ResourcesTest, AFileThereButUnreadableIsLoggedAndReadsAsMissing) {
     EXPECT_EQ(log_.lines().size(), 1u) << "a missing file is no error";
 }
 
+TEST_F(ResourcesTest, AFolderWhereTheFileShouldBeIsFoundAndReadsAsMissing) {
+    std::filesystem::create_directories(assets_.path() / "maps" / "four.txt");
+    EXPECT_EQ(resources_.loadText("maps/deep"), std::nullopt);
+    EXPECT_EQ(resources_.folderAt("maps/deep", ".txt"), assets_.path() / "maps" / "deep");
+    EXPECT_EQ(resources_.loadText("maps/four"), std::nullopt);
+    EXPECT_EQ(resources_.folderAt("maps/four", ".txt"), assets_.path() / "maps" / "four.txt");
+    for (const char* path : {"maps/one", "maps/none", "maps/../maps", "/maps", ""})
+        EXPECT_EQ(resources_.folderAt(path, ".txt"), std::nullopt) << path;
+}
+
 TEST_F(ResourcesTest, AMissingTextureIsLoggedOncePerPath) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(resources_.loadTexture("ui/none").valid());
     EXPECT_FALSE(resources_.loadTexture("ui/other").valid());
