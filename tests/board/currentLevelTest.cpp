@@ -76,10 +76,12 @@ TEST_F(CurrentLevelTest, ReadsTheFileItIsHandedWhateverTheSharedState) {
 
 struct BadFileCase {
     const char* label;
-    const char* selected;            // the file handed to the board
+    std::string selected;            // the file handed to the board
     std::optional<std::string> text; // written as "d1" when set
     const char* logged;              // part of the one error line
 };
+
+const char* const kGoodD1 = "Good\n1\n1\n2\n4\n11\n";
 
 class UnreadableLayoutTest : public CurrentLevelTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -111,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(All, UnreadableLayoutTest,
                                            BadFileCase{"shortRow", "d1", "Bad\n1\n2\n4\n4\n1111\n11\n", "Levels/d1:7:"},
                                            BadFileCase{"notANumber", "d1", "Bad\ntwo\n", "Levels/d1:2:"},
                                            BadFileCase{"oddBlocks", "d1", "Bad\n1\n1\n3\n4\n111\n",
-                                                       "odd number of blocks"}),
+                                                       "odd number of blocks"},
+                                           // Names from a stored catalogue that are no plain
+                                           // names, beside a good d1: the NUL one read d1.
+                                           BadFileCase{"nameWithNul", std::string("d1\0x", 4), kGoodD1, "is refused"},
+                                           BadFileCase{"nameWithSeparator", "sub/d1", kGoodD1, "path separator"},
+                                           BadFileCase{"nameClimbingOut", "../Levels/d1", kGoodD1, "is refused"},
+                                           BadFileCase{"nameWithLineBreak", "d1\n", kGoodD1, "control character"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // --- Placement ----------------------------------------------------------------------

@@ -116,9 +116,11 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     // Five mip levels keep a 256-pixel face sharp at phone size without neighbours bleeding in.
     atlas.mipLevels = 5;
     for (const auto& f : *faces) {
-        if (!f.is_object() || !f.contains("face") || !f.contains("x") || !f.contains("y") || !f.contains("w") ||
-            !f.contains("h") || !f["face"].is_number_integer())
-            return engine::Error{"atlas.json: a face entry needs face, x, y, w and h"};
+        // Every field is checked for its type: reading a number from a text would throw.
+        const auto number = [&f](const char* key) { return f.contains(key) && f[key].is_number(); };
+        if (!f.is_object() || !f.contains("face") || !f["face"].is_number_integer() || !number("x") || !number("y") ||
+            !number("w") || !number("h"))
+            return engine::Error{"atlas.json: a face entry needs face, x, y, w and h, all numbers"};
         atlas.pictures[faceTexturePath(f["face"].get<int>())] =
             engine::Vec4(f["x"].get<float>(), f["y"].get<float>(), f["w"].get<float>(), f["h"].get<float>());
     }
