@@ -12,12 +12,12 @@ namespace {
 
 enum class Unwritable { ReadOnlyFolder, FilesCannotBeReplaced, FullDisk };
 
-struct Case {
+struct UnwritableCase {
     const char* what;
     Unwritable how;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.what; }
 
 // Into a level through the menu: the sound button stores "Sound", the skin switch and the
 // play button each save the settings file.
@@ -25,10 +25,10 @@ const char* const kScript =
     "scene mainmenu\nframes 5\ntap-object mainmenu_soundbutton\nframes 5\ntap-object mainmenu_playbutton2\n"
     "wait 1\ntap-object gui_switcher1\nframes 3\ntap-object gui_pushGameButton\nwait 1.5\nframes 5\ndump -\n";
 
-class UnwritableData : public ::testing::TestWithParam<Case> {};
+class UnwritableData : public ::testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGoodFiles) {
-    const Case& c = GetParam();
+    const UnwritableCase& c = GetParam();
     if (c.how == Unwritable::ReadOnlyFolder && ::geteuid() == 0)
         GTEST_SKIP() << "running as root: a read-only folder does not keep root from writing";
 
@@ -84,10 +84,11 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, UnwritableData,
-                         ::testing::Values(Case{"read-only folder", Unwritable::ReadOnlyFolder},
-                                           Case{"files cannot be replaced", Unwritable::FilesCannotBeReplaced},
-                                           Case{"full disk", Unwritable::FullDisk}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         ::testing::Values(UnwritableCase{"read-only folder", Unwritable::ReadOnlyFolder},
+                                           UnwritableCase{"files cannot be replaced",
+                                                          Unwritable::FilesCannotBeReplaced},
+                                           UnwritableCase{"full disk", Unwritable::FullDisk}),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
                              std::string name = info.param.what;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
