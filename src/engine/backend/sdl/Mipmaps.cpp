@@ -10,14 +10,14 @@ namespace {
 
 // Where the centre of destination pixel `i` of `to` falls between source pixels of a row
 // (or column) `from` long: the lower pixel and the weight of the one above it.
-struct Tap {
+struct SampleTap {
     int low;
     int high;
     float weight;
 };
 
-std::vector<Tap> taps(int from, int to) {
-    std::vector<Tap> result(static_cast<std::size_t>(to));
+std::vector<SampleTap> sampleTaps(int from, int to) {
+    std::vector<SampleTap> result(static_cast<std::size_t>(to));
     const float step = static_cast<float>(from) / static_cast<float>(to);
     for (int i = 0; i < to; ++i) {
         const float u = (static_cast<float>(i) + 0.5f) * step - 0.5f;
@@ -48,13 +48,13 @@ void halveLevel(const MipLevel& from, std::vector<unsigned char>& to, int& width
         }
         return;
     }
-    const std::vector<Tap> across = taps(from.width, width);
-    const std::vector<Tap> down = taps(from.height, height);
+    const std::vector<SampleTap> across = sampleTaps(from.width, width);
+    const std::vector<SampleTap> down = sampleTaps(from.height, height);
     unsigned char* out = to.data();
-    for (const Tap& y : down) {
+    for (const SampleTap& y : down) {
         const unsigned char* row0 = from.pixels + static_cast<std::ptrdiff_t>(y.low) * from.pitch;
         const unsigned char* row1 = from.pixels + static_cast<std::ptrdiff_t>(y.high) * from.pitch;
-        for (const Tap& x : across) {
+        for (const SampleTap& x : across) {
             const std::size_t a = static_cast<std::size_t>(x.low) * 4;
             const std::size_t b = static_cast<std::size_t>(x.high) * 4;
             for (std::size_t k = 0; k < 4; ++k) {
