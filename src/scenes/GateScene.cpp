@@ -53,7 +53,9 @@ constexpr GateTexts kRussian{
 };
 
 using menu::kJade;
-const Color kGold{0.91f, 0.71f, 0.23f, 1.0f};
+// A deeper gold than the menus' own, under a name of its own: in a unity build this file
+// shares its unnamed namespace with the menus, where a second kGold would take over theirs.
+const Color kPanelLine{0.91f, 0.71f, 0.23f, 1.0f};
 const Color kPaper{1.0f, 0.97f, 0.9f, 1.0f};
 using menu::kInk;
 
@@ -70,7 +72,7 @@ void buildGate(Scene& scene) {
     GameObject& panel =
         image(scene, "PP", root.transform(), at(Vec2(0.5f), {0.0f, -130.0f}, {960.0f, 1240.0f}), "", kJade);
     image(scene, "PPLine", panel.transform(), {.anchorMin = Vec2(0.0f), .anchorMax = Vec2(1.0f), .size = Vec2(-28.0f)},
-          "", kGold);
+          "", kPanelLine);
     GameObject& paper = image(scene, "PPPaper", panel.transform(),
                               {.anchorMin = Vec2(0.0f), .anchorMax = Vec2(1.0f), .size = Vec2(-40.0f)}, "", kPaper);
     engine::Transform& page = paper.transform();
