@@ -74,4 +74,21 @@ TEST(Mipmaps, LevelsRunDownToOnePixelOrTheLimit) {
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{4, 1}, {2, 1}}));
 }
 
+// The texture's storage is made before the levels are filtered, so its level count must be
+// the levels handed out plus level 0, or the last upload falls outside the storage.
+TEST(Mipmaps, LevelCountMatchesTheLevelsHandedOut) {
+    struct Case {
+        int width, height, maxLevel;
+    };
+    for (const Case c : {Case{1, 1, 1000}, Case{8, 2, 1000}, Case{8, 2, 2}, Case{2048, 1790, 1000}, Case{2048, 1790, 4},
+                         Case{5, 3, 1000}, Case{3, 9, 0}}) {
+        const std::vector<unsigned char> pixels(static_cast<std::size_t>(c.width * c.height * 4), 0);
+        int handedOut = 0;
+        engine::forEachSmallerLevel({pixels.data(), c.width, c.height, c.width * 4}, c.maxLevel,
+                                    [&](const MipLevel&) { ++handedOut; });
+        EXPECT_EQ(engine::levelCount(c.width, c.height, c.maxLevel), handedOut + 1)
+            << c.width << "x" << c.height << " to level " << c.maxLevel;
+    }
+}
+
 } // namespace

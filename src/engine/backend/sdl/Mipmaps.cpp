@@ -81,4 +81,14 @@ void forEachSmallerLevel(const MipLevel& base, int maxLevel, const std::function
     }
 }
 
+int levelCount(int width, int height, int maxLevel) {
+    int levels = 1;
+    for (int n = 1; n <= maxLevel && (width > 1 || height > 1); ++n) {
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        ++levels;
+    }
+    return levels;
+}
+
 } // namespace engine

@@ -19,6 +19,10 @@ struct MipLevel {
 // driver's mipmap generation draws, so the look does not depend on who filtered.
 void forEachSmallerLevel(const MipLevel& base, int maxLevel, const std::function<void(const MipLevel&)>& visit);
 
+// Levels of a picture of `width` x `height` with its smaller levels down to `maxLevel`,
+// level 0 included: as many as forEachSmallerLevel hands out, plus one.
+int levelCount(int width, int height, int maxLevel);
+
 // One level down from `from`, into `to` (resized); its size in `width`, `height`.
 void halveLevel(const MipLevel& from, std::vector<unsigned char>& to, int& width, int& height);
 

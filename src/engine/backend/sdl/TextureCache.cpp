@@ -19,23 +19,27 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    // Storage for every level at once: given level by level, the driver keeps level 0 on
+    // its own and copies it into a full chain when the texture is first drawn, and for the
+    // face atlas that copy is the largest peak of the game.
+    const int levels = mipmaps ? levelCount(rgba->w, rgba->h, maxLevel) : 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, rgba->w, rgba->h);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     if (mipmaps) {
         // The smaller levels are filtered here rather than by glGenerateMipmap: a software
         // driver compiles a blit program for that, which costs more at start than the
         // filtering itself.
         const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
-        int levels = 0;
-        forEachSmallerLevel(base, maxLevel, [&](const MipLevel& level) {
-            ++levels;
-            glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         level.pixels);
+        int level = 0;
+        forEachSmallerLevel(base, maxLevel, [&](const MipLevel& smaller) {
+            glTexSubImage2D(GL_TEXTURE_2D, ++level, 0, 0, smaller.width, smaller.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            smaller.pixels);
         });
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
