@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -57,6 +60,11 @@ TextureCache::~TextureCache() {
 GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std::string_view consequence) {
     auto [it, fresh] = textures_.try_emplace(file.string());
     if (!fresh) return it->second;
+#ifdef __GLIBC__
+    // Compiling GL programs leaves the heap full of freed blocks; giving them back before a
+    // large decode keeps them out of the peak that the decode and upload make.
+    malloc_trim(0);
+#endif
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!surface) {
         log_->error("cannot load texture " + file.string() + ": " + IMG_GetError() + std::string(consequence));
