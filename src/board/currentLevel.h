@@ -49,6 +49,17 @@ public:
     // child (once), and returns the number of free pairs.
     int countFreePair();
 
+    // The blocks on the board by block index, read from their names: empty entries for
+    // blocks gone or on their way out.
+    BoardBlocks boardBlocks() const;
+    // Makes blocksOnLevel show `blocks` (the matrix is the caller's): an unchanged entry
+    // keeps its object, a changed or new one gets a new object in its cell, and objects
+    // whose entry went leave the scene. Returns the indices given new objects.
+    std::vector<int> showBlocks(const BoardBlocks& blocks);
+    // Takes the free marker off every block that is no longer free. Removals only ever free
+    // blocks, but a board given back by an undo covers some again.
+    void unmarkCoveredBlocks();
+
 private:
     LevelChoice choice_;
     std::optional<std::string> levelFile; // the loaded layout text

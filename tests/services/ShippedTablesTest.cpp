@@ -22,7 +22,7 @@ const char* const kKeys[] = {
     "allpyramid", "newGame",       "doubleSide",       "singleSide",   "bambooWoods",       "summerNignt",
     "loading",    "backText",      "playText",         "exitFromGame", "likeApp",           "rateAppPleaseText",
     "gameRules",  "rulesPart1",    "rulesPart2",       "exitToMenu",   "ifYouStopGameText", "youWin",
-    "youLoose",   "wantPlayAgain", "pyramidSolvedFor",
+    "youLoose",   "wantPlayAgain", "pyramidSolvedFor", "undo",         "lostBoardNotice",
 };
 
 // Code points, not bytes: a Cyrillic letter is two bytes of UTF-8.

@@ -37,6 +37,7 @@ bool Search::run(const Attempt& attempt) {
     ordering_ = attempt.ordering;
     jitter_ = mix(attempt.jitterSeed);
     limit_ = attempt.nodeLimit;
+    cancel_ = attempt.cancel;
     deep_ = attempt.deepTest;
     aborted_ = false;
     return dfs();
@@ -257,7 +258,7 @@ int Search::freedBy(int a, int b) {
 }
 
 bool Search::dfs() {
-    if (++nodes_ > limit_) {
+    if (++nodes_ > limit_ || ((nodes_ & 4095) == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return false;
     }
