@@ -6,6 +6,10 @@
 
 #include <ostream>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserMainLoop.h"
+#endif
+
 namespace app {
 
 int runGame(engine::Runtime& runtime, const CommandLine& options, const std::optional<std::string>& script,
@@ -29,8 +33,12 @@ int runGame(engine::Runtime& runtime, const CommandLine& options, const std::opt
     // the player quits. Only a counted run ends by itself.
     if (!runtime.platform().headless() && !options.frames) {
         runtime.setFixedStep(0.0);
+#ifdef __EMSCRIPTEN__
+        engine::runBrowserMainLoop(runtime);
+#else
         while (runtime.frame()) {
         }
+#endif
     }
     return 0;
 }

@@ -46,7 +46,7 @@ void LevelSelect::start() {
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
     CurrentState::levels->initializeLevels(resources(), log());
-    frontend::settingsStore().LoadSettingsFromDisk();
+    frontend::settingsStore(*this).LoadSettingsFromDisk();
 
     singleSided_ = CurrentState::gui_switcher2;
     const auto& catalogue = *CurrentState::levels;

@@ -1,6 +1,7 @@
 #include "frontend/MenuSupport.h"
 
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -33,9 +34,9 @@ void playClip(const engine::ObjectRef& object, const char* clip) {
     if (auto* animation = object->getComponent<engine::Animation>()) animation->play(clip);
 }
 
-GameSettings::SettingsEditor& settingsStore() {
+GameSettings::SettingsEditor& settingsStore(const engine::Component& caller) {
     auto& editor = GameSettings::CurrentState::editor;
-    if (!editor) editor = std::make_shared<GameSettings::SettingsEditor>();
+    if (!editor) editor = std::make_shared<GameSettings::SettingsEditor>(caller.app().dataPath(), caller.log());
     return *editor;
 }
 

@@ -34,7 +34,7 @@ void playClip(const engine::ObjectRef& object, const char* clip);
 
 // The settings store of this run. A scene reached without the main menu (the headless
 // driver can load any scene) finds none yet; it gets one then instead of failing.
-GameSettings::SettingsEditor& settingsStore();
+GameSettings::SettingsEditor& settingsStore(const engine::Component& caller);
 
 // Sets the label to the localised text of `key`; a missing label is skipped.
 void setLocalised(const engine::Ref<engine::TextMesh>& label, const std::string& key);

@@ -35,7 +35,7 @@ void mainMenu::start() {
     if (LogoEN) LogoEN->setActive(!russian);
     app().setSleepTimeout(engine::Application::kNeverSleep);
 
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(app().dataPath(), log());
 
     if (!StoredPrefs::has(prefs(), StoredPrefs::Sound)) StoredPrefs::write(prefs(), StoredPrefs::Sound, 1);
     if (StoredPrefs::read(prefs(), StoredPrefs::Sound) == 0) {

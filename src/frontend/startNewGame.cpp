@@ -81,7 +81,7 @@ void startNewGame::toggleSkin() {
     switcher1 = !switcher1;
     frontend::setLocalised(skinNameText, switcher1 ? "summerNignt" : "bambooWoods");
     CurrentState::gui_switcher1 = switcher1;
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
 }
 
 void startNewGame::toggleMode() {
@@ -106,7 +106,7 @@ engine::Routine startNewGame::startDualGame() {
         co_return;
     }
     showLoading();
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
     scenes().load("dualSideGame");
 }
 
@@ -120,7 +120,7 @@ engine::Routine startNewGame::reloadScene(bool newMode) {
     co_await engine::wait(0.4);
     showLoading();
     CurrentState::gui_switcher2 = newMode;
-    frontend::settingsStore().SaveSettingsToDisk();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
     scenes().load("newGame");
 }
 

@@ -1,9 +1,7 @@
 #include "services/SettingsEditor.h"
 
-#include "engine/Application.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "services/CatalogueMerge.h"
 #include "services/CurrentState.h"
 
@@ -109,17 +107,14 @@ json listToJson(const std::vector<Entry>& list) {
     return out;
 }
 
-engine::Log* gameLog() { return engine::Runtime::exists() ? &engine::Runtime::current().log() : nullptr; }
-
-void logError(const std::string& text) {
-    if (engine::Log* log = gameLog()) log->error(text);
-}
-
 } // namespace
 
-std::string SettingsEditor::settingsPath() {
-    return engine::Runtime::current().app().dataPath().string() + "/game.settings";
-}
+SettingsEditor::SettingsEditor(std::filesystem::path dataFolder, engine::Log& log)
+    : dataFolder_(std::move(dataFolder)), log_(&log) {}
+
+std::string SettingsEditor::settingsPath() const { return dataFolder_.string() + "/game.settings"; }
+
+void SettingsEditor::logError(const std::string& text) const { log_->error(text); }
 
 SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
     json levels = {{"DualLevels", json::array()}, {"SingleLevels", json::array()}};

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Result.h"
 #include "services/FormattedSetting.h"
+
+namespace engine {
+class Log;
+}
 
 namespace GameSettings {
 
@@ -17,6 +22,9 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     static constexpr std::int64_t kFormatVersion = 1;
+
+    // The store of the settings file in that data folder; its failures go to that log.
+    SettingsEditor(std::filesystem::path dataFolder, engine::Log& log);
 
     // The record last written by a save or read by a load; empty before the first of either.
     std::optional<FormattedSetting> Settings;
@@ -35,8 +43,14 @@ public:
     // The decoded record, or why the bytes are not one.
     static engine::Result<FormattedSetting> BytesToSettings(const Bytes& data);
 
-    // "<data folder>/game.settings" of the running game.
-    static std::string settingsPath();
+    // "<data folder>/game.settings".
+    std::string settingsPath() const;
+
+private:
+    void logError(const std::string& text) const;
+
+    std::filesystem::path dataFolder_;
+    engine::Log* log_;
 };
 
 } // namespace GameSettings

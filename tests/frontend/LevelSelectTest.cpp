@@ -19,7 +19,7 @@ public:
         writeLevels(dual, single);
         start().run("scene mainmenu");
         if (storedDual || singleMode) {
-            GameSettings::SettingsEditor editor;
+            GameSettings::SettingsEditor editor(game().runtime().app().dataPath(), game().runtime().log());
             CurrentState::levels = std::make_shared<levels::MahjongLevels>();
             CurrentState::levels->initializeLevels(game().runtime().resources(), game().runtime().log());
             CurrentState::SelectedDualLevelNumber = storedDual.value_or(0);

@@ -108,7 +108,8 @@ TEST(Win, CampaignWinShowsTheCampaignDialogAndLeavesTheCatalogueAlone) {
     auto catalogue = std::make_shared<levels::MahjongLevels>();
     catalogue->SingleLevels.push_back({false, 0.0f, "free", "s1", 1.0f});
     CurrentState::levels = catalogue;
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    CurrentState::editor =
+        std::make_shared<GameSettings::SettingsEditor>(t.runtime().app().dataPath(), t.runtime().log());
     t.startCampaign(layouts::kPair);
     removeLastPair(t);
     t.frames(3);

@@ -21,7 +21,8 @@ TEST(LevelChoice, ModeAndCampaignPickTheLayout) {
             game.writeLevel(name, std::string(name) + "\n1\n1\n2\n4\n11\n");
         CurrentState::SelectedDualLevelFile = "d1";
         CurrentState::SelectedSingleLevelFile = "s1";
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(game.runtime().app().dataPath(), game.runtime().log());
         StaticSettingsForMap::SelectedDualLevelFile = "d2";
         StaticSettingsForMap::SelectedSingleLevelFile = "s2";
         StaticSettingsForMap::MapGame = c.campaign;

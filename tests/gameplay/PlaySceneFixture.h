@@ -95,7 +95,8 @@ public:
         if (single) catalogue->SingleLevels.push_back({false, 0.0f, "test", "s1", 1.0f});
         else catalogue->DualLevels.push_back({false, 0.0f, "test", "d1", 1.0f});
         CurrentState::levels = catalogue;
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(runtime().app().dataPath(), runtime().log());
         (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = single ? "s1" : "d1";
         load();
     }

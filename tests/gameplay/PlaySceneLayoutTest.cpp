@@ -54,7 +54,8 @@ protected:
         auto catalogue = std::make_shared<levels::MahjongLevels>();
         catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
         CurrentState::levels = catalogue;
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(), game_->runtime().log());
         const bool single = file.front() == 's';
         const int index = std::stoi(file.substr(1)) - 1;
         CurrentState::gui_switcher2 = single;

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(MapSetUp, FirstRunBuildsTheCatalogueFromTheLayouts) {
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(game_.runtime().app().dataPath(), game_.runtime().log());
     CurrentState::SelectedDualLevelFile = "d2";
     openMap();
     ASSERT_TRUE(CurrentState::levels);
@@ -66,7 +66,7 @@ TEST_F(MapSetUp, FirstRunBuildsTheCatalogueFromTheLayouts) {
 }
 
 TEST_F(MapSetUp, StoredCatalogueTakesThePlaceOfTheBuiltOne) {
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(game_.runtime().app().dataPath(), game_.runtime().log());
     openMap();
     CurrentState::levels->DualLevels[0].solved = true;
     CurrentState::gui_switcher1 = true;
@@ -76,7 +76,7 @@ TEST_F(MapSetUp, StoredCatalogueTakesThePlaceOfTheBuiltOne) {
     // ones, which keep their marks.
     writeLevel("d3");
     CurrentState::reset();
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(game_.runtime().app().dataPath(), game_.runtime().log());
     openMap();
     ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
     EXPECT_EQ(CurrentState::levels->DualLevels[2].fileName, "d3");

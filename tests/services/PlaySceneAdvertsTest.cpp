@@ -155,7 +155,8 @@ protected:
         auto catalogue = std::make_shared<levels::MahjongLevels>();
         catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
         CurrentState::levels = catalogue;
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(), game_->runtime().log());
         const bool single = file.front() == 's';
         CurrentState::gui_switcher2 = single;
         (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;

@@ -36,10 +36,10 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryField) {
         CurrentState::gui_switcher1 = c.switcher1;
         CurrentState::levels = sampleCatalogue();
         const StateCopy saved = StateCopy::take();
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
 
         freshScene();
-        SettingsEditor editor;
+        SettingsEditor editor = this->editor();
         editor.LoadSettingsFromDisk();
         expectSameFields(StateCopy::take(), saved);
         ASSERT_TRUE(editor.Settings);
@@ -51,7 +51,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryField) {
 
 TEST_F(SettingsTest, SaveKeepsTheCatalogueSharedWithTheRecord) {
     chooseSample();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     EXPECT_FALSE(editor.Settings) << "empty before the first save or load";
     editor.SaveSettingsToDisk();
     ASSERT_TRUE(editor.Settings);
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, SaveKeepsTheCatalogueSharedWithTheRecord) {
 TEST_F(SettingsTest, LoadWithoutAFileChangesNothing) {
     chooseSample();
     const StateCopy before = StateCopy::take();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     editor.LoadSettingsFromDisk();
     const StateCopy after = StateCopy::take();
     expectSameFields(after, before);
@@ -73,10 +73,10 @@ TEST_F(SettingsTest, LoadWithoutAFileChangesNothing) {
 
 TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
 
     freshScene();
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(editor());
     CurrentState::editor->LoadSettingsFromDisk();
     // The win dialog marks the entry through CurrentState, then saves.
     CurrentState::levels->DualLevels[2].solved = true;
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, MarkMadeAfterALoadIsSaved) {
     CurrentState::editor->SaveSettingsToDisk();
 
     freshScene();
-    SettingsEditor().LoadSettingsFromDisk();
+    editor().LoadSettingsFromDisk();
     ASSERT_EQ(CurrentState::levels->DualLevels.size(), 3u);
     EXPECT_TRUE(CurrentState::levels->DualLevels[2].solved);
     EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, FileOfAnOlderBuildKeepsTheMarksAndShowsTheNewLayouts) {
     CurrentState::levels->SingleLevels[0].solved = true;
     CurrentState::SelectedDualLevelNumber = 7;
     CurrentState::SelectedDualLevelFile = "d8";
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
 
     // This build ships 30 + 31; d8 became a different board, with its own name and scale.
     CurrentState::reset();
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, FileOfAnOlderBuildKeepsTheMarksAndShowsTheNewLayouts) {
     CurrentState::levels->DualLevels[7].levelName = "Turtle";
     CurrentState::levels->DualLevels[7].size = 0.64f;
     const levels::MahjongLevels fresh = *CurrentState::levels;
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(editor());
     CurrentState::editor->LoadSettingsFromDisk();
 
     ASSERT_TRUE(CurrentState::levels);
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, FileOfAnOlderBuildKeepsTheMarksAndShowsTheNewLayouts) {
     CurrentState::editor->SaveSettingsToDisk();
     CurrentState::reset();
     CurrentState::levels = builtCatalogue(30, 31);
-    SettingsEditor().LoadSettingsFromDisk();
+    editor().LoadSettingsFromDisk();
     EXPECT_TRUE(CurrentState::levels->DualLevels[29].solved);
     EXPECT_TRUE(CurrentState::levels->DualLevels[1].solved);
 }
@@ -168,7 +168,7 @@ TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
         SCOPED_TRACE(sound);
         StoredPrefs::write(game_.runtime().prefs(), StoredPrefs::Sound, sound);
         chooseSample();
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
         const auto bytes = fileBytes();
         ASSERT_TRUE(bytes);
         const nlohmann::json map = nlohmann::json::from_cbor(*bytes, true, false);
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, FileIsAVersionedMapWithSoundEnabledAlwaysFalse) {
 
 TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     ASSERT_TRUE(good);
 
@@ -211,13 +211,13 @@ TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
         }
         CurrentState::SelectedDualLevelFile = "d1";
         CurrentState::levels->DualLevels[0].solved = true;
-        SettingsEditor().SaveSettingsToDisk();
+        editor().SaveSettingsToDisk();
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_EQ(fileBytes(), good) << "the old file is untouched";
         std::filesystem::remove_all(tmp);
 
         freshScene();
-        SettingsEditor().LoadSettingsFromDisk();
+        editor().LoadSettingsFromDisk();
         EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
         EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
         chooseSample();
@@ -226,18 +226,18 @@ TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
 
 TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     ASSERT_TRUE(good);
     // A save that died half way leaves only its temporary file behind.
     std::ofstream(data_.path() / "game.settings.tmp", std::ios::binary) << good->substr(0, good->size() / 2);
 
     freshScene();
-    SettingsEditor().LoadSettingsFromDisk();
+    editor().LoadSettingsFromDisk();
     EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s2");
     EXPECT_EQ(CurrentState::levels->DualLevels.size(), 3u);
 
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     EXPECT_FALSE(std::filesystem::exists(data_.path() / "game.settings.tmp"));
     EXPECT_EQ(fileBytes(), good);
     EXPECT_TRUE(errors().empty());
@@ -245,10 +245,10 @@ TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
 
 TEST_F(SettingsTest, SaveWithoutACatalogueKeepsTheFile) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     CurrentState::levels.reset();
-    SettingsEditor editor;
+    SettingsEditor editor = this->editor();
     editor.SaveSettingsToDisk();
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(fileBytes(), good);
@@ -265,7 +265,7 @@ std::string edited(const std::string& good, void (*edit)(nlohmann::json&)) {
 
 TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
     chooseSample();
-    SettingsEditor().SaveSettingsToDisk();
+    editor().SaveSettingsToDisk();
     const std::string good = *fileBytes();
 
     struct Case {
@@ -309,7 +309,7 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         CurrentState::SelectedDualLevelFile = "d1";
         const StateCopy before = StateCopy::take();
 
-        SettingsEditor editor;
+        SettingsEditor editor = this->editor();
         editor.LoadSettingsFromDisk();
         const StateCopy after = StateCopy::take();
         expectSameFields(after, before);
@@ -334,7 +334,7 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
 TEST_F(SettingsTest, SecondUndecodableFileIsKeptBesideTheFirst) {
     for (const char* bytes : {"first bad file", "second bad file"}) {
         writeFile(bytes);
-        SettingsEditor().LoadSettingsFromDisk();
+        editor().LoadSettingsFromDisk();
     }
     EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad"), "first bad file");
     EXPECT_EQ(engine::readWholeFile(data_.path() / "game.settings.bad2"), "second bad file");
@@ -342,7 +342,7 @@ TEST_F(SettingsTest, SecondUndecodableFileIsKeptBesideTheFirst) {
 }
 
 TEST_F(SettingsTest, SettingsPathIsTheDataFolderAndTheFileName) {
-    EXPECT_EQ(SettingsEditor::settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
+    EXPECT_EQ(editor().settingsPath(), game_.runtime().app().dataPath().string() + "/game.settings");
 }
 
 TEST_F(SettingsTest, StoredPreferencesUseTheirOwnNamesAndTypes) {

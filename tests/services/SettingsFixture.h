@@ -103,6 +103,8 @@ protected:
     void SetUp() override { CurrentState::reset(); }
     void TearDown() override { CurrentState::reset(); }
 
+    // A store over this test's data folder and log, as a scene component makes one.
+    SettingsEditor editor() { return SettingsEditor(data_.path(), game_.runtime().log()); }
     std::filesystem::path file() const { return data_.path() / "game.settings"; }
     std::optional<std::string> fileBytes() const { return engine::readWholeFile(file()); }
     void writeFile(const std::string& bytes) { ASSERT_TRUE(engine::writeFileAtomically(file(), bytes).ok()); }

@@ -12,6 +12,10 @@
 #include <SDL2/SDL_image.h>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserServices.h"
+#endif
+
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
@@ -122,7 +126,13 @@ void SdlPlatform::stopSound(AudioSource& source) {
 
 bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }
 
-bool SdlPlatform::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlPlatform::openURL(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    return openInBrowserTab(url);
+#else
+    return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
 
 void SdlPlatform::setScreenAwake(bool awake) {
     if (awake) SDL_DisableScreenSaver();
@@ -156,12 +166,18 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& op
     return std::unique_ptr<Platform>(std::move(platform));
 }
 
-std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app) {
+std::filesystem::path sdlDataFolder([[maybe_unused]] const std::string& organisation,
+                                    [[maybe_unused]] const std::string& app) {
+#ifdef __EMSCRIPTEN__
+    // A page's storage is its own already: no folder per publisher and game.
+    return browserDataFolder();
+#else
     char* path = SDL_GetPrefPath(organisation.c_str(), app.c_str());
     if (!path) return std::filesystem::path(".") / organisation / app;
     std::filesystem::path out(path);
     SDL_free(path);
     return out;
+#endif
 }
 
 std::optional<std::string> sdlReadFile(const std::filesystem::path& file) { return readFileWithSdl(file); }

@@ -1,0 +1,497 @@
+#!/usr/bin/python3
+"""The browser build, played in Debian's headless Chromium as a player would on a phone.
+
+    tests/web/browser_test.py [BUILD_DIR] [--out DIR] [--chromium PATH]
+
+Serves BUILD_DIR (default build-web) on 127.0.0.1 with busybox httpd, opens the page at a
+phone's size (412x915 CSS pixels at pixel ratio 2.625) with software WebGL 2, and plays:
+start-up to the menu (through the consent gate and the splash where the game has them), in
+Russian (the browser's first language), the sound switch with the mouse, the new-game
+screen and its skin switch with fingers, the first level (a free pair removed, the board
+turned by a swipe), the leave dialog by the back key; then a reload, which must find every
+choice stored; then the largest layout (the most blocks), whose frame times go to the report; then the way
+out (the level's leave dialog, the browser's back gesture on the new-game screen, the
+menu's quit dialog) and a new start from the page. Screenshots of each step go to DIR
+(default BUILD_DIR/browser-test) and must show a picture; any console error fails the test.
+Exits 77 (skipped) when BUILD_DIR holds no page."""
+
+import argparse
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT, SCALE = 412, 915, 2.625
+FRAMES_MEASURED = 20  # frames of the largest layout that the report averages
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    """busybox httpd on a free loopback port, sending the .gz copies to gzip clients."""
+
+    def __init__(self, root):
+        self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n")
+        self.conf.close()
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.process = subprocess.Popen(
+            ["busybox", "httpd", "-f", "-p", "127.0.0.1:%d" % self.port, "-h", root, "-c", self.conf.name])
+        self.url = "http://127.0.0.1:%d/" % self.port
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                urllib.request.urlopen(self.url, timeout=1).close()
+                return
+            except OSError:
+                time.sleep(0.1)
+        raise Failure("busybox httpd did not answer on " + self.url)
+
+    def headers(self, path):
+        request = urllib.request.Request(self.url + path, headers={"Accept-Encoding": "gzip"}, method="HEAD")
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            return reply.headers
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        os.unlink(self.conf.name)
+
+
+class Game:
+    """The page as the test plays it: the game's dump, object locations and input."""
+
+    def __init__(self, browser, out):
+        self.b = browser
+        self.out = out
+        self.shots = []
+        self.log = []
+        self.started = time.monotonic()
+
+    def wait(self, what, predicate, timeout=30.0, step=0.1):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            self.b.pump(step)
+
+    def dump(self):
+        d = self.b.evaluate("typeof quintaroDump === 'function' && Module.calledRun ? quintaroDump() : null")
+        if d:
+            self.log.extend(d.get("log", []))
+        return d
+
+    def stats(self):
+        return self.b.evaluate("quintaroStats()")
+
+    def scene(self):
+        d = self.dump()
+        return d["scene"] if d else None
+
+    def wait_scene(self, name, timeout=60.0):
+        self.wait("scene " + name, lambda: self.scene() == name, timeout)
+        self.frames(2)  # its first frames settle
+
+    def open(self, action, timeout=120.0):
+        """Loads the page by `action` (a navigation, a reload, a button) and waits for the
+        new page's first frame; the old page, marked first, does not count."""
+        self.b.evaluate("window.quintaroOldPage = true")
+        action()
+        self.wait("the first frame", lambda: self.b.evaluate(
+            "!window.quintaroOldPage && typeof quintaroStats === 'function' && Module.calledRun &&"
+            " quintaroStats().frames > 0"), timeout)
+
+    def objects(self, d=None):
+        d = d or self.dump()
+        return d["objects"]
+
+    def find(self, name, d=None):
+        for o in self.objects(d):
+            if o["name"] == name:
+                return o
+        return None
+
+    def text(self, name):
+        o = self.find(name)
+        return o.get("text") if o else None
+
+    def locate(self, name):
+        p = self.b.evaluate("quintaroLocate(%s)" % json.dumps(name))
+        check(p is not None, "no object %r on screen in scene %r" % (name, self.scene()))
+        check(0 <= p["x"] <= WIDTH and 0 <= p["y"] <= HEIGHT, "%r is off the page at %r" % (name, p))
+        return p["x"], p["y"]
+
+    def frame_count(self):
+        return self.b.evaluate("quintaroStats().frames")
+
+    def frames(self, n):
+        """Waits until the game has run n more frames: software WebGL at a phone's pixel
+        count draws only a few frames a second, so waits count frames, not seconds."""
+        target = self.frame_count() + n
+        self.wait("%d frames" % n, lambda: self.frame_count() >= target, 30 + 5 * n, 0.02)
+
+    def tap(self, name, settle=True):
+        """A finger down and up on the named object; with `settle`, waits for the frames
+        that read it (not when the tap ends the game, whose frames then stop)."""
+        x, y = self.locate(name)
+        self.b.touch("touchStart", [(x, y)])
+        self.b.touch("touchEnd", [])
+        if settle:
+            self.frames(3)
+
+    def click(self, name):
+        """The mouse plays as one finger."""
+        x, y = self.locate(name)
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.b.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                     "clickCount": 1})
+        self.frames(3)
+
+    def swipe(self, x1, y1, x2, y2, steps=4):
+        self.b.touch("touchStart", [(x1, y1)])
+        for i in range(1, steps + 1):
+            self.frames(1)
+            self.b.touch("touchMove", [(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)])
+        self.frames(1)
+        self.b.touch("touchEnd", [])
+        self.frames(3)
+
+    def wait_game_time(self, seconds):
+        """Waits until the game's clock has gone on by `seconds` (a slow frame counts at most
+        0.1 s there, so this is the game's own idea of a wait)."""
+        start = self.dump()["time"]
+        self.wait("%.1f s of game time" % seconds, lambda: self.dump()["time"] >= start + seconds, 60, 0.05)
+
+    def back_key(self):
+        self.b.key("Escape", "Escape", 27)
+        self.frames(3)
+
+    def stored(self):
+        """Waits until the page has written every store to IndexedDB."""
+        self.wait("the stores to reach IndexedDB", lambda: not self.b.evaluate("Module.quintaroStoring()"), 10)
+
+    def screenshot(self, name):
+        check(self.b.evaluate("document.getElementById('loading').hidden"),
+              "the loading panel is up at %r: %s" % (name, self.b.evaluate(
+                  "document.getElementById('status').textContent")))
+        path = self.b.screenshot(os.path.join(self.out, name + ".png"))
+        print("%6.1f s  %s" % (time.monotonic() - self.started, name), flush=True)
+        check_picture(path)
+        self.shots.append(path)
+        return path
+
+
+def check_picture(path):
+    """A real picture: the phone's full size in pixels, many colours, no colour covering
+    nearly all of it."""
+    from PIL import Image
+    with Image.open(path) as image:
+        rgb = image.convert("RGB")
+        check(rgb.size == (round(WIDTH * SCALE), round(HEIGHT * SCALE)),
+              "%s is %dx%d, not the phone's pixels" % ((path,) + rgb.size))
+        small = rgb.resize((103, 229))
+        colours = small.getcolors(maxcolors=small.size[0] * small.size[1])
+        top = max((n for n, _ in colours), default=0)
+        total = small.size[0] * small.size[1]
+        check(len(colours) > 200, "%s has only %d colours: not a drawn scene" % (path, len(colours)))
+        check(top < 0.6 * total, "%s is mostly one colour" % path)
+
+
+def pass_start_up(game, shots):
+    """From the start scene to the menu: the consent gate's button "ppB" pressed where the
+    gate shows it, the splash waited out (2 s of game time), as far as the game has them.
+    Returns whether the gate asked for consent."""
+    deadline = time.monotonic() + 180
+    pressed = False
+    while True:
+        d = game.dump()
+        if d and d["scene"] == "mainmenu":
+            game.frames(2)
+            dismiss_rate_prompt(game)
+            return pressed
+        check(time.monotonic() < deadline, "start-up did not reach the menu (scene %r)" % (d and d["scene"]))
+        button = game.find("ppB", d) if d else None
+        if button and button["active"] and not pressed:
+            if shots:
+                game.screenshot("gate")
+            game.tap("ppB")
+            pressed = True
+        game.b.pump(0.2)
+
+
+def dismiss_rate_prompt(game):
+    """The menu asks for a rating at fixed counts of its starts; "no" closes the prompt."""
+    prompt = game.find("gameRateMessage")
+    if prompt and prompt["active"]:
+        game.tap("messageNoButton")
+        game.wait("the rate prompt to close", lambda: not game.find("gameRateMessage"), 30)
+
+
+def remove_free_pair(game):
+    """Removes a pair of free blocks with the same face from the side facing the player and
+    returns the names of the two. Free blocks carry a child "mark" (free from either side of
+    a double-sided board), so the blocks of a face with two marks are tapped in turn until
+    the block count drops by two."""
+    d = game.dump()
+    on_board = blocks(d)
+    count = int(game.find("blockCountText", d)["text"])
+    check(count == len(on_board), "the block counter reads %d for %d blocks" % (count, len(on_board)))
+    marks = [o["position"] for o in d["objects"] if o["name"] == "mark" and o["active"]]
+
+    def marked(position):
+        return any(all(abs(a - b) < 1e-3 for a, b in zip(position, m)) for m in marks)
+
+    camera = game.find("Main Camera", d)["position"]
+
+    def distance(name):
+        return sum((a - b) ** 2 for a, b in zip(on_board[name], camera))
+
+    faces = {}
+    for name, position in on_board.items():
+        if marked(position):
+            faces.setdefault(name.split("_")[6], []).append(name)  # y_L_z_R_x_C_FACE_INDEX
+    # Blocks nearest the camera are the likeliest to be free on the side facing it.
+    groups = sorted((sorted(names, key=distance) for names in faces.values() if len(names) >= 2),
+                    key=lambda names: distance(names[0]) + distance(names[1]))
+    for candidates in groups:
+        for name in candidates:
+            game.tap(name)
+            if game.text("blockCountText") == str(count - 2):
+                game.wait_game_time(0.6)  # removed blocks leave after 0.5 s
+                gone = sorted(set(on_board) - set(blocks(game.dump())))
+                check(len(gone) == 2 and gone[0].split("_")[6] == gone[1].split("_")[6],
+                      "the pair removed was not two blocks of one face: %r" % gone)
+                return gone
+    raise Failure("no free pair could be removed (%d blocks)" % count)
+
+
+def layout_blocks(path):
+    """The blocks of a layout file: line 1 is the layer count; each layer is its row count,
+    column count and shift, then its rows, where every "1" is a block."""
+    lines = open(path).read().split("\n")
+    at, total = 2, 0
+    for _ in range(int(lines[1])):
+        rows = int(lines[at])
+        total += sum(row.count("1") for row in lines[at + 3:at + 3 + rows])
+        at += 3 + rows
+    return total
+
+
+def largest_layouts(levels):
+    """The catalogue numbers of the double-sided layouts with the most blocks, and that
+    count."""
+    sizes = {}
+    for name in os.listdir(levels):
+        m = re.fullmatch(r"d(\d+)\.txt", name)
+        if m:
+            sizes[int(m.group(1))] = layout_blocks(os.path.join(levels, name))
+    check(sizes, "no double-sided layouts in " + levels)
+    best = max(sizes.values())
+    return [n for n, b in sizes.items() if b == best], best
+
+
+def start_up_times(stats):
+    """Milliseconds from the start of the page to its first frame and to the menu's."""
+    return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
+
+
+def blocks(d):
+    return {o["name"]: o["position"] for o in d["objects"] if o["tag"] == "block"}
+
+
+def play(args, report):
+    page = os.path.join(args.build, "index.html")
+    if not os.path.exists(page):
+        print("browser test skipped: no web build in %s (scripts/web.sh --no-serve builds it)" % args.build)
+        return SKIP
+    os.makedirs(args.out, exist_ok=True)
+    server = Server(args.build)
+    lines = []
+    browser = None
+    try:
+        wasm = server.headers("quintaro.wasm")
+        check(wasm.get("Content-Type") == "application/wasm", "quintaro.wasm is served as %s" % wasm.get(
+            "Content-Type"))
+        check(wasm.get("Content-Encoding") == "gzip", "quintaro.wasm is not sent compressed")
+
+        # The game takes its language from the browser's preferred languages.
+        browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE, languages="ru-RU,ru,en", log=lines.append)
+        game = Game(browser, args.out)
+
+        # First visit: a fresh profile, so nothing is stored yet.
+        # A fixed seed deals the same board every run.
+        game.open(lambda: browser.navigate(server.url + "?seed=1"))
+        pass_start_up(game, shots=True)
+        report["firstVisit"] = start_up_times(game.stats())
+        game.screenshot("menu")
+        menu = game.dump()
+        check(game.find("LogoRU", menu)["active"] and not game.find("LogoEN", menu)["active"],
+              "the menu is not in Russian, the browser's first language")
+        sound = menu["prefs"].get("Sound", 1)
+        launches = menu["prefs"].get("GameLaunch", 0)
+
+        game.click("mainmenu_soundbutton")
+        game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 30)
+
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        skin = game.text("skinNameText")
+        game.tap("gui_switcher1")
+        game.wait("the skin switch", lambda: game.text("skinNameText") not in (None, skin), 30)
+        new_skin = game.text("skinNameText")
+        check(game.text("CurrentLevelNumberMesh").startswith("1 /"), "the carousel does not start at level 1")
+        game.screenshot("newgame")
+
+        game.tap("gui_pushGameButton")
+        game.wait_scene("dualSideGame")
+        game.wait("the board", lambda: len(blocks(game.dump())) > 0, 30)
+        gestures = game.find("Gestures")
+        if gestures and gestures["active"]:
+            game.tap("Gestures")
+        report["removedPair"] = remove_free_pair(game)
+
+        before = blocks(game.dump())
+        game.swipe(WIDTH * 0.15, HEIGHT * 0.5, WIDTH * 0.85, HEIGHT * 0.47)
+        game.wait_game_time(1.0)  # the turn's clip
+        after = blocks(game.dump())
+        check(set(before) == set(after), "the swipe changed the blocks on the board")
+        moved = sum(1 for n in before if max(abs(a - b) for a, b in zip(before[n], after[n])) > 0.1)
+        check(moved > len(before) // 2, "the swipe did not turn the board (%d of %d blocks moved)" % (
+            moved, len(before)))
+        game.screenshot("game")
+
+        game.back_key()
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
+        game.screenshot("dialog")
+        game.stored()
+
+        # Second visit: the same profile, so IndexedDB must give every choice back.
+        game.open(browser.reload)
+        check(not pass_start_up(game, shots=False), "the consent gate asked again after a reload")
+        report["returnVisit"] = start_up_times(game.stats())
+        again = game.dump()
+        check(again["prefs"].get("Sound") == 1 - sound, "the sound switch was not kept: %r" % again["prefs"])
+        check(again["prefs"].get("GameLaunch", 0) > launches, "the menu-start count was not kept: %r" % (
+            again["prefs"],))
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        check(game.text("skinNameText") == new_skin, "the skin switch was not kept: %r" % game.text(
+            "skinNameText"))
+
+        # The largest layout, reached through the carousel's arrows the shorter way round.
+        largest, size = largest_layouts(args.levels)
+        count = int(game.text("CurrentLevelNumberMesh").split("/")[1])
+
+        def way(number):
+            forward = (number - 1) % count
+            return ("gui_arrow_right", forward) if forward <= count - forward else ("gui_arrow_left", count - forward)
+
+        target = min(largest, key=lambda n: way(n)[1])
+        arrow, steps = way(target)
+        for _ in range(steps):
+            shown = game.text("CurrentLevelNumberMesh")
+            game.tap(arrow)
+            game.wait("the carousel to move", lambda: game.text("CurrentLevelNumberMesh") != shown, 30)
+        check(game.text("CurrentLevelNumberMesh") == "%d / %d" % (target, count),
+              "the carousel shows %r, not level %d" % (game.text("CurrentLevelNumberMesh"), target))
+        game.tap("gui_pushGameButton")
+        game.wait_scene("dualSideGame")
+        game.frames(FRAMES_MEASURED)
+        largest = game.stats()
+        check(len(blocks(game.dump())) == size, "the largest layout shows %d blocks, not %d" % (
+            len(blocks(game.dump())), size))
+        report["largestLayout"] = {"level": "d%d" % target, "blocks": size, "frames": largest["recent"]["count"],
+                                   "workMeanMs": round(largest["recent"]["workMeanMs"], 2),
+                                   "workMaxMs": round(largest["recent"]["workMaxMs"], 2),
+                                   "intervalMeanMs": round(largest["recent"]["intervalMeanMs"], 2)}
+        game.screenshot("largest")
+
+        # Leaving: the level by the back key and its dialog, the new-game screen by the
+        # browser's back gesture, the game by the menu's quit dialog; the page then offers a
+        # new start.
+        game.back_key()
+        game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
+        game.tap("messageOkButton")
+        game.wait_scene("newGame")
+        browser.evaluate("history.back()")
+        game.wait_scene("mainmenu")
+        dismiss_rate_prompt(game)
+        game.back_key()
+        game.wait("the quit dialog", lambda: (game.find("gameExitMessage") or {}).get("active"), 30)
+        game.tap("messageOkButton", settle=False)
+        game.wait("the page to offer a new start", lambda: browser.evaluate(
+            "!document.getElementById('ended').hidden && document.getElementById('stage').hidden"), 10)
+        game.open(lambda: browser.evaluate("document.getElementById('again').click()"))
+        pass_start_up(game, shots=False)
+
+        check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
+            browser.console_errors))
+        report["screenshots"] = game.shots
+        return 0
+    except Failure:
+        if browser:
+            try:
+                browser.screenshot(os.path.join(args.out, "failure.png"))
+            except Exception:
+                pass
+        if lines:
+            print("browser console (last lines):\n  " + "\n  ".join(lines[-40:]), file=sys.stderr)
+        raise
+    finally:
+        if browser:
+            browser.close()
+        server.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build-web")
+    parser.add_argument("--out")
+    parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--levels", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                         "assets", "Levels"),
+                        help="the layout files the build packaged (default: the source tree's)")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    args.out = os.path.abspath(args.out or os.path.join(args.build, "browser-test"))
+    report = {}
+    try:
+        status = play(args, report)
+    except (Failure, cdp.ProtocolError) as e:
+        print("browser test FAILED: %s" % e, file=sys.stderr)
+        return 1
+    if status == 0:
+        for f in ("quintaro.wasm", "quintaro.data", "quintaro.js", "index.html"):
+            path = os.path.join(args.build, f)
+            report.setdefault("bytes", {})[f] = {"plain": os.path.getsize(path),
+                                                 "gzip": os.path.getsize(path + ".gz")}
+        with open(os.path.join(args.out, "report.json"), "w") as f:
+            json.dump(report, f, indent=2)
+        print(json.dumps(report, indent=2))
+        print("browser test passed")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
