@@ -22,9 +22,8 @@ LostBoardCheck::~LostBoardCheck() {
     if (worker_.joinable()) worker_.join();
 }
 
-std::optional<LostBoardCheck::Question> LostBoardCheck::question(const levels::BoardMatrix& board,
-                                                                  const levels::BoardBlocks& blocks,
-                                                                  levels::PlayMode mode) {
+std::optional<LostBoardCheck::Question>
+LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBlocks& blocks, levels::PlayMode mode) {
     const std::vector<levels::CellRef> cells = board.blockCells();
     // Solver index of every cell holding a block, then each listed block's face there.
     std::vector<std::vector<int>> indexOf(static_cast<std::size_t>(board.LayerCount));
@@ -32,8 +31,9 @@ std::optional<LostBoardCheck::Question> LostBoardCheck::question(const levels::B
         indexOf[static_cast<std::size_t>(k)].assign(board.LevelMatrix[static_cast<std::size_t>(k)].cells.size(), -1);
     for (std::size_t j = 0; j < cells.size(); ++j) {
         const levels::CellRef& c = cells[j];
-        indexOf[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] =
-            static_cast<int>(j);
+        indexOf[static_cast<std::size_t>(c.y)]
+               [static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] =
+                   static_cast<int>(j);
     }
     std::vector<int> deal(cells.size(), 0);
     std::size_t found = 0;

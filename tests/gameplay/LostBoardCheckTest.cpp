@@ -7,8 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +42,12 @@ const char* kStack = "stack\n4\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n
 TEST(LostBoardCheck, QuestionTakesTheFacesInTheSolversOrder) {
     BoardMatrix matrix = board(kRow);
     // Block indices from an earlier deal: index 5 stands in the first cell.
-    BoardBlocks blocks{std::nullopt, BoardBlock{3, 0, 0, 7, 1}, std::nullopt, BoardBlock{1, 0, 0, 8, 3},
-                       BoardBlock{2, 0, 0, 8, 4}, BoardBlock{0, 0, 0, 7, 5}};
+    BoardBlocks blocks{std::nullopt,
+                       BoardBlock{3, 0, 0, 7, 1},
+                       std::nullopt,
+                       BoardBlock{1, 0, 0, 8, 3},
+                       BoardBlock{2, 0, 0, 8, 4},
+                       BoardBlock{0, 0, 0, 7, 5}};
     const auto question = LostBoardCheck::question(matrix, blocks, PlayMode::DoubleSided);
     ASSERT_TRUE(question);
     EXPECT_EQ(question->deal, (std::vector<int>{7, 8, 8, 7}));

@@ -115,12 +115,14 @@ TEST(UndoHistory, StepThatDoesNotFitTheBoardIsRefused) {
         void (*spoil)(Board&);
         const char* error;
     } cases[] = {
-        {"a removed cell holds a block again",
-         [](Board& b) { b.matrix.LevelMatrix[0].at(0, 3) = 1; }, "is not empty"},
+        {"a removed cell holds a block again", [](Board& b) { b.matrix.LevelMatrix[0].at(0, 3) = 1; }, "is not empty"},
         {"the index of a removed block is taken",
-         [](Board& b) { b.blocks[3] = BoardBlock{3, 0, 0, 99, 3}; }, "is taken"},
-        {"a removed cell lies outside the board",
-         [](Board& b) { b.matrix.LevelMatrix[0] = levels::LayerGrid(1, 1); }, "is not empty"},
+         [](Board& b) {
+             b.blocks[3] = BoardBlock{3, 0, 0, 99, 3};
+         },
+         "is taken"},
+        {"a removed cell lies outside the board", [](Board& b) { b.matrix.LevelMatrix[0] = levels::LayerGrid(1, 1); },
+         "is not empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -163,7 +163,8 @@ TEST(Undo, AShuffleTakenBackGivesTheOldFacesAndStaysSpent) {
     // The counters' shuffle count is the one thing that does not go back.
     auto withShuffles = [](std::vector<std::string> seen, const std::string& from, const std::string& to) {
         for (std::string& s : seen)
-            if (s.find("\"shuffleCountText\"") != std::string::npos) s.replace(s.find("\"" + from + "\""), 3, "\"" + to + "\"");
+            if (s.find("\"shuffleCountText\"") != std::string::npos)
+                s.replace(s.find("\"" + from + "\""), 3, "\"" + to + "\"");
         std::sort(seen.begin(), seen.end());
         return seen;
     };
@@ -188,33 +189,52 @@ TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
         std::function<void(PlayScene&)> leave; // null: the game stays there
     };
     const Case cases[] = {
-        {"during a turn", Mode::Double, layouts::kSlab, {3, 3, 1, 1},
+        {"during a turn",
+         Mode::Double,
+         layouts::kSlab,
+         {3, 3, 1, 1},
          [](PlayScene& t) {
              takePair(t, 2, 3);
              t.swipe("left");
          },
          [](PlayScene& t) { t.run("wait 0.6"); }},
-        {"during a shuffle", Mode::Single, layouts::kGrid, {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5},
+        {"during a shuffle",
+         Mode::Single,
+         layouts::kGrid,
+         {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5},
          [](PlayScene& t) {
              takePair(t, 0, 3);
              t.run("tap-object shuffle_button");
          },
          [](PlayScene& t) { t.run("wait 0.2"); }},
-        {"while the pair flies away", Mode::Single, layouts::kRows, {1, 2, 2, 1, 3, 4, 4, 3},
-         [](PlayScene& t) { removePair(t, 0, 3); }, [](PlayScene& t) { t.run("wait 0.6"); }},
-        {"under the leave dialog", Mode::Single, layouts::kRows, {1, 2, 2, 1, 3, 4, 4, 3},
+        {"while the pair flies away",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         [](PlayScene& t) { removePair(t, 0, 3); },
+         [](PlayScene& t) { t.run("wait 0.6"); }},
+        {"under the leave dialog",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
          [](PlayScene& t) {
              takePair(t, 0, 3);
              t.key("Escape");
          },
          [](PlayScene& t) { t.run("tap-object messageNoButton\nframes 1"); }},
-        {"after a win", Mode::Single, layouts::kPair, {},
+        {"after a win",
+         Mode::Single,
+         layouts::kPair,
+         {},
          [](PlayScene& t) {
              takePair(t, 0, 1);
              t.frames(2);
          },
          nullptr},
-        {"under the lose dialog", Mode::Single, layouts::kStep, {},
+        {"under the lose dialog",
+         Mode::Single,
+         layouts::kStep,
+         {},
          [](PlayScene& t) {
              takePair(t, 3, 1);
              ASSERT_TRUE(t.controller().GameLoose);
@@ -406,8 +426,7 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true &&
-                         o.at("text") == "No way to clear this board now:\nundo or shuffle";
+                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
@@ -446,10 +465,11 @@ TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
         }
         t.frames(kAnswer);
         ASSERT_EQ(t.text("shuffleCountText"), "2");
-        const auto question = LostBoardCheck::question(t.board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
+        const auto question =
+            LostBoardCheck::question(t.board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
         ASSERT_TRUE(question);
-        const bool lost = levels::solveDeal(question->board, question->deal, question->mode).outcome ==
-                          levels::SolveOutcome::Lost;
+        const bool lost =
+            levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;
         EXPECT_EQ(noticeShown(t), lost);
     }
 }
