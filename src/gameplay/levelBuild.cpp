@@ -78,8 +78,8 @@ std::optional<float> catalogueScale() {
 } // namespace
 
 levelBuild::levelBuild() = default;
-// The check's thread is stopped and joined here; its search gives up within a few
-// thousand nodes.
+// The check's thread is stopped and joined here; a search under way gives up within a
+// thousand nodes or so.
 levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {

@@ -62,9 +62,9 @@ constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
 constexpr float kBarWidth = 5.6f;
 // The lost-board notice, under the counters' bar (whose lower edge is at 2.975).
-constexpr float kNoticeRow = 2.6f;
+constexpr float kNoticeRow = 2.55f;
 constexpr float kNoticeWidth = 4.5f;
-constexpr float kNoticeHeight = 0.66f;
+constexpr float kNoticeHeight = 0.76f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -118,13 +118,14 @@ struct Counters {
     GameObject* lostBoardNotice = nullptr;
 };
 
-// Just under the counters' bar, over the top of the board: a quiet dark strip with the
-// notice's two lines. It catches no taps. Hidden until the board is known to be lost.
+// Just under the counters' bar, over the top of the board: a quiet, nearly opaque strip
+// with the notice's two lines, so that they never read over blocks. It catches no taps.
+// Hidden until the board is known to be lost.
 GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
     TextMesh& text = label(scene, {.name = "lostBoardNotice",
                                    .parent = counters,
                                    .position = {0.0f, kNoticeRow, 0.0f},
-                                   .characterSize = 0.2f,
+                                   .characterSize = 0.19f,
                                    .color = kLabelColor,
                                    .wrapWidth = kNoticeWidth - 0.3f,
                                    .sortingOrder = 3});
@@ -133,7 +134,7 @@ GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
                     .parent = &notice.transform(),
                     .position = {0.0f, 0.0f, 0.01f},
                     .size = {kNoticeWidth, kNoticeHeight},
-                    .color = Color(0.03f, 0.1f, 0.07f, 0.72f),
+                    .texture = "ui/notice_banner",
                     .sortingOrder = 2});
     notice.setActive(false);
     return notice;

@@ -107,7 +107,7 @@ TEST(Solver, BudgetGivesUndecided) {
               SolveOutcome::Undecided);
 }
 
-// A search stops within a few thousand nodes of being cancelled from outside and answers
+// A search stops within a thousand nodes or so of being cancelled from outside and answers
 // 'undecided', whatever its budget.
 TEST(Solver, CancelledSearchGivesUndecided) {
     std::string text = "Pyramid\n5\n";
@@ -128,7 +128,7 @@ TEST(Solver, CancelledSearchGivesUndecided) {
     options.cancel = &cancel;
     const SolveResult cancelled = solveDeal(pyramid, *deal, PlayMode::SingleSided, options);
     EXPECT_EQ(cancelled.outcome, SolveOutcome::Undecided);
-    EXPECT_LE(cancelled.nodes, 4096u + 1);
+    EXPECT_LE(cancelled.nodes, 1024u + 1);
 
     cancel = false;
     EXPECT_EQ(solveDeal(pyramid, *deal, PlayMode::SingleSided, options).outcome, whole.outcome)

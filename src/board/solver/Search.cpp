@@ -258,7 +258,7 @@ int Search::freedBy(int a, int b) {
 }
 
 bool Search::dfs() {
-    if (++nodes_ > limit_ || ((nodes_ & 4095) == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))) {
+    if (++nodes_ > limit_ || ((nodes_ & 1023) == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return false;
     }

@@ -27,7 +27,7 @@ struct Attempt {
     std::uint64_t jitterSeed = 0;
     std::uint64_t nodeLimit = 0;
     bool deepTest = false;
-    // Looked at every few thousand nodes: once raised, the attempt stops as if out of nodes.
+    // Looked at every thousand nodes or so: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
 

@@ -310,6 +310,21 @@ Canvas undoButton() {
     return c;
 }
 
+// The quiet banner under the counters (the board can no longer be cleared): a dark jade
+// strip with rounded ends and a thin gold rim, nearly opaque so that its text never reads
+// over the blocks behind it.
+Canvas noticeBanner() {
+    const int w = 1024, h = 160;
+    Canvas c(w, h);
+    Sdf body = [=](float x, float y) { return sd::box(x, y, w * 0.5f, h * 0.5f - 4, w * 0.5f - 14, h * 0.5f - 18, 34); };
+    shadow(c, body, 5, 12, 0.45f);
+    c.fill(body, [=](float, float y, float) {
+        return withA(mix(hex(0x0F3A2A), hex(0x06211A), clamp01((y - 14) / float(h - 36))), 0.94f);
+    });
+    c.fill([=](float x, float y) { return sd::ring(body(x, y) + 4, 1.6f); }, withA(pal::gold, 0.75f));
+    return c;
+}
+
 Canvas switchTrack(bool on) {
     const int w = 192, h = 96;
     Canvas c(w, h);
@@ -580,6 +595,7 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(wideButton(kBtnHi, kBtnMid, kBtnLo), d + "button_ok.png");
     ok &= save(wideButton(kRedHi, kRedMid, kRedLo), d + "button_no.png");
     ok &= save(undoButton(), d + "button_undo.png");
+    ok &= save(noticeBanner(), d + "notice_banner.png");
     ok &= save(spinner(), d + "loading.png");
     ok &= save(gestureHint(), d + "gesture_swipe.png");
     ok &= save(logo("Quintaro"), d + "logo_en.png");
