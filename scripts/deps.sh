@@ -9,6 +9,7 @@ packages=(
   libglm-dev libpugixml-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format
+  desktop-file-utils appstream dpkg-dev groff-base
 )
 
 missing=()

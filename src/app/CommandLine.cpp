@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace app {
 
@@ -13,23 +14,63 @@ bool parseWhole(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::optional<glm::ivec2> parseSize(const std::string& text) {
+// The sides a window or headless screen may have, in pixels.
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+
+// The size, or what is wrong with the text.
+engine::Result<glm::ivec2> parseSize(const std::string& text) {
     const auto x = text.find('x');
-    if (x == std::string::npos) return std::nullopt;
     int w = 0;
     int h = 0;
-    if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return std::nullopt;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
+    if (x == std::string::npos || !parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h))
+        return engine::Error{"--size takes WIDTHxHEIGHT such as 540x960, not \"" + text + "\""};
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
+        return engine::Error{"--size takes a width and a height from " + std::to_string(kMinSide) + " to " +
+                             std::to_string(kMaxSide) + " pixels, not \"" + text + "\""};
     return glm::ivec2(w, h);
 }
 
 } // namespace
 
 const char* usageText() {
-    return "usage: quintaro [--headless] [--assets DIR] [--levels DIR] [--data-dir DIR] [--lang NAME]\n"
-           "                [--seed N] [--size WxH] [--script FILE] [--frames N] [--screenshot FILE]\n"
-           "                [--verbose]\n";
+    return "Usage: quintaro [OPTION]...\n"
+           "Try 'quintaro --help' for more information.\n";
 }
+
+const char* helpText() {
+    return "Usage: quintaro [OPTION]...\n"
+           "A 3D mahjong-solitaire game: take free tiles in matching pairs until the board is empty.\n"
+           "\n"
+           "With a window the mouse plays as one finger; Escape is the phone's back key. With\n"
+           "--headless the same scenes run without a window, for scripts and tests.\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window (for --script or --frames)\n"
+           "  --assets DIR        read the game's assets from DIR\n"
+           "  --levels DIR        read layout files (d1.txt, s1.txt, ...) from DIR\n"
+           "  --data-dir DIR      keep prefs and the settings file in DIR\n"
+           "  --lang NAME         language word (English, Russian) or locale (ru_RU)\n"
+           "  --seed N            seed of every random draw\n"
+           "  --size WxH          window size (540x960) or headless screen size (1080x1920)\n"
+           "  --script FILE       run the driver commands in FILE\n"
+           "  --frames N          run N frames\n"
+           "  --screenshot FILE   after the script or the frames, save the window as PNG and exit\n"
+           "  --verbose           copy the game's log to standard error in headless runs\n"
+           "  -h, --help          show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "\n"
+           "Files:\n"
+           "  Without --assets the game reads ../share/quintaro beside its program (the\n"
+           "  installed layout), then the build tree's assets folder. Without --data-dir it\n"
+           "  keeps its data in the user's data folder (~/.local/share/Tavren/Quintaro).\n"
+           "\n"
+           "Exit status:\n"
+           "  0 when the game or the script ends, 1 when the game cannot start, 2 for a bad\n"
+           "  option or script line.\n";
+}
+
+const char* versionText() { return "quintaro " QUINTARO_VERSION "\n"; }
 
 engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
     CommandLine o;
@@ -46,6 +87,7 @@ engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& arg
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--assets") {
             if (auto v = value()) o.assets = *v;
         } else if (a == "--levels") {
@@ -72,8 +114,8 @@ engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& arg
             }
         } else if (a == "--size") {
             if (auto v = value()) {
-                o.size = parseSize(*v);
-                if (!o.size) error = "--size takes WIDTHxHEIGHT such as 540x960, not \"" + *v + "\"";
+                if (const auto size = parseSize(*v); size.ok()) o.size = size.value();
+                else error = size.error().message;
             }
         } else {
             error = "unknown option \"" + a + "\"";

@@ -24,10 +24,17 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     bool verbose = false;
     bool help = false;
+    bool version = false;
 };
 
 // The options, or what is wrong with the first bad argument.
 engine::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
+// The two lines shown after a bad option.
 const char* usageText();
+// --help: what the program is, every option, where its files are, its exit statuses.
+// The manual page is made from this text.
+const char* helpText();
+// --version: "quintaro VERSION".
+const char* versionText();
 
 } // namespace app

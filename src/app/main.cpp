@@ -1,16 +1,22 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
+#include "app/AssetSearch.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
+#include "engine/Result.h"
 #include "engine/Runtime.h"
+#include "engine/StopSignal.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
 #ifdef QUINTARO_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/SdlPlatform.h"
+// On Android, SDL's activity calls the game as SDL_main; this header renames main so. On
+// the desktop it changes nothing.
+#include <SDL2/SDL_main.h>
 #endif
 
 #include <cstdlib>
@@ -21,6 +27,9 @@ namespace {
 
 constexpr const char* kPublisher = "Tavren";
 constexpr const char* kGame = "Quintaro";
+// The id of the desktop entry and the AppStream metadata, which want it in lower case; the
+// app store's id is "com.Palvo.Quintaro".
+constexpr const char* kDesktopId = "com.palvo.quintaro";
 
 std::filesystem::path defaultDataFolder() {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
@@ -33,6 +42,21 @@ std::filesystem::path defaultDataFolder() {
 #endif
 }
 
+#ifndef QUINTARO_ASSETS_DIR
+// The folder of this program, as the platform reports it; none where programs have no
+// folder of their own (Android: the assets are read from the APK by relative path).
+std::optional<std::filesystem::path> programFolder() {
+#ifdef QUINTARO_HAVE_SDL_BACKEND
+    return engine::sdlBasePath();
+#else
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    return exe.parent_path();
+#endif
+}
+#endif
+
 std::string languageOption(const std::string& lang) {
     return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
 }
@@ -40,6 +64,29 @@ std::string languageOption(const std::string& lang) {
 int fail(const std::string& message, int code) {
     std::cerr << "quintaro: " << message << '\n';
     return code;
+}
+
+// --assets wins; otherwise the installed layout, then the build tree. Empty when there is
+// no program folder to look from; an error text when nothing holds the assets.
+engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
+    if (o.assets) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*o.assets, ec))
+            return engine::Error{"--assets: no such folder " + o.assets->string()};
+        return *o.assets;
+    }
+#ifdef QUINTARO_ASSETS_DIR
+    // A build that packs the assets at a fixed folder (the browser page's file system).
+    return std::filesystem::path(QUINTARO_ASSETS_DIR);
+#else
+    const auto folder = programFolder();
+    if (!folder) return std::filesystem::path();
+    const app::AssetSearch search(*folder, QUINTARO_BUILD_TREE_ASSETS);
+    if (auto found = search.find()) return *found;
+    std::string looked;
+    for (const auto& dir : search.candidates()) looked += (looked.empty() ? "" : ", ") + dir.string();
+    return engine::Error{"cannot find the game's assets (looked in " + looked + "); give --assets DIR"};
+#endif
 }
 
 } // namespace
@@ -52,9 +99,15 @@ int main(int argc, char** argv) {
     }
     const app::CommandLine& o = parsed.value();
     if (o.help) {
-        std::cout << app::usageText();
+        std::cout << app::helpText();
         return 0;
     }
+    if (o.version) {
+        std::cout << app::versionText();
+        return 0;
+    }
+    const auto assets = assetsFolder(o);
+    if (!assets) return fail(assets.error().message, o.assets ? 2 : 1);
 
     std::optional<std::string> script;
     if (o.script) {
@@ -63,7 +116,7 @@ int main(int argc, char** argv) {
     }
 
     engine::RuntimeConfig config;
-    config.assetsDir = o.assets.value_or(QUINTARO_ASSETS_DIR);
+    config.assetsDir = assets.value();
     // The game reads its layout files as "Levels/<name>"; --levels serves them from DIR.
     if (o.levels) config.mounts.push_back({"Levels/", *o.levels});
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
@@ -74,6 +127,10 @@ int main(int argc, char** argv) {
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
 
+    // Before SDL starts, which then leaves the handlers alone: SIGTERM closes the game as a
+    // window close does, with or without a window.
+    engine::installStopSignalHandlers();
+
     std::unique_ptr<engine::Platform> platform;
     if (o.headless) {
         if (o.screenshot) return fail("--screenshot needs a window (drop --headless)", 2);
@@ -82,6 +139,8 @@ int main(int argc, char** argv) {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
         engine::SdlPlatformOptions sdl;
         sdl.title = kGame;
+        sdl.appId = kDesktopId;
+        sdl.icon = "icons/64.png";
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
         auto window = engine::createSdlPlatform(sdl);

@@ -7,7 +7,9 @@
 #include "board/model/BlockName.h"
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
+#include "board/model/SavedBoard.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -20,6 +22,12 @@ void currentLevel::readLevelFromAssets() {
     const std::string path = "Levels/" + choice_.fileName;
     levelFile = scene().runtime().resources().loadText(path);
     readLayout(path, levelFile);
+}
+
+engine::Quat currentLevel::restingFrame(const engine::Transform& container) {
+    if (const engine::Transform* turning = container.parent())
+        if (const engine::Transform* holder = turning->parent()) return holder->rotation();
+    return engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void currentLevel::buildLevel() {
@@ -38,13 +46,51 @@ void currentLevel::buildLevel() {
     EngineRandom draws(runtime.random());
     const std::vector<int> deal = dealFaces(blocksCount, choice_.mode, draws);
     const bool back = currentSide == "back";
+    const engine::Quat rest = restingFrame(container);
     // The board is laid out as seen from the front and turned afterwards.
-    if (back) container.setEulerAngles(engine::Vec3(0.0f));
+    if (back) container.setRotation(rest);
 
     placeBlocks(deal, container);
 
     container.setLocalScale(engine::Vec3(localSize));
-    if (back) container.setEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+    if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
+}
+
+bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) {
+    engine::Runtime& runtime = scene().runtime();
+    if (const auto problem = savedBoardProblem(*this, blocks, slots)) {
+        runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
+        return false;
+    }
+    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) {
+        runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
+        return false;
+    }
+    keepOnlySavedBlocks(*this, blocks);
+    blocksOnLevel.assign(static_cast<std::size_t>(slots), {});
+    engine::Transform& container = LevelContainer->transform();
+    container.setPosition(engine::Vec3(0.0f));
+    const bool back = currentSide == "back";
+    const engine::Quat rest = restingFrame(container);
+    if (back) container.setRotation(rest);
+    for (const BoardBlock& b : blocks) {
+        const engine::Template* tmpl = runtime.resources().loadTemplate("blocks/" + std::to_string(b.face));
+        if (!tmpl) {
+            runtime.log().error("missing block template: blocks/" + std::to_string(b.face));
+            continue;
+        }
+        // As placeBlocks lays a deal out: in the container's own space.
+        engine::GameObject& block = scene().instantiate(*tmpl);
+        block.transform().setParent(&container, false);
+        block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+        block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+        block.setName(blockName(b));
+        blocksOnLevel[static_cast<std::size_t>(b.index)] = &block;
+    }
+    container.setLocalScale(engine::Vec3(localSize));
+    if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
+    return true;
 }
 
 void currentLevel::clearBlocksOnScene() {
@@ -59,6 +105,7 @@ int currentLevel::countFreePair() {
     const engine::Template* markTemplate = scene().runtime().resources().loadTemplate("blocks/mark");
     const PlayMode mode = choice_.mode;
     FreeBlocks.clear();
+    freeSides_.assign(blocksOnLevel.size(), 0);
     for (const engine::ObjectRef& ref : blocksOnLevel) {
         engine::GameObject* block = ref.get();
         // Removed blocks: gone from the scene, or on their way out at the end of this frame.
@@ -70,6 +117,10 @@ int currentLevel::countFreePair() {
         }
         const BoardBlock& b = *parsed;
         if (!isFreeInMode(*this, b.x, b.y, b.z, mode)) continue;
+        if (b.index >= 0 && static_cast<std::size_t>(b.index) < freeSides_.size())
+            freeSides_[static_cast<std::size_t>(b.index)] = static_cast<unsigned char>(
+                (checkRemoveFromFront(b.x, b.y, b.z) ? kFreeFront : 0) |
+                (mode == PlayMode::DoubleSided && checkRemoveFromBack(b.x, b.y, b.z) ? kFreeBack : 0));
         FreeBlocks.push_back({b.x, b.y, b.z, b.face, b.index, ref, false, std::nullopt});
 
         engine::Transform& blockTransform = block->transform();
@@ -84,7 +135,57 @@ int currentLevel::countFreePair() {
         markTemplateReported_ = true;
     }
     availableBlocksCount = static_cast<int>(FreeBlocks.size());
+    refreshLook();
     return pairFreeBlocks(FreeBlocks);
+}
+
+void currentLevel::refreshLook() {
+    const engine::GameObject* container = LevelContainer.get();
+    // Heights are measured from the board's middle along its layers, towards the camera
+    // (which looks down): a board standing on edge mid-turn is shaded evenly.
+    const engine::Vec3 centre = container ? container->transform().position() : engine::Vec3(0.0f);
+    const engine::Vec3 up =
+        container ? container->transform().rotation() * engine::Vec3(0.0f, 1.0f, 0.0f) : engine::Vec3(0.0f, 1.0f, 0.0f);
+    // From the middle to the centres of the outer layers; a single layer is all near.
+    const float reach = (LevelSizeY - ySize * 0.5f) * localSize;
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
+        engine::GameObject* block = blocksOnLevel[j].get();
+        if (!block || block->destroyed()) continue;
+        const unsigned char sides = j < freeSides_.size() ? freeSides_[j] : 0;
+        engine::Transform& t = block->transform();
+        if (auto* renderer = block->getComponent<engine::MeshRenderer>()) {
+            const float along = glm::dot(t.position() - centre, up) * std::clamp(2.0f * up.y, -1.0f, 1.0f);
+            const float height = reach > 1e-4f ? std::clamp(along / reach, -1.0f, 1.0f) : 1.0f;
+            float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
+            if (sides == 0) light *= kDimmed;
+            renderer->material.color = engine::Color(light, light, light, 1.0f);
+        }
+        // The selection and the hint glow on the face the camera (above the board) sees;
+        // the other face's glow would peek out under the leaning block.
+        for (const char* glow : {"select", "hint"})
+            if (engine::Transform* marker = t.find(glow)) {
+                engine::Transform* top = marker->find("top");
+                engine::Transform* bottom = marker->find("bottom");
+                if (!top || !bottom) continue;
+                const bool topNearer = top->position().y >= bottom->position().y;
+                top->gameObject().setActive(topNearer);
+                bottom->gameObject().setActive(!topNearer);
+            }
+        engine::Transform* mark = t.find("mark");
+        if (!mark) continue;
+        engine::Transform* top = mark->find("top");
+        engine::Transform* bottom = mark->find("bottom");
+        if (!top || !bottom) continue;
+        // Only the face the camera sees is drawn (the other would peek out under the leaning
+        // block), and only when the block is free from the board's face it lies on. The
+        // block's top lies on the board's front unless a spin has turned it over.
+        const bool upright = (t.localRotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y >= 0.0f;
+        const bool topNearer = top->position().y >= bottom->position().y;
+        const bool nearOnFront = topNearer == upright;
+        const bool shown = (sides & (nearOnFront ? kFreeFront : kFreeBack)) != 0;
+        top->gameObject().setActive(topNearer && shown);
+        bottom->gameObject().setActive(!topNearer && shown);
+    }
 }
 
 BoardBlocks currentLevel::boardBlocks() const {

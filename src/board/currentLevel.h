@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@
 #include "board/FreePair.h"
 #include "board/LevelBoard.h"
 #include "board/LevelChoice.h"
+#include "board/model/BoardBlock.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Scene;
-}
+class Transform;
+} // namespace engine
 
 namespace levels {
 
@@ -39,6 +43,11 @@ public:
     // "pyramid", then scales the container by localSize and, on the back side, turns it to
     // (0, 0, 180).
     void buildLevel();
+    // Places the blocks of a game kept from an earlier run instead of a deal: each with its
+    // own face and block index, in a block list of `slots` places, on the side `currentSide`
+    // names; the board matrix keeps only their cells. False, with the reason logged, when
+    // they do not fit the layout read (it changed since); the board then stays untouched.
+    bool restoreBlocks(std::span<const BoardBlock> blocks, int slots);
     // Destroys every object tagged "block"; they leave the scene at the end of the frame.
     void clearBlocksOnScene();
 
@@ -46,8 +55,23 @@ public:
     bool checkRemovePossibility(int x, int y, int z) const;
 
     // Rebuilds FreeBlocks and availableBlocksCount, marks every free block with a "mark"
-    // child (once), and returns the number of free pairs.
+    // child (once), and returns the number of free pairs. It also notes from which sides
+    // each block is free and brings the look of the board up to date (refreshLook).
     int countFreePair();
+
+    // The look of the board as the last count left it and as the board is turned now: each
+    // marker shows on the face the camera sees only when its block is free from that face
+    // of the board (a block free only from the far face shows no rim), blocks that
+    // cannot be taken are dimmed a little, and the farther a block lies from the camera the
+    // darker it is, so the layers read at rest; a selection or hint glow shows on the face
+    // the camera sees. Cheap: the play scene calls it every frame
+    // so the look follows a turn or a spin.
+    void refreshLook();
+
+    // How much darker a block that cannot be taken is, and the shade of the layer farthest
+    // from the camera (the nearest is at full light).
+    static constexpr float kDimmed = 0.78f;
+    static constexpr float kFarthestLayer = 0.74f;
 
     // The blocks on the board by block index, read from their names: empty entries for
     // blocks gone or on their way out.
@@ -61,9 +85,18 @@ public:
     void unmarkCoveredBlocks();
 
 private:
+    // Turns of the container are given in the frame the board rests in: the world, or
+    // whatever holds the turning object above the container (a lean towards the camera),
+    // so a leaning board keeps its lean.
+    static engine::Quat restingFrame(const engine::Transform& container);
+
     LevelChoice choice_;
     std::optional<std::string> levelFile; // the loaded layout text
     bool markTemplateReported_ = false;   // a missing marker template is logged once
+    // By block index, from the last count: from which sides each block is free.
+    static constexpr unsigned char kFreeFront = 1;
+    static constexpr unsigned char kFreeBack = 2;
+    std::vector<unsigned char> freeSides_;
 };
 
 } // namespace levels

@@ -30,6 +30,12 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void onDestroy() {}
+    // The app went to the background or its window was minimised (true), or came back
+    // (false). Game time stands still in between.
+    virtual void onApplicationPause(bool /*paused*/) {}
+    // The app is closing: the window was closed, the app quit or the process was told to
+    // stop. The last chance to keep what must survive; no frame follows.
+    virtual void onApplicationQuit() {}
 
     bool enabled = true;
 

@@ -38,12 +38,18 @@ public:
     virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
     // Seconds of real time since an arbitrary start; used when not on a fixed step.
     virtual double realTime() const { return 0.0; }
+    // The app is in the background or its window is minimised, as of the last pumpEvents:
+    // game time stands still and sounds are paused. A window that merely lost the focus is
+    // still in play.
+    virtual bool suspended() const { return false; }
 
     // `file` is the sound file behind the source's clip, found by the runtime (empty for a
     // source without a clip).
     virtual void playSound(AudioSource&, const std::filesystem::path& /*file*/) {}
     virtual void stopSound(AudioSource&) {}
     virtual bool soundPlaying(const AudioSource&) const { return false; }
+    // Holds every playing sound where it is, or lets them all play on.
+    virtual void pauseSounds(bool /*paused*/) {}
 
     // Links arrive already checked by Application::openURL.
     virtual bool openURL(const std::string&) { return true; }

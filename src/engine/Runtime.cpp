@@ -4,6 +4,7 @@
 #include "engine/Overlay.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/StopSignal.h"
 #include "engine/UI.h"
 
 #include <cassert>
@@ -73,9 +74,26 @@ Scene* Runtime::overlayIfAny() const { return overlay_ ? &overlay_->scene() : nu
 
 glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
 
+void Runtime::finish() {
+    if (finished_) return;
+    finished_ = true;
+    scene().applicationQuit();
+}
+
 bool Runtime::frame() {
-    if (!platform_->pumpEvents(input_)) closed_ = true;
-    if (!running()) return false;
+    if (!platform_->pumpEvents(input_) || stopSignalled()) closed_ = true;
+    if (!running()) {
+        finish();
+        return false;
+    }
+    if (const bool suspended = platform_->suspended(); suspended != suspended_) {
+        suspended_ = suspended;
+        platform_->pauseSounds(suspended);
+        scene().applicationPause(suspended);
+        // Real time spent away is not game time: the next frame starts afresh.
+        lastRealTime_ = -1.0;
+    }
+    if (suspended_) return true;
 
     double dt = config_.fixedStep;
     if (dt <= 0.0) {
@@ -97,7 +115,10 @@ bool Runtime::frame() {
     s.flushDestroys();
     const bool sceneChanged = scenes_.loadPending();
     scenes_.applyPending();
-    if (!running()) return false;
+    if (!running()) {
+        finish();
+        return false;
+    }
     // A scene that has just been built has not started yet: it is first drawn after the
     // next frame's start(), and the screen keeps the last picture until then.
     if (!sceneChanged) platform_->render(scene(), overlayIfAny());

@@ -71,8 +71,12 @@ public:
     Scene* overlayIfAny() const;
     glm::ivec2 screenSize() const;
 
-    // Runs one frame. Returns false once the app has quit or the window was closed.
+    // Runs one frame. Returns false once the app has quit, the window was closed or the
+    // process was told to stop (StopSignal.h); the scene hears onApplicationQuit once, then.
+    // While the platform is suspended (in the background, minimised) a frame runs nothing:
+    // game time, routines and clips stand still and sounds are paused.
     bool frame();
+    bool suspended() const { return suspended_; }
     // Loads a scene now, as if at the end of a frame.
     bool loadSceneNow(const std::string& name);
     // Runs when the runtime goes, after its last scene and before its services: for
@@ -95,7 +99,12 @@ private:
     std::unique_ptr<Scene> empty_;
     std::unique_ptr<Overlay> overlay_;
     std::vector<std::function<void()>> atExit_;
+    // Tells the scene that the app is closing, once.
+    void finish();
+
     bool closed_ = false;
+    bool finished_ = false;
+    bool suspended_ = false;
     double lastRealTime_ = -1.0;
 };
 

@@ -134,6 +134,22 @@ void Scene::updateAll() {
     }
 }
 
+void Scene::applicationPause(bool paused) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->removed_ && c->owner_->activeInHierarchy()) c->onApplicationPause(paused);
+    }
+}
+
+void Scene::applicationQuit() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->removed_ && c->owner_->activeInHierarchy()) c->onApplicationQuit();
+    }
+}
+
 void Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;

@@ -131,6 +131,11 @@ public:
     void advanceAnimations(float dt);
     void flushDestroys();
 
+    // Tell every started component of an active object that the app paused or resumed,
+    // or is closing.
+    void applicationPause(bool paused);
+    void applicationQuit();
+
     // Routine bookkeeping (Component::startRoutine and friends).
     void startRoutine(Component& owner, Routine routine);
     void stopRoutines(const Component& owner);

@@ -14,21 +14,41 @@ float Canvas::scaleFactor(glm::ivec2 screen) {
                     static_cast<float>(screen.y) / kReferenceResolution.y);
 }
 
+namespace {
+
+const UIRect* parentRectOf(const Transform& t) {
+    Transform* p = t.parent();
+    return p ? p->gameObject().getComponent<UIRect>() : nullptr;
+}
+
+Vec2 localScale2(const Transform& t) {
+    const Vec3 s = t.localScale();
+    return {s.x, s.y};
+}
+
+} // namespace
+
 Rect UIRect::screenRect() const {
     const glm::ivec2 screen = runtime().screenSize();
-    const float scale = Canvas::scaleFactor(screen);
+    Vec2 unit(Canvas::scaleFactor(screen));
     Rect parentRect{Vec2(0.0f), Vec2(screen)};
-    if (Transform* p = transform().parent())
-        if (auto* parentRectComponent = p->gameObject().getComponent<UIRect>())
-            parentRect = parentRectComponent->screenRect();
+    if (const UIRect* parent = parentRectOf(transform())) {
+        parentRect = parent->screenRect();
+        unit *= parent->treeScale();
+    }
     const Vec2 parentSize = parentRect.size();
     const Vec2 aMin = parentRect.min + parentSize * anchorMin;
     const Vec2 aMax = parentRect.min + parentSize * anchorMax;
-    const Vec2 size = (aMax - aMin) + sizeDelta * scale;
+    const Vec2 size = ((aMax - aMin) + sizeDelta * unit) * localScale2(transform());
     const Vec2 anchorPoint = aMin + (aMax - aMin) * pivot;
-    const Vec2 pivotPos = anchorPoint + anchoredPosition * scale;
+    const Vec2 pivotPos = anchorPoint + anchoredPosition * unit;
     const Vec2 min = pivotPos - size * pivot;
     return {min, min + size};
+}
+
+Vec2 UIRect::treeScale() const {
+    const UIRect* parent = parentRectOf(transform());
+    return localScale2(transform()) * (parent ? parent->treeScale() : Vec2(1.0f));
 }
 
 void UIScrollView::update() {
@@ -42,9 +62,16 @@ void UIScrollView::update() {
         if (t.phase == TouchPhase::Began && !dragging_ && viewport.contains(t.position)) {
             dragging_ = true;
             finger_ = t.fingerId;
+            travel_ = 0.0f;
         } else if (dragging_ && t.fingerId == finger_) {
             contentRect->anchoredPosition.y += t.deltaPosition.y / scale;
-            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) dragging_ = false;
+            travel_ += glm::length(t.deltaPosition) / scale;
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+                dragging_ = false;
+                if (t.phase == TouchPhase::Ended && travel_ < tapSlop)
+                    if (UIButton* b = buttonAt(scene(), t.position, &content->transform()); b && b->onPress)
+                        b->onPress();
+            }
         }
     }
     if (in.wheel() != 0.0f) contentRect->anchoredPosition.y -= in.wheel() * wheelStep;
@@ -64,16 +91,32 @@ void UIScrollView::clampContent() {
     else if (c.min.y > v.min.y) contentRect->anchoredPosition.y -= (c.min.y - v.min.y) / scale;
 }
 
-bool dispatchUIPress(Scene& scene) {
-    const Input& in = scene.runtime().input();
-    if (!in.pointerDown()) return false;
-    const Vec2 p = in.pointerPosition();
+namespace {
+
+bool inScrollView(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<UIScrollView>()) return true;
+    return false;
+}
+
+} // namespace
+
+UIButton* buttonAt(Scene& scene, Vec2 point, const Transform* within) {
     // Later objects draw on top, so the last hit in creation order wins.
     UIButton* hit = nullptr;
     for (UIButton* b : scene.findComponents<UIButton>()) {
-        if (!b->enabled || !b->interactable || !b->gameObject().activeInHierarchy()) continue;
-        if (auto* r = b->gameObject().getComponent<UIRect>(); r && r->screenRect().contains(p)) hit = b;
+        const GameObject& o = b->gameObject();
+        if (!b->enabled || !b->interactable || !o.activeInHierarchy()) continue;
+        if (within ? !o.transform().isChildOf(*within) : inScrollView(o)) continue;
+        if (auto* r = o.getComponent<UIRect>(); r && r->screenRect().contains(point)) hit = b;
     }
+    return hit;
+}
+
+bool dispatchUIPress(Scene& scene) {
+    const Input& in = scene.runtime().input();
+    if (!in.pointerDown()) return false;
+    UIButton* hit = buttonAt(scene, in.pointerPosition());
     if (!hit) return false;
     if (hit->onPress) hit->onPress();
     return true;

@@ -40,8 +40,11 @@ public:
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f};
 
-    // Rectangle in screen pixels.
+    // Rectangle in screen pixels. The object's local scale (x, y) scales it about its
+    // pivot, and a scaled parent scales its children's offsets and sizes with it.
     Rect screenRect() const;
+    // The product of the local scales of this object and of its UI parents.
+    Vec2 treeScale() const;
 };
 
 class UIImage : public Component {
@@ -68,11 +71,14 @@ public:
 };
 
 // A vertical scroll view: its rectangle is the viewport and `content` (a child with a
-// UIRect) moves up and down when dragged or scrolled with the wheel.
+// UIRect) moves up and down when dragged or scrolled with the wheel. A finger on a button
+// of the view may start a drag, so its buttons act when the finger is lifted, and only
+// when it moved less than `tapSlop` on the way: a drag that scrolls presses nothing.
 class UIScrollView : public Component {
 public:
     GameObject* content = nullptr;
     float wheelStep = 120.0f; // reference pixels per wheel notch
+    float tapSlop = 40.0f;    // reference pixels
 
     void update() override;
 
@@ -80,10 +86,15 @@ private:
     void clampContent();
     bool dragging_ = false;
     int finger_ = -1;
+    float travel_ = 0.0f; // reference pixels the finger moved since it went down
 };
 
-// Presses of the frame: the topmost interactable button under the pointer acts. Returns
-// whether a button took the press.
+// The topmost interactable button under a screen point; with `within`, only buttons in
+// that subtree count, without it only buttons outside every scroll view.
+UIButton* buttonAt(class Scene& scene, Vec2 point, const Transform* within = nullptr);
+
+// Presses of the frame: the topmost interactable button under the pointer acts (buttons
+// of a scroll view act through the view). Returns whether a button took the press.
 bool dispatchUIPress(class Scene& scene);
 
 } // namespace engine

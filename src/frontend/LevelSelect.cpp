@@ -2,6 +2,7 @@
 
 #include "board/MahjongLevels.h"
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
@@ -9,8 +10,10 @@
 #include "engine/Time.h"
 #include "frontend/MenuSupport.h"
 #include "frontend/startNewGame.h"
+#include "gameplay/BestTimeLabels.h"
 #include "gameplay/touchControl.h"
 #include "services/CurrentState.h"
+#include "services/GameStats.h"
 #include "services/SettingsEditor.h"
 
 #include <array>
@@ -28,6 +31,15 @@ template <class Entry>
 const Entry* entryAt(const std::vector<Entry>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return &list[static_cast<std::size_t>(index)];
+}
+
+// A layout's name line as the player reads it: without the line end a file written on
+// another system leaves in it, nor surrounding blanks.
+std::string shownName(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const auto last = line.find_last_not_of(" \t\r\n");
+    return line.substr(first, last - first + 1);
 }
 
 void setText(const engine::ObjectRef& object, const std::string& text) {
@@ -194,6 +206,8 @@ void LevelSelect::ShowCurrentLevel() {
     if (LevelCount == 0) {
         setText(CurrentLevelNumberMesh, "0 / 0");
         setText(CurrentLevelName, "");
+        setText(CurrentLevelTitle, "");
+        setText(bestTimeText, "");
         if (gui_checkbox) gui_checkbox->setActive(false);
         return;
     }
@@ -206,12 +220,18 @@ void LevelSelect::ShowCurrentLevel() {
         CurrentState::SelectedSingleLevelFile = entry.fileName;
         CurrentState::SelectedSingleLevelNumber = n;
         solved = entry.solved;
+        setText(CurrentLevelTitle, shownName(entry.levelName));
     } else {
         const auto& entry = catalogue.DualLevels[static_cast<std::size_t>(n)];
         CurrentState::SelectedDualLevelFile = entry.fileName;
         CurrentState::SelectedDualLevelNumber = n;
         solved = entry.solved;
+        setText(CurrentLevelTitle, shownName(entry.levelName));
     }
+    const std::string& file =
+        singleSided_ ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+    const auto stats = GameSettings::GameStats(app().dataPath(), log()).find(singleSided_, file);
+    setText(bestTimeText, bestTimeCaption(stats ? stats->bestTime : std::nullopt));
     if (!gui_checkbox) return;
     gui_checkbox->setActive(solved);
     if (solved) frontend::playClip(gui_checkbox, "Check");

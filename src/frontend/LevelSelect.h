@@ -23,6 +23,10 @@ public:
     engine::ObjectRef content;
     engine::ObjectRef CurrentLevelNumberMesh;
     engine::ObjectRef CurrentLevelName;
+    // Under the number: the centred layout's name, the first line of its file.
+    engine::ObjectRef CurrentLevelTitle;
+    // The centred level's best time in the current mode, "—" before its first win.
+    engine::ObjectRef bestTimeText;
     engine::Vec3 LeftPlusContainerPosition{-10.0f, 0.0f, 0.0f};
     engine::Vec3 LeftContainerPosition{-5.0f, 0.0f, 0.0f};
     engine::Vec3 CentralContainerPosition{0.0f};

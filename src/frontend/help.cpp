@@ -1,9 +1,35 @@
 #include "frontend/help.h"
 
+#include "engine/Application.h"
+#include "engine/Rendering.h"
 #include "frontend/MenuSupport.h"
+#include "services/GameStats.h"
+#include "services/Localization.h"
+
+#include <string>
+
+namespace {
+
+// The table's text with "{0}", "{1}", ... replaced by the numbers in order.
+std::string withNumbers(std::string text, std::initializer_list<int> numbers) {
+    int i = 0;
+    for (int n : numbers) {
+        const std::string slot = "{" + std::to_string(i++) + "}";
+        for (auto at = text.find(slot); at != std::string::npos; at = text.find(slot))
+            text.replace(at, slot.size(), std::to_string(n));
+    }
+    return text;
+}
+
+} // namespace
 
 void help::start() {
     frontend::setLocalised(helpHeader, "gameRules");
     frontend::setLocalised(helpText1, "rulesPart1");
     frontend::setLocalised(helpText2, "rulesPart2");
+    if (statsText) {
+        const auto totals = GameSettings::GameStats(app().dataPath(), log()).totals();
+        statsText->text = withNumbers(Tavren::Localization::GetString("statsText"),
+                                      {totals.started, totals.won, totals.lost, totals.layoutsWon});
+    }
 }

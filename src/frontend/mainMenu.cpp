@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
+#include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
 #include "services/CurrentState.h"
 #include "services/Localization.h"
@@ -20,6 +21,7 @@
 #include "services/StoredPrefs.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,10 @@ void mainMenu::start() {
         startMusic();
     }
     rateSystem();
+
+    frontend::setLocalised(continueText, "continueText");
+    continuable_ = frontend::continuableGame(*this);
+    if (mainmenu_continuebutton) mainmenu_continuebutton->setActive(continuable_.has_value());
 }
 
 // The prompt opens at the third and the sixteenth menu start and never again: the counter
@@ -86,6 +92,11 @@ void mainMenu::update() {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         frontend::playClip(mainmenu_playbutton2, "clickNewGameButton");
         startRoutine(newGame());
+    }
+    if (name == "mainmenu_continuebutton" && continuable_) {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(mainmenu_continuebutton, "clickNewGameButton");
+        startRoutine(continueGame());
     }
     if (name == "mainmenu_soundbutton") {
         // The click is decided before the toggle: turning sound off clicks, turning it on
@@ -165,6 +176,9 @@ void mainMenu::CloseHelp() {
 void mainMenu::setPickAreas(bool on) {
     for (const auto* area : {&_play, &_play2, &_help})
         if (*area) (*area)->enabled = on;
+    // Continue lies under the help panel too.
+    if (mainmenu_continuebutton)
+        if (auto* area = mainmenu_continuebutton->getComponent<engine::BoxCollider>()) area->enabled = on;
 }
 
 engine::Routine mainMenu::newGame() {
@@ -174,11 +188,6 @@ engine::Routine mainMenu::newGame() {
 
 engine::Routine mainMenu::OpenMap() {
     co_await engine::wait(0.3);
-    if (!scenes().hasScene("Map")) {
-        // The campaign is a later part of the game; until it exists the menu stays.
-        log().info("mainMenu: the campaign map is not there yet");
-        co_return;
-    }
     leaveFor("Map");
 }
 
@@ -192,6 +201,13 @@ engine::Routine mainMenu::showHelpScreen() {
 engine::Routine mainMenu::openMoreGames() {
     co_await engine::wait(0.3);
     app().openURL(kMoreGamesUrl);
+}
+
+engine::Routine mainMenu::continueGame() {
+    co_await engine::wait(0.3);
+    if (!continuable_) co_return;
+    frontend::prepareToContinue(*this, *std::exchange(continuable_, std::nullopt));
+    leaveFor("dualSideGame");
 }
 
 void mainMenu::leaveFor(const char* sceneName) {

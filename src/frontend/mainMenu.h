@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "services/ResumeFile.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,7 +19,8 @@ class UIButton;
 
 // The main menu's controller, on "Main Camera" of the scene "mainmenu": the campaign and
 // free-game buttons, sound on/off, help, more games, the quit dialog on the back key and
-// the rate prompt at two fixed counts of menu starts.
+// the rate prompt at two fixed counts of menu starts, and Continue for a game kept from an
+// earlier run.
 class mainMenu : public engine::Component {
 public:
     // Scene objects and templates, every one set by the scene.
@@ -43,6 +46,9 @@ public:
     engine::ObjectRef mainmenu_disablesound;
     engine::ObjectRef mainmenu_helpbutton;
     engine::ObjectRef mainmenu_moregames;
+    // Shown only while a game kept from an earlier run can be played on.
+    engine::ObjectRef mainmenu_continuebutton;
+    engine::Ref<engine::TextMesh> continueText;
 
     bool gameExitMessageShowed = false;
     bool gameRateMessageShowed = false;
@@ -59,6 +65,8 @@ public:
     engine::Routine OpenMap();
     engine::Routine showHelpScreen();
     engine::Routine openMoreGames();
+    // Waits, then opens the play scene on the kept game.
+    engine::Routine continueGame();
 
     static constexpr const char* kMoreGamesUrl = "market://search?q=pub:Tavren";
 
@@ -71,4 +79,6 @@ private:
     void startMusic();
     void stopMusic();
     void leaveFor(const char* sceneName);
+
+    std::optional<GameSettings::SavedGame> continuable_;
 };

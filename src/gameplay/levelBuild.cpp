@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 using GameSettings::CurrentState;
 using GameSettings::StaticSettingsForMap;
@@ -84,11 +85,24 @@ levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
+    if (resumed_) {
+        shuffleCount = resumed_->shuffles;
+        timeOffset_ = resumed_->time;
+    }
     writeCounters();
     menuShowed = false;
+    // A game played on is the game that was started before.
+    if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
 }
+
+GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
+
+bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
+
+double levelBuild::timePlayed() const { return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad()); }
 
 void levelBuild::applySkin() {
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
@@ -152,6 +166,9 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
+    layoutBlocks_ = LoadedLevel->blocksCount;
+    if (resumed_ && restoreBoard(*resumed_)) return true;
+    resumed_.reset();
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
         return false;
@@ -177,6 +194,7 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
+    LoadedLevel->refreshLook();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -201,6 +219,7 @@ void levelBuild::update() {
     if (!menuShowed) showMenu();
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
+    hideGesturesBehindDialogs();
     if (input().keyDown(engine::Key::Backspace) ||
         (input().keyDown(engine::Key::Z) && input().key(engine::Key::Control)))
         undoLastStep();
@@ -212,6 +231,7 @@ void levelBuild::update() {
         touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
 
     if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+        undrawHint();
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
         if (hit) {
             engine::GameObject& object = *hit->object;
@@ -248,6 +268,7 @@ void levelBuild::update() {
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
+    undrawHint();
     if (LoadedLevel->currentSide == "front") {
         playClip(toBack);
         playSound(RotateSound);
@@ -395,6 +416,7 @@ void levelBuild::showFreePair() {
     iteration = 0;
     if (!found) return;
 
+    drawHint();
     const std::string& side = LoadedLevel->currentSide;
     if (currentPair[0]->position == side || currentPair[1]->position == side) {
         for (const auto& hinted : currentPair)
@@ -416,6 +438,26 @@ engine::Routine levelBuild::showFreePairOnOtherSide() {
     for (const auto& hinted : currentPair)
         if (hinted)
             if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
+}
+
+void levelBuild::drawHint() {
+    undrawHint();
+    if (!hint) return;
+    for (const auto& hinted : currentPair) {
+        engine::GameObject* block = hinted ? hinted->block.get() : nullptr;
+        if (!block) continue;
+        engine::Transform& blockTransform = block->transform();
+        engine::GameObject& marker = scene().instantiate(*hint, blockTransform.position(), blockTransform.rotation());
+        marker.transform().setLocalScale(marker.transform().localScale() * localSize);
+        marker.transform().setParent(&blockTransform, true);
+        marker.setName("hint");
+    }
+}
+
+void levelBuild::undrawHint() {
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
+        if (engine::GameObject* block = ref.get())
+            if (engine::Transform* marker = block->transform().find("hint")) scene().destroy(marker->gameObject());
 }
 
 engine::Routine levelBuild::calcFreePairDelay() {
@@ -454,8 +496,8 @@ bool levelBuild::buildLevelWithoutNull() {
 
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
-    shuffleRunning_ = true;
     if (shuffleIcon) shuffleIcon->setActive(true);
+    shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
@@ -463,9 +505,9 @@ engine::Routine levelBuild::SuperShuffle() {
     // after every wait: nothing the routine holds may have gone meanwhile.
     while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
-    if (transparentLock) transparentLock->setActive(false);
-    if (shuffleIcon) shuffleIcon->setActive(false);
     shuffleRunning_ = false;
+    refreshLock();
+    if (shuffleIcon) shuffleIcon->setActive(false);
 }
 
 void levelBuild::Shuffle() {
@@ -503,6 +545,7 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
+    if (gameIsOver) forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -514,7 +557,7 @@ std::string levelBuild::calcTime(double t) {
     return text;
 }
 
-void levelBuild::calcTime() { setText(timeText, calcTime(static_cast<double>(time().timeSinceLevelLoad()))); }
+void levelBuild::calcTime() { setText(timeText, calcTime(timePlayed())); }
 
 engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, const char* what) {
     if (!dialog) {
@@ -525,14 +568,20 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
+    // The time the timer shows in this frame, which the dialog shows too.
+    const int seconds = static_cast<int>(std::floor(timePlayed()));
+    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(WinSound);
 }
 
 void levelBuild::showLooseMessage() {
+    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
     looseDialog_ = placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
+    playSound(LoseSound);
 }
 
 void levelBuild::showLevelExitMessage() {
@@ -544,125 +593,9 @@ void levelBuild::showLevelExitMessage() {
 
 void levelBuild::closeLevelExitMessage() {
     if (engine::GameObject* dialog = scene().find("levelExitMessage")) scene().destroy(*dialog);
-    if (transparentLock) transparentLock->setActive(false);
     levelExitMessageShowed = false;
+    refreshLock();
 }
 
-// ---- Undo and the lost-board notice -------------------------------------------------------
-
-bool levelBuild::dialogUp() const {
-    return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed ||
-           (transparentLock && transparentLock->activeInHierarchy());
-}
-
-bool levelBuild::removalInFlight() const {
-    if (calcFreePair) return true;
-    for (const engine::ObjectRef& block : flying_)
-        if (block && !block->destroyed()) return true;
-    return false;
-}
-
-bool levelBuild::undoAllowed() const {
-    return !history_.empty() && !gameIsOver && !pyramidRotating && !boardTurning() && !shuffleRunning_ && !shuffling &&
-           !removalInFlight() && !dialogUp();
-}
-
-void levelBuild::undoLastStep() {
-    if (undoAllowed()) takeBackLastStep();
-}
-
-void levelBuild::undoAfterLoss() {
-    if (!GameLoose || history_.empty()) return;
-    if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
-    GameLoose = false;
-    gameIsOver = false;
-    LooseMessageShowed = false;
-    if (transparentLock && !levelExitMessageShowed) transparentLock->setActive(false);
-    // The pair that lost the game may still be flying away; it comes back at once.
-    for (const engine::ObjectRef& block : flying_)
-        if (block && !block->destroyed()) scene().destroy(*block);
-    takeBackLastStep();
-}
-
-void levelBuild::takeBackLastStep() {
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    const UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
-    if (!undone.step) {
-        if (!undone.error.empty()) {
-            log().error("undo: " + undone.error + "; nothing can be taken back from here");
-            history_.clear();
-        }
-        return;
-    }
-    // The selected block may lie under what comes back, and a shuffle's undo gives it
-    // another face: the selection goes, as at a shuffle.
-    if (countOfSelection > 0) undrawSelection(selectedBlocksNumbers[0]);
-    countOfSelection = 0;
-    selectedBlocksNumbers = {};
-    selectedBlocksIDs = {};
-
-    const std::vector<int> placed = LoadedLevel->showBlocks(blocks);
-    LoadedLevel->unmarkCoveredBlocks();
-    writeFreePairCount();
-    setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
-    if (undone.step->kind == UndoHistory::StepKind::Removal) {
-        // Marked at full size above; the marks shrink and grow back with their blocks.
-        for (int j : placed)
-            if (engine::GameObject* block = LoadedLevel->blocksOnLevel[static_cast<std::size_t>(j)].get())
-                block->addComponent<returnBlock>().begin();
-        showReturnedPair(*undone.step);
-    }
-    boardChanged();
-}
-
-void levelBuild::showReturnedPair(const UndoHistory::Step& step) {
-    if (CurrentState::gui_switcher2 || boardTurning()) return;
-    for (const auto& block : step.blocks)
-        if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;
-    if (LoadedLevel->currentSide == "front") {
-        playClip("rotateToBackRight");
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip("rotateToFrontRight");
-        LoadedLevel->currentSide = "front";
-    }
-}
-
-void levelBuild::boardChanged() {
-    showLostBoardNotice(false);
-    awaitingAnswer_ = false;
-    std::optional<LostBoardCheck::Question> question;
-    if (LoadedLevel->blocksCount > 0)
-        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
-    if (!question) {
-        if (lostBoardCheck_) lostBoardCheck_->forget();
-        return;
-    }
-    if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    lostBoardCheck_->ask(std::move(*question));
-    awaitingAnswer_ = true;
-    answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
-}
-
-void levelBuild::takeLostBoardAnswer() {
-    if (!awaitingAnswer_ || !lostBoardCheck_) return;
-    std::optional<levels::SolveOutcome> outcome;
-    if (runtime().config().fixedStep > 0.0) {
-        if (time().frameCount() < answerFrame_) return;
-        outcome = lostBoardCheck_->waitForAnswer();
-    } else {
-        outcome = lostBoardCheck_->answer();
-        if (!outcome) return;
-    }
-    awaitingAnswer_ = false;
-    showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
-}
-
-void levelBuild::showLostBoardNotice(bool shown) {
-    engine::GameObject* notice = lostBoardNotice.get();
-    if (!notice) return;
-    if (shown)
-        if (auto* label = notice->getComponent<engine::TextMesh>())
-            label->text = Tavren::Localization::GetString("lostBoardNotice");
-    notice->setActive(shown);
-}
+    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
+    looseDialog_ = placeDialog(youLooseMessage, "lose");

@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "gameplay/UndoHistory.h"
+#include "services/GameStats.h"
+#include "services/ResumeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -47,11 +49,17 @@ public:
     engine::ObjectRef BlockSelectSound;
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
+    // Played as the win and the lose dialogs open.
+    engine::ObjectRef WinSound;
+    engine::ObjectRef LoseSound;
 
     engine::Ref<engine::Camera> myCamera;
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
+    // The highlight the hinted pair keeps until the next tap, shuffle or turn, resource
+    // "blocks/hint"; a child named "hint" of each hinted block.
+    const engine::Template* hint = nullptr;
 
     // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
     int countOfSelection = 0;
@@ -95,6 +103,9 @@ public:
 
     void start() override;
     void update() override;
+    // The app going away or closing keeps an undecided game in "game.resume".
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
 
     void showMenu();
     void rotateDirectLight();
@@ -104,6 +115,8 @@ public:
     void undrawSelection(int blockNumber);
     void showFreePair();
     engine::Routine showFreePairOnOtherSide();
+    void drawHint();
+    void undrawHint();
     engine::Routine calcFreePairDelay();
 
     // One re-deal of the blocks left; returns the free pairs after it.
@@ -151,6 +164,19 @@ public:
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
+    // Seconds of play the timer shows: game time since the scene loaded, which stands
+    // still while the app is away.
+    double timePlayed() const;
+    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // for the dialog to show the best time.
+    std::optional<GameSettings::WinRecord> winRecord;
+
+    // The undecided game as it stands, for the resume file; nothing once it is decided, or
+    // when the level could not be played.
+    std::optional<GameSettings::SavedGame> gameInProgress() const;
+    // Deletes the kept game: the game is decided, or the player left it.
+    void forgetGameInProgress();
+
 private:
     // Set-up in its three steps.
     void applySkin();
@@ -160,6 +186,10 @@ private:
     // Reads the layout and deals the first board; false (and the way out asked for) when
     // the level cannot be played.
     bool buildBoard(std::optional<float> scale);
+    // Lays out the kept game instead of a deal; false when it no longer fits the layout.
+    bool restoreBoard(const GameSettings::SavedGame& game);
+    void keepGameInProgress();
+    GameSettings::ResumeFile resumeFile() const;
 
     bool boardTurning() const;
     void playSound(const engine::ObjectRef& source);
@@ -168,6 +198,13 @@ private:
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
+    // The input lock stays up while any dialog is open or a shuffle runs: closing one of
+    // them must not open the board behind another.
+    void refreshLock();
+    // The swipe hint lies behind every dialog: its hand is not drawn while one is open.
+    void hideGesturesBehindDialogs();
+    GameSettings::GameStats stats() const;
+    bool singleSided() const;
 
     bool dialogUp() const;
     bool removalInFlight() const;
@@ -184,14 +221,17 @@ private:
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     bool awaitingAnswer_ = false;
     std::uint64_t answerFrame_ = 0;
-    // The player's shuffle, from its tap to the new deal.
-    bool shuffleRunning_ = false;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;
     engine::ObjectRef looseDialog_;
 
     bool leaving_ = false;
+    std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
+    double timeOffset_ = 0.0;                        // the kept game's time before this scene
+    int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
+    // A shuffle is between its button tap and the end of its re-deal.
+    bool shuffleRunning_ = false;
 };

@@ -18,8 +18,11 @@ void levelExitMessage::start() {
 
 void levelExitMessage::update() {
     const std::string pressed = pressedButton();
-    if (pressed == "messageOkButton") scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
-    if (pressed == "messageNoButton")
-        if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr)
-            controller->closeLevelExitMessage();
+    auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr;
+    if (pressed == "messageOkButton") {
+        // The dialog says the progress will be lost: the kept game goes too.
+        if (controller) controller->forgetGameInProgress();
+        scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
+    }
+    if (pressed == "messageNoButton" && controller) controller->closeLevelExitMessage();
 }

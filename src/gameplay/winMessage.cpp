@@ -6,6 +6,7 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "gameplay/BestTimeLabels.h"
 #include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
 #include "services/Localization.h"
@@ -27,9 +28,10 @@ bool markSolved(List& list, std::int32_t index) {
 } // namespace
 
 void winMessage::start() {
-    if (engine::GameObject* camera = scene().find("Main Camera"))
-        if (auto* controller = camera->getComponent<levelBuild>())
-            if (controller->timeText) timeValue = controller->timeText->text;
+    const levelBuild* controller = nullptr;
+    if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
+    if (controller && controller->timeText) timeValue = controller->timeText->text;
+    showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
 
     if (headerText) headerText->text = Localization::GetString("youWin");
     if (playAgainText) playAgainText->text = Localization::GetString("wantPlayAgain");

@@ -9,7 +9,7 @@ namespace engine {
 class TextMesh;
 }
 
-// The free-play win dialog: shows the solve time, marks the level solved and saves the
+// The free-play win dialog: shows the solve time and the best time, marks the level solved and saves the
 // settings file. "messageOkButton" plays the level again, "messageNoButton" goes back to
 // the new-game screen.
 class winMessage : public DialogBehaviour {
@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::TextMesh> timeTextOutput;
     engine::Ref<engine::TextMesh> headerText;
     engine::Ref<engine::TextMesh> playAgainText;
+    // The best time of this layout and mode, and "New best!" when this win is one.
+    engine::Ref<engine::TextMesh> bestTimeText;
+    engine::Ref<engine::TextMesh> newBestText;
     std::string timeValue;
 
     void start() override;

@@ -74,6 +74,7 @@ void registerBlockTemplates(engine::Runtime& runtime) {
     }
     resources.registerTemplate("blocks/mark", markerTemplate("mark", resources.loadTexture("textures/mark"), 1));
     resources.registerTemplate("blocks/select", markerTemplate("select", resources.loadTexture("textures/select"), 2));
+    resources.registerTemplate("blocks/hint", markerTemplate("hint", resources.loadTexture("textures/hint"), 3));
 }
 
 } // namespace scenes

@@ -13,7 +13,7 @@
 #include "gameplay/looseMessage.h"
 #include "gameplay/touchControl.h"
 #include "gameplay/winMessage.h"
-#include "gameplay/winOnMapMessagePlaceholder.h"
+#include "gameplay/winOnMapMessage.h"
 #include "scenes/PlaySceneLayout.h"
 #include "scenes/SceneParts.h"
 #include "services/AdInitialize.h"
@@ -50,6 +50,8 @@ using engine::Vec3;
 constexpr float kCameraHeight = 14.0f;
 constexpr float kViewWidth = 4.2f;
 constexpr float kViewHeight = 8.75f;
+// How far the board leans towards the player, in degrees about the screen's horizontal.
+constexpr float kBoardTilt = 15.0f;
 // The counters, buttons and dialogs are drawn for this view and scaled to the real one.
 constexpr float kHudViewWidth = 5.0f;
 constexpr float kHudViewHeight = 8.9f;
@@ -98,7 +100,11 @@ touchControl& buildCamera(GameObject& camera) {
 }
 
 GameObject& buildBoard(Scene& scene) {
-    GameObject& container = scene.createObject("LevelContainer");
+    // The board leans a little towards the player, so the sides of the blocks facing the
+    // bottom of the screen show and the layers read at rest; turns happen within the lean.
+    GameObject& lean = scene.createObject("boardTilt");
+    lean.transform().setEulerAngles({kBoardTilt, 0.0f, 0.0f});
+    GameObject& container = scene.createObject("LevelContainer", &lean.transform());
     auto& clips = container.addComponent<engine::Animation>();
     // A left swipe turns the face towards the left, a right swipe towards the right; both
     // end with the other face looking at the camera.
@@ -296,6 +302,15 @@ struct DialogLine {
     float characterSize = 0.22f;
 };
 
+// A round icon button of a dialog; a dialog with icons shows them instead of the two
+// answers.
+struct DialogIcon {
+    const char* name;
+    const char* texture;
+    float x;
+};
+constexpr float kIconButton = 0.7f;
+
 // One dialog template of the play scene. A dialog that may open over another one (the
 // leave-level request over a result) is lifted towards the camera by `lift`, so that it is
 // hit first, and draws in a later `order` band.
@@ -308,6 +323,7 @@ struct PlayDialog {
     const char* noName = "messageNoButton";
     float headerY = 0.5f;
     std::vector<DialogLine> lines{}; // under the header, each to a field of the behaviour
+    std::vector<DialogIcon> icons{};
     // The panel grows downwards from the common top edge: the answers of every dialog lie
     // in one place, and a dialog opened over another covers its answers with its own.
     float panelHeight = kPanelWidth * 0.75f;
@@ -328,6 +344,7 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
                         .panelName = "panel",
                         .panelSize = {kPanelWidth, def.panelHeight},
                         .veilSize = {14.0f, 20.0f},
+                        .answers = def.icons.empty(),
                         .okName = def.okName,
                         .noName = def.noName,
                         .okPosition = {-0.68f, -0.6f, -0.02f},
@@ -337,6 +354,14 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
                         .glyphPosition = {0.0f, 0.0f, -0.02f},
                         .glyphSize = 0.3f,
                         .sortingOrder = def.order + 1});
+    for (const DialogIcon& icon : def.icons)
+        button(scene, {.picture = {.name = icon.name,
+                                   .parent = &content.transform(),
+                                   .position = {icon.x, -0.44f, -0.02f},
+                                   .size = Vec2(kIconButton),
+                                   .texture = icon.texture,
+                                   .sortingOrder = def.order + 2},
+                       .pickDepth = 0.1f});
     if (Transform* panel = content.transform().find("panel")) {
         const float grown = def.panelHeight - kPanelWidth * 0.75f;
         panel->setLocalPosition(panel->localPosition() - Vec3(0.0f, grown * 0.5f, 0.0f));
@@ -375,6 +400,13 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
     ((dialog.*Lines = line(def.lines.at(i++))), ...);
 }
 
+// The campaign's win dialog also hides its next-level button on the map's last node.
+void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
+    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
+    root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
+}
+
 // The lose dialog: the two answers and, under them, a wide button that takes the last step
 // back; its label comes from the string table.
 void buildLooseDialog(GameObject& root, const PlayDialog& def) {
@@ -400,10 +432,13 @@ const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.55f,
-         .lines = {{"timeTextOutput", 0.14f}, {"playAgainText", -0.16f}},
+         .headerY = 0.68f,
+         .lines = {{"timeTextOutput", 0.38f},
+                   {"bestTimeText", 0.14f, 0.19f},
+                   {"newBestText", -0.06f, 0.19f},
+                   {"playAgainText", -0.27f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::playAgainText>},
+                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -417,14 +452,15 @@ const std::vector<PlayDialog>& playDialogs() {
          .lines = {{"ifYouStopGameText", 0.0f, 0.19f}},
          .build =
              buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
-        // Until the campaign's own dialog exists a campaign win shows this stand-in.
+        // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .okName = "messageReplayButton",
-         .noName = "messageMapButton",
-         .lines = {{"timeTextOutput", 0.0f}},
-         .build = buildPlayDialog<winOnMapMessagePlaceholder, &winOnMapMessagePlaceholder::headerText,
-                                  &winOnMapMessagePlaceholder::timeTextOutput>},
+         .headerY = 0.72f,
+         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
+         .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
+                   {"messageReplayButton", "ui/btn_replay", 0.0f},
+                   {"messageNextButton", "ui/btn_next", 0.9f}},
+         .build = buildCampaignWinDialog},
     };
     return dialogs;
 }
@@ -503,7 +539,9 @@ void buildDualSideGame(Scene& scene) {
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
-                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound}};
+                            {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"WinSound", "sounds/win", &levelBuild::WinSound},
+                            {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
@@ -528,6 +566,7 @@ void buildDualSideGame(Scene& scene) {
     controller.myCamera = camera.getComponent<engine::Camera>();
     controller.LevelContainer = &board;
     controller.select = resources.loadTemplate("blocks/select");
+    controller.hint = resources.loadTemplate("blocks/hint");
     controller.freePairText = counters.freePairs;
     controller.blockCountText = counters.blocks;
     controller.shuffleCountText = counters.shuffles;

@@ -3,8 +3,11 @@
 #include "scenes/BlockTemplates.h"
 #include "scenes/DemoScene.h"
 #include "scenes/DualSideGameScene.h"
+#include "scenes/GateScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/MapScene.h"
 #include "scenes/NewGameScene.h"
+#include "scenes/SplashScene.h"
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
@@ -19,9 +22,11 @@ void registerGameScenes(engine::Runtime& runtime) {
     registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
     registerBlockTemplates(runtime);
     registerDemoScene(runtime, -1);
-    // Until the privacy gate and the splash exist, both start positions open the menu.
-    registerMainMenuScene(runtime, {0, 1});
+    registerGateScene(runtime);
+    registerSplashScene(runtime);
+    registerMainMenuScene(runtime);
     registerNewGameScene(runtime);
+    registerMapScene(runtime);
     registerDualSideGameScene(runtime);
 }
 

@@ -77,7 +77,11 @@ const std::vector<MenuDialog>& menuDialogs() {
          .answersY = -0.62f,
          .labels =
              {{.name = "headerText", .position = {0, 0.56f, 0}, .characterSize = 0.24f, .color = kJade, .bold = true},
-              {.name = "rateAppPleaseText", .position = {0, 0.02f, 0}, .characterSize = 0.16f, .color = kInk}},
+              {.name = "rateAppPleaseText",
+               .position = {0, 0.02f, 0},
+               .characterSize = 0.16f,
+               .color = kInk,
+               .wrapWidth = kDialogPanel.x - 0.5f}},
          .build = buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
     };
     return dialogs;
@@ -110,6 +114,12 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     second.name = "helpText2";
     second.position = {0, -0.4f, -0.03f};
     TextMesh& text2 = label(scene, second);
+    LabelDef totals = rules;
+    totals.name = "statsText";
+    totals.position = {0, -1.72f, -0.03f};
+    totals.characterSize = 0.19f;
+    totals.color = kJade;
+    TextMesh& stats = label(scene, totals);
     button(scene, {.picture = {.name = "helpCloseButton",
                                .parent = p,
                                .position = {0, -2.5f, -0.03f},
@@ -120,6 +130,7 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
     filler.helpHeader = &header;
     filler.helpText1 = &text1;
     filler.helpText2 = &text2;
+    filler.statsText = &stats;
     panel.setActive(false);
     menu.helpScreen = &panel;
 }
@@ -175,17 +186,34 @@ void buildMainMenu(Scene& scene) {
     }
 
     GameObject& freeGame =
-        menuButton(scene, "mainmenu_playbutton2", c, {0, 1.15f, 0}, 2.6f, "ui/btn_play", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton2", c, {0, 1.25f, 0}, 2.4f, "ui/btn_play", "clickNewGameButton");
     menu.mainmenu_playbutton2 = &freeGame;
     menu._play2 = freeGame.getComponent<BoxCollider>();
     menu.AllPyramidsText = &label(scene, {.name = "AllPyramidsText",
                                           .parent = c,
-                                          .position = {0, -0.5f, -0.05f},
+                                          .position = {0, -0.35f, -0.05f},
                                           .characterSize = 0.44f,
                                           .color = kGold,
                                           .bold = true});
+    // Continue, between the two play buttons, is there only while a kept game can be
+    // played on.
+    GameObject& resume = button(scene, {.picture = {.name = "mainmenu_continuebutton",
+                                                    .parent = c,
+                                                    .position = {0, -1.3f, 0},
+                                                    .size = {2.9f, 0.85f},
+                                                    .texture = "ui/button_ok"},
+                                        .pressClip = "clickNewGameButton"});
+    menu.continueText = &label(scene, {.name = "continueText",
+                                       .parent = &resume.transform(),
+                                       .position = {0, 0.02f, -0.05f},
+                                       .characterSize = 0.32f,
+                                       .color = kIvory,
+                                       .bold = true,
+                                       .sortingOrder = 1});
+    resume.setActive(false);
+    menu.mainmenu_continuebutton = &resume;
     GameObject& map =
-        menuButton(scene, "mainmenu_playbutton", c, {0, -2.25f, 0}, 1.9f, "ui/btn_map", "clickNewGameButton");
+        menuButton(scene, "mainmenu_playbutton", c, {0, -2.75f, 0}, 1.6f, "ui/btn_map", "clickNewGameButton");
     menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
 

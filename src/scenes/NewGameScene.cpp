@@ -163,13 +163,19 @@ void buildNewGame(Scene& scene) {
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
-                                        .position = {0, 2.05f, -0.05f},
+                                        .position = {0, 2.35f, -0.05f},
                                         .characterSize = 0.55f,
                                         .color = kGold,
                                         .bold = true});
+    // The layout's name, small under its number and above the tallest preview.
+    TextMesh& levelTitle = label(scene, {.name = "CurrentLevelTitle",
+                                         .parent = c,
+                                         .position = {0, 1.93f, -0.05f},
+                                         .characterSize = 0.27f,
+                                         .color = kWhite});
     GameObject& check = picture(scene, {.name = "gui_checkbox",
                                         .parent = c,
-                                        .position = {0.75f, 2.05f, -1.2f},
+                                        .position = {0.75f, 2.35f, -1.2f},
                                         .size = Vec2(0.62f),
                                         .texture = "ui/check",
                                         .sortingOrder = 2});
@@ -186,6 +192,14 @@ void buildNewGame(Scene& scene) {
                                           .position = {0, -2.95f, -0.05f},
                                           .characterSize = 0.42f,
                                           .color = kWhite});
+    TextMesh& bestTime = label(scene,
+                               // Between the back and play buttons: the layout's name has the line under the number.
+                               {.name = "bestTimeText",
+                                .parent = c,
+                                .position = {0, -4.05f, -0.05f},
+                                .characterSize = 0.24f,
+                                .color = kGold,
+                                .wrapWidth = 2.0f});
 
     const CaptionedButton back =
         captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
@@ -226,6 +240,8 @@ void buildNewGame(Scene& scene) {
     carousel.content = &content;
     carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
     carousel.CurrentLevelName = &levelName.gameObject();
+    carousel.CurrentLevelTitle = &levelTitle.gameObject();
+    carousel.bestTimeText = &bestTime.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};

@@ -73,6 +73,7 @@ void dialogFrame(Scene& scene, const DialogDef& def) {
                     .size = def.panelSize,
                     .texture = "ui/dialog_panel",
                     .sortingOrder = def.sortingOrder});
+    if (!def.answers) return;
     struct Answer {
         const std::string& name;
         const char* texture;

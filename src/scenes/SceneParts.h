@@ -68,6 +68,8 @@ struct DialogDef {
     engine::Vec2 panelSize{3.0f, 2.25f};
     // A dark veil of this size just behind the panel dims what lies behind; 0: none.
     engine::Vec2 veilSize{0.0f};
+    // Without answers the dialog places buttons of its own on the panel.
+    bool answers = true;
     std::string okName = "messageOkButton";
     std::string noName = "messageNoButton";
     engine::Vec3 okPosition{-0.64f, -0.5f, -0.03f};

@@ -1,6 +1,20 @@
 #include "services/StaticSettingsForMap.h"
 
+#include "engine/Log.h"
+#include "services/StoredPrefs.h"
+
+#include <string>
+
 namespace GameSettings {
+
+void StaticSettingsForMap::CheckNewLevel(engine::Prefs& prefs, engine::Log& log) {
+    const int completed = StoredPrefs::read(prefs, StoredPrefs::CompletedLevels);
+    log.info("CompletedLevels " + std::to_string(completed));
+    if (completed < CurrentLevelNumber) {
+        log.info("StaticSettingsForMap.CurrentLevelNumber " + std::to_string(CurrentLevelNumber));
+        StoredPrefs::write(prefs, StoredPrefs::CompletedLevels, CurrentLevelNumber);
+    }
+}
 
 void StaticSettingsForMap::reset() {
     MapGame = false;

@@ -6,6 +6,11 @@
 
 #include "services/MapLevelsArr.h"
 
+namespace engine {
+class Log;
+class Prefs;
+} // namespace engine
+
 namespace GameSettings {
 
 // The campaign's state, kept for the whole process: whether the level being played came
@@ -21,6 +26,10 @@ public:
     static inline std::string SelectedSingleLevelFile; // "s" + file number
     static inline std::vector<GameSettings::MapLevelsArr> MapLevelsArr;
     static inline float size = 0.0f;
+
+    // Records a won campaign level: "CompletedLevels" rises to CurrentLevelNumber and never
+    // falls, so progress is the highest node ever won. Both decisions leave a log line.
+    static void CheckNewLevel(engine::Prefs& prefs, engine::Log& log);
 
     // Back to the values of process start. The game never calls it; tests that share the
     // process need a clean state.

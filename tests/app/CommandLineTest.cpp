@@ -27,7 +27,11 @@ TEST(CommandLine, RejectsBadValues) {
         const char* error;
     } cases[] = {
         {{"--size", "big"}, "--size takes WIDTHxHEIGHT such as 540x960, not \"big\""},
-        {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT such as 540x960, not \"10x10\""},
+        {{"--size", "540x"}, "--size takes WIDTHxHEIGHT such as 540x960, not \"540x\""},
+        // Well formed but too small or too large: the message says which sizes are allowed.
+        {{"--size", "1x1"}, "--size takes a width and a height from 16 to 16384 pixels, not \"1x1\""},
+        {{"--size", "10x10"}, "--size takes a width and a height from 16 to 16384 pixels, not \"10x10\""},
+        {{"--size", "540x16385"}, "--size takes a width and a height from 16 to 16384 pixels, not \"540x16385\""},
         {{"--seed", "-1"}, "--seed takes a whole number, not \"-1\""},
         {{"--frames", "many"}, "--frames takes a whole number >= 0, not \"many\""},
         {{"--script"}, "--script needs a value"},

@@ -1,4 +1,5 @@
 #include "engine/UI.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "support/TestRuntime.h"
 
@@ -92,6 +93,54 @@ TEST_F(UITest, ScrollViewDragsItsContentWithinBounds) {
     EXPECT_NEAR(content.anchoredPosition.y, 2000.0f, 1e-3f) << "stops where the content's end meets the view's";
     t.run("swipe 270 700 270 100\nswipe 270 700 270 100\nswipe 270 700 270 100");
     EXPECT_NEAR(content.anchoredPosition.y, 0.0f, 1e-3f);
+}
+
+TEST_F(UITest, ButtonsInAScrollViewActOnALiftThatDidNotDrag) {
+    auto& view = rect("view");
+    view.sizeDelta = {1080, 1000};
+    auto& content = rect("content", &view.gameObject());
+    content.sizeDelta = {1080, 3000};
+    view.gameObject().addComponent<engine::UIScrollView>().content = &content.gameObject();
+    auto& node = rect("node", &content.gameObject());
+    node.sizeDelta = {300, 300};
+    int presses = 0;
+    node.gameObject().addComponent<engine::UIButton>().onPress = [&] { ++presses; };
+    t.frames(1);
+
+    t.run("swipe 270 480 270 700");
+    EXPECT_EQ(presses, 0) << "a drag that starts on a button scrolls and presses nothing";
+    EXPECT_GT(content.anchoredPosition.y, 0.0f);
+
+    content.anchoredPosition = {0, 0};
+    t.frames(1);
+    engine::InputEvent down;
+    down.type = engine::InputEvent::Type::FingerDown;
+    down.position = {270, 480};
+    t.runtime().input().queue(down);
+    t.frames(1);
+    EXPECT_EQ(presses, 0) << "not when the finger goes down ...";
+    engine::InputEvent up = down;
+    up.type = engine::InputEvent::Type::FingerUp;
+    t.runtime().input().queue(up);
+    t.frames(1);
+    EXPECT_EQ(presses, 1) << "... but when it is lifted where it went down";
+}
+
+TEST_F(UITest, LocalScaleScalesARectAndWhatHangsOnIt) {
+    auto& node = rect("node");
+    node.anchoredPosition = {200, 0};
+    node.sizeDelta = {200, 200};
+    auto& badge = rect("badge", &node.gameObject());
+    badge.anchoredPosition = {100, 0};
+    badge.sizeDelta = {40, 40};
+    node.transform().setLocalScale(engine::Vec3(0.5f));
+    const engine::Rect n = node.screenRect();
+    EXPECT_FLOAT_EQ(n.center().x, 270 + 100) << "the scale leaves the pivot where it was";
+    EXPECT_FLOAT_EQ(n.size().x, 50);
+    const engine::Rect b = badge.screenRect();
+    EXPECT_FLOAT_EQ(b.center().x, 370 + 25) << "a child's offset shrinks with its parent";
+    EXPECT_FLOAT_EQ(b.size().x, 10);
+    EXPECT_FLOAT_EQ(badge.treeScale().y, 0.5f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FrontendFixture.h"
 
 #include "frontend/LevelSelect.h"
+#include "services/GameStats.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -243,6 +244,35 @@ TEST_F(LevelSelectTest, SolvedMarkShowsForSolvedLevelsOnly) {
     game().run("key LeftArrow\nwait 0.45");
     EXPECT_TRUE(active("gui_checkbox"));
     EXPECT_TRUE(object("gui_checkbox").getComponent<engine::Animation>()->isPlaying("Check"));
+}
+
+TEST_F(LevelSelectTest, BestTimeOfTheCentredLevelInItsMode) {
+    writeLevels(3, 3);
+    start();
+    GameSettings::GameStats stats(data_.path(), game().runtime().log());
+    stats.recordWin(false, "d2", 187);
+    stats.recordWin(true, "s1", 3725);
+    stats.recordLoss(false, "d3");
+    game().run("scene mainmenu\nscene newGame");
+    const struct {
+        const char* step;
+        const char* level;
+        const char* shown;
+    } dual[] = {{"", "1", "Best time: \u2014"},
+                {"key RightArrow", "2", "Best time: 00:03:07"},
+                {"key RightArrow", "3", "Best time: \u2014"}};
+    for (const auto& c : dual) {
+        game().run(c.step);
+        settle();
+        ASSERT_EQ(text("CurrentLevelName"), c.level);
+        EXPECT_EQ(text("bestTimeText"), c.shown) << "level " << c.level;
+    }
+    // The other mode keeps its own records.
+    CurrentState::gui_switcher2 = true;
+    game().run("scene newGame");
+    settle();
+    EXPECT_EQ(text("bestTimeText"), "Best time: 01:02:05");
+    EXPECT_TRUE(active("bestTimeText"));
 }
 
 TEST_F(LevelSelectTest, SelectionIsWrittenForTheCurrentModeOnly) {

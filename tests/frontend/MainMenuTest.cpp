@@ -7,6 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/UI.h"
 #include "frontend/mainMenu.h"
+#include "services/GameStats.h"
 
 namespace frontend_test {
 namespace {
@@ -121,6 +122,21 @@ TEST_F(MainMenuTest, HelpSwitchesOffThePlayAndHelpPickAreasOnly) {
     EXPECT_TRUE(object("_coin").getComponent<engine::UIButton>()->interactable);
 }
 
+TEST_F(MainMenuTest, HelpShowsTheTotalsOfEveryGamePlayed) {
+    start();
+    GameSettings::GameStats stats(data_.path(), game().runtime().log());
+    for (int i = 0; i < 4; ++i) stats.recordStart(false, "d1");
+    stats.recordStart(true, "s2");
+    stats.recordWin(false, "d1", 100);
+    stats.recordWin(false, "d1", 90);
+    stats.recordLoss(true, "s2");
+    game().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    EXPECT_EQ(text("statsText"), "Games: 5   Won: 2   Lost: 1\nPyramids solved: 1");
+
+    restart("Russian").run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    EXPECT_EQ(text("statsText"), "Игр: 5   Побед: 2   Поражений: 1\nРешено пирамид: 1");
+}
+
 TEST_F(MainMenuTest, StarOpensTheStorePageExceptWhileHelpIsOpen) {
     start().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.4\ntap-object _coin\nframes 2");
     EXPECT_TRUE(game().runtime().app().openedUrls().empty());
@@ -200,11 +216,10 @@ TEST_F(MainMenuTest, ButtonRoutinesActAfterTheirWait) {
         const char* button;
         const char* sceneAfter; // the scene once the wait is over
         const char* urlAfter;   // the link opened then, if any
-        const char* logAfter;   // a log line written then, if any
     };
-    for (const Case& c : {Case{"mainmenu_playbutton2", "newGame", nullptr, nullptr},
-                          Case{"mainmenu_moregames", "mainmenu", "market://search?q=pub:Tavren", nullptr},
-                          Case{"mainmenu_playbutton", "mainmenu", nullptr, "campaign map is not there yet"}}) {
+    for (const Case& c : {Case{"mainmenu_playbutton2", "newGame", nullptr},
+                          Case{"mainmenu_moregames", "mainmenu", "market://search?q=pub:Tavren"},
+                          Case{"mainmenu_playbutton", "Map", nullptr}}) {
         SCOPED_TRACE(c.button);
         // Past the counts of the rate prompt, which would cover the buttons.
         start().runtime().prefs().setInt("GameLaunch", 21);
@@ -222,9 +237,6 @@ TEST_F(MainMenuTest, ButtonRoutinesActAfterTheirWait) {
         if (c.urlAfter) {
             ASSERT_EQ(game().runtime().app().openedUrls().size(), 1u);
             EXPECT_EQ(game().runtime().app().openedUrls()[0], c.urlAfter);
-        }
-        if (c.logAfter) {
-            EXPECT_TRUE(logged(c.logAfter));
         }
     }
 }

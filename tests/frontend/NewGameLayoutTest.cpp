@@ -1,12 +1,15 @@
 // What a player sees of the new-game screen with the shipped layouts: the centred preview
-// keeps clear of the level number above it and of the level count below it, on every
-// level, in both modes, on tall phones and on tablets.
+// keeps clear of the level number and the layout's name above it and of the level count
+// below it, on every level, in both modes, on tall phones and on tablets.
 
 #include "FrontendFixture.h"
 #include "support/ScreenRect.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 namespace frontend_test {
 namespace {
@@ -72,6 +75,16 @@ public:
     }
 };
 
+// The first line of the shipped layout file, as a player would read it.
+std::string layoutName(bool singleSided, int level) {
+    std::ifstream file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels" /
+                       ((singleSided ? "s" : "d") + std::to_string(level) + ".txt"));
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
 TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
     struct Case {
         bool singleSided;
@@ -92,8 +105,15 @@ TEST_F(NewGameLayoutTest, CentredPreviewLeavesTheLevelLabelsClear) {
             const Rect preview = centrePreview();
             EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelName")))
                 << "level " << level << ": preview " << preview << " number " << labelBand("CurrentLevelName");
+            EXPECT_EQ(text("CurrentLevelTitle"), layoutName(c.singleSided, level));
+            EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelTitle")))
+                << "level " << level << ": preview " << preview << " name " << labelBand("CurrentLevelTitle");
+            EXPECT_FALSE(labelBand("CurrentLevelTitle").overlaps(labelBand("CurrentLevelName")))
+                << "level " << level << ": name under the number";
             EXPECT_FALSE(preview.overlaps(labelBand("CurrentLevelNumberMesh")))
                 << "level " << level << ": preview " << preview << " count " << labelBand("CurrentLevelNumberMesh");
+            EXPECT_FALSE(preview.overlaps(labelBand("bestTimeText")))
+                << "level " << level << ": preview " << preview << " best time " << labelBand("bestTimeText");
             game().run("tap-object gui_arrow_right\nwait 1");
         }
     }

@@ -36,6 +36,19 @@ TEST(Timer, CountsFromTheSceneLoadAndRunsBehindDialogs) {
     EXPECT_EQ(t.text("time"), "00:00:02");
 }
 
+TEST(Timer, StandsStillWhileTheAppIsAwayAndShowsOnlyTimePlayed) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.run("wait 1.5");
+    const std::string shown = t.text("time");
+    t.platform().setSuspended(true);
+    t.frames(600); // ten seconds away
+    EXPECT_EQ(t.text("time"), shown);
+    t.platform().setSuspended(false);
+    t.run("wait 1.0");
+    EXPECT_EQ(t.text("time"), "00:00:03");
+}
+
 // ---- Win ----------------------------------------------------------------------------------
 
 TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
@@ -193,6 +206,42 @@ TEST(Loss, DialogButtons) {
     }
 }
 
+// ---- Sounds of the result ------------------------------------------------------------------
+
+TEST(ResultSounds, PlayAsTheDialogOpensOnlyWithSoundOn) {
+    const struct {
+        const char* dialog;
+        bool campaign;
+        const char* layout;
+        int taps[2];
+        int sound; // the stored "Sound"
+        Sounds heard;
+    } cases[] = {
+        {"youWinMessage", false, layouts::kPair, {0, 1}, 1, {"WinSound"}},
+        {"winOnMapMessage", true, layouts::kPair, {0, 1}, 1, {"WinSound"}},
+        {"youLooseMessage", false, layouts::kStep, {1, 3}, 1, {"LoseSound"}},
+        {"youWinMessage", false, layouts::kPair, {0, 1}, 0, {}},
+        {"youLooseMessage", false, layouts::kStep, {1, 3}, 0, {}},
+        {"youLooseMessage", false, layouts::kStep, {1, 3}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dialog << " with Sound " << c.sound);
+        PlayScene t(Mode::Single);
+        t.runtime().prefs().setInt("Sound", c.sound);
+        if (c.campaign) t.startCampaign(c.layout);
+        else t.startFreePlay(c.layout);
+        for (int index : c.taps) t.tapBlock(index);
+        t.frames(1);
+        ASSERT_EQ(t.objectsNamed(c.dialog), 0);
+        t.dumpSounds();
+        t.frames(1);
+        ASSERT_EQ(t.objectsNamed(c.dialog), 1);
+        EXPECT_EQ(t.dumpSounds(), c.heard);
+        t.frames(30);
+        EXPECT_EQ(t.dumpSounds(), Sounds{}) << "once";
+    }
+}
+
 // ---- Leaving the level ----------------------------------------------------------------------
 
 TEST(LeaveLevel, BackKeyOpensOneDialogAndNoGoesOnPlaying) {
@@ -248,21 +297,67 @@ TEST(LeaveLevel, OkLeavesForTheScreenTheLevelCameFrom) {
     }
 }
 
-TEST(LeaveLevel, BackKeyAfterALossOpensTheDialogOnTopAndNoClosesOnlyIt) {
-    PlayScene t(Mode::Single);
-    t.startFreePlay(layouts::kStep);
-    t.tapBlock(1);
-    t.tapBlock(3);
-    t.frames(3);
-    ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
+// Over a result dialog the leave-level request's "No" closes only that request: the lock
+// stays up while the result dialog does, so neither the board nor the buttons behind it
+// take taps.
+TEST(LeaveLevel, BackKeyAfterTheEndOpensTheDialogOnTopAndNoKeepsTheLock) {
+    const struct {
+        const char* result;
+        const char* layout;
+        int taps[2];
+    } cases[] = {
+        {"youWinMessage", layouts::kPair, {0, 1}},
+        {"youLooseMessage", layouts::kStep, {1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        PlayScene t(Mode::Single);
+        t.startFreePlay(c.layout);
+        for (int index : c.taps) t.tapBlock(index);
+        t.frames(3);
+        ASSERT_EQ(t.objectsNamed(c.result), 1);
+        t.key("Escape");
+        t.frames(1);
+        EXPECT_EQ(t.objectsNamed("levelExitMessage"), 1);
+        t.tap("messageNoButton");
+        t.frames(1);
+        EXPECT_EQ(t.sceneName(), "dualSideGame") << "the result dialog's own button lies underneath";
+        EXPECT_EQ(t.objectsNamed("levelExitMessage"), 0);
+        EXPECT_EQ(t.objectsNamed(c.result), 1);
+        EXPECT_TRUE(t.active("transparentLock"));
+
+        t.dumpSounds();
+        t.tap("shuffle_button");
+        t.run("wait 0.3");
+        EXPECT_EQ(t.text("shuffleCountText"), "3") << "no shuffle spent behind the dialog";
+        EXPECT_EQ(t.dumpSounds(), Sounds{});
+    }
+}
+
+// The swipe hint is shown until the first tap; the back key needs none, so the leave-level
+// request can open over it: the hint's hand then stays behind the dialog, out of sight.
+TEST(LeaveLevel, SwipeHintStaysBehindTheDialog) {
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSquare);
+    ASSERT_TRUE(t.active("gestureHand"));
     t.key("Escape");
     t.frames(1);
     EXPECT_EQ(t.objectsNamed("levelExitMessage"), 1);
+    EXPECT_TRUE(t.find("Gestures")->activeSelf()) << "not dismissed: no tap yet";
+    EXPECT_FALSE(t.active("gestureHand"));
+}
+
+// A shuffle that ends while the leave-level request is open leaves the lock up.
+TEST(LeaveLevel, ShuffleEndingUnderTheDialogKeepsTheLock) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kGrid);
+    t.tap("shuffle_button");
+    t.key("Escape");
+    t.run("wait 0.3");
+    ASSERT_EQ(t.text("shuffleCountText"), "2");
+    EXPECT_EQ(t.objectsNamed("levelExitMessage"), 1);
+    EXPECT_TRUE(t.active("transparentLock"));
     t.tap("messageNoButton");
-    t.frames(1);
-    EXPECT_EQ(t.sceneName(), "dualSideGame") << "the lose dialog's own button lies underneath";
-    EXPECT_EQ(t.objectsNamed("levelExitMessage"), 0);
-    EXPECT_EQ(t.objectsNamed("youLooseMessage"), 1);
     EXPECT_FALSE(t.active("transparentLock"));
 }
 
@@ -311,13 +406,13 @@ TEST(UnplayableLevel, ShuffleOfABoardNoDealCanHelpEndsAtOnce) {
         t.startFreePlay(c.layout);
         for (int index : c.taps) t.tapBlock(index);
         t.frames(3);
-        // The leave-level dialog's "No" takes the input lock away behind the result.
-        t.key("Escape");
-        t.frames(1);
-        t.tap("messageNoButton");
-        t.run("tap-object shuffle_button\nwait 0.2");
+        // The lock keeps the button out of reach behind the result dialog; the shuffle
+        // itself must still end at once on such a board.
+        t.controller().startRoutine(t.controller().SuperShuffle());
+        t.run("wait 0.2");
         EXPECT_TRUE(t.logged("no deal can give a free pair"));
-        EXPECT_FALSE(t.active("transparentLock"));
+        EXPECT_FALSE(t.active("shuffleIcon"));
+        EXPECT_TRUE(t.active("transparentLock")) << "the result dialog is still up";
         EXPECT_EQ(t.text("freePairText"), "0");
     }
 }

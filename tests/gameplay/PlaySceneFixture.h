@@ -69,10 +69,6 @@ public:
         // their own).
         adsdk::SimulatedNetwork::set({.fill = true, .latencyFrames = 1 << 30});
         scenes::registerGameScenes(runtime());
-        // The campaign map is not part of this build's scenes yet; the play scene only
-        // needs somewhere to go.
-        if (!runtime().scenes().hasScene("Map"))
-            runtime().scenes().registerScene("Map", [](engine::Scene& s) { s.createObject("map stand-in"); });
         runtime().prefs().setInt("Sound", 1);
         CurrentState::gui_switcher2 = mode == Mode::Single;
     }
@@ -124,6 +120,7 @@ public:
     void tapNothing() { runtime_.run("tap 30 1000"); }
 
     engine::Runtime& runtime() { return runtime_.runtime(); }
+    engine::HeadlessPlatform& platform() { return runtime_.platform(); }
     engine::Scene& scene() { return runtime_.scene(); }
     std::string sceneName() { return scene().name(); }
     void run(const std::string& script) { runtime_.run(script); }

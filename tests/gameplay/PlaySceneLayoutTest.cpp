@@ -4,6 +4,8 @@
 // phones, phones and tablets both ways round.
 
 #include "board/MahjongLevels.h"
+#include "board/model/BlockName.h"
+#include "board/model/LayoutReader.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Rendering.h"
@@ -20,10 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +160,87 @@ std::vector<std::string> shippedLayouts() {
              ++n)
             files.push_back(prefix + std::to_string(n));
     return files;
+}
+
+// The shipped layout with the most blocks (of those, the most layers).
+std::string largestLayout() {
+    std::string best;
+    int bestBlocks = -1;
+    int bestLayers = -1;
+    for (const std::string& file : shippedLayouts()) {
+        std::ifstream in(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels" / (file + ".txt"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto board = levels::readLayout(text.str());
+        if (!board) continue;
+        const int blocks = board.value().blocksCount;
+        const int layers = board.value().LayerCount;
+        if (blocks > bestBlocks || (blocks == bestBlocks && layers > bestLayers)) {
+            best = file;
+            bestBlocks = blocks;
+            bestLayers = layers;
+        }
+    }
+    return best;
+}
+
+// The board leans towards the player: a tap at the point where a block's face is drawn
+// must reach that block. Every block's near face centre is projected to the screen; the
+// ray back through it hits that block or one nearer the camera that covers it, and at the
+// board's four outer edges, where nothing covers, exactly the block drawn there. A real
+// tap there selects it when it is free.
+TEST_F(PlaySceneLayoutTest, TapsHitTheBlockDrawnUnderTheFingerOnEveryScreen) {
+    const std::string layout = largestLayout();
+    ASSERT_FALSE(layout.empty());
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
+        play(layout, screen.size);
+        levelBuild& controller = *game_->find("Main Camera")->getComponent<levelBuild>();
+        engine::Camera& camera = *game_->scene().mainCamera();
+        const engine::Vec3 eye = camera.transform().position();
+        struct Drawn {
+            engine::GameObject* block;
+            engine::Vec2 point;
+        };
+        std::vector<Drawn> drawn;
+        for (const auto& ref : controller.LoadedLevel->blocksOnLevel) {
+            engine::GameObject* block = ref.get();
+            ASSERT_NE(block, nullptr);
+            const engine::Vec3 size = block->getComponent<engine::BoxCollider>()->size;
+            const engine::Vec3 top = block->transform().transformPoint({0.0f, size.y * 0.5f, 0.0f});
+            const engine::Vec3 bottom = block->transform().transformPoint({0.0f, -size.y * 0.5f, 0.0f});
+            const engine::Vec3 face = glm::distance(top, eye) < glm::distance(bottom, eye) ? top : bottom;
+            const engine::Vec2 point(camera.worldToScreenPoint(face));
+            const auto hit = game_->scene().raycast(camera.screenPointToRay(point));
+            ASSERT_TRUE(hit) << block->name() << " at " << point.x << ", " << point.y;
+            EXPECT_TRUE(hit->object == block || glm::distance(hit->point, eye) < glm::distance(face, eye) - 1e-3f)
+                << "a tap on " << block->name() << " hits " << hit->object->name() << " behind it";
+            drawn.push_back({block, point});
+        }
+        // The outermost blocks on screen: left, right, bottom, top.
+        const auto outermost = [&](auto key) {
+            return *std::min_element(drawn.begin(), drawn.end(),
+                                     [&](const Drawn& a, const Drawn& b) { return key(a.point) < key(b.point); });
+        };
+        const Drawn edges[] = {
+            outermost([](engine::Vec2 p) { return p.x; }), outermost([](engine::Vec2 p) { return -p.x; }),
+            outermost([](engine::Vec2 p) { return p.y; }), outermost([](engine::Vec2 p) { return -p.y; })};
+        bool tapped = false;
+        for (const Drawn& edge : edges) {
+            const auto hit = game_->scene().raycast(camera.screenPointToRay(edge.point));
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object, edge.block) << "outer block " << edge.block->name();
+            const auto cell = levels::parseBlockName(edge.block->name());
+            ASSERT_TRUE(cell);
+            if (tapped || !controller.LoadedLevel->checkRemovePossibility(cell->x, cell->y, cell->z)) continue;
+            game_->run("tap " + std::to_string(static_cast<int>(std::lround(edge.point.x))) + " " +
+                       std::to_string(static_cast<int>(std::lround(edge.point.y))));
+            EXPECT_EQ(controller.countOfSelection, 1);
+            EXPECT_EQ(controller.selectedBlocksNumbers[0], cell->index) << edge.block->name();
+            tapped = true;
+        }
+        EXPECT_TRUE(tapped) << "no outer block was free";
+    }
 }
 
 TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndButtons) {

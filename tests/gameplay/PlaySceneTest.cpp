@@ -413,7 +413,8 @@ TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {
     EXPECT_EQ(t.text("shuffleCountText"), "2");
     EXPECT_EQ(t.board().currentSide, "back");
     const engine::Quat q = t.find("pyramid")->transform().rotation();
-    const engine::Quat back = engine::eulerToQuat({0, 0, 180});
+    // Turned over within the lean the board rests in.
+    const engine::Quat back = t.find("boardTilt")->transform().rotation() * engine::eulerToQuat({0, 0, 180});
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << "the board must show its back";
 }
 

@@ -61,7 +61,8 @@ TEST_P(ScenesRenderTest, DrawsARealPicture) {
     EXPECT_LT(most / samples, 0.99) << "one colour covers everything";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ScenesRenderTest, ::testing::Values("demo", "mainmenu", "newGame", "dualSideGame"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ScenesRenderTest,
+                         ::testing::Values("demo", "gate", "splash", "mainmenu", "newGame", "Map", "dualSideGame"),
                          [](const auto& info) { return std::string(info.param); });
 
 using PlaySceneRenderTest = ScenesRenderTest;

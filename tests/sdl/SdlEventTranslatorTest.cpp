@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -228,6 +229,63 @@ TEST_F(TranslatorTest, AClickReachesTheEngineAsATap) {
     input.snapshot();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Ended);
+}
+
+SDL_Event appEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+struct SuspendCase {
+    const char* name;
+    SDL_Event away;
+    SDL_Event back;
+};
+
+void PrintTo(const SuspendCase& c, std::ostream* os) { *os << c.name; }
+
+class Suspending : public TranslatorTest, public ::testing::WithParamInterface<SuspendCase> {};
+
+TEST_P(Suspending, AwayAndBack) {
+    EXPECT_FALSE(translator.suspended());
+    feed({GetParam().away});
+    EXPECT_TRUE(translator.suspended());
+    feed({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(translator.suspended()) << "focus alone does not bring the app back";
+    feed({GetParam().back});
+    EXPECT_FALSE(translator.suspended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, Suspending,
+                         ::testing::Values(SuspendCase{"WillEnterBackground", appEvent(SDL_APP_WILLENTERBACKGROUND),
+                                                       appEvent(SDL_APP_DIDENTERFOREGROUND)},
+                                           SuspendCase{"DidEnterBackground", appEvent(SDL_APP_DIDENTERBACKGROUND),
+                                                       appEvent(SDL_APP_WILLENTERFOREGROUND)},
+                                           SuspendCase{"Minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                                                       windowEvent(SDL_WINDOWEVENT_RESTORED)},
+                                           SuspendCase{"MinimisedThenMaximised", windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                                                       windowEvent(SDL_WINDOWEVENT_MAXIMIZED)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TranslatorTest, LosingFocusKeepsTheGameRunning) {
+    feed({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(translator.suspended());
+}
+
+TEST_F(TranslatorTest, MinimisedInTheBackgroundStaysSuspendedUntilBothAreOver) {
+    feed({windowEvent(SDL_WINDOWEVENT_MINIMIZED), appEvent(SDL_APP_DIDENTERBACKGROUND),
+          appEvent(SDL_APP_DIDENTERFOREGROUND)});
+    EXPECT_TRUE(translator.suspended());
+    feed({windowEvent(SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_FALSE(translator.suspended());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ScriptDriver.h"
 #include "engine/StateDump.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +21,6 @@
 #include <unistd.h>
 
 namespace testing_support {
-
-// A data folder of its own, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("quintaro-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct TestRuntimeOptions {
     std::filesystem::path assetsDir = QUINTARO_ASSETS_DIR;

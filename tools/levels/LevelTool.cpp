@@ -8,7 +8,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include <SDL2/SDL_filesystem.h>
 #include <nlohmann/json.hpp>
+
+#include "app/AssetSearch.h"
 
 #include "RandomPlayer.h"
 #include "Sheet.h"
@@ -24,16 +27,63 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage =
-    "usage: quintaro-levels check FILE...\n"
-    "       quintaro-levels info FILE --json\n"
-    "       quintaro-levels solve FILE... [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
-    "                             [--playouts N] [--mode double|single] [--json] [--show]\n"
-    "       quintaro-levels report DIR [--deals N] [--seed S] [--budget NODES] [--threads N] [--playouts N]\n"
-    "                             [--sheet IMAGE] [--out FILE]\n"
-    "       quintaro-levels sheet DIR --out FILE.png [--deals N] [--seed S] [--budget NODES] [--threads N]\n"
-    "                             [--playouts N] [--font FILE]\n"
-    "The mode comes from the file name: d... double-sided, s... single-sided.\n";
+constexpr const char* kUsage = "Usage: quintaro-levels check FILE...\n"
+                               "  or:  quintaro-levels info FILE --json\n"
+                               "  or:  quintaro-levels solve FILE... [OPTION]...\n"
+                               "  or:  quintaro-levels report DIR [OPTION]...\n"
+                               "  or:  quintaro-levels sheet DIR --out FILE.png [OPTION]...\n"
+                               "Try 'quintaro-levels --help' for more information.\n";
+
+constexpr const char* kHelp =
+    "Usage: quintaro-levels check FILE...\n"
+    "  or:  quintaro-levels info FILE --json\n"
+    "  or:  quintaro-levels solve FILE... [OPTION]...\n"
+    "  or:  quintaro-levels report DIR [OPTION]...\n"
+    "  or:  quintaro-levels sheet DIR --out FILE.png [OPTION]...\n"
+    "Check, inspect and solve Quintaro layout files.\n"
+    "\n"
+    "The play mode comes from the file name: d... double-sided, s... single-sided.\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE...       print every problem as file:line; exit 1 when there is any\n"
+    "  info FILE --json    print the board as the game reads it, as one JSON object\n"
+    "  solve FILE...       count how many random deals of each layout a solver wins\n"
+    "  report DIR          write a Markdown table of every layout in DIR: win rate and difficulty\n"
+    "  sheet DIR           draw every layout in DIR from above into one PNG picture\n"
+    "\n"
+    "Options:\n"
+    "  --deals N           deals to solve per layout (100)\n"
+    "  --seed S            seed of the first deal (1)\n"
+    "  --budget NODES      search nodes per deal before it counts as undecided\n"
+    "  --threads N         solver threads (0: one per hardware thread)\n"
+    "  --playouts N        games a deal of the random player that measures difficulty\n"
+    "  --mode MODE         double or single, for a file whose name does not say\n"
+    "  --json              solve: one JSON object a line\n"
+    "  --show              solve: print a winning order of the first won deal\n"
+    "  --sheet IMAGE       report: show the picture sheet IMAGE above the tables\n"
+    "  --font FILE         sheet: the font of the labels (the game's DejaVu Sans)\n"
+    "  --out FILE          report: write to FILE instead of standard output; sheet: the PNG\n"
+    "  -h, --help          show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0 when every layout is good, 1 when a layout has errors or cannot be read, 2 for\n"
+    "  bad usage.\n";
+
+constexpr const char* kVersion = "quintaro-levels " QUINTARO_VERSION "\n";
+
+// The labels' font: the game's own DejaVu Sans, found beside this program the way the game
+// finds its assets (installed, or in the build tree), else the system's copy. No path of
+// the build machine is compiled in.
+std::string defaultSheetFont() {
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path dir(base);
+        SDL_free(base);
+        if (const auto assets = app::AssetSearch(dir, QUINTARO_BUILD_TREE_ASSETS).find())
+            return (*assets / "fonts" / "DejaVuSans.ttf").string();
+    }
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +113,7 @@ struct Options {
     std::optional<PlayMode> mode;
     std::string out;
     std::string sheet; // report: the picture sheet to show, as the page links it
-    std::string font = QUINTARO_SHEET_FONT;
+    std::string font;  // empty: the game's own font, as defaultSheetFont() finds it
     LayoutSolveOptions solve;
     int playouts = RandomPlayerOptions{}.playouts;
 
@@ -455,7 +505,8 @@ int commandSheet(const Options& options, std::ostream& out, std::ostream& err) {
         err << dir.string() << ": no layout files (d1.txt, s1.txt, ...)\n";
         return 1;
     }
-    if (const std::string problem = writeSheet(entries, options.font, options.out); !problem.empty()) {
+    const std::string font = options.font.empty() ? defaultSheetFont() : options.font;
+    if (const std::string problem = writeSheet(entries, font, options.out); !problem.empty()) {
         err << problem << "\n";
         return 1;
     }
@@ -474,9 +525,17 @@ std::optional<PlayMode> modeFromFileName(const std::string& path) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << kHelp;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << kVersion;
+        return 0;
     }
     Options options;
     if (!parseOptions(args, options, err)) return 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "icon_sizes.h"
 
 #include <string>
 
@@ -48,7 +49,13 @@ Canvas drawFace(int n);
 bool genFaces(const std::string& root, const std::string& preview);
 bool genTextures(const std::string& root, const std::string& preview);
 bool genUi(const std::string& root, const std::string& preview);
+// The campaign map's background tiles (ui/map_0.png ...).
+bool genMap(const std::string& root);
 bool genSounds(const std::string& root);
 bool genFonts(const std::string& root);
+// The app icon, size x size pixels.
+Canvas drawIcon(int size);
+// The app icon at every size the desktop's hicolor theme uses: icons/<size>.png.
+bool genIcons(const std::string& root, const std::string& preview);
 
 } // namespace ag

@@ -7,6 +7,8 @@
 // when shrunk to phone size, that every sound has the game's format and
 // level, that the menu loop has no jump where it wraps, and that the set
 // stays small. Prints "N passed, M failed" and exits non-zero on a failure.
+#include "icon_sizes.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -255,7 +257,7 @@ void checkFacesDistinct(const std::vector<Image>& faces, const Image& atlas) {
             expect(meanDiff(th[size_t(n)], blank) > 8.0f, "face " + std::to_string(n) + " is not blank");
 }
 
-// The skies, block sides, sparkle and the two block markers.
+// The skies, block sides, sparkle and the three block markers.
 void checkTextures(const std::string& root) {
     Image sky1 = checkPng(root, "textures/texture.png", 1024, 1024);
     Image sky2 = checkPng(root, "textures/texture2.png", 1024, 1024);
@@ -273,6 +275,12 @@ void checkTextures(const std::string& root) {
     if (sel.ok() && sel.w == FW) {
         expect(sel.at(FW / 2, FH / 2)[3] < 8, "select.png is clear in the middle");
         expect(sel.at(16, FH / 2)[3] > 200, "select.png glows along the edge");
+    }
+    Image hint = checkPng(root, "textures/hint.png", FW, FH);
+    if (hint.ok() && hint.w == FW) {
+        const int middle = hint.at(FW / 2, FH / 2)[3];
+        expect(middle > 20 && middle < 90, "hint.png washes the middle lightly");
+        expect(hint.at(15, FH / 2)[3] > 200, "hint.png glows along the edge");
     }
 }
 
@@ -292,15 +300,44 @@ void checkInterface(const std::string& root) {
                     {"button_ok", 384, 128},     {"button_no", 384, 128},       {"loading", 128, 128},
                     {"gesture_swipe", 512, 512}, {"logo_en", 1024, 320},        {"logo_ru", 1024, 320},
                     {"map_node_open", 128, 128}, {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
-                    {"splash_bg", 720, 1280},    {"btn_undo", 192, 192},        {"button_undo", 800, 128},
+                    {"splash_bg", 720, 1280},    {"btn_replay", 192, 192},      {"btn_next", 192, 192},
+                    {"map_node_plate", 160, 80}, {"map_0", 750, 900},           {"map_1", 750, 900},
+                    {"map_2", 750, 900},          {"btn_undo", 192, 192},   {"button_undo", 800, 128},
                     {"notice_banner", 1024, 160}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
-        if (im.ok() && im.w == p.w && im.h == p.h && std::string(p.name) != "splash_bg") {
+        const std::string name = p.name;
+        const bool backdrop =
+            name == "splash_bg" || (name.rfind("map_", 0) == 0 && name.find("node") == std::string::npos);
+        if (backdrop && im.ok()) expect(opaque(im), name + " is opaque");
+        if (im.ok() && im.w == p.w && im.h == p.h && !backdrop) {
             // sprites: transparent corners, something visible in the middle
             expect(im.at(0, 0)[3] == 0 && im.at(p.w - 1, p.h - 1)[3] < 40, std::string(p.name) + " has clear corners");
         }
     }
+}
+
+// The app icon at every theme size: square, clear round its edge (so no size is clipped),
+// solid where the top tile's face is.
+void checkIcons(const std::string& root) {
+    for (int size : ag::kIconSizes) {
+        const std::string rel = "icons/" + std::to_string(size) + ".png";
+        Image im = checkPng(root, rel, size, size);
+        if (!im.ok() || im.w != size || im.h != size) continue;
+        bool clearEdge = true;
+        for (int i = 0; i < size; ++i)
+            for (const uint8_t* p : {im.at(i, 0), im.at(i, size - 1), im.at(0, i), im.at(size - 1, i)})
+                clearEdge = clearEdge && p[3] < 64;
+        expect(clearEdge, rel + " keeps its drawing inside the image");
+        expect(im.at(size / 2, size * 176 / 512)[3] == 255, rel + " is solid in the middle");
+    }
+    uintmax_t total = 0;
+    for (int size : ag::kIconSizes) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(root + "/icons/" + std::to_string(size) + ".png", ec);
+        if (!ec) total += bytes;
+    }
+    expect(total < 256u * 1024u, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
 }
 
 // Every effect and the menu loop in the game's format, and the loop small enough to ship.
@@ -349,6 +386,7 @@ int main(int argc, char** argv) {
     checkTextures(root);
     checkInterface(root);
     checkSounds(root);
+    checkIcons(root);
     checkSetSize(root);
 
     IMG_Quit();

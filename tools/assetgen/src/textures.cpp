@@ -218,6 +218,23 @@ bool genTextures(const std::string& root, const std::string& preview) {
             }
         ok &= m.savePng(dir + "/mark.png");
     }
+    // hint highlight: a light sky-blue wash over the whole face under a bright rim and a
+    // wide glow, unlike the green free rim and the amber selection
+    {
+        Canvas h(kFaceW, kFaceH);
+        const float cx = kFaceW * 0.5f, cy = kFaceH * 0.5f;
+        for (int y = 0; y < kFaceH; ++y)
+            for (int x = 0; x < kFaceW; ++x) {
+                float d = sd::box(x + 0.5f, y + 0.5f, cx, cy, cx - 13, cy - 13, 24);
+                float sig = d > 0 ? 6.0f : 20.0f;
+                float glow = std::exp(-d * d / (2 * sig * sig));
+                float line = clamp01(5.0f - std::fabs(d));
+                float wash = d < 0 ? 0.2f : 0.0f;
+                Col col = mix(hex(0x56C8FF), hex(0xEAF8FF), clamp01(2.5f - std::fabs(d)) * 0.8f);
+                h.set(x, y, withA(col, clamp01(std::max(wash, glow * 0.7f) + line * 0.9f)));
+            }
+        ok &= h.savePng(dir + "/hint.png");
+    }
     if (!preview.empty()) {
         ensureDir(preview);
         downscale(drawSky(1024, 1024, skyGreen()), 512, 512).savePng(preview + "/sky1_half.png");

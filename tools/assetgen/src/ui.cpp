@@ -133,6 +133,23 @@ float backIcon(float x, float y) {
     return std::min(d, sd::polygon(x, y, h) - 3);
 }
 
+// A circular arrow turning clockwise, its head at the top: play the same level again.
+float replayIcon(float x, float y) {
+    const float r = 30, start = -0.3f * kPi, end = 1.2f * kPi;
+    float d = sd::arc(x, y, {BC, BCY}, r, start, end, 8);
+    const V2 tail{BC + r * std::cos(end), BCY + r * std::sin(end)};
+    const V2 dir{-std::sin(end), std::cos(end)};
+    auto h = arrowHead({tail.x + dir.x * 22, tail.y + dir.y * 22}, dir, 30, 22);
+    return std::min(d, sd::polygon(x, y, h) - 2);
+}
+
+// A triangle against a bar: the next level.
+float nextIcon(float x, float y) {
+    std::vector<V2> t{{BC - 34, BCY - 32}, {BC + 18, BCY}, {BC - 34, BCY + 32}};
+    const float tri = sd::polygon(x, y, t) - 5;
+    return std::min(tri, sd::box(x, y, BC + 32, BCY, 8, 36, 3));
+}
+
 float moreIcon(float x, float y) {
     float d = 1e9f;
     for (int i = 0; i < 4; ++i)
@@ -532,12 +549,30 @@ Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved
         c.fill(shifted(lock, 0, 2.5f), Col{0, 0, 0, 0.45f}, 3);
         c.fill(lock, vgrad(hex(0xFFFFFF), hex(0xD0CCC4), 38, 88));
     } else if (kind == 2) {
-        Sdf badge = [](float x, float y) { return sd::circle(x, y, 98, 92, 19); };
-        c.fill(shifted(badge, 0, 2), Col{0, 0, 0, 0.4f}, 4);
-        c.fill(badge, kWhite);
-        c.fill(grown(badge, -3), vgrad(hex(0x6BDA7E), hex(0x15803D), 74, 110));
-        c.fill([](float x, float y) { return sd::polyline(x, y, {{89, 92}, {96, 99}, {108, 86}}, 3.5f); }, kWhite);
+        // a large check: this level is won
+        Sdf check = [](float x, float y) { return sd::polyline(x, y, {{43, 60}, {58, 75}, {86, 45}}, 8); };
+        c.fill(shifted(check, 0, 3), Col{0.45f, 0.25f, 0.0f, 0.55f}, 3);
+        c.fill(grown(check, 3), hex(0x0E5A3A));
+        c.fill(check, kWhite);
+    } else {
+        // a play mark: the level to play next
+        Sdf play = [](float x, float y) {
+            std::vector<V2> t{{54, 40}, {84, 60}, {54, 80}};
+            return sd::polygon(x, y, t) - 4;
+        };
+        c.fill(shifted(play, 0, 3), Col{0.02f, 0.25f, 0.12f, 0.55f}, 3);
+        c.fill(play, vgrad(kWhite, hex(0xDDF3E6), 36, 84));
     }
+    return c;
+}
+
+// The plate under a map node that carries its number: ivory with a gold rim.
+Canvas mapNodePlate() {
+    Canvas c(160, 80);
+    Sdf pill = [](float x, float y) { return sd::box(x, y, 80, 38, 70, 28, 26); };
+    shadow(c, pill, 4, 8, 0.45f);
+    c.fill(pill, vgrad(pal::goldHi, pal::goldLo, 10, 66));
+    c.fill(grown(pill, -4), vgrad(pal::ivoryHi, pal::ivoryLo, 14, 62));
     return c;
 }
 
@@ -603,7 +638,11 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(mapNode(0), d + "map_node_open.png");
     ok &= save(mapNode(1), d + "map_node_closed.png");
     ok &= save(mapNode(2), d + "map_node_solved.png");
+    ok &= save(mapNodePlate(), d + "map_node_plate.png");
+    ok &= save(roundButton(replayIcon), d + "btn_replay.png");
+    ok &= save(roundButton(nextIcon), d + "btn_next.png");
     ok &= save(splash(), d + "splash_bg.png");
+    ok &= genMap(root);
     (void)preview;
     return ok;
 }

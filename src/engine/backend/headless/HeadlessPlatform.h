@@ -25,10 +25,18 @@ public:
     }
     void stopSound(AudioSource& source) override { looping_.erase(&source); }
     bool soundPlaying(const AudioSource& source) const override { return looping_.count(&source) > 0; }
+    void pauseSounds(bool paused) override { soundsPaused_ = paused; }
+    bool soundsPaused() const { return soundsPaused_; }
+
+    // What the device would report when the app goes to the background (or comes back).
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const override { return suspended_; }
 
 private:
     glm::ivec2 screen_;
     bool awake_ = false;
+    bool suspended_ = false;
+    bool soundsPaused_ = false;
     std::set<const AudioSource*> looping_;
 };
 

@@ -11,4 +11,9 @@ void BackendLog::error(const std::string& text) const {
     else SDL_Log("%s", text.c_str());
 }
 
+void BackendLog::info(const std::string& text) const {
+    if (log_) log_->info(text);
+    else SDL_Log("%s", text.c_str());
+}
+
 } // namespace engine

@@ -12,6 +12,7 @@ class BackendLog {
 public:
     void attach(Log* log) { log_ = log; }
     void error(const std::string& text) const;
+    void info(const std::string& text) const;
 
 private:
     Log* log_ = nullptr;

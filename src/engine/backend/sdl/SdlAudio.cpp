@@ -6,22 +6,46 @@
 #include <SDL2/SDL_mixer.h>
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 
 namespace {
 
 constexpr int kChannels = 16;
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card ALSA writes a dozen lines of its own to standard error
+// while SDL probes it. The game says once that it runs silent, so ALSA's printer is
+// switched off first. The library stays loaded: SDL opens the same copy.
+void quietAlsa() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return; // no ALSA, so nothing to quieten
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+#endif
+}
+
 } // namespace
 
 SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
+    quietAlsa();
+    // A machine without sound is an ordinary case, not an error: one info line says it.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_->error(std::string("no audio device, the game runs silent: ") + SDL_GetError());
+        log_->info(std::string("no sound device, the game runs silent: ") + SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_->error(std::string("cannot open the mixer, the game runs silent: ") + Mix_GetError());
+        log_->info(std::string("no sound device, the game runs silent: ") + Mix_GetError());
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -79,6 +103,12 @@ bool SdlAudio::playing(const AudioSource& source) const {
     if (!open_) return false;
     const int channel = channelOf(source);
     return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::pauseAll(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 } // namespace engine

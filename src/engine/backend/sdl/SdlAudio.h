@@ -29,6 +29,8 @@ public:
     void play(AudioSource& source, const std::filesystem::path& file);
     void stop(const AudioSource& source);
     bool playing(const AudioSource& source) const;
+    // Holds every channel where it is, or lets them play on.
+    void pauseAll(bool paused);
 
 private:
     Mix_Chunk* chunk(const std::filesystem::path& file);

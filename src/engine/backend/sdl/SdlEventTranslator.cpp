@@ -85,6 +85,14 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
     case SDL_APP_TERMINATING:
         out.quit = true;
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        background_ = true;
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        break;
 
     case SDL_FINGERDOWN:
         out.events.push_back(finger(T::FingerDown, fingerId(event.tfinger.fingerId, true),
@@ -142,6 +150,9 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
         break;
 
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            minimised_ = false;
         // A drag that leaves with the focus would otherwise stay held for ever.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld_) {
             mouseHeld_ = false;

@@ -11,7 +11,8 @@ namespace engine {
 
 // Turns SDL events into the engine's input events: fingers as touches, the left mouse
 // button as one more finger, Escape and the Android back key as the back key, arrows and
-// the wheel. Positions come out in drawable pixels with the origin at the bottom left.
+// the wheel; it follows the app's trips to the background and the window's minimising.
+// Positions come out in drawable pixels with the origin at the bottom left.
 class SdlEventTranslator {
 public:
     // The finger id the mouse plays; touch fingers get ids from 1 up.
@@ -28,6 +29,9 @@ public:
     void translate(const SDL_Event& event, Result& out);
 
     bool mouseHeld() const { return mouseHeld_; }
+    // In the background (the app's lifecycle events) or minimised (the window's events);
+    // a window that only lost the focus is neither.
+    bool suspended() const { return background_ || minimised_; }
 
 private:
     Vec2 mouseToPixels(int x, int y) const;
@@ -37,6 +41,8 @@ private:
     glm::ivec2 window_{1, 1};
     glm::ivec2 drawable_{1, 1};
     bool mouseHeld_ = false;
+    bool background_ = false;
+    bool minimised_ = false;
     Vec2 lastMouse_{0.0f};
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;

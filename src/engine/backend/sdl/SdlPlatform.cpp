@@ -37,6 +37,13 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    // X11 and Wayland desktops find the window's desktop entry (menu name, icon) by its
+    // class; a class set from outside wins.
+    if (!options.appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    if (!options.title.empty()) SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error{std::string("SDL_Init: ") + SDL_GetError()};
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -58,6 +65,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.windowSize.x, options.windowSize.y, flags);
     if (!window_) return Error{std::string("SDL_CreateWindow: ") + SDL_GetError()};
+    setIcon(options);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -68,6 +76,15 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     updateSizes();
     if (options.sound) audio_ = std::make_unique<SdlAudio>(log_);
     return {};
+}
+
+void SdlPlatform::setIcon(const SdlPlatformOptions& options) {
+    if (options.icon.empty()) return;
+    const std::string file = (options.assetsDir / options.icon).string();
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (!icon) return; // the window keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::updateSizes() {
@@ -82,6 +99,12 @@ bool SdlPlatform::pumpEvents(Input& input) {
     updateSizes();
     SdlEventTranslator::Result result;
     SDL_Event event;
+    // In the background nothing runs: wait for the next event instead of spinning, a tenth
+    // of a second at most so the caller still gets its turn. A browser's page must never
+    // block; its loop is paced by the browser.
+#ifndef __EMSCRIPTEN__
+    if (translator_->suspended() && SDL_WaitEventTimeout(&event, 100) == 1) translator_->translate(event, result);
+#endif
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
         translator_->translate(event, result);
@@ -122,6 +145,12 @@ void SdlPlatform::playSound(AudioSource& source, const std::filesystem::path& fi
 
 void SdlPlatform::stopSound(AudioSource& source) {
     if (audio_) audio_->stop(source);
+}
+
+bool SdlPlatform::suspended() const { return translator_ && translator_->suspended(); }
+
+void SdlPlatform::pauseSounds(bool paused) {
+    if (audio_) audio_->pauseAll(paused);
 }
 
 bool SdlPlatform::soundPlaying(const AudioSource& source) const { return audio_ && audio_->playing(source); }
@@ -178,6 +207,14 @@ std::filesystem::path sdlDataFolder([[maybe_unused]] const std::string& organisa
     SDL_free(path);
     return out;
 #endif
+}
+
+std::optional<std::filesystem::path> sdlBasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return std::nullopt;
+    std::filesystem::path out(path);
+    SDL_free(path);
+    return out;
 }
 
 std::optional<std::string> sdlReadFile(const std::filesystem::path& file) { return readFileWithSdl(file); }

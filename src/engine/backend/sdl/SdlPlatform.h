@@ -22,6 +22,10 @@ class SdlEventTranslator;
 struct SdlPlatformOptions {
     glm::ivec2 windowSize{540, 960};
     std::string title; // of the window
+    // The name the desktop matches to the app's desktop entry and icon (its desktop id);
+    // empty: SDL's default, the program's name.
+    std::string appId;
+    std::string icon; // window icon, a PNG under assetsDir; none when empty
     std::filesystem::path assetsDir;
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
@@ -45,10 +49,12 @@ public:
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double realTime() const override;
+    bool suspended() const override;
 
     void playSound(AudioSource& source, const std::filesystem::path& file) override;
     void stopSound(AudioSource& source) override;
     bool soundPlaying(const AudioSource& source) const override;
+    void pauseSounds(bool paused) override;
 
     bool openURL(const std::string& url) override;
     void setScreenAwake(bool awake) override;
@@ -65,6 +71,7 @@ private:
     friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
     SdlPlatform() = default;
     Result<void> open(const SdlPlatformOptions& options);
+    void setIcon(const SdlPlatformOptions& options);
     void updateSizes();
 
     BackendLog log_;
@@ -83,6 +90,10 @@ Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& op
 
 // The data folder SDL gives an app of an organisation ("<prefs>/<organisation>/<app>/").
 std::filesystem::path sdlDataFolder(const std::string& organisation, const std::string& app);
+
+// The folder of the running program as SDL finds it; none where SDL cannot tell (Android,
+// whose assets live in the APK).
+std::optional<std::filesystem::path> sdlBasePath();
 
 // Reads a whole asset file through SDL_RWops (the APK's assets on Android); for
 // Resources::setFileReader.

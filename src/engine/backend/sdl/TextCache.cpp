@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/TextCache.h"
 
+#include "engine/backend/sdl/SdlFile.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
@@ -10,12 +12,12 @@ namespace {
 
 constexpr long long kKeepFrames = 90;
 
-// The game's own copy under assets/fonts wins; the system's DejaVu is the fallback.
+// The game's own copy under assets/fonts wins; the system's DejaVu is the fallback. Asked
+// through SDL_RWops, which also sees the fonts inside an Android APK.
 std::string findFont(const std::filesystem::path& assetsDir, const char* name) {
-    std::error_code ec;
     for (const std::filesystem::path& dir :
          {assetsDir / "fonts", std::filesystem::path("/usr/share/fonts/truetype/dejavu")}) {
-        if (std::filesystem::is_regular_file(dir / name, ec)) return (dir / name).string();
+        if (fileExistsForSdl(dir / name)) return (dir / name).string();
     }
     return {};
 }

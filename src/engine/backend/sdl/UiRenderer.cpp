@@ -126,7 +126,7 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
                 const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
                 drawImage(*image, r, tint);
             }
-            if (text && text->enabled) drawText(*text, r, scale);
+            if (text && text->enabled) drawText(*text, r, scale * rect->treeScale().y);
         }
     }
     glDisable(GL_SCISSOR_TEST);

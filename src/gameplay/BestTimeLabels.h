@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "services/GameStats.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class TextMesh;
+}
+
+// "Best time: 00:03:07" in the player's language, or "Best time: —" before the first win.
+std::string bestTimeCaption(std::optional<int> seconds);
+
+// Fills a win dialog's best-time label from the recorded win and shows its "New best!"
+// label only when the win was one. Without a record both labels stay hidden.
+void showBestTime(const std::optional<GameSettings::WinRecord>& record, const engine::Ref<engine::TextMesh>& best,
+                  const engine::Ref<engine::TextMesh>& newBest);

@@ -1,0 +1,165 @@
+#include "scenes/MapScene.h"
+
+#include "engine/Animation.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/UI.h"
+#include "scenes/MapPath.h"
+#include "scenes/SceneParts.h"
+#include "scenes/UiParts.h"
+#include "services/InitLevelsForMap.h"
+#include "services/Level.h"
+#include "services/Localization.h"
+#include "services/MapBackButton.h"
+#include "services/MapLevelManager.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+using GameSettings::LevelTypes;
+using GameSettings::MapSkins;
+using namespace scenes::ui;
+
+// The map's levels, bottom to top: every shipped layout once. Each list is ordered by how
+// often a random player clears it (docs/levels.md); the map follows both orders, weighing
+// in the board's size so that large boards wait a little, and alternates the modes so
+// that a player learns to turn the board early. The skin changes every three levels.
+struct MapNodeDef {
+    LevelTypes type;
+    int levelName;
+    MapSkins skin;
+};
+
+constexpr LevelTypes D = LevelTypes::Dubleside;
+constexpr LevelTypes S = LevelTypes::Singleside;
+constexpr MapSkins Out = MapSkins::Outside;
+constexpr MapSkins In = MapSkins::Inside;
+
+constexpr MapNodeDef kNodes[] = {
+    {S, 1, Out},  {D, 1, Out},  {S, 2, Out},  {D, 2, In},   {D, 3, In},   {S, 3, In},   {D, 5, Out},  {D, 4, Out},
+    {S, 4, Out},  {D, 6, In},   {D, 10, In},  {D, 15, In},  {D, 9, Out},  {S, 5, Out},  {D, 8, Out},  {D, 14, In},
+    {S, 8, In},   {D, 7, In},   {S, 6, Out},  {D, 12, Out}, {S, 7, Out},  {D, 11, In},  {S, 9, In},   {D, 17, In},
+    {S, 10, Out}, {D, 13, Out}, {S, 12, Out}, {D, 18, In},  {S, 11, In},  {D, 16, In},  {S, 13, Out}, {D, 19, Out},
+    {S, 14, Out}, {D, 20, In},  {S, 15, In},  {D, 21, In},  {S, 16, Out}, {D, 24, Out}, {S, 18, Out}, {D, 23, In},
+    {S, 17, In},  {D, 22, In},  {S, 19, Out}, {D, 25, Out}, {S, 20, Out}, {D, 27, In},  {S, 21, In},  {D, 26, In},
+    {S, 22, Out}, {D, 28, Out}, {S, 23, Out}, {S, 24, In},  {D, 29, In},  {S, 25, In},  {S, 26, Out}, {S, 27, Out},
+    {S, 28, Out}, {D, 30, In},  {S, 29, In},  {S, 31, In},  {S, 30, Out}, {S, 32, Out},
+};
+constexpr int kNodeCount = static_cast<int>(std::size(kNodes));
+
+// A node is 250 reference pixels drawn at this scale; the node to play next is drawn at
+// the map manager's larger open scale.
+constexpr float kNodeSize = 250.0f;
+constexpr float kNodeScale = 0.56f;
+
+const Color kInk{0.16f, 0.22f, 0.2f, 1.0f};
+
+GameObject& buildLoading(Scene& scene, engine::Transform& root) {
+    GameObject& loading = image(scene, "Loading", root, fill(), "", Color(0.02f, 0.12f, 0.09f, 1.0f));
+    image(scene, "LoadingIcon", loading.transform(), at(Vec2(0.5f), {0.0f, 60.0f}, Vec2(180.0f)), "ui/loading");
+    text(scene, "LoadingText", loading.transform(), at(Vec2(0.5f), {0.0f, -100.0f}, {800.0f, 80.0f}),
+         {.text = Tavren::Localization::GetString("loading"), .fontSize = 48.0f});
+    loading.setActive(false);
+    return loading;
+}
+
+Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, int index) {
+    const MapNodeDef& def = kNodes[index];
+    const std::string name = "Level" + std::to_string(index + 1);
+    const float y = mappath::nodeY(index);
+    GameObject& node = element(scene, name, content.transform(),
+                               {.anchorMin = {0.5f, 0.0f},
+                                .anchorMax = {0.5f, 0.0f},
+                                .position = {mappath::roadX(y), y},
+                                .size = Vec2(kNodeSize)});
+    node.transform().setLocalScale(Vec3(kNodeScale));
+    GameObject& closed = image(scene, name + "Closed", node.transform(), fill(), "ui/map_node_closed");
+    GameObject& opened = image(scene, name + "Opened", node.transform(), fill(), "ui/map_node_open");
+    GameObject& completed = image(scene, name + "Completed", node.transform(), fill(), "ui/map_node_solved");
+    opened.setActive(false);
+    completed.setActive(false);
+    // The number stands on a plate below the disc, where it reads on every look.
+    GameObject& plate = image(scene, name + "Plate", node.transform(), at({0.5f, 0.0f}, {0.0f, 6.0f}, {150.0f, 76.0f}),
+                              "ui/map_node_plate");
+    engine::UIText& number = text(scene, name + "Text", plate.transform(), fill(),
+                                  {.text = "", .fontSize = 54.0f, .color = kInk, .bold = true});
+
+    auto& level = node.addComponent<Level>();
+    level.LevelName = def.levelName;
+    level.LevelType = def.type;
+    level.MapSkin = def.skin;
+    level.Map = &content;
+    level.LevelClosed = &closed;
+    level.LevelOpened = &opened;
+    level.LevelCompleted = &completed;
+    level.Text = &number.gameObject();
+    // The padlock means what it shows: only open and completed nodes play.
+    makeButton(node, [&level] {
+        if (!(level.LevelClosed && level.LevelClosed->activeSelf())) level.StartLevel();
+    });
+    manager.MapLevels.emplace_back(&node);
+    return level;
+}
+
+void buildMap(Scene& scene) {
+    // Before the map manager: its set-up reads the catalogue this one builds.
+    scene.createObject("InitLevelsForMap").addComponent<InitLevelsForMap>();
+
+    GameObject& root = canvas(scene, "Canvas");
+    GameObject& view = element(scene, "MapScrollView", root.transform(), fill());
+    auto& scroll = view.addComponent<engine::UIScrollView>();
+    const float height = mappath::mapHeight(kNodeCount);
+    // The map's bottom edge on the screen's; it stands at the x that the restored map takes.
+    GameObject& content = element(scene, "Content", view.transform(),
+                                  {.anchorMin = {0.5f, 0.0f},
+                                   .anchorMax = {0.5f, 0.0f},
+                                   .pivot = {0.5f, 0.0f},
+                                   .position = {MapLevelManager::kRestoredX, 0.0f},
+                                   .size = {mappath::kWidth, height}});
+    scroll.content = &content;
+    auto& manager = content.addComponent<MapLevelManager>();
+
+    const int tiles = static_cast<int>(std::ceil(height / mappath::kTileHeight));
+    for (int k = 0; k < tiles; ++k)
+        image(scene, "mapTile" + std::to_string(k), content.transform(),
+              {.anchorMin = {0.5f, 0.0f},
+               .anchorMax = {0.5f, 0.0f},
+               .pivot = {0.5f, 0.0f},
+               .position = {0.0f, static_cast<float>(k) * mappath::kTileHeight},
+               .size = {mappath::kWidth, mappath::kTileHeight}},
+              "ui/map_" + std::to_string(k % mappath::kTileCount));
+
+    std::vector<Level*> nodes;
+    for (int i = 0; i < kNodeCount; ++i) nodes.push_back(&buildNode(scene, content, manager, i));
+
+    GameObject& back = image(scene, "mapBackButton", root.transform(),
+                             at({0.0f, 1.0f}, {120.0f, -120.0f}, Vec2(170.0f)), "ui/btn_back");
+    back.addComponent<engine::Animation>().addClip(pressClip("PushButton"));
+    auto& backButton = back.addComponent<MapBackButton>();
+    makeButton(back, [&backButton] { backButton.GoToMainMenu(); });
+
+    // Last, so that it covers everything when it shows.
+    GameObject& loading = buildLoading(scene, root.transform());
+    for (Level* node : nodes) node->Loading = &loading;
+
+    scene.createObject("ButtonClickSound").addComponent<engine::AudioSource>("sounds/click");
+}
+
+} // namespace
+
+void registerMapScene(engine::Runtime& runtime) { runtime.scenes().registerScene("Map", buildMap); }
+
+} // namespace scenes

@@ -1,0 +1,155 @@
+#include "services/GameStats.h"
+
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
+
+#include <chrono>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace GameSettings {
+
+namespace {
+
+using nlohmann::json;
+
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool readCount(const json& entry, const char* field, int& out) {
+    const auto it = entry.find(field);
+    if (it == entry.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+        it->get<std::int64_t>() > std::numeric_limits<int>::max())
+        return false;
+    out = it->get<int>();
+    return true;
+}
+
+} // namespace
+
+GameStats::GameStats(std::filesystem::path dataFolder, engine::Log& log)
+    : dataFolder_(std::move(dataFolder)), log_(&log) {}
+
+std::string GameStats::key(bool singleSided, const std::string& fileName) {
+    return (singleSided ? "single/" : "dual/") + fileName;
+}
+
+engine::Result<GameStats::Table> GameStats::parse(const std::string& text) {
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return engine::Error{"not a JSON document"};
+    if (!doc.is_object()) return engine::Error{"not a JSON object"};
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return engine::Error{"no format version"};
+    if (version->get<std::int64_t>() != kFormatVersion)
+        return engine::Error{"format version " + version->dump() + ", expected " + std::to_string(kFormatVersion)};
+    const auto layouts = doc.find("layouts");
+    if (layouts == doc.end() || !layouts->is_object()) return engine::Error{"no \"layouts\" object"};
+
+    Table table;
+    for (const auto& [name, entry] : layouts->items()) {
+        LayoutStats stats;
+        const auto bad = [&](const char* what) { return engine::Error{"layouts." + name + " " + what}; };
+        if (!entry.is_object()) return bad("is not an object");
+        if (!readCount(entry, "started", stats.started) || !readCount(entry, "won", stats.won) ||
+            !readCount(entry, "lost", stats.lost))
+            return bad("has a count that is missing or not a whole number from 0");
+        const auto best = entry.find("bestTime");
+        if (best != entry.end() && !best->is_null()) {
+            int seconds = 0;
+            if (!readCount(entry, "bestTime", seconds)) return bad("has a bestTime that is not whole seconds");
+            stats.bestTime = seconds;
+        }
+        const auto last = entry.find("lastPlayed");
+        if (last == entry.end() || !last->is_number_integer()) return bad("has no lastPlayed time");
+        stats.lastPlayed = last->get<std::int64_t>();
+        table.emplace(name, stats);
+    }
+    return table;
+}
+
+std::string GameStats::serialise(const Table& table) {
+    json layouts = json::object();
+    for (const auto& [name, stats] : table)
+        layouts[name] = {{"started", stats.started},
+                         {"won", stats.won},
+                         {"lost", stats.lost},
+                         {"bestTime", stats.bestTime ? json(*stats.bestTime) : json(nullptr)},
+                         {"lastPlayed", stats.lastPlayed}};
+    return json{{"version", kFormatVersion}, {"layouts", std::move(layouts)}}.dump(2) + "\n";
+}
+
+GameStats::Table GameStats::load() const {
+    const std::filesystem::path file = path();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    const std::optional<std::string> text = engine::readWholeFile(file);
+    if (!text) {
+        log_->error("statistics not read: cannot read " + file.string());
+        return {};
+    }
+    engine::Result<Table> table = parse(*text);
+    if (table) return std::move(table).value();
+    const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
+    log_->error(
+        "statistics file " + file.string() + " cannot be read (" + table.error().message + "); " +
+        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
+    return {};
+}
+
+void GameStats::save(const Table& table) const {
+    if (auto written = engine::writeFileAtomically(path(), serialise(table)); !written)
+        log_->error("statistics not saved, the previous file stays: " + written.error().message);
+}
+
+template <class Change>
+auto GameStats::change(bool singleSided, const std::string& fileName, Change change) {
+    Table table = load();
+    LayoutStats& stats = table[key(singleSided, fileName)];
+    stats.lastPlayed = now();
+    auto result = change(stats);
+    save(table);
+    return result;
+}
+
+void GameStats::recordStart(bool singleSided, const std::string& fileName) {
+    change(singleSided, fileName, [](LayoutStats& s) { return ++s.started; });
+}
+
+void GameStats::recordLoss(bool singleSided, const std::string& fileName) {
+    change(singleSided, fileName, [](LayoutStats& s) { return ++s.lost; });
+}
+
+WinRecord GameStats::recordWin(bool singleSided, const std::string& fileName, int seconds) {
+    return change(singleSided, fileName, [seconds](LayoutStats& s) {
+        ++s.won;
+        WinRecord record;
+        record.time = seconds;
+        record.newBest = !s.bestTime || seconds < *s.bestTime;
+        if (record.newBest) s.bestTime = seconds;
+        record.bestTime = *s.bestTime;
+        return record;
+    });
+}
+
+std::optional<LayoutStats> GameStats::find(bool singleSided, const std::string& fileName) const {
+    const Table table = load();
+    const auto it = table.find(key(singleSided, fileName));
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+GameStats::Totals GameStats::totals() const {
+    Totals totals;
+    for (const auto& [name, stats] : load()) {
+        totals.started += stats.started;
+        totals.won += stats.won;
+        totals.lost += stats.lost;
+        if (stats.won > 0) ++totals.layoutsWon;
+    }
+    return totals;
+}
+
+} // namespace GameSettings

@@ -1,0 +1,194 @@
+#include "services/ResumeFile.h"
+
+#include "board/model/BoardMatrix.h"
+#include "board/model/SavedBoard.h"
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace GameSettings {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads the fields of one JSON object, stopping at the first that is missing or wrong.
+class Fields {
+public:
+    explicit Fields(const json& object) : object_(object) {}
+    const std::string& failure() const { return error_; }
+
+    void read(const char* key, int& out, int lowest = 0) {
+        const json* v = find(key);
+        if (!v) return;
+        if (!v->is_number_integer() || v->get<long long>() < lowest ||
+            v->get<long long>() > std::numeric_limits<int>::max())
+            return fail(key, "is not a whole number from " + std::to_string(lowest));
+        out = v->get<int>();
+    }
+    void read(const char* key, bool& out) {
+        if (const json* v = find(key)) {
+            if (!v->is_boolean()) return fail(key, "is not true or false");
+            out = v->get<bool>();
+        }
+    }
+    void read(const char* key, std::string& out) {
+        if (const json* v = find(key)) {
+            if (!v->is_string() || v->get<std::string>().empty()) return fail(key, "is not a name");
+            out = v->get<std::string>();
+        }
+    }
+    void read(const char* key, double& out) {
+        if (const json* v = find(key)) {
+            if (!v->is_number() || v->get<double>() < 0.0) return fail(key, "is not a number from 0");
+            out = v->get<double>();
+        }
+    }
+    const json* find(const char* key) {
+        if (!error_.empty()) return nullptr;
+        const auto it = object_.find(key);
+        if (it == object_.end()) {
+            fail(key, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+    void fail(const std::string& key, const std::string& what) {
+        if (error_.empty()) error_ = "\"" + key + "\" " + what;
+    }
+
+private:
+    const json& object_;
+    std::string error_;
+};
+
+} // namespace
+
+ResumeFile::ResumeFile(std::filesystem::path dataFolder, engine::Log& log)
+    : dataFolder_(std::move(dataFolder)), log_(&log) {}
+
+std::string ResumeFile::serialise(const SavedGame& game) {
+    json blocks = json::array();
+    for (const levels::BoardBlock& b : game.blocks) blocks.push_back({b.y, b.z, b.x, b.face, b.index});
+    const json doc = {
+        {"version", kFormatVersion},
+        {"mode", game.singleSided ? "single" : "dual"},
+        {"skin", game.skin},
+        {"layout", game.layout},
+        {"levelNumber", game.levelNumber},
+        {"scale", game.scale},
+        {"layoutBlocks", game.layoutBlocks},
+        {"campaignNode", game.campaignNode},
+        {"side", game.side},
+        {"shuffles", game.shuffles},
+        {"time", game.time},
+        {"slots", game.slots},
+        // Each block as its name has it: layer, row, column, face, block index.
+        {"blocks", std::move(blocks)},
+    };
+    return doc.dump() + "\n";
+}
+
+std::optional<long long> ResumeFile::laterVersion(const std::string& text) {
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return std::nullopt;
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<long long>() <= kFormatVersion)
+        return std::nullopt;
+    return version->get<long long>();
+}
+
+engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return engine::Error{"not a JSON document"};
+    if (!doc.is_object()) return engine::Error{"not a JSON object"};
+    SavedGame game;
+    Fields f(doc);
+    int version = 0;
+    f.read("version", version);
+    if (f.failure().empty() && version != kFormatVersion)
+        return engine::Error{"format version " + std::to_string(version) + ", expected " +
+                             std::to_string(kFormatVersion)};
+    std::string mode;
+    f.read("mode", mode);
+    if (f.failure().empty() && mode != "dual" && mode != "single") f.fail("mode", "is neither \"dual\" nor \"single\"");
+    game.singleSided = mode == "single";
+    f.read("skin", game.skin);
+    f.read("layout", game.layout);
+    f.read("levelNumber", game.levelNumber);
+    double scale = 0.0;
+    f.read("scale", scale);
+    if (f.failure().empty() && !(scale > 0.0)) f.fail("scale", "is not above 0");
+    game.scale = static_cast<float>(scale);
+    f.read("layoutBlocks", game.layoutBlocks);
+    f.read("campaignNode", game.campaignNode);
+    f.read("side", game.side);
+    if (f.failure().empty() && game.side != "front" && game.side != "back")
+        f.fail("side", "is neither \"front\" nor \"back\"");
+    f.read("shuffles", game.shuffles);
+    f.read("time", game.time);
+    f.read("slots", game.slots);
+    if (const json* blocks = f.find("blocks")) {
+        if (!blocks->is_array()) return engine::Error{"\"blocks\" is not a list"};
+        for (const json& b : *blocks) {
+            if (!b.is_array() || b.size() != 5)
+                return engine::Error{"a block is not [layer, row, column, face, index]"};
+            for (const json& n : b)
+                if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 1000000)
+                    return engine::Error{"a block has a part that is not a whole number from 0"};
+            game.blocks.push_back(
+                {b[2].get<int>(), b[0].get<int>(), b[1].get<int>(), b[3].get<int>(), b[4].get<int>()});
+        }
+    }
+    if (!f.failure().empty()) return engine::Error{f.failure()};
+    if (game.blocks.empty()) return engine::Error{"no block is left: the game was over"};
+    return game;
+}
+
+std::optional<std::string> ResumeFile::fitProblem(const levels::BoardMatrix& layout, const SavedGame& game) {
+    if (layout.blocksCount != game.layoutBlocks)
+        return "the layout has " + std::to_string(layout.blocksCount) + " blocks, the kept game's had " +
+               std::to_string(game.layoutBlocks);
+    return levels::savedBoardProblem(layout, game.blocks, game.slots);
+}
+
+bool ResumeFile::save(const SavedGame& game) const {
+    if (auto written = engine::writeFileAtomically(path(), serialise(game)); !written) {
+        log_->error("game in progress not kept: " + written.error().message);
+        return false;
+    }
+    return true;
+}
+
+void ResumeFile::remove() const {
+    std::error_code ec;
+    std::filesystem::remove(path(), ec);
+}
+
+std::optional<SavedGame> ResumeFile::load() const {
+    const std::filesystem::path file = path();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    const std::optional<std::string> text = engine::readWholeFile(file);
+    if (!text) {
+        log_->error("game in progress not offered: cannot read " + file.string());
+        return std::nullopt;
+    }
+    if (const auto later = laterVersion(*text)) {
+        log_->info("game in progress not offered: " + file.string() + " has format version " + std::to_string(*later) +
+                   ", newer than this game's " + std::to_string(kFormatVersion));
+        return std::nullopt;
+    }
+    engine::Result<SavedGame> game = parse(*text);
+    if (game) return std::move(game).value();
+    const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
+    log_->error(
+        "game in progress " + file.string() + " cannot be read (" + game.error().message + "); " +
+        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
+    return std::nullopt;
+}
+
+} // namespace GameSettings

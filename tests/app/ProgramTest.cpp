@@ -1,0 +1,154 @@
+// The built programs run as their own processes: the options every desktop tool knows,
+// where the game finds its assets from wherever it is started, and a start without sound.
+
+#include "support/RunProgram.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramOptions;
+using testing_support::runProgram;
+using testing_support::TempDir;
+
+const fs::path kGame = QUINTARO_GAME;
+const fs::path kLevels = QUINTARO_LEVELS_TOOL;
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+TEST(Programs, AnswerHelpVersionAndBadOptionsAsDesktopToolsDo) {
+    struct Case {
+        const fs::path& program;
+        std::vector<std::string> args;
+        int status;
+        std::string outStart; // what standard output starts with ("" : prints nothing)
+        std::string errHas;   // what standard error holds ("" : prints nothing)
+    } cases[] = {
+        {kGame, {"--help"}, 0, "Usage: quintaro [OPTION]...\n", ""},
+        {kGame, {"-h"}, 0, "Usage: quintaro [OPTION]...\n", ""},
+        {kGame, {"--version"}, 0, "quintaro " QUINTARO_VERSION "\n", ""},
+        {kGame,
+         {"--fly"},
+         2,
+         "",
+         "quintaro: unknown option \"--fly\"\nUsage: quintaro [OPTION]...\nTry 'quintaro --help'"},
+        {kGame, {"--seed"}, 2, "", "quintaro: --seed needs a value\n"},
+        {kGame, {"--assets", "/no/such/folder"}, 2, "", "quintaro: --assets: no such folder /no/such/folder\n"},
+        {kLevels, {"--help"}, 0, "Usage: quintaro-levels check FILE...\n", ""},
+        {kLevels, {"-h"}, 0, "Usage: quintaro-levels check FILE...\n", ""},
+        {kLevels, {"--version"}, 0, "quintaro-levels " QUINTARO_VERSION "\n", ""},
+        {kLevels, {}, 2, "", "Try 'quintaro-levels --help'"},
+        {kLevels, {"frobnicate"}, 2, "", "quintaro-levels: unknown command frobnicate\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.program.filename().string() + (c.args.empty() ? "" : " " + c.args[0]);
+        const auto run = runProgram(c.program, c.args);
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+        if (c.outStart.empty()) EXPECT_EQ(run.out, "") << what;
+        else EXPECT_TRUE(startsWith(run.out, c.outStart)) << what << "\n" << run.out;
+        if (c.errHas.empty()) EXPECT_EQ(run.err, "") << what;
+        else EXPECT_NE(run.err.find(c.errHas), std::string::npos) << what << "\n" << run.err;
+    }
+}
+
+TEST(Programs, VersionIsOneLineAndHelpNamesEveryOption) {
+    EXPECT_EQ(runProgram(kGame, {"--version"}).out, "quintaro " QUINTARO_VERSION "\n");
+    const std::string help = runProgram(kGame, {"--help"}).out;
+    for (const char* option :
+         {"--headless", "--assets DIR", "--levels DIR", "--data-dir DIR", "--lang NAME", "--seed N", "--size WxH",
+          "--script FILE", "--frames N", "--screenshot FILE", "--verbose", "--help", "--version"})
+        EXPECT_NE(help.find(" " + std::string(option) + "  "), std::string::npos) << option; // an entry's term
+}
+
+// A copy of the game in a folder of its own, laid out as an installed program.
+class RelocatedGame : public testing::Test {
+protected:
+    fs::path install(const fs::path& prefix, bool withAssets) {
+        fs::create_directories(prefix / "bin");
+        fs::copy_file(kGame, prefix / "bin" / "quintaro");
+        if (withAssets) {
+            fs::create_directories(prefix / "share");
+            fs::create_directory_symlink(QUINTARO_ASSETS_DIR, prefix / "share" / "quintaro");
+        }
+        return prefix / "bin" / "quintaro";
+    }
+
+    // Runs a short headless script from a folder far from the program and the sources.
+    testing_support::ProgramRun play(const fs::path& program, const std::string& script,
+                                     std::vector<std::string> extra = {}) {
+        std::ofstream(root_.path() / "script.txt") << script;
+        std::vector<std::string> args{"--headless",
+                                      "--seed",
+                                      "1",
+                                      "--data-dir",
+                                      (root_.path() / "data").string(),
+                                      "--script",
+                                      (root_.path() / "script.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        fs::create_directories(root_.path() / "elsewhere");
+        return runProgram(program, args, ProgramOptions{{}, root_.path() / "elsewhere"});
+    }
+
+    TempDir root_;
+};
+
+TEST_F(RelocatedGame, InstalledCopyReadsTheAssetsBesideIt) {
+    const fs::path game = install(root_.path() / "prefix", true);
+    const auto run = play(game, "scene mainmenu\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"text\": \"All pyramids\""), std::string::npos) << run.out;
+}
+
+TEST_F(RelocatedGame, CopyWithoutAssetsSaysWhereItLookedAndStops) {
+    // Were a path of the build machine compiled in, this copy would still find the assets.
+    const fs::path game = install(root_.path() / "a" / "b", false);
+    const auto run = play(game, "scene mainmenu\ndump -\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("quintaro: cannot find the game's assets (looked in " +
+                           (root_.path() / "a" / "b" / "share" / "quintaro").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("give --assets DIR"), std::string::npos) << run.err;
+}
+
+TEST_F(RelocatedGame, BuildTreeGameFindsTheBuildTreeAssets) {
+    const auto run = play(kGame, "scene mainmenu\ndump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"text\": \"All pyramids\""), std::string::npos) << run.out;
+}
+
+TEST_F(RelocatedGame, AssetsOptionWinsOverTheInstalledLayout) {
+    const fs::path game = install(root_.path() / "prefix", true);
+    const fs::path mine = root_.path() / "mine";
+    fs::create_directories(mine / "Localization");
+    std::ofstream(mine / "Localization" / "English.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n"
+           "  <string name=\"allpyramid\">Every pyramid</string>\n</strings>\n";
+    const auto run = play(game, "scene mainmenu\ndump -\n", {"--assets", mine.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"text\": \"Every pyramid\""), std::string::npos) << run.out;
+}
+
+TEST(NoSoundDevice, GameStartsSilentlyWithOneLineOfItsOwn) {
+    TempDir data;
+    // ALSA on a card that does not exist: what a machine without sound hardware meets.
+    const auto run = runProgram(
+        kGame, {"--frames", "3", "--data-dir", data.path().string()},
+        ProgramOptions{{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}}, {}});
+    if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no GL driver here: " << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.err);
+    int silentLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << "the sound library's own line: " << line;
+        EXPECT_FALSE(startsWith(line, "error")) << line;
+        silentLines += line.find("the game runs silent") != std::string::npos;
+    }
+    EXPECT_EQ(silentLines, 1) << run.err;
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// What the player reads off the board at rest: on which faces the free markers show, which
+// blocks are dimmed, how the layers are shaded, and the hint's highlight.
+
+#include "PlaySceneFixture.h"
+
+#include "engine/Camera.h"
+
+#include <gtest/gtest.h>
+
+namespace gameplay_test {
+namespace {
+
+// The marker quads of a block, the one on the face nearer the camera first; null when the
+// block carries no marker.
+struct MarkFaces {
+    engine::GameObject* nearFace = nullptr;
+    engine::GameObject* farFace = nullptr;
+};
+MarkFaces markFaces(PlayScene& t, engine::GameObject* block) {
+    engine::Transform* mark = block->transform().find("mark");
+    if (!mark) return {};
+    engine::Transform* top = mark->find("top");
+    engine::Transform* bottom = mark->find("bottom");
+    if (!top || !bottom) return {};
+    const engine::Vec3 eye = t.scene().mainCamera()->transform().position();
+    const bool topNearer = glm::distance(top->position(), eye) < glm::distance(bottom->position(), eye);
+    return topNearer ? MarkFaces{&top->gameObject(), &bottom->gameObject()}
+                     : MarkFaces{&bottom->gameObject(), &top->gameObject()};
+}
+
+float lightOf(engine::GameObject* block) { return block->getComponent<engine::MeshRenderer>()->material.color.r; }
+
+void turnBoard(PlayScene& t) {
+    t.swipe("left");
+    t.run("wait 0.7");
+}
+
+TEST(FreeMarker, ShowsOnTheNearFaceOnlyWhenFreeFromIt) {
+    // kSlab: the upper pair (2, 3) free from the front alone, the lower pair (0, 1) from
+    // the back alone.
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSlab);
+    t.tapNothing();
+    for (const char* side : {"front", "back"}) {
+        if (std::string(side) == "back") turnBoard(t);
+        ASSERT_EQ(t.board().currentSide, side);
+        for (int index = 0; index < 4; ++index) {
+            SCOPED_TRACE(testing::Message() << "block " << index << " seen from the " << side);
+            const bool upper = index >= 2;
+            const bool freeNear = upper == (std::string(side) == "front");
+            const MarkFaces faces = markFaces(t, t.block(index));
+            ASSERT_NE(faces.nearFace, nullptr) << "every block is free from one side";
+            EXPECT_EQ(faces.nearFace->activeInHierarchy(), freeNear);
+            EXPECT_FALSE(faces.farFace->activeInHierarchy()) << "the face turned away is not drawn";
+        }
+    }
+}
+
+TEST(FreeMarker, SingleSidedBoardMarksOnlyTheFront) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSlab);
+    for (int index : {0, 1}) EXPECT_EQ(markFaces(t, t.block(index)).nearFace, nullptr) << index;
+    for (int index : {2, 3}) {
+        const MarkFaces faces = markFaces(t, t.block(index));
+        ASSERT_NE(faces.nearFace, nullptr);
+        EXPECT_TRUE(faces.nearFace->activeInHierarchy());
+        EXPECT_FALSE(faces.farFace->activeInHierarchy());
+    }
+}
+
+TEST(FreeMarker, FollowsABlockTheHintTurnedOver) {
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSlab);
+    t.tapNothing();
+    t.deal({1, 2, 3, 3}); // the upper pair, free from the front
+    t.tap("help_button");
+    t.frames(40);
+    ASSERT_NEAR(t.block(2)->transform().localEulerAngles().z, 180.0f, 0.1f) << "the spin turns it over";
+    const MarkFaces faces = markFaces(t, t.block(2));
+    ASSERT_NE(faces.nearFace, nullptr);
+    EXPECT_TRUE(faces.nearFace->activeInHierarchy());
+    EXPECT_FALSE(faces.farFace->activeInHierarchy());
+}
+
+TEST(BoardShading, BlockThatBecomesFreeIsUndimmedAtTheNextCount) {
+    // kStep: block 2 lies under block 3, block 0 under block 2; the first deal pairs the
+    // free blocks 1 and 3.
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kStep);
+    const float coveredBefore = lightOf(t.block(2));
+    const float bottomBefore = lightOf(t.block(0));
+    t.tapBlock(1);
+    EXPECT_FLOAT_EQ(lightOf(t.block(2)), coveredBefore) << "still covered";
+    t.tapBlock(3);
+    EXPECT_NEAR(lightOf(t.block(2)), coveredBefore / levels::currentLevel::kDimmed, 1e-4f)
+        << "free at the count right after the tap";
+    EXPECT_FLOAT_EQ(lightOf(t.block(0)), bottomBefore) << "block 0 is still covered";
+}
+
+TEST(BoardShading, LayersNearerTheCameraAreLighterOnEitherFace) {
+    // Every block of kSlab is free from one side, so none is dimmed.
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSlab);
+    t.tapNothing();
+    EXPECT_GT(lightOf(t.block(2)), lightOf(t.block(0)) + 0.1f) << "front: the upper layer is nearer";
+    EXPECT_FLOAT_EQ(lightOf(t.block(2)), 1.0f);
+    turnBoard(t);
+    EXPECT_GT(lightOf(t.block(0)), lightOf(t.block(2)) + 0.1f) << "back: the lower layer is nearer";
+}
+
+// ---- The hint's highlight ----------------------------------------------------------------
+
+int highlighted(PlayScene& t) {
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (engine::Transform* mark = t.block(i)->transform().find("hint"))
+            if (!mark->gameObject().destroyed()) ++n;
+    return n;
+}
+
+TEST(HintHighlight, StaysAfterTheSpinUntilTheNextTapShuffleOrTurn) {
+    const struct {
+        const char* what;
+        void (*act)(PlayScene&);
+    } cases[] = {
+        {"a tap on a block", [](PlayScene& t) { t.tapBlock(0); }},
+        {"a tap on nothing", [](PlayScene& t) { t.tapNothing(); }},
+        {"a shuffle", [](PlayScene& t) { t.run("tap-object shuffle_button\nwait 0.2"); }},
+        {"a turn", [](PlayScene& t) { t.swipe("right"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayScene t(Mode::Double);
+        t.startFreePlay(layouts::kSquare);
+        t.tapNothing();
+        t.deal({5, 7, 5, 7});
+        t.tap("help_button");
+        EXPECT_EQ(highlighted(t), 2);
+        EXPECT_NE(t.block(1)->transform().find("hint"), nullptr);
+        EXPECT_NE(t.block(3)->transform().find("hint"), nullptr);
+        t.run("wait 3");
+        EXPECT_EQ(highlighted(t), 2) << "long after the spin";
+        c.act(t);
+        t.frames(1);
+        EXPECT_EQ(t.objectsNamed("hint"), 0);
+    }
+}
+
+TEST(HintHighlight, AskedAgainMarksOnlyTheNewPair) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.deal({5, 7, 5, 7});
+    t.tap("help_button");
+    t.tap("help_button");
+    t.frames(1);
+    EXPECT_EQ(t.objectsNamed("hint"), 2);
+}
+
+} // namespace
+} // namespace gameplay_test
