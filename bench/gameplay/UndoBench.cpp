@@ -86,8 +86,7 @@ void BM_UndoOnePair(benchmark::State& state) {
         CurrentState::reset();
         GameSettings::StaticSettingsForMap::reset();
         CurrentState::gui_switcher2 = single;
-        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) =
-            single ? "s1" : "d1";
+        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = single ? "s1" : "d1";
         runtime.loadSceneNow("dualSideGame");
         for (int i = 0; i < 40; ++i) runtime.frame();
         levelBuild& game = *runtime.scene().find("Main Camera")->getComponent<levelBuild>();

@@ -496,6 +496,7 @@ bool levelBuild::buildLevelWithoutNull() {
 
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
+    shuffleRunning_ = true;
     if (shuffleIcon) shuffleIcon->setActive(true);
     shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
@@ -508,6 +509,7 @@ engine::Routine levelBuild::SuperShuffle() {
     shuffleRunning_ = false;
     refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
+    shuffleRunning_ = false;
 }
 
 void levelBuild::Shuffle() {
@@ -597,5 +599,193 @@ void levelBuild::closeLevelExitMessage() {
     refreshLock();
 }
 
-    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
-    looseDialog_ = placeDialog(youLooseMessage, "lose");
+void levelBuild::hideGesturesBehindDialogs() {
+    if (!Gestures || !Gestures->activeSelf()) return;
+    if (engine::Transform* hand = Gestures->transform().find("gestureHand"))
+        hand->gameObject().setActive(!(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed));
+}
+
+void levelBuild::refreshLock() {
+    if (transparentLock)
+        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffleRunning_);
+}
+
+// ---- The game in progress -------------------------------------------------------------
+
+GameSettings::ResumeFile levelBuild::resumeFile() const { return GameSettings::ResumeFile(app().dataPath(), log()); }
+
+bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
+    if (const auto problem = GameSettings::ResumeFile::fitProblem(*LoadedLevel, game)) {
+        log().error("the kept game of " + game.layout + " cannot be played on (" + *problem + "); a new deal instead");
+        return false;
+    }
+    localSize = game.scale;
+    LoadedLevel->localSize = localSize;
+    LoadedLevel->currentSide = game.side;
+    // The board container stands as the last turn left it.
+    if (LevelContainer)
+        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, game.side == "back" ? 180.0f : 0.0f});
+    if (!LoadedLevel->restoreBlocks(game.blocks, game.slots)) {
+        LoadedLevel->currentSide = "front";
+        if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
+        return false;
+    }
+    log().info("playing on the kept game of " + game.layout);
+    return true;
+}
+
+std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
+    if (leaving_ || gameIsOver || !LoadedLevel || !LoadedLevel->loaded()) return std::nullopt;
+    GameSettings::SavedGame game;
+    game.singleSided = singleSided();
+    game.skin = CurrentState::gui_switcher1;
+    game.layout = LoadedLevel->choice().fileName;
+    game.levelNumber =
+        game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    game.scale = localSize;
+    game.layoutBlocks = layoutBlocks_;
+    game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
+    game.side = LoadedLevel->currentSide;
+    game.shuffles = shuffleCount;
+    game.time = timePlayed();
+    game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
+    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
+        const engine::GameObject* block = ref.get();
+        if (!block || block->destroyed()) continue;
+        if (const auto parsed = levels::parseBlockName(block->name())) game.blocks.push_back(*parsed);
+    }
+    // The last pair is on its way out: the win is decided in the next frame.
+    if (game.blocks.empty()) return std::nullopt;
+    return game;
+}
+
+void levelBuild::keepGameInProgress() {
+    if (const auto game = gameInProgress()) resumeFile().save(*game);
+}
+
+void levelBuild::forgetGameInProgress() { resumeFile().remove(); }
+
+void levelBuild::onApplicationPause(bool paused) {
+    if (paused) keepGameInProgress();
+}
+
+void levelBuild::onApplicationQuit() { keepGameInProgress(); }
+
+// ---- Undo and the lost-board notice -------------------------------------------------------
+
+bool levelBuild::dialogUp() const {
+    return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed ||
+           (transparentLock && transparentLock->activeInHierarchy());
+}
+
+bool levelBuild::removalInFlight() const {
+    if (calcFreePair) return true;
+    for (const engine::ObjectRef& block : flying_)
+        if (block && !block->destroyed()) return true;
+    return false;
+}
+
+bool levelBuild::undoAllowed() const {
+    return !history_.empty() && !gameIsOver && !pyramidRotating && !boardTurning() && !shuffleRunning_ && !shuffling &&
+           !removalInFlight() && !dialogUp();
+}
+
+void levelBuild::undoLastStep() {
+    if (undoAllowed()) takeBackLastStep();
+}
+
+void levelBuild::undoAfterLoss() {
+    if (!GameLoose || history_.empty()) return;
+    if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
+    GameLoose = false;
+    gameIsOver = false;
+    LooseMessageShowed = false;
+    refreshLock();
+    // The pair that lost the game may still be flying away; it comes back at once.
+    for (const engine::ObjectRef& block : flying_)
+        if (block && !block->destroyed()) scene().destroy(*block);
+    takeBackLastStep();
+}
+
+void levelBuild::takeBackLastStep() {
+    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    const UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
+    if (!undone.step) {
+        if (!undone.error.empty()) {
+            log().error("undo: " + undone.error + "; nothing can be taken back from here");
+            history_.clear();
+        }
+        return;
+    }
+    // The selected block may lie under what comes back, and a shuffle's undo gives it
+    // another face: the selection goes, as at a shuffle.
+    if (countOfSelection > 0) undrawSelection(selectedBlocksNumbers[0]);
+    countOfSelection = 0;
+    selectedBlocksNumbers = {};
+    selectedBlocksIDs = {};
+
+    const std::vector<int> placed = LoadedLevel->showBlocks(blocks);
+    LoadedLevel->unmarkCoveredBlocks();
+    writeFreePairCount();
+    setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+    if (undone.step->kind == UndoHistory::StepKind::Removal) {
+        // Marked at full size above; the marks shrink and grow back with their blocks.
+        for (int j : placed)
+            if (engine::GameObject* block = LoadedLevel->blocksOnLevel[static_cast<std::size_t>(j)].get())
+                block->addComponent<returnBlock>().begin();
+        showReturnedPair(*undone.step);
+    }
+    boardChanged();
+}
+
+void levelBuild::showReturnedPair(const UndoHistory::Step& step) {
+    if (CurrentState::gui_switcher2 || boardTurning()) return;
+    for (const auto& block : step.blocks)
+        if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;
+    if (LoadedLevel->currentSide == "front") {
+        playClip("rotateToBackRight");
+        LoadedLevel->currentSide = "back";
+    } else {
+        playClip("rotateToFrontRight");
+        LoadedLevel->currentSide = "front";
+    }
+}
+
+void levelBuild::boardChanged() {
+    showLostBoardNotice(false);
+    awaitingAnswer_ = false;
+    std::optional<LostBoardCheck::Question> question;
+    if (LoadedLevel->blocksCount > 0)
+        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
+    if (!question) {
+        if (lostBoardCheck_) lostBoardCheck_->forget();
+        return;
+    }
+    if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
+    lostBoardCheck_->ask(std::move(*question));
+    awaitingAnswer_ = true;
+    answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
+}
+
+void levelBuild::takeLostBoardAnswer() {
+    if (!awaitingAnswer_ || !lostBoardCheck_) return;
+    std::optional<levels::SolveOutcome> outcome;
+    if (runtime().config().fixedStep > 0.0) {
+        if (time().frameCount() < answerFrame_) return;
+        outcome = lostBoardCheck_->waitForAnswer();
+    } else {
+        outcome = lostBoardCheck_->answer();
+        if (!outcome) return;
+    }
+    awaitingAnswer_ = false;
+    showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+}
+
+void levelBuild::showLostBoardNotice(bool shown) {
+    engine::GameObject* notice = lostBoardNotice.get();
+    if (!notice) return;
+    if (shown)
+        if (auto* label = notice->getComponent<engine::TextMesh>())
+            label->text = Tavren::Localization::GetString("lostBoardNotice");
+    notice->setActive(shown);
+}
