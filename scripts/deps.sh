@@ -8,8 +8,11 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libpugixml-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang-format
+  xvfb xauth
   desktop-file-utils appstream dpkg-dev groff-base
+  # The second compiler, its sanitizer runtimes and symbolizer, and the two checkers, each
+  # pinned to 14 so every machine reports the same findings and formats the same way.
+  clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14
 )
 
 missing=()

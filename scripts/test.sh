@@ -1,9 +1,82 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs the whole test suite.
+# The test command. Installs what is missing, then runs each step in turn, stopping at the
+# first that fails:
+#   gcc    GCC build in build/, warnings as errors, the whole suite
+#   clang  clang-14 build in build-clang/, warnings as errors, the whole suite
+#   tidy   clang-tidy over the sources with build-clang's compile database
+#   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
+# Usage: scripts/test.sh [STEP...] [-DOPTION=VALUE...]
+#   No step named: all four, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+steps=()
+cmake_args=()
+for arg in "$@"; do
+  case "$arg" in
+    gcc | clang | tidy | asan) steps+=("$arg") ;;
+    -D*) cmake_args+=("$arg") ;;
+    *) echo "scripts/test.sh: unknown step '$arg' (gcc, clang, tidy, asan)" >&2; exit 2 ;;
+  esac
+done
+if [ ${#steps[@]} -eq 0 ]; then
+  if [ "${QUINTARO_QUICK:-0}" = 1 ]; then steps=(gcc); else steps=(gcc clang tidy asan); fi
+fi
+
 scripts/deps.sh
-scripts/build.sh -DQUINTARO_WERROR=ON "$@"
+
 # Render tests draw offscreen through Mesa; no display is needed.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-ctest --test-dir "${QUINTARO_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+# Sanitizer reports name files and lines.
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+
+clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release)
+
+# The browser test plays the page in build-web/, the same whichever native build runs it,
+# so only the first step runs it.
+ctest_skip=()
+
+build_and_test() {
+  local dir="$1"
+  shift
+  QUINTARO_BUILD_DIR="$dir" scripts/build.sh -DQUINTARO_WERROR=ON "$@" ${cmake_args[@]+"${cmake_args[@]}"}
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
+}
+
+run_step() {
+  case "$1" in
+    # build/ is also the folder of scripts/build.sh and play.sh, configured with the default
+    # c++ (GCC on Debian): naming another path for the same compiler would make CMake throw
+    # its cache away, so g++ is named only for a new folder.
+    gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
+    # Release (-O3, no debug information): a second optimiser level for the suite, and a
+    # sixth less compile time than with debug information.
+    clang) build_and_test build-clang "${clang_args[@]}" ;;
+    tidy)
+      # The compile database is all tidy needs; configure when the clang step did not run.
+      [ -f build-clang/compile_commands.json ] ||
+        cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
+      scripts/tidy.sh build-clang
+      ;;
+    # -O1 with line tables, as the sanitizers advise: reports name every line and the build
+    # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
+    asan)
+      build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_SANITIZE=ON -DQUINTARO_BUILD_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+      ;;
+  esac
+}
+
+timings=()
+for step in "${steps[@]}"; do
+  echo "=== scripts/test.sh: $step"
+  start=$SECONDS
+  run_step "$step"
+  ctest_skip=(-E '^web_browser$')
+  timings+=("$(printf '%-6s %dm%02ds' "$step" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)))")
+done
+echo "=== scripts/test.sh: passed"
+printf '  %s\n' "${timings[@]}"

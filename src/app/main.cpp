@@ -1,9 +1,9 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
-#include "app/AssetSearch.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "app/search/AssetSearch.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
 #include "engine/Result.h"
@@ -89,9 +89,7 @@ engine::Result<std::filesystem::path> assetsFolder(const app::CommandLine& o) {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         std::cerr << "quintaro: " << parsed.error().message << '\n' << app::usageText();
@@ -163,4 +161,18 @@ int main(int argc, char** argv) {
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);
 
     return app::runGame(runtime, o, script, std::cout, std::cerr);
+}
+
+} // namespace
+
+// Anything thrown past the game (out of memory, a library's own exception) ends the run
+// with its message and status 1, not with an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(std::string("stopped by an error: ") + e.what(), 1);
+    } catch (...) {
+        return fail("stopped by an unknown error", 1);
+    }
 }

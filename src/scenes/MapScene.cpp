@@ -143,6 +143,7 @@ void buildMap(Scene& scene) {
               "ui/map_" + std::to_string(k % mappath::kTileCount));
 
     std::vector<Level*> nodes;
+    nodes.reserve(kNodeCount);
     for (int i = 0; i < kNodeCount; ++i) nodes.push_back(&buildNode(scene, content, manager, i));
 
     GameObject& back = image(scene, "mapBackButton", root.transform(),

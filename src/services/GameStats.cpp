@@ -49,7 +49,9 @@ engine::Result<GameStats::Table> GameStats::parse(const std::string& text) {
     if (layouts == doc.end() || !layouts->is_object()) return engine::Error{"no \"layouts\" object"};
 
     Table table;
-    for (const auto& [name, entry] : layouts->items()) {
+    for (const auto& item : layouts->items()) {
+        const std::string& name = item.key();
+        const auto& entry = item.value();
         LayoutStats stats;
         const auto bad = [&](const char* what) { return engine::Error{"layouts." + name + " " + what}; };
         if (!entry.is_object()) return bad("is not an object");

@@ -24,12 +24,13 @@ void InterstitialAdShow::LoadInterstitialAd() {
     log().info("Loading the interstitial ad.");
     adsdk::AdRequest request;
     request.keywords.insert(kKeyword);
-    adsdk::InterstitialAd::load(runtime(), interstitialID, request,
-                                [this, alive = std::weak_ptr<char>(alive_)](std::shared_ptr<adsdk::InterstitialAd> ad,
-                                                                            std::optional<adsdk::AdError> error) {
-                                    if (alive.expired()) return;
-                                    onLoaded(std::move(ad), error);
-                                });
+    adsdk::InterstitialAd::load(
+        runtime(), interstitialID, request,
+        [this, alive = std::weak_ptr<char>(alive_)](std::shared_ptr<adsdk::InterstitialAd> ad,
+                                                    const std::optional<adsdk::AdError>& error) {
+            if (alive.expired()) return;
+            onLoaded(std::move(ad), error);
+        });
 }
 
 void InterstitialAdShow::onLoaded(std::shared_ptr<adsdk::InterstitialAd> ad,

@@ -1,4 +1,4 @@
-#include "app/AssetSearch.h"
+#include "app/search/AssetSearch.h"
 
 #include "support/TempDir.h"
 

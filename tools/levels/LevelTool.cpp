@@ -11,7 +11,7 @@
 #include <SDL2/SDL_filesystem.h>
 #include <nlohmann/json.hpp>
 
-#include "app/AssetSearch.h"
+#include "app/search/AssetSearch.h"
 
 #include "RandomPlayer.h"
 #include "Sheet.h"

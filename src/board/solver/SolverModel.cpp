@@ -111,13 +111,14 @@ SolverModel buildModel(const BoardMatrix& board, std::span<const int> deal, Play
         indexOf[static_cast<std::size_t>(k)].assign(board.LevelMatrix[static_cast<std::size_t>(k)].cells.size(), -1);
     for (int j = 0; j < m.n; ++j) {
         const CellRef& c = cells[static_cast<std::size_t>(j)];
-        indexOf[static_cast<std::size_t>(c.y)]
-               [static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] = j;
+        const int cell = c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x;
+        indexOf[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(cell)] = j;
     }
     auto blockAt = [&](int x, int y, int z) {
         const LayerGrid& g = board.LevelMatrix[static_cast<std::size_t>(y)];
         if (!g.contains(z, x) || g.at(z, x) != 1) return -1;
-        return indexOf[static_cast<std::size_t>(y)][static_cast<std::size_t>(z * g.columns + x)];
+        const int cell = z * g.columns + x;
+        return indexOf[static_cast<std::size_t>(y)][static_cast<std::size_t>(cell)];
     };
 
     const auto un = static_cast<std::size_t>(m.n);
