@@ -697,6 +697,8 @@ void levelBuild::undoLastStep() {
 void levelBuild::undoAfterLoss() {
     if (!GameLoose || history_.empty()) return;
     if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
+    // The game goes on: the loss the dialog counted was none.
+    stats().takeBackLoss(singleSided(), LoadedLevel->choice().fileName);
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;

@@ -6,6 +6,7 @@
 #include "board/solver/Solver.h"
 #include "gameplay/LostBoardCheck.h"
 #include "gameplay/returnBlock.h"
+#include "services/GameStats.h"
 
 #include <gtest/gtest.h>
 
@@ -295,9 +296,16 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
         EXPECT_TRUE(t.active(button)) << button;
 
+    const auto lost = [&t] {
+        GameSettings::GameStats stats(t.dataDir(), t.runtime().log());
+        return stats.find(true, "s1").value_or(GameSettings::LayoutStats{}).lost;
+    };
+    ASSERT_EQ(lost(), 1);
+
     // Pressed while the losing pair still flies away: it comes back at once.
     t.tap("messageUndoButton");
     t.frames(1);
+    EXPECT_EQ(lost(), 0) << "the game goes on: no loss in the statistics";
     EXPECT_EQ(t.objectsNamed("youLooseMessage"), 0);
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.controller().GameLoose);
@@ -311,6 +319,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     t.frames(3);
     EXPECT_TRUE(t.controller().GameLoose) << "judged again after the next removal";
     EXPECT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_EQ(lost(), 1);
     t.tap("messageOkButton");
     t.frames(1);
     EXPECT_EQ(t.sceneName(), "dualSideGame") << "the dialog's other buttons are as they were";
