@@ -88,7 +88,10 @@ Result<void> checkKey(const Words& w, std::string_view) {
             std::string known;
             for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k)
                 known += (k ? ", " : "") + std::string(keyName(static_cast<Key>(k)));
-            return Error{"unknown key \"" + name + "\" (" + known + "; KEY+KEY for keys held together)"};
+            std::string message = "unknown key \"" + name + "\" (";
+            message += known;
+            message += "; KEY+KEY for keys held together)";
+            return Error{message};
         }
     int n = 1;
     if (w.size() == 3 && (!parseNumber(w[2], n) || n < 1)) return Error{"usage: key NAME [FRAMES] (FRAMES >= 1)"};

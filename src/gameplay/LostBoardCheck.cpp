@@ -31,9 +31,8 @@ LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBl
         indexOf[static_cast<std::size_t>(k)].assign(board.LevelMatrix[static_cast<std::size_t>(k)].cells.size(), -1);
     for (std::size_t j = 0; j < cells.size(); ++j) {
         const levels::CellRef& c = cells[j];
-        indexOf[static_cast<std::size_t>(c.y)]
-               [static_cast<std::size_t>(c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x)] =
-                   static_cast<int>(j);
+        const int cell = c.z * board.LayerX[static_cast<std::size_t>(c.y)] + c.x;
+        indexOf[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(cell)] = static_cast<int>(j);
     }
     std::vector<int> deal(cells.size(), 0);
     std::size_t found = 0;
@@ -42,7 +41,8 @@ LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBl
         if (b->y < 0 || b->y >= board.LayerCount) return std::nullopt;
         const levels::LayerGrid& grid = board.LevelMatrix[static_cast<std::size_t>(b->y)];
         if (!grid.contains(b->z, b->x)) return std::nullopt;
-        const int j = indexOf[static_cast<std::size_t>(b->y)][static_cast<std::size_t>(b->z * grid.columns + b->x)];
+        const int cell = b->z * grid.columns + b->x;
+        const int j = indexOf[static_cast<std::size_t>(b->y)][static_cast<std::size_t>(cell)];
         if (j < 0 || deal[static_cast<std::size_t>(j)] != 0 || b->face <= 0) return std::nullopt;
         deal[static_cast<std::size_t>(j)] = b->face;
         ++found;

@@ -28,6 +28,7 @@
 #include "services/StaticSettingsForMap.h"
 #include "services/StoredPrefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -787,7 +788,11 @@ void levelBuild::showLostBoardNotice(bool shown) {
     engine::GameObject* notice = lostBoardNotice.get();
     if (!notice) return;
     if (shown)
-        if (auto* label = notice->getComponent<engine::TextMesh>())
+        if (auto* label = notice->getComponent<engine::TextMesh>()) {
+            // The table breaks the text for a narrow label; the notice's strip holds it on
+            // one line, which leaves the board clear on every screen.
             label->text = Tavren::Localization::GetString("lostBoardNotice");
+            std::replace(label->text.begin(), label->text.end(), '\n', ' ');
+        }
     notice->setActive(shown);
 }

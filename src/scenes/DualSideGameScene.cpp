@@ -63,10 +63,12 @@ constexpr float kHudCounterRow = 3.42f;
 constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
 constexpr float kBarWidth = 5.6f;
-// The lost-board notice, under the counters' bar (whose lower edge is at 2.975).
-constexpr float kNoticeRow = 2.55f;
-constexpr float kNoticeWidth = 4.5f;
-constexpr float kNoticeHeight = 0.76f;
+// The lost-board notice, one line just under the counters' bar (whose lower edge is at
+// 2.975): on screens from 9:16 to 4:3 the tallest boards leave less than a third of a unit
+// free there.
+constexpr float kNoticeHeight = 0.27f;
+constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f;
+constexpr float kNoticeWidth = 4.8f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -124,16 +126,15 @@ struct Counters {
     GameObject* lostBoardNotice = nullptr;
 };
 
-// Just under the counters' bar, over the top of the board: a quiet, nearly opaque strip
-// with the notice's two lines, so that they never read over blocks. It catches no taps.
+// Just under the counters' bar, above the top of the board: a quiet, nearly opaque strip
+// with the notice's line, so that it never reads over blocks. It catches no taps.
 // Hidden until the board is known to be lost.
 GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
     TextMesh& text = label(scene, {.name = "lostBoardNotice",
                                    .parent = counters,
                                    .position = {0.0f, kNoticeRow, 0.0f},
-                                   .characterSize = 0.19f,
+                                   .characterSize = 0.15f,
                                    .color = kLabelColor,
-                                   .wrapWidth = kNoticeWidth - 0.3f,
                                    .sortingOrder = 3});
     GameObject& notice = text.gameObject();
     picture(scene, {.name = "lostBoardNoticeBackground",

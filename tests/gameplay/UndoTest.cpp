@@ -435,7 +435,7 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
+                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now: undo or shuffle";
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
@@ -454,7 +454,7 @@ TEST(LostBoardNotice, InTheLanguageOfThePlayer) {
     removePair(t, 0, 3);
     t.frames(kAnswer);
     ASSERT_TRUE(noticeShown(t));
-    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать:\nотмените ход или перемешайте");
+    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать: отмените ход или перемешайте");
 }
 
 // The move loses the board, and a shuffle right after it changes the board before the

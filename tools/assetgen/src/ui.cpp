@@ -331,12 +331,10 @@ Canvas undoButton() {
 // strip with rounded ends and a thin gold rim, nearly opaque so that its text never reads
 // over the blocks behind it.
 Canvas noticeBanner() {
-    const int w = 1024, h = 160;
+    const int w = 1024, h = 64;
     Canvas c(w, h);
-    Sdf body = [=](float x, float y) {
-        return sd::box(x, y, w * 0.5f, h * 0.5f - 4, w * 0.5f - 14, h * 0.5f - 18, 34);
-    };
-    shadow(c, body, 5, 12, 0.45f);
+    Sdf body = [=](float x, float y) { return sd::box(x, y, w * 0.5f, h * 0.5f - 2, w * 0.5f - 10, h * 0.5f - 8, 18); };
+    shadow(c, body, 3, 5, 0.4f);
     c.fill(body, [=](float, float y, float) {
         return withA(mix(hex(0x0F3A2A), hex(0x06211A), clamp01((y - 14) / float(h - 36))), 0.94f);
     });
