@@ -30,6 +30,16 @@ TEST(Solver, TwoStackedMatchingBlocksAreLostSingleSidedAndWonDoubleSided) {
     EXPECT_TRUE(replayWins(stack, deal, PlayMode::DoubleSided, dual.moves));
 }
 
+// A board set up by hand may hold a face once: that block can never go, so the board is
+// lost, and the search says so instead of forcing a pair that is not there.
+TEST(Solver, AFaceHeldByOneFreeBlockIsLost) {
+    const BoardMatrix row = board("Row\n1\n1\n4\n4\n1111\n");
+    for (const auto& deal : {std::vector<int>{1, 2, 2, 3}, std::vector<int>{1, 1, 1, 2}}) {
+        for (const PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided})
+            EXPECT_EQ(solveDeal(row, deal, mode).outcome, SolveOutcome::Lost);
+    }
+}
+
 TEST(Solver, TwoSideBySideBlocksAreWon) {
     const BoardMatrix row = board("Row\n1\n1\n2\n4\n11\n");
     const std::vector<int> deal{3, 3};

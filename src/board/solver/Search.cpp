@@ -274,7 +274,8 @@ bool Search::dfs() {
         for (int f = 1; f < m_.faceEnd; ++f) {
             const int begin = groupStart[static_cast<std::size_t>(f)];
             const int count = groupStart[static_cast<std::size_t>(f) + 1] - begin;
-            if (count == 0 || count != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
+            // A lone block of its face (a deal with an odd count) is never taken: nothing to force.
+            if (count < 2 || count != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
             for (int i = 0; i + 1 < count; i += 2)
                 play(freeArena_[from + static_cast<std::size_t>(begin + i)],
                      freeArena_[from + static_cast<std::size_t>(begin + i + 1)]);
