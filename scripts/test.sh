@@ -2,9 +2,13 @@
 # The test command. Installs what is missing, then runs each step in turn, stopping at the
 # first that fails:
 #   gcc    GCC build in build/, warnings as errors, the whole suite
-#   clang  clang-14 build in build-clang/, warnings as errors, the whole suite
-#   tidy   clang-tidy over the sources with build-clang's compile database
+#   clang  clang-14 build in build-clang/, warnings as errors (the suite runs in the asan step)
+#   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
+# The clang and sanitizer builds are unity builds (several sources compiled as one), which
+# halves their time; the GCC build compiles each file alone, so it still finds a file that
+# lacks an include. In a unity build the files of one target share their anonymous
+# namespaces: file-local names must differ between the files of a target.
 # Usage: scripts/test.sh [STEP...] [-DOPTION=VALUE...]
 #   No step named: all four, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
 set -euo pipefail
@@ -33,17 +37,22 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release)
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}")
 
 # The browser test plays the page in build-web/, the same whichever native build runs it,
 # so only the first step runs it.
 ctest_skip=()
 
-build_and_test() {
+build() {
   local dir="$1"
   shift
   QUINTARO_BUILD_DIR="$dir" scripts/build.sh -DQUINTARO_WERROR=ON "$@" ${cmake_args[@]+"${cmake_args[@]}"}
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
+}
+
+build_and_test() {
+  build "$@"
+  ctest --test-dir "$1" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
 }
 
 run_step() {
@@ -52,11 +61,13 @@ run_step() {
     # c++ (GCC on Debian): naming another path for the same compiler would make CMake throw
     # its cache away, so g++ is named only for a new folder.
     gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
-    # Release (-O3, no debug information): a second optimiser level for the suite, and a
-    # sixth less compile time than with debug information.
-    clang) build_and_test build-clang "${clang_args[@]}" ;;
+    # Release (-O3, no debug information): the code builds with a second compiler at a
+    # second optimiser level, warnings as errors. The suite already runs twice, once built by
+    # GCC and once by this same clang under the sanitizers, so it does not run a third time.
+    clang) build build-clang "${clang_args[@]}" ;;
     tidy)
-      # The compile database is all tidy needs; configure when the clang step did not run.
+      # The clang step's unity database lets tidy read each batch of sources once;
+      # configuring is enough when the clang step did not run.
       [ -f build-clang/compile_commands.json ] ||
         cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
       scripts/tidy.sh build-clang
@@ -65,7 +76,7 @@ run_step() {
     # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
     asan)
       build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_SANITIZE=ON -DQUINTARO_BUILD_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "${unity[@]}"
       ;;
   esac
 }

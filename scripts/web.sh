@@ -20,7 +20,10 @@ host="${HOST:-127.0.0.1}"
 
 prefix=$(scripts/web-deps.sh | tail -n 1)
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINTARO_WEB_DEPS="$prefix" >/dev/null
+# A unity build (sources compiled in batches of eight), as the test command's clang builds:
+# em++ is slow a file, and the page is the same.
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINTARO_WEB_DEPS="$prefix" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 # The server's MIME types: browsers compile WebAssembly while it downloads only when it

@@ -1,11 +1,13 @@
 // quintaro: the game. With a window it plays like the phone game (the mouse as one
 // finger); with --headless it runs the same scenes without one, for tests and scripts.
 
+#include "app/AssetsCheck.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/search/AssetSearch.h"
 #include "engine/Application.h"
 #include "engine/FileUtil.h"
+#include "engine/ResourceName.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
 #include "engine/StopSignal.h"
@@ -58,6 +60,9 @@ std::optional<std::filesystem::path> programFolder() {
 #endif
 
 std::string languageOption(const std::string& lang) {
+    // A value that is no plain name is passed on as it is, so that the game refuses it
+    // with its own error line instead of reading it silently as some locale.
+    if (!engine::checkResourceName(lang)) return lang;
     return engine::Application::isLanguageName(lang) ? lang : engine::Application::languageFromLocale(lang);
 }
 
@@ -105,7 +110,8 @@ int run(int argc, char** argv) {
         return 0;
     }
     const auto assets = assetsFolder(o);
-    if (!assets) return fail(assets.error().message, o.assets ? 2 : 1);
+    // No assets folder is a game that cannot start, as one without its string tables is.
+    if (!assets) return fail(assets.error().message, 1);
 
     std::optional<std::string> script;
     if (o.script) {
@@ -124,6 +130,9 @@ int run(int argc, char** argv) {
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
+
+    // A folder that cannot start the game stops it here, before any window opens.
+    if (auto usable = app::checkAssets(config); !usable) return fail(usable.error().message, 1);
 
     // Before SDL starts, which then leaves the handlers alone: SIGTERM closes the game as a
     // window close does, with or without a window.

@@ -8,6 +8,7 @@
 #include "board/model/FaceDeal.h"
 #include "board/model/LayoutReader.h"
 #include "engine/Log.h"
+#include "engine/ResourceName.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -34,6 +35,14 @@ LevelBoard::LevelBoard(engine::Scene& scene) : scene_(&scene) {}
 void LevelBoard::RandomizeArray(std::span<int> arr, engine::Random& random) {
     EngineRandom draws(random);
     levels::RandomizeArray(arr, draws);
+}
+
+bool LevelBoard::acceptFileName(std::string_view fileName) {
+    const engine::Result<void> checked = engine::checkResourceName(fileName);
+    if (checked) return true;
+    readError_ = "the layout name " + checked.error().message;
+    scene_->runtime().log().error("cannot read layout: " + *readError_ + "; read as a missing file");
+    return false;
 }
 
 bool LevelBoard::readLayout(std::string_view path, const std::optional<std::string>& text) {

@@ -47,6 +47,11 @@ public:
 protected:
     explicit LevelBoard(engine::Scene& scene);
 
+    // A layout's file name from outside the assets (the stored catalogue, the shared
+    // state) must be a plain name under "Levels/". A name that is not is refused with one
+    // error line, and the board stays empty as for a missing file.
+    bool acceptFileName(std::string_view fileName);
+
     // Reads the layout text found at resource path `path` (none when the resource is
     // missing) with the strict reader. On any problem one error line is logged, the board
     // keeps its empty initial state and false is returned.

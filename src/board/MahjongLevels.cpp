@@ -36,8 +36,13 @@ void MahjongLevels::initializeLevels(const engine::Resources& resources, engine:
 bool MahjongLevels::readCurrentLevel(const std::string& LevelName, const engine::Resources& resources,
                                      engine::Log& log) {
     const std::optional<std::string> text = resources.loadText(LevelName);
-    // No file is not an error: it is how a list of the catalogue ends.
-    if (!text) return false;
+    // No file is not an error: it is how a list of the catalogue ends. A folder in its
+    // place is damage, and ends the list too.
+    if (!text) {
+        if (const auto folder = resources.folderAt(LevelName, ".txt"))
+            log.error("catalogue: " + folder->string() + " is a folder, not a layout; the list ends before this level");
+        return false;
+    }
     const Result<LayoutHead> read = readLayoutHead(*text);
     if (!read) {
         log.error("catalogue: " + read.error().at(LevelName) + "; the list ends before this level");

@@ -41,8 +41,8 @@ public:
 private:
     std::string currentName;
     int currentLayers = 0;
-    int currentWidth = 0;  // never set
-    int currentHeight = 0; // never set
+    [[maybe_unused]] int currentWidth = 0;  // never set
+    [[maybe_unused]] int currentHeight = 0; // never set
     float currentSize = 0.0f;
 };
 

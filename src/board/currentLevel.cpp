@@ -19,6 +19,7 @@ namespace levels {
 currentLevel::currentLevel(engine::Scene& scene, LevelChoice choice) : LevelBoard(scene), choice_(std::move(choice)) {}
 
 void currentLevel::readLevelFromAssets() {
+    if (!acceptFileName(choice_.fileName)) return;
     const std::string path = "Levels/" + choice_.fileName;
     levelFile = scene().runtime().resources().loadText(path);
     readLayout(path, levelFile);

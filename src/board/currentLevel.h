@@ -35,8 +35,9 @@ public:
     float localSize = 1.0f;           // uniform scale of the board container
     std::vector<FreePair> FreeBlocks; // free blocks of the last countFreePair, highest face first
 
-    // Reads the chosen layout "Levels/" + choice().fileName. A missing or malformed file is
-    // logged once and leaves the board empty (loaded() false).
+    // Reads the chosen layout "Levels/" + choice().fileName. A missing or malformed file,
+    // or a file name that is not a plain name, is logged once and leaves the board empty
+    // (loaded() false).
     void readLevelFromAssets();
 
     // Deals faces in pairs (the faces of the chosen mode) and places every block under

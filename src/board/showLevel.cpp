@@ -32,7 +32,7 @@ showLevel::showLevel(engine::GameObject& container, const MahjongLevels* catalog
 
 void showLevel::readLevelFromAssets(const std::string& filename) {
     const std::string path = "Levels/" + filename;
-    readLayout(path, scene().runtime().resources().loadText(path));
+    if (acceptFileName(filename)) readLayout(path, scene().runtime().resources().loadText(path));
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
 }
 

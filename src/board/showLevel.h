@@ -26,8 +26,8 @@ public:
     // The container given at construction; the preview becomes its child.
     engine::ObjectRef TargetContainer;
 
-    // Reads the layout "Levels/" + filename. A missing or malformed file is logged once
-    // and leaves an empty preview.
+    // Reads the layout "Levels/" + filename. A missing or malformed file, or a file name
+    // that is not a plain name, is logged once and leaves an empty preview.
     void readLevelFromAssets(const std::string& filename);
 
     // Builds the preview of catalogue entry LevelNumber of the "dual" or "single" list.

@@ -3,6 +3,9 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -57,7 +60,6 @@ void Prefs::load() {
     values_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    const auto text = readWholeFile(file_);
     auto fail = [&](const std::string& why) {
         // Kept aside rather than deleted: nothing the player had is destroyed.
         const Result<std::filesystem::path> aside = keepAside(file_);
@@ -67,26 +69,54 @@ void Prefs::load() {
                     ", starting empty");
         values_.clear();
     };
+    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
+    if (!std::filesystem::is_regular_file(file_, ec)) return fail("is not a file");
+    const auto text = readWholeFile(file_);
     if (!text) return fail("cannot be read");
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
-    // Each entry is {"int": n} or {"float": x}, so the type survives a round trip.
-    for (const auto& [key, entry] : doc.items()) {
-        if (entry.is_object() && entry.size() == 1 && entry.contains("int") && entry["int"].is_number_integer())
-            values_.insert_or_assign(key, entry["int"].get<int>());
-        else if (entry.is_object() && entry.size() == 1 && entry.contains("float") && entry["float"].is_number())
-            values_.insert_or_assign(key, entry["float"].get<float>());
-        else return fail("entry \"" + key + "\" is neither {\"int\": n} nor {\"float\": x}");
-    }
+    Result<Values> parsed = parse(*text);
+    if (!parsed) return fail(parsed.error().message);
+    values_ = std::move(parsed).value();
 }
 
-void Prefs::save() const {
+Result<Prefs::Values> Prefs::parse(std::string_view text) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return Error{"not a JSON object"};
+    Values values;
+    for (const auto& [key, entry] : doc.items()) {
+        const auto bad = [&key = key](const char* why) { return Error{"entry \"" + key + "\" " + why}; };
+        if (!entry.is_object() || entry.size() != 1) return bad("is neither {\"int\": n} nor {\"float\": x}");
+        if (const auto i = entry.find("int"); i != entry.end()) {
+            if (!i->is_number_integer()) return bad("is neither {\"int\": n} nor {\"float\": x}");
+            // Read as the widest integer first: a narrowing read would wrap a large value.
+            const bool fits = i->is_number_unsigned() ? i->get<std::uint64_t>() <=
+                                                            static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                                      : i->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                            i->get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) return bad("holds an integer out of range");
+            values.insert_or_assign(key, static_cast<int>(i->get<std::int64_t>()));
+        } else if (const auto f = entry.find("float"); f != entry.end() && f->is_number()) {
+            const double x = f->get<double>();
+            if (!std::isfinite(x) || std::abs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+                return bad("holds a number out of the range of a float");
+            values.insert_or_assign(key, static_cast<float>(x));
+        } else {
+            return bad("is neither {\"int\": n} nor {\"float\": x}");
+        }
+    }
+    return values;
+}
+
+std::string Prefs::format(const Values& values) {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) doc[key] = {{"int", *i}};
         else doc[key] = {{"float", std::get<float>(value)}};
     }
-    if (auto written = writeFileAtomically(file_, doc.dump(2) + "\n"); !written)
+    return doc.dump(2) + "\n";
+}
+
+void Prefs::save() const {
+    if (auto written = writeFileAtomically(file_, format(values_)); !written)
         log_->error("prefs: cannot write " + file_.string() + ": " + written.error().message);
 }
 

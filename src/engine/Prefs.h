@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Result.h"
+
 #include <filesystem>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
@@ -16,7 +18,16 @@ class Log;
 // as "<file>.bad" and read as empty, so the player's other data is never touched.
 class Prefs {
 public:
+    using Value = std::variant<int, float>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
     Prefs(std::filesystem::path file, Log& log);
+
+    // The file's text: a JSON object of {"int": n} and {"float": x} entries, so the type
+    // survives a round trip. An integer outside int, a float that is not a finite float,
+    // or any other entry makes the whole text unusable.
+    static Result<Values> parse(std::string_view text);
+    static std::string format(const Values& values);
 
     bool hasKey(std::string_view key) const;
     // The stored value, or the default when the key is absent or holds the other type.
@@ -31,13 +42,12 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    using Value = std::variant<int, float>;
     void load();
     void save() const;
 
     std::filesystem::path file_;
     Log* log_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
 };
 
 } // namespace engine

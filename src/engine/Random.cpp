@@ -2,46 +2,8 @@
 
 namespace engine {
 
-namespace {
-
-std::uint64_t splitMix64(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-} // namespace
-
-void Random::setSeed(std::uint64_t seed) {
-    for (auto& s : state_) s = splitMix64(seed);
-}
-
-std::uint64_t Random::next() {
-    const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
-    const std::uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = rotl(state_[3], 45);
-    return result;
-}
-
-int Random::range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    // Rejection sampling keeps every value equally likely.
-    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    std::uint64_t v = next();
-    while (v >= limit) v = next();
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
-}
-
 float Random::range(float minInclusive, float maxInclusive) {
+    // The top 53 bits, as a double in [0, 1].
     const double unit = static_cast<double>(next() >> 11) * (1.0 / 9007199254740991.0);
     return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * unit);
 }

@@ -39,16 +39,31 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> Resources::folderAt(std::string_view path, const char* ext) const {
+    if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return std::nullopt;
+    std::filesystem::path base = resolve(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(base, ec)) return base;
+    base += ext;
+    if (std::filesystem::is_directory(base, ec)) return base;
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     const auto file = locate(path, {".txt"});
     if (!file) return std::nullopt;
-    return reader_(*file);
+    // There but unreadable (its permissions, a failing disk): the caller goes on as for a
+    // missing file, but the player's log says why.
+    std::optional<std::string> text = reader_(*file);
+    if (!text) log_->error("cannot read " + file->string());
+    return text;
 }
 
 Texture Resources::loadTexture(std::string_view path) const {
     const auto file = locate(path, {".png"});
     if (!file) {
-        log_->error("missing texture: " + std::string(path));
+        // Once per path: a scene that uses a picture twice, or is loaded again, says it once.
+        if (missingTextures_.insert(std::string(path)).second) log_->error("missing texture: " + std::string(path));
         return {};
     }
     return {std::string(path), file->string()};

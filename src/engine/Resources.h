@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,16 @@ public:
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
+    // The text at that path; none when there is no such file, or (with an error logged)
+    // when the file is there but cannot be read.
     std::optional<std::string> loadText(std::string_view path) const;
-    // Null texture (invalid) when no .png lies at that path.
+    // Null texture (invalid) when no .png lies at that path; that is logged once per path.
     Texture loadTexture(std::string_view path) const;
     // The file behind a resource path with one of the given extensions, if any.
     std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> exts) const;
+    // The folder that lies where the file of a resource path (or the path with `ext`) should
+    // be, if one does: for callers to whom a missing file is normal, a folder there is damage.
+    std::optional<std::filesystem::path> folderAt(std::string_view path, const char* ext) const;
 
     void registerTemplate(std::string path, Template tmpl);
     const Template* loadTemplate(std::string_view path) const;
@@ -67,6 +73,7 @@ private:
     FileReader reader_;
     FileProbe probe_;
     std::map<std::string, Template, std::less<>> templates_;
+    mutable std::set<std::string, std::less<>> missingTextures_;
 };
 
 } // namespace engine

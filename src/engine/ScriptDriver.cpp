@@ -8,7 +8,9 @@
 #include "engine/UI.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -39,9 +41,11 @@ bool isInteger(const std::string& s) {
     return parseNumber(s, v);
 }
 
+// A number a point or a wait can hold: "nan", "inf" and values beyond a float's range
+// would reach the game as positions nothing can hit and waits that never end.
 bool isNumber(const std::string& s) {
     double v = 0;
-    return parseNumber(s, v);
+    return parseNumber(s, v) && std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max();
 }
 
 double number(const std::string& s) {
@@ -131,7 +135,7 @@ std::string ScriptDriver::describe(const Error& error) {
     return "script line " + std::to_string(error.line) + ": " + error.message;
 }
 
-Result<void> ScriptDriver::run(std::string_view script) {
+Result<std::vector<ScriptDriver::Command>> ScriptDriver::parse(std::string_view script) {
     std::vector<Command> commands;
     int lineNo = 0;
     std::size_t start = 0;
@@ -146,17 +150,23 @@ Result<void> ScriptDriver::run(std::string_view script) {
         if (end == script.size()) break;
         start = end + 1;
     }
-    // Every line is checked before anything runs, so a typo never leaves a half-run game.
     for (const Command& c : commands)
         if (auto checked = validate(c); !checked) return Error{checked.error().message, c.line};
-    for (const Command& c : commands) {
+    return commands;
+}
+
+Result<void> ScriptDriver::run(std::string_view script) {
+    // Every line is checked before anything runs, so a typo never leaves a half-run game.
+    auto commands = parse(script);
+    if (!commands) return commands.error();
+    for (const Command& c : commands.value()) {
         if (auto done = execute(c); !done) return Error{done.error().message, c.line};
         if (quit_) break;
     }
     return {};
 }
 
-Result<void> ScriptDriver::validate(const Command& c) const {
+Result<void> ScriptDriver::validate(const Command& c) {
     const CommandDef* def = find(c.words[0]);
     if (!def) return Error{"unknown command \"" + c.words[0] + "\""};
     const std::size_t args = c.words.size() - 1;
@@ -268,7 +278,9 @@ Result<void> ScriptDriver::runKey(const Command& c) {
 }
 
 Result<void> ScriptDriver::runDump(const Command& c) {
-    const std::string text = dumpState(*runtime_).dump(1) + "\n";
+    // Texts come from files (a layout's name line): bytes that are not UTF-8 are shown
+    // replaced, not thrown out of the dump.
+    const std::string text = dumpState(*runtime_).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (c.words[1] == "-") {
         *out_ << text << std::flush;
         return {};

@@ -18,7 +18,16 @@ class Runtime;
 // Screen points are pixels with the origin at the bottom left.
 class ScriptDriver {
 public:
+    struct Command {
+        int line = 0;                   // counted from 1
+        std::vector<std::string> words; // the command's name, then its arguments
+    };
+
     ScriptDriver(Runtime& runtime, std::ostream& out) : runtime_(&runtime), out_(&out) {}
+
+    // The script's commands, every line checked, without running any: the first bad line
+    // fails with its line number.
+    static Result<std::vector<Command>> parse(std::string_view script);
 
     // Runs the script to its end or until the game quits. Every line is checked before
     // anything runs; a bad line fails with its line number, a command that cannot be
@@ -29,14 +38,10 @@ public:
     static std::string describe(const Error& error);
 
 private:
-    struct Command {
-        int line = 0;
-        std::vector<std::string> words; // the command's name, then its arguments
-    };
     struct CommandDef;
     static const CommandDef* find(std::string_view name);
 
-    Result<void> validate(const Command& command) const;
+    static Result<void> validate(const Command& command);
     Result<void> execute(const Command& command);
     // Runs frames until the count is reached or the game quits; false once it has quit.
     bool frames(int count);

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
+#include "scenes/MenuParts.h"
 #include "scenes/UiParts.h"
 #include "services/LoadGameAfterPP.h"
 #include "services/Localization.h"
@@ -51,10 +52,10 @@ constexpr GateTexts kRussian{
     "Принять",
 };
 
-const Color kJade{0.07f, 0.42f, 0.32f, 1.0f};
+using menu::kJade;
 const Color kGold{0.91f, 0.71f, 0.23f, 1.0f};
 const Color kPaper{1.0f, 0.97f, 0.9f, 1.0f};
-const Color kInk{0.16f, 0.22f, 0.2f, 1.0f};
+using menu::kInk;
 
 void buildGate(Scene& scene) {
     const bool russian = Tavren::Localization::DetectLanguage() == "Russian";

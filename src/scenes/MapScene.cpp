@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "scenes/MapPath.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiParts.h"
 #include "services/InitLevelsForMap.h"
@@ -65,7 +66,7 @@ constexpr int kNodeCount = static_cast<int>(std::size(kNodes));
 constexpr float kNodeSize = 250.0f;
 constexpr float kNodeScale = 0.56f;
 
-const Color kInk{0.16f, 0.22f, 0.2f, 1.0f};
+using menu::kInk;
 
 GameObject& buildLoading(Scene& scene, engine::Transform& root) {
     GameObject& loading = image(scene, "Loading", root, fill(), "", Color(0.02f, 0.12f, 0.09f, 1.0f));

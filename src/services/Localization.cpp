@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/ResourceName.h"
 #include "engine/Resources.h"
 
 #include <algorithm>
@@ -35,11 +36,19 @@ std::string lineOf(const std::string& text, std::ptrdiff_t offset) {
     return "line " + std::to_string(1 + std::count(text.begin(), end, '\n')) + ": ";
 }
 
-// All character data under the entry, in document order; nested elements give only their text.
-void appendText(const pugi::xml_node& node, std::string& out) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (isText(child)) out += child.value();
-        else if (child.type() == pugi::node_element) appendText(child, out);
+// All character data under the entry, in document order; nested elements give only their
+// text. A walk without recursion: a table nested a million levels deep is no crash.
+void appendText(const pugi::xml_node& entry, std::string& out) {
+    pugi::xml_node node = entry.first_child();
+    while (node) {
+        if (isText(node)) out += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != entry && !node.next_sibling()) node = node.parent();
+        if (node == entry) break;
+        node = node.next_sibling();
     }
 }
 
@@ -96,6 +105,13 @@ engine::Result<void> readTable(pugi::xml_document& document, const std::string& 
 void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
     Assets = &resources;
     GameLog = &log;
+    // The language becomes part of a path: a name that could leave "Localization/" is
+    // refused here, once, and reads as a language without a table of its own.
+    if (auto checked = engine::checkResourceName(systemLanguage); !checked) {
+        log.error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
+                  " table is used");
+        systemLanguage = "Unknown";
+    }
     SystemLanguage = std::move(systemLanguage);
 }
 
@@ -120,6 +136,9 @@ engine::Result<void> Localization::LoadLanguage() {
     std::string path = tablePath(DetectLanguage());
     std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
+        // No table for the language is normal; a folder in its place is damage.
+        if (const auto folder = Assets->folderAt(path, ".txt"); folder && GameLog)
+            GameLog->error(folder->string() + " is a folder, not a string table; the game speaks " + kFallbackLanguage);
         path = tablePath(kFallbackLanguage);
         text = Assets->loadText(path);
     }
@@ -133,6 +152,13 @@ engine::Result<void> Localization::LoadLanguage() {
         return engine::Error{path + ": " + read.error().message};
     }
     return {};
+}
+
+engine::Result<std::map<std::string, std::string>> Localization::ParseTable(const std::string& text) {
+    pugi::xml_document document;
+    std::map<std::string, std::string> table;
+    if (auto read = readTable(document, text, table); !read) return read.error();
+    return table;
 }
 
 std::string Localization::GetString(const std::string& SearchString) {

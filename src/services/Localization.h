@@ -23,7 +23,9 @@ public:
 
     // Where the tables come from: the game's resources, the device's language as the
     // engine names it, and the log that hears of a table that cannot be read. The game
-    // sets them when it starts; without them every lookup answers "Unknown string".
+    // sets them when it starts; without them every lookup answers "Unknown string". A
+    // language name that is not a plain name (a separator, "..", a control character) is
+    // refused with one error line and reads as "Unknown", so the English table is used.
     static void Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage);
     // Lets go of them when they are still these resources' (their runtime is going).
     static void StopUsing(const engine::Resources& resources);
@@ -37,6 +39,11 @@ public:
     // Reads the table of the device's language into CurrentLanguage. Fails with the
     // reason when the table is missing or malformed; CurrentLanguage is then left empty.
     static engine::Result<void> LoadLanguage();
+
+    // A table's text as key to text, or why it breaks the grammar of a table: one root
+    // element (besides a declaration and comments), only entries inside it, each with a
+    // "name" attribute given once; an entry's text is all its character data.
+    static engine::Result<std::map<std::string, std::string>> ParseTable(const std::string& text);
 
     // The text for the key, or "Unknown string". A table that fails to load is logged
     // once and not read again for that language in this run.

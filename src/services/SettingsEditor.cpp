@@ -3,8 +3,10 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "services/CatalogueMerge.h"
+#include "services/CborShape.h"
 #include "services/CurrentState.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -56,8 +58,14 @@ public:
         if (const json* value = field(map, key, json::value_t::boolean, where)) out = value->get<bool>();
     }
     void read(const json& map, std::string_view key, float& out, std::string_view where) {
-        if (const json* value = field(map, key, json::value_t::number_float, where))
-            out = static_cast<float>(value->get<double>());
+        const json* value = field(map, key, json::value_t::number_float, where);
+        if (!value) return;
+        const double number = value->get<double>();
+        if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            fail(where, key, "is not a finite number");
+            return;
+        }
+        out = static_cast<float>(number);
     }
 
     template <class Entry>
@@ -137,7 +145,14 @@ SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& da
 }
 
 engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& data) {
-    const json map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
+    if (auto shape = CborShape::check(data); !shape) return shape.error();
+    json map;
+    try {
+        map = json::from_cbor(data, /*strict=*/true, /*allow_exceptions=*/false);
+    } catch (const json::exception& e) {
+        // The document builder throws on some bad lengths even so; a bad file is no crash.
+        return engine::Error{std::string("not a CBOR document (") + e.what() + ")"};
+    }
     if (map.is_discarded()) return engine::Error{"not a CBOR document"};
     if (!map.is_object()) return engine::Error{"not a CBOR map"};
     const auto version = map.find("version");
@@ -191,21 +206,20 @@ void SettingsEditor::LoadSettingsFromDisk() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return; // the first run
 
-    const std::optional<std::string> text = engine::readWholeFile(path);
-    if (!text) {
-        logError("settings not loaded: cannot read " + path);
-        return;
-    }
-    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
-    if (!decoded) {
-        // Kept aside rather than deleted: nothing the player had is destroyed, and the
-        // next save starts a good file.
+    // Kept aside rather than deleted: nothing the player had is destroyed, and the next save
+    // starts a good file instead of replacing one that could not be read.
+    const auto setAside = [this, &path](const std::string& why) {
         const engine::Result<std::filesystem::path> aside = engine::keepAside(path);
-        logError("settings file " + path + " cannot be decoded (" + decoded.error().message + "); " +
+        logError("settings file " + path + " " + why + "; " +
                  (aside ? "moved aside as " + aside.value().string()
                         : "it could not be moved aside: " + aside.error().message));
-        return;
-    }
+    };
+    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
+    if (!std::filesystem::is_regular_file(path, ec)) return setAside("is not a file");
+    const std::optional<std::string> text = engine::readWholeFile(path);
+    if (!text) return setAside("cannot be read");
+    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
+    if (!decoded) return setAside("cannot be decoded (" + decoded.error().message + ")");
 
     FormattedSetting& record = Settings.emplace(std::move(decoded).value());
     if (CurrentState::levels) mergeCatalogue(*record.levels, *CurrentState::levels);

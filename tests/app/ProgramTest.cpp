@@ -35,7 +35,7 @@ TEST(Programs, AnswerHelpVersionAndBadOptionsAsDesktopToolsDo) {
          "",
          "quintaro: unknown option \"--fly\"\nUsage: quintaro [OPTION]...\nTry 'quintaro --help'"},
         {kGame, {"--seed"}, 2, "", "quintaro: --seed needs a value\n"},
-        {kGame, {"--assets", "/no/such/folder"}, 2, "", "quintaro: --assets: no such folder /no/such/folder\n"},
+        {kGame, {"--assets", "/no/such/folder"}, 1, "", "quintaro: --assets: no such folder /no/such/folder\n"},
         {kLevels, {"--help"}, 0, "Usage: quintaro-levels check FILE...\n", ""},
         {kLevels, {"-h"}, 0, "Usage: quintaro-levels check FILE...\n", ""},
         {kLevels, {"--version"}, 0, "quintaro-levels " QUINTARO_VERSION "\n", ""},
@@ -124,6 +124,8 @@ TEST_F(RelocatedGame, AssetsOptionWinsOverTheInstalledLayout) {
     const fs::path game = install(root_.path() / "prefix", true);
     const fs::path mine = root_.path() / "mine";
     fs::create_directories(mine / "Localization");
+    // The start scene's pictures: without them the game does not start.
+    fs::create_directory_symlink(fs::path(QUINTARO_ASSETS_DIR) / "ui", mine / "ui");
     std::ofstream(mine / "Localization" / "English.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n"
            "  <string name=\"allpyramid\">Every pyramid</string>\n</strings>\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/TestRuntime.h"
+#include "BoardFixtures.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -17,6 +18,9 @@
 #include "services/CurrentState.h"
 
 namespace levels::test {
+
+// A position rounded to a thousandth, so placements compare equal despite float noise.
+inline engine::Vec3 near(engine::Vec3 v) { return glm::round(v * 1000.0f) / 1000.0f; }
 
 class BoardScene {
 public:

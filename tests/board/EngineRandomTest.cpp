@@ -11,6 +11,7 @@ namespace {
 
 // Tools and tests deal with SeededRandom, the game with its engine::Random: one seed must
 // give both the same draws, or a tool's win rates would be of other deals than the game's.
+// Both wrap the same generator; this holds the wrappers to drawing alike.
 TEST(SeededRandom, DrawsWhatTheGamesGeneratorDraws) {
     for (std::uint64_t seed : {0ull, 1ull, 7ull, 0xDEADBEEFull}) {
         engine::Random game(seed);

@@ -111,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{"no layer", "N\n0\n", 2, "below 1"}, BadLayout{"empty text", "", 2, "too few lines"},
                       BadLayout{"head cut short", "N\n2\n1\n2\n4\n11\n1", 8, "too few lines"},
                       BadLayout{"rows cut short", "N\n1\n3\n2\n4\n11\n11", 8, "too few lines"},
-                      BadLayout{"huge layer count", "N\n2000000000\n1\n2\n4\n11", 7, "too few lines"},
+                      BadLayout{"layer count beyond the lines", "N\n50\n1\n2\n4\n11", 7, "too few lines"},
+                      BadLayout{"huge layer count", "N\n2000000000\n1\n2\n4\n11", 2, "above 64"},
+                      BadLayout{"65 layers", "N\n65\n1\n2\n4\n11", 2, "above 64"},
+                      BadLayout{"65 rows", "N\n1\n65\n2\n4\n11", 3, "above 64"},
+                      BadLayout{"65 columns", "N\n1\n1\n65\n4\n11", 4, "above 64"},
+                      BadLayout{"a later layer past the limit", "N\n2\n1\n2\n4\n11\n1\n1000\n4\n1", 8, "above 64"},
                       BadLayout{"row shorter than its columns", "N\n1\n2\n4\n4\n1111\n11\n", 7, "fewer than its 4"},
                       BadLayout{"cell not a digit", "N\n1\n2\n2\n4\n11\n1.\n", 7, "not a digit"},
                       BadLayout{"odd number of blocks", "N\n2\n1\n2\n4\n11\n1\n1\n4\n1\n", 10,
@@ -123,6 +128,60 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// A layout of `layers` layers of rows x columns cells, every cell a block.
+std::string fullLayout(int layers, int rows, int columns) {
+    std::string text = "Full\n" + std::to_string(layers) + "\n";
+    for (int k = 0; k < layers; ++k) {
+        text += std::to_string(rows) + "\n" + std::to_string(columns) + "\n4\n";
+        for (int r = 0; r < rows; ++r) text += std::string(static_cast<std::size_t>(columns), '1') + "\n";
+    }
+    return text;
+}
+
+TEST(LayoutReader, TheLargestLayoutWithinTheLimitsIsRead) {
+    const std::string text = fullLayout(kMaxLayers, kMaxRows, kMaxColumns);
+    ASSERT_LE(text.size(), kMaxLayoutBytes);
+    const Result<BoardMatrix> read = readLayout(text);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().blocksCount, kMaxLayers * kMaxRows * kMaxColumns);
+    EXPECT_TRUE(checkLayout(text).ok());
+    EXPECT_TRUE(readLayoutHead(text).ok());
+}
+
+TEST(LayoutReader, ATextPastTheSizeLimitIsRefusedBeforeItsLinesAreRead) {
+    // A good layout followed by blank lines: only its size is wrong.
+    std::string text = test::kExampleLayout;
+    text.resize(kMaxLayoutBytes, '\n');
+    ASSERT_TRUE(readLayout(text).ok());
+    text += '\n';
+    const Result<BoardMatrix> read = readLayout(text);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().line, 0);
+    EXPECT_NE(read.error().message.find("1048577 bytes"), std::string::npos) << read.error().message;
+    const LayoutCheck check = checkLayout(text, PlayMode::DoubleSided);
+    ASSERT_EQ(check.errors.size(), 1u);
+    EXPECT_EQ(check.errors.front().message, read.error().message);
+    const Result<LayoutHead> head = readLayoutHead(text);
+    ASSERT_FALSE(head.ok());
+    EXPECT_EQ(head.error().message, read.error().message);
+}
+
+TEST(LayoutReader, TheHeadReaderKeepsTheLimitsOfItsLines) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    for (const Case& c : {Case{"N\n65\n1\n2\n", 2}, Case{"N\n1\n65\n2\n", 3}, Case{"N\n1\n1\n65\n", 4}}) {
+        const Result<LayoutHead> head = readLayoutHead(c.text);
+        ASSERT_FALSE(head.ok()) << c.text;
+        EXPECT_EQ(head.error().line, c.line) << c.text;
+        EXPECT_NE(head.error().message.find("above 64"), std::string::npos) << head.error().message;
+    }
+    const Result<LayoutHead> edge = readLayoutHead("N\n64\n64\n64\n");
+    ASSERT_TRUE(edge.ok()) << edge.error().message;
+    EXPECT_EQ(edge.value().layers, 64);
+}
 
 TEST(LayoutReader, ReadIntoLeavesTheBoardAsItWasOnFailure) {
     BoardMatrix board = readLayout(test::kExampleLayout).value();

@@ -18,7 +18,7 @@ using GameSettings::StaticSettingsForMap;
 using test::BoardScene;
 
 // Two rows of four blocks (no shift) under one row of two shifted half a column.
-constexpr const char* kExample = "Example\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n";
+using test::kExampleLayout;
 
 // Two layers of two blocks in one row: layer 0 only free from the back, layer 1 only from
 // the front.
@@ -31,7 +31,7 @@ std::string wideLayout() {
     return text;
 }
 
-engine::Vec3 near(engine::Vec3 v) { return glm::round(v * 1000.0f) / 1000.0f; }
+using test::near;
 
 bool sameRotation(engine::Quat a, engine::Vec3 degrees) {
     return std::abs(glm::dot(a, engine::eulerToQuat(degrees))) > 0.9999f;
@@ -42,7 +42,7 @@ protected:
     BoardScene board;
 
     // A board read from `text`, handed in as level "d1" of that mode.
-    currentLevel& readExample(const char* text = kExample, PlayMode mode = PlayMode::DoubleSided) {
+    currentLevel& readExample(const char* text = kExampleLayout, PlayMode mode = PlayMode::DoubleSided) {
         board.writeLevel("d1", text);
         level.emplace(board.scene(), LevelChoice{"d1", mode});
         level->readLevelFromAssets();
@@ -76,10 +76,12 @@ TEST_F(CurrentLevelTest, ReadsTheFileItIsHandedWhateverTheSharedState) {
 
 struct BadFileCase {
     const char* label;
-    const char* selected;            // the file handed to the board
+    std::string selected;            // the file handed to the board
     std::optional<std::string> text; // written as "d1" when set
     const char* logged;              // part of the one error line
 };
+
+const char* const kGoodD1 = "Good\n1\n1\n2\n4\n11\n";
 
 class UnreadableLayoutTest : public CurrentLevelTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -111,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(All, UnreadableLayoutTest,
                                            BadFileCase{"shortRow", "d1", "Bad\n1\n2\n4\n4\n1111\n11\n", "Levels/d1:7:"},
                                            BadFileCase{"notANumber", "d1", "Bad\ntwo\n", "Levels/d1:2:"},
                                            BadFileCase{"oddBlocks", "d1", "Bad\n1\n1\n3\n4\n111\n",
-                                                       "odd number of blocks"}),
+                                                       "odd number of blocks"},
+                                           // Names from a stored catalogue that are no plain
+                                           // names, beside a good d1: the NUL one read d1.
+                                           BadFileCase{"nameWithNul", std::string("d1\0x", 4), kGoodD1, "is refused"},
+                                           BadFileCase{"nameWithSeparator", "sub/d1", kGoodD1, "path separator"},
+                                           BadFileCase{"nameClimbingOut", "../Levels/d1", kGoodD1, "is refused"},
+                                           BadFileCase{"nameWithLineBreak", "d1\n", kGoodD1, "control character"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // --- Placement ----------------------------------------------------------------------

@@ -14,16 +14,16 @@ namespace {
 
 using test::BoardScene;
 
-constexpr const char* kExample = "Example\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n";
+using test::kExampleLayout;
 
-engine::Vec3 near(engine::Vec3 v) { return glm::round(v * 1000.0f) / 1000.0f; }
+using test::near;
 
 class ShowLevelTest : public ::testing::Test {
 protected:
     ShowLevelTest() {
-        board.writeLevel("d1", kExample);
-        board.writeLevel("d2", kExample);
-        board.writeLevel("s1", kExample);
+        board.writeLevel("d1", kExampleLayout);
+        board.writeLevel("d2", kExampleLayout);
+        board.writeLevel("s1", kExampleLayout);
         catalogue = std::make_shared<MahjongLevels>();
         catalogue->initializeLevels(board.runtime().resources(), board.runtime().log());
         // Give the lists sizes of their own, so a wrong list shows.

@@ -1,4 +1,5 @@
 #include "engine/Math.h"
+#include "support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,7 @@ namespace {
 
 using engine::Vec3;
 
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::expectNear;
 
 TEST(Euler, TiltsAboutXThenTurnsAboutY) {
     // (-70, 20, 0): the forward axis first tilts up by 70 degrees about x, then the

@@ -33,7 +33,14 @@ TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
 }
 
 TEST(Prefs, CorruptFileIsKeptAsideAndReadAsEmpty) {
-    const char* cases[] = {"{not json", "[1, 2]", "{\"Sound\": 1}", "{\"Sound\": {\"int\": \"one\"}}"};
+    // The last three would read as wrong values: 4294967297 wrapped to 1, 1e300 as infinity.
+    const char* cases[] = {"{not json",
+                           "[1, 2]",
+                           "{\"Sound\": 1}",
+                           "{\"Sound\": {\"int\": \"one\"}}",
+                           "{\"Sound\": {\"int\": 4294967297}}",
+                           "{\"Sound\": {\"int\": -2147483649}}",
+                           "{\"Sound\": {\"float\": 1e300}}"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         TempDir dir;

@@ -56,4 +56,33 @@ TEST_F(ResourcesTest, MountedPathsNeverClimbOut) {
         EXPECT_EQ(resources_.loadText(path), std::nullopt) << path;
 }
 
+TEST_F(ResourcesTest, AFileThereButUnreadableIsLoggedAndReadsAsMissing) {
+    // Permissions would do it, but not for root; a reader that fails stands in for them.
+    resources_.setFileReader([](const std::filesystem::path&) { return std::optional<std::string>(); });
+    EXPECT_EQ(resources_.loadText("maps/one"), std::nullopt);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_EQ(log_.lines()[0].level, engine::Log::Level::Error);
+    EXPECT_TRUE(log_.contains("cannot read " + (assets_.path() / "maps" / "one.txt").string()));
+    EXPECT_EQ(resources_.loadText("maps/none"), std::nullopt);
+    EXPECT_EQ(log_.lines().size(), 1u) << "a missing file is no error";
+}
+
+TEST_F(ResourcesTest, AFolderWhereTheFileShouldBeIsFoundAndReadsAsMissing) {
+    std::filesystem::create_directories(assets_.path() / "maps" / "four.txt");
+    EXPECT_EQ(resources_.loadText("maps/deep"), std::nullopt);
+    EXPECT_EQ(resources_.folderAt("maps/deep", ".txt"), assets_.path() / "maps" / "deep");
+    EXPECT_EQ(resources_.loadText("maps/four"), std::nullopt);
+    EXPECT_EQ(resources_.folderAt("maps/four", ".txt"), assets_.path() / "maps" / "four.txt");
+    for (const char* path : {"maps/one", "maps/none", "maps/../maps", "/maps", ""})
+        EXPECT_EQ(resources_.folderAt(path, ".txt"), std::nullopt) << path;
+}
+
+TEST_F(ResourcesTest, AMissingTextureIsLoggedOncePerPath) {
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(resources_.loadTexture("ui/none").valid());
+    EXPECT_FALSE(resources_.loadTexture("ui/other").valid());
+    ASSERT_EQ(log_.lines().size(), 2u);
+    EXPECT_EQ(log_.lines()[0].text, "missing texture: ui/none");
+    EXPECT_EQ(log_.lines()[1].text, "missing texture: ui/other");
+}
+
 } // namespace

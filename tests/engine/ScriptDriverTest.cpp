@@ -45,6 +45,11 @@ TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
         {"key Escape 0", "script line 1: usage: key NAME [FRAMES] (FRAMES >= 1)"},
         {"swipe 1 2 3", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"wait soon", "script line 1: usage: wait SECONDS"},
+        // Numbers no screen point or wait can hold: a wait for ever, a tap nothing can hit.
+        {"wait inf", "script line 1: usage: wait SECONDS"},
+        {"wait nan", "script line 1: usage: wait SECONDS"},
+        {"tap nan 5", "script line 1: usage: tap X Y"},
+        {"swipe 0 0 1e300 0", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"dump", "script line 1: usage: dump FILE|-"},
         {"scene nowhere", "script line 1: no scene named \"nowhere\""},
         {"scene 9", "script line 1: no scene at list position 9"},
@@ -85,6 +90,19 @@ TEST(ScriptDriver, DemoTapsRoutinesAndDumps) {
     EXPECT_EQ(second["log"], (nlohmann::json{"demo: settled after 2 taps"}));
     for (const auto& o : first["objects"])
         for (const char* field : {"name", "tag", "active", "position"}) EXPECT_TRUE(o.contains(field)) << field;
+}
+
+TEST(ScriptDriver, DumpShowsBytesThatAreNotUtf8Replaced) {
+    // A layout's name line or a log line may carry any bytes; the dump threw on them.
+    TempDir dir;
+    TestRuntime t(dir.path());
+    scenes::registerDemoScene(t.runtime(), 0);
+    t.runtime().log().info("name \xff\xfe line");
+    const ScriptRun r = runScript(t, "scene demo\ndump -\n");
+    ASSERT_TRUE(r.result.ok()) << errorText(r);
+    const auto dump = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_EQ(dump["log"][0], "name \xef\xbf\xbd\xef\xbf\xbd line");
 }
 
 TEST(ScriptDriver, SameSeedAndScriptGiveTheSameDumps) {

@@ -1,4 +1,5 @@
 #include "engine/Scene.h"
+#include "support/ExpectNear.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@ protected:
     engine::Scene& scene = t.scene();
 };
 
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::expectNear;
 
 TEST_F(TransformTest, WorldPlacementFollowsScaledRotatedParent) {
     auto& parent = scene.createObject("parent");

@@ -8,8 +8,9 @@ namespace layering {
 namespace {
 
 // Why this order, from the bottom:
-// - result: engine/Result.h (Result<T> and Error) is standard library only, the one header
-//   every layer shares, the board model included.
+// - basics: engine/Result.h (Result<T> and Error) and engine/Xoshiro256.h (the game's
+//   random-number generator) are header-only and standard library only, shared by every
+//   layer, the board model included, so the level tool deals as the game does.
 // - engine: the platform layer knows nothing of the game. Its backends sit above it, so the
 //   core never reaches the window, GL or sound device it runs on; the two backends are
 //   alternatives and do not know each other.
@@ -28,12 +29,12 @@ namespace {
 //   the app and the levels tool.
 // - tools: quintaro-levels reads and solves layouts as the game does, through the model.
 const std::vector<Layer> kLayers = {
-    {"result", {"src/engine/Result.h"}, {}, std::vector<std::string>{}},
-    {"engine", {"src/engine"}, {"result"}, std::nullopt},
+    {"basics", {"src/engine/Result.h", "src/engine/Xoshiro256.h"}, {}, std::vector<std::string>{}},
+    {"engine", {"src/engine"}, {"basics"}, std::nullopt},
     {"headless backend", {"src/engine/backend/headless"}, {"engine"}, std::nullopt},
     {"sdl backend", {"src/engine/backend/sdl"}, {"engine"}, std::nullopt},
     {"adsdk", {"src/adsdk"}, {"engine"}, std::nullopt},
-    {"board model", {"src/board/model"}, {"result"}, std::vector<std::string>{"glm/"}},
+    {"board model", {"src/board/model"}, {"basics"}, std::vector<std::string>{"glm/"}},
     {"solver", {"src/board/solver"}, {"board model"}, std::vector<std::string>{"glm/"}},
     {"board scene", {"src/board"}, {"board model", "engine"}, std::nullopt},
     {"services", {"src/services"}, {"board scene", "adsdk"}, std::nullopt},

@@ -116,7 +116,7 @@ TEST_F(Links, AnUpwardLinkIsFlaggedAtItsLine) {
     const std::vector<Violation> found = check();
     ASSERT_EQ(found.size(), 1u) << describe(found);
     EXPECT_EQ(found[0].text(), "src/board/CMakeLists.txt:3: quintaro_board (board scene) may not link "
-                               "quintaro_services (services); it builds on result, board model, engine, board scene");
+                               "quintaro_services (services); it builds on basics, board model, engine, board scene");
 }
 
 TEST_F(Links, AGuardedLinkIsFlagged) {
@@ -138,8 +138,8 @@ TEST(LayerTable, EveryLayerReachesDownWithoutACircle) {
     EXPECT_THROW(reachableLayers(unknown, "a"), std::logic_error);
 }
 
-TEST(LayerTable, TheBoardModelBuildsOnlyOnTheResultHeader) {
-    EXPECT_EQ(reachableLayers(layerTable(), "board model"), (std::vector<std::string>{"result", "board model"}));
+TEST(LayerTable, TheBoardModelBuildsOnlyOnTheBasics) {
+    EXPECT_EQ(reachableLayers(layerTable(), "board model"), (std::vector<std::string>{"basics", "board model"}));
 }
 
 TEST(Layering, SourceTreeKeepsItsLayers) {

@@ -56,6 +56,10 @@ TEST(FaceAtlas, MalformedIndexIsRefusedWithAReason) {
         R"({"width": 0, "height": 10, "faces": []})",
         R"({"width": 10, "height": 10, "faces": [{"face": 1, "x": 0}]})",
         R"({"width": 10, "height": 10, "faces": [{"face": "one", "x": 0, "y": 0, "w": 1, "h": 1}]})",
+        // A place given as text threw out of the reader and ended the game.
+        R"({"width": 10, "height": 10, "faces": [{"face": 1, "x": "0", "y": 0, "w": 1, "h": 1}]})",
+        R"({"width": 10, "height": 10, "faces": [{"face": 1, "x": 0, "y": 0, "w": null, "h": 1}]})",
+        R"({"width": 10, "height": 10, "faces": [7]})",
     };
     for (const char* text : bad) {
         const auto atlas = scenes::parseFaceAtlas(text);

@@ -1,6 +1,7 @@
 #include "services/Localization.h"
 
 #include "engine/FileUtil.h"
+#include "engine/ResourceName.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,38 @@ TEST_F(LocalizationTest, BrokenTableOfTheLanguageDoesNotFallBackToEnglish) {
     EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Localization/Russian.xml"), std::string::npos) << errors()[0];
+}
+
+TEST_F(LocalizationTest, LanguageNameThatIsNoPlainNameIsRefusedOnceAndEnglishIsUsed) {
+    writeTable("English", kEnglish);
+    // A table the names below would reach if they were joined into the path as they are.
+    writeTable("Russian", kRussian);
+    const std::string names[] = {"../Localization/Russian",    "Russian/..", "Rus\\sian",
+                                 std::string("Russian\0x", 9), "Russ\nian",  "Russian\x7f"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(engine::quotedName(name));
+        Localization::resetForTests();
+        start(name);
+        EXPECT_EQ(Localization::GetString("youWin"), "You win!");
+        EXPECT_EQ(Localization::GetString("playText"), "Play");
+        EXPECT_EQ(Localization::DetectLanguage(), "Unknown");
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("is refused"), std::string::npos) << errors()[0];
+    }
+}
+
+TEST_F(LocalizationTest, EntryNestedAMillionLevelsDeepIsRead) {
+    // Its text was gathered by a recursion per level, which ran out of stack.
+    const int depth = 1000000;
+    std::string table = R"(<t><s name="youWin">)";
+    for (int i = 0; i < depth; ++i) table += "<b>";
+    table += "deep";
+    for (int i = 0; i < depth; ++i) table += "</b>";
+    table += R"(</s><s name="playText">Play</s></t>)";
+    const auto read = Localization::ParseTable(table);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().at("youWin"), "deep");
+    EXPECT_EQ(read.value().at("playText"), "Play");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <unistd.h>
 
@@ -290,6 +291,14 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         {"entry without a size", edited(good, [](nlohmann::json& m) { m["levels"]["SingleLevels"][1].erase("size"); })},
         {"entry not a map", edited(good, [](nlohmann::json& m) { m["levels"]["DualLevels"][0] = 3; })},
         {"catalogue list missing", edited(good, [](nlohmann::json& m) { m["levels"].erase("DualLevels"); })},
+        // A board scale the play scene cannot use.
+        {"size not a number", edited(good, [](nlohmann::json& m) { m["levels"]["DualLevels"][0]["size"] = NAN; })},
+        {"size beyond a float",
+         edited(good, [](nlohmann::json& m) { m["levels"]["SingleLevels"][0]["size"] = 1e300; })},
+        // These two crashed the decoder: the document builder throws on a length it cannot
+        // allocate, and recurses once per level of nesting.
+        {"array claiming 10^19 items", std::string("\x81\x9b\x9f\x9f\x9f\x9f\x9f\x9f\x9f\x9f", 10)},
+        {"nested 4000000 deep", std::string(4000000, '\x81') + std::string(1, '\0')},
     };
     for (const char* field :
          {"version", "SelectedDualLevelNumber", "SelectedDualLevelFile", "SelectedSingleLevelNumber",

@@ -174,6 +174,16 @@ TEST_F(LevelTool, InfoJsonGivesTheBoardAsTheGameReadsIt) {
     EXPECT_EQ(cells[8]["back"], false); // layer 0 lies under it
 }
 
+TEST_F(LevelTool, InfoJsonOfANameLineThatIsNotUtf8ShowsItReplaced) {
+    // The name line is taken whole, whatever its bytes; the JSON writer threw on them.
+    const std::string file = write("d1.txt", "\xff\xfe" + std::string(kExample).substr(7));
+    const ToolRun r = run("info '" + file + "' --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["name"], "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST_F(LevelTool, InfoOfAMalformedFileFails) {
     const std::string file = write("s1.txt", "N\n1\n1\n2\n4\n1\n");
     const ToolRun r = run("info '" + file + "' --json");

@@ -258,7 +258,8 @@ int commandInfo(const Options& options, std::ostream& out, std::ostream& err) {
                          {"front", board->checkRemoveFromFront(c.x, c.y, c.z)},
                          {"back", board->checkRemoveFromBack(c.x, c.y, c.z)}});
     j["cells"] = std::move(cells);
-    out << j.dump() << "\n";
+    // The name line is the file's own bytes: ones that are not UTF-8 are shown replaced.
+    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -345,7 +346,7 @@ int commandSolve(Options options, std::ostream& out, std::ostream& err) {
                 j["example"] = {
                     {"dealSeed", stats.example->dealSeed}, {"faces", stats.example->deal}, {"moves", moves}};
             }
-            out << j.dump() << "\n";
+            out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         } else {
             out << path << ": " << stats.deals << " deals, won " << stats.won << " (" << std::fixed
                 << std::setprecision(1) << percent(stats.won, stats.deals) << "%), lost " << stats.lost

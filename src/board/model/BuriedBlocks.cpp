@@ -10,9 +10,7 @@ namespace levels {
 namespace {
 
 // Footprints on a grid of half cells: a block covers two by two of them, and a layer's
-// shift type moves it by one half cell (types other than 1 to 4 are placed like 4).
-int halfColumn(int shift) { return (shift == 1 || shift == 3) ? 1 : 0; }
-int halfRow(int shift) { return (shift == 1 || shift == 2) ? 1 : 0; }
+// shift type moves it by one half cell (shiftHalfColumn, shiftHalfRow).
 
 struct Rect {
     int row0 = 0, row1 = 0, column0 = 0, column1 = 0; // half cells, ends exclusive
@@ -33,8 +31,8 @@ public:
 
     Rect footprint(const CellRef& c) const {
         const int shift = board_.LayerShift[static_cast<std::size_t>(c.y)];
-        const int row = 2 * c.z + halfRow(shift);
-        const int column = 2 * c.x + halfColumn(shift);
+        const int row = 2 * c.z + shiftHalfRow(shift);
+        const int column = 2 * c.x + shiftHalfColumn(shift);
         return {row, row + 2, column, column + 2};
     }
 

@@ -4,13 +4,12 @@ namespace levels {
 
 namespace {
 
-// Half-cell offsets of a layer of each known shift type: types 1 and 3 lie half a column
-// further toward +x, types 1 and 2 half a row further toward higher rows.
 bool knownShift(int type) { return type >= 1 && type <= 4; }
-int halfColumn(int type) { return (type == 1 || type == 3) ? 1 : 0; }
-int halfRow(int type) { return (type == 1 || type == 2) ? 1 : 0; }
 
 } // namespace
+
+int shiftHalfColumn(int type) { return (type == 1 || type == 3) ? 1 : 0; }
+int shiftHalfRow(int type) { return (type == 1 || type == 2) ? 1 : 0; }
 
 CoverCells coveringCells(int covering, int own) {
     CoverCells cells;
@@ -25,8 +24,8 @@ CoverCells coveringCells(int covering, int own) {
     }
     // Covering layer half a column further toward +x: its columns x - 1 and x overlap;
     // half a column less: x and x + 1. Rows likewise.
-    const int dx = halfColumn(covering) - halfColumn(own);
-    const int dz = halfRow(covering) - halfRow(own);
+    const int dx = shiftHalfColumn(covering) - shiftHalfColumn(own);
+    const int dz = shiftHalfRow(covering) - shiftHalfRow(own);
     const int otherColumn = dx > 0 ? -1 : 1;
     const int otherRow = dz > 0 ? -1 : 1;
     cells.offsets[cells.count++] = {0, 0};

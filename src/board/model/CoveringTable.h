@@ -20,4 +20,9 @@ struct CoverCells {
 // covering: shift type of the covering layer (C); own: shift type of the block's layer (O).
 CoverCells coveringCells(int covering, int own);
 
+// Half-cell offsets of a layer of shift type `type`: types 1 and 3 lie half a column further
+// toward +x, types 1 and 2 half a row further toward higher rows; other types lie like 4.
+int shiftHalfColumn(int type);
+int shiftHalfRow(int type);
+
 } // namespace levels

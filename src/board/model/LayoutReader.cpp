@@ -60,15 +60,19 @@ std::string quoted(std::string_view line) {
 // goes on wherever the structure can still be followed, and collects warnings.
 class Parser {
 public:
-    Parser(std::string_view text, bool collectAll) : lines_(splitLines(text)), all_(collectAll) {}
+    // A text past the size limit is not even split into lines.
+    Parser(std::string_view text, bool collectAll)
+        : lines_(text.size() > kMaxLayoutBytes ? std::vector<std::string_view>{} : splitLines(text)),
+          bytes_(text.size()), all_(collectAll) {}
 
     LayoutCheck result;
     BoardMatrix board;
 
     void run() {
+        if (!withinSize()) return;
         // Line 0 always exists after a split (an empty text gives one empty line).
         board.LevelName = std::string(lines_[0]);
-        const auto layers = number(1, "layer count", 1);
+        const auto layers = number(1, "layer count", 1, kMaxLayers);
         if (!layers) return;
 
         // Arrays grow layer by layer, so a huge count in a short file fails on its lines
@@ -76,9 +80,9 @@ public:
         std::size_t cursor = 2;
         for (int k = 0; k < *layers; ++k) {
             const std::string layer = "layer " + std::to_string(k);
-            const auto rows = number(cursor, layer + " row count", 0);
+            const auto rows = number(cursor, layer + " row count", 0, kMaxRows);
             if (!rows) return;
-            const auto columns = number(cursor + 1, layer + " column count", 0);
+            const auto columns = number(cursor + 1, layer + " column count", 0, kMaxColumns);
             if (!columns) return;
             const auto shift = number(cursor + 2, layer + " shift type", std::numeric_limits<int>::min());
             if (!shift && stop()) return;
@@ -125,12 +129,13 @@ public:
 
     // Lines 0 to 3 alone, with the same checks as run().
     void runHead() {
+        if (!withinSize()) return;
         head.name = std::string(lines_[0]);
-        const auto layers = number(1, "layer count", 1);
+        const auto layers = number(1, "layer count", 1, kMaxLayers);
         if (!layers) return;
-        const auto rows = number(2, "layer 0 row count", 0);
+        const auto rows = number(2, "layer 0 row count", 0, kMaxRows);
         if (!rows) return;
-        const auto columns = number(3, "layer 0 column count", 0);
+        const auto columns = number(3, "layer 0 column count", 0, kMaxColumns);
         if (!columns) return;
         head.layers = *layers;
         head.rows = *rows;
@@ -139,7 +144,16 @@ public:
 
 private:
     std::vector<std::string_view> lines_;
+    std::size_t bytes_;
     bool all_;
+
+    bool withinSize() {
+        if (bytes_ <= kMaxLayoutBytes) return true;
+        result.errors.push_back({"the text has " + std::to_string(bytes_) + " bytes, more than the " +
+                                     std::to_string(kMaxLayoutBytes) + " a layout may have",
+                                 0});
+        return false;
+    }
 
     bool stop() const { return !all_; }
 
@@ -165,7 +179,8 @@ private:
         return false;
     }
 
-    std::optional<int> number(std::size_t index, const std::string& what, int minimum) {
+    std::optional<int> number(std::size_t index, const std::string& what, int minimum,
+                              int maximum = std::numeric_limits<int>::max()) {
         if (!needLines(static_cast<long long>(index) + 1, "the " + what)) return std::nullopt;
         const auto value = parseNumber(lines_[index]);
         if (!value) {
@@ -174,6 +189,11 @@ private:
         }
         if (*value < minimum) {
             error(index, what + " " + std::to_string(*value) + " is below " + std::to_string(minimum));
+            return std::nullopt;
+        }
+        if (*value > maximum) {
+            error(index, what + " " + std::to_string(*value) + " is above " + std::to_string(maximum) +
+                             ", the most a layout may have");
             return std::nullopt;
         }
         return value;

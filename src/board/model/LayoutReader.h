@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,13 @@ namespace levels {
 using engine::Error;
 using engine::Result;
 
+// Limits of a layout, far beyond what any screen can show: a file past them is an error of
+// the reader and the checker, so that no file can stall the scene that builds its board.
+inline constexpr int kMaxLayers = 64;
+inline constexpr int kMaxRows = 64;
+inline constexpr int kMaxColumns = 64;
+inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 20;
+
 // Every problem of a layout text, for the level checker.
 struct LayoutCheck {
     std::vector<Error> errors;   // each would stop the game's reader
@@ -27,7 +35,8 @@ struct LayoutCheck {
 // per layer rows, columns, shift type, then the rows, of which only the first `columns`
 // characters count; lines after the last layer ignored. Strict: a number line that is not
 // a non-negative integer, too few lines, a row shorter than its column count, a cell that
-// is not a digit, an odd number of blocks (or none) is an error. Half sizes are computed.
+// is not a digit, an odd number of blocks (or none), or a text past the limits above is an
+// error. Half sizes are computed.
 Result<BoardMatrix> readLayout(std::string_view text);
 
 // The same reading into an existing board (a currentLevel, a showLevel): on success the
@@ -57,7 +66,7 @@ struct LayoutHead {
     int rows = 0;
     int columns = 0;
 };
-// The head, or the first problem of those lines.
+// The head, or the first problem of those lines (the limits included).
 Result<LayoutHead> readLayoutHead(std::string_view text);
 
 // Splits at LF only; the pieces keep any CR.

@@ -3,21 +3,22 @@
 #include <cstdint>
 
 #include "board/model/RandomSource.h"
+#include "engine/Xoshiro256.h"
 
 namespace levels {
 
 // A seedable RandomSource for code that deals without the game's runtime (the level tool,
-// its solver, tests): SplitMix64 seeding a xoshiro256**, draw for draw the generator the
-// game itself uses, so one seed gives a tool the deal the game would give.
+// its solver, tests): the game's own generator, so one seed gives a tool the deal the game
+// would give.
 class SeededRandom : public RandomSource {
 public:
-    explicit SeededRandom(std::uint64_t seed = 0);
+    explicit SeededRandom(std::uint64_t seed = 0) : generator_(seed) {}
 
-    int range(int minInclusive, int maxExclusive) override;
-    std::uint64_t next();
+    int range(int minInclusive, int maxExclusive) override { return generator_.range(minInclusive, maxExclusive); }
+    std::uint64_t next() { return generator_.next(); }
 
 private:
-    std::uint64_t state_[4]{};
+    engine::Xoshiro256 generator_;
 };
 
 } // namespace levels

@@ -18,7 +18,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr engine::Color kIvory{0.97f, 0.94f, 0.86f, 1.0f};
+constexpr engine::Color kBlockIvory{0.97f, 0.94f, 0.86f, 1.0f};
 constexpr const char* kAtlasIndex = "textures/faces/atlas.json";
 constexpr const char* kAtlasImage = "textures/faces/atlas";
 constexpr const char* kWithoutAtlas = "; blocks use their own face pictures, one draw each";
@@ -90,11 +90,11 @@ engine::ShapeDef blockShape() {
     shape.name = std::string(kBlockShape);
     shape.build = blockMesh;
     engine::ShapeLook& look = shape.look;
-    look.blankPrint = kIvory;
+    look.blankPrint = kBlockIvory;
     look.printShine = 0.22f;
     look.blankBody = {0.18f, 0.55f, 0.42f, 1.0f};
     // The face layers show as ivory bands at top and bottom.
-    look.band = kIvory;
+    look.band = kBlockIvory;
     look.bandFrom = 0.52f;
     look.bandTo = 0.58f;
     look.lowLight = 0.62f;
@@ -116,9 +116,11 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     // Five mip levels keep a 256-pixel face sharp at phone size without neighbours bleeding in.
     atlas.mipLevels = 5;
     for (const auto& f : *faces) {
-        if (!f.is_object() || !f.contains("face") || !f.contains("x") || !f.contains("y") || !f.contains("w") ||
-            !f.contains("h") || !f["face"].is_number_integer())
-            return engine::Error{"atlas.json: a face entry needs face, x, y, w and h"};
+        // Every field is checked for its type: reading a number from a text would throw.
+        const auto number = [&f](const char* key) { return f.contains(key) && f[key].is_number(); };
+        if (!f.is_object() || !f.contains("face") || !f["face"].is_number_integer() || !number("x") || !number("y") ||
+            !number("w") || !number("h"))
+            return engine::Error{"atlas.json: a face entry needs face, x, y, w and h, all numbers"};
         atlas.pictures[faceTexturePath(f["face"].get<int>())] =
             engine::Vec4(f["x"].get<float>(), f["y"].get<float>(), f["w"].get<float>(), f["h"].get<float>());
     }

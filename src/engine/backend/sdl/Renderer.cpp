@@ -75,11 +75,10 @@ void Renderer::registerShape(const ShapeDef& def) {
 }
 
 void Renderer::registerAtlas(const AtlasDef& def) {
-    const GlTexture image = textures_.get(def.image.file, def.mipLevels);
-    if (!image) {
-        logOnce("atlas " + def.image.path + " did not load; its pictures draw from their own textures, one draw each");
-        return;
-    }
+    // One line for a bad atlas image: what is wrong with the file and what the game does.
+    const GlTexture image =
+        textures_.get(def.image.file, def.mipLevels, "; its pictures draw from their own textures, one draw each");
+    if (!image) return;
     // The same image registered again is the same atlas.
     const auto found =
         std::find_if(atlases_.begin(), atlases_.end(), [&](const GlTexture& t) { return t.id == image.id; });

@@ -36,12 +36,12 @@ TextureCache::~TextureCache() {
         if (t.id) glDeleteTextures(1, &t.id);
 }
 
-GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel) {
+GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std::string_view consequence) {
     auto [it, fresh] = textures_.try_emplace(file.string());
     if (!fresh) return it->second;
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!surface) {
-        log_->error("cannot load texture " + file.string() + ": " + IMG_GetError());
+        log_->error("cannot load texture " + file.string() + ": " + IMG_GetError() + std::string(consequence));
         return {};
     }
     it->second = uploadSurface(surface, true, maxLevel);

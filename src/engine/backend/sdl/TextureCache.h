@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct SDL_Surface;
@@ -31,7 +32,9 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
 
-    GlTexture get(const std::filesystem::path& file, int maxLevel = 1000);
+    // The texture of the file; a null one when it will not load. The report names the file
+    // and the reason, followed by `consequence` (what the caller does without it).
+    GlTexture get(const std::filesystem::path& file, int maxLevel = 1000, std::string_view consequence = {});
 
 private:
     const BackendLog* log_;

@@ -53,7 +53,8 @@ extern "C" {
 // The game's state as JSON, the same as the headless driver's `dump` command writes.
 EMSCRIPTEN_KEEPALIVE const char* quintaro_dump() {
     if (!engine::g_runtime) return "null";
-    engine::g_reply = engine::dumpState(*engine::g_runtime).dump();
+    engine::g_reply =
+        engine::dumpState(*engine::g_runtime).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return engine::g_reply.c_str();
 }
 
