@@ -636,6 +636,8 @@ bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
         if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
         return false;
     }
+    // Undo goes on from where the kept game left it.
+    history_ = levels::UndoHistory(game.undo);
     log().info("playing on the kept game of " + game.layout);
     return true;
 }
@@ -655,6 +657,7 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.shuffles = shuffleCount;
     game.time = timePlayed();
     game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
+    game.undo = history_.steps();
     for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
         const engine::GameObject* block = ref.get();
         if (!block || block->destroyed()) continue;
@@ -717,7 +720,7 @@ void levelBuild::undoAfterLoss() {
 
 void levelBuild::takeBackLastStep() {
     levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    const UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
+    const levels::UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
     if (!undone.step) {
         if (!undone.error.empty()) {
             log().error("undo: " + undone.error + "; nothing can be taken back from here");
@@ -736,7 +739,7 @@ void levelBuild::takeBackLastStep() {
     LoadedLevel->unmarkCoveredBlocks();
     writeFreePairCount();
     setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
-    if (undone.step->kind == UndoHistory::StepKind::Removal) {
+    if (undone.step->kind == levels::UndoHistory::StepKind::Removal) {
         // Marked at full size above; the marks shrink and grow back with their blocks.
         for (int j : placed)
             if (engine::GameObject* block = LoadedLevel->blocksOnLevel[static_cast<std::size_t>(j)].get())
@@ -746,7 +749,7 @@ void levelBuild::takeBackLastStep() {
     boardChanged();
 }
 
-void levelBuild::showReturnedPair(const UndoHistory::Step& step) {
+void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
     if (CurrentState::gui_switcher2 || boardTurning()) return;
     for (const auto& block : step.blocks)
         if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;

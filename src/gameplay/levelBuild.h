@@ -2,12 +2,12 @@
 
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
+#include "board/model/UndoHistory.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "gameplay/UndoHistory.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
 
@@ -148,7 +148,7 @@ public:
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
-    const UndoHistory& history() const { return history_; }
+    const levels::UndoHistory& history() const { return history_; }
 
     // The winnability check after a change of the board: its node budget, and in
     // reproducible runs (a fixed time step) the frames after the change at which its answer
@@ -211,13 +211,13 @@ private:
     void takeBackLastStep();
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
-    void showReturnedPair(const UndoHistory::Step& step);
+    void showReturnedPair(const levels::UndoHistory::Step& step);
     // Every change of the board: the notice goes and the check is asked about the new board.
     void boardChanged();
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
 
-    UndoHistory history_;
+    levels::UndoHistory history_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     bool awaitingAnswer_ = false;
     std::uint64_t answerFrame_ = 0;

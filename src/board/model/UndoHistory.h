@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using levels::BoardBlocks;
+namespace levels {
 
 // Every change of the board since the deal, newest last, each with what it takes to go back:
 // a removed pair keeps its two blocks, a shuffle the whole board it re-dealt. Plain data on
@@ -28,7 +28,7 @@ public:
     UndoHistory() = default;
     explicit UndoHistory(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-    void removal(const levels::BoardBlock& first, const levels::BoardBlock& second);
+    void removal(const BoardBlock& first, const BoardBlock& second);
     void shuffle(BoardBlocks before);
 
     bool empty() const { return steps_.empty(); }
@@ -44,8 +44,10 @@ public:
         std::optional<Step> step; // set when taken back
         std::string error;        // why not, when the history had a step
     };
-    Undone undo(levels::BoardMatrix& board, BoardBlocks& blocks);
+    Undone undo(BoardMatrix& board, BoardBlocks& blocks);
 
 private:
     std::vector<Step> steps_;
 };
+
+} // namespace levels

@@ -1,13 +1,12 @@
-#include "gameplay/UndoHistory.h"
+#include "board/model/UndoHistory.h"
 
 #include <set>
 #include <tuple>
 #include <utility>
 
-namespace {
+namespace levels {
 
-using levels::BoardBlock;
-using levels::BoardMatrix;
+namespace {
 
 std::string cellText(const BoardBlock& b) {
     return "(" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.z) + ")";
@@ -16,7 +15,7 @@ std::string cellText(const BoardBlock& b) {
 // The cell's value, or -1 outside the stack.
 int cellValue(const BoardMatrix& board, const BoardBlock& b) {
     if (b.y < 0 || b.y >= board.LayerCount) return -1;
-    const levels::LayerGrid& grid = board.LevelMatrix[static_cast<std::size_t>(b.y)];
+    const LayerGrid& grid = board.LevelMatrix[static_cast<std::size_t>(b.y)];
     return grid.contains(b.z, b.x) ? grid.at(b.z, b.x) : -1;
 }
 
@@ -50,13 +49,13 @@ std::string checkShuffle(const BoardMatrix& board, const BoardBlocks& before) {
 
 } // namespace
 
-void UndoHistory::removal(const levels::BoardBlock& first, const levels::BoardBlock& second) {
+void UndoHistory::removal(const BoardBlock& first, const BoardBlock& second) {
     steps_.push_back({StepKind::Removal, {first, second}});
 }
 
 void UndoHistory::shuffle(BoardBlocks before) { steps_.push_back({StepKind::Shuffle, std::move(before)}); }
 
-UndoHistory::Undone UndoHistory::undo(levels::BoardMatrix& board, BoardBlocks& blocks) {
+UndoHistory::Undone UndoHistory::undo(BoardMatrix& board, BoardBlocks& blocks) {
     if (steps_.empty()) return {};
     const Step& step = steps_.back();
     const std::string error =
@@ -78,3 +77,5 @@ UndoHistory::Undone UndoHistory::undo(levels::BoardMatrix& board, BoardBlocks& b
     steps_.pop_back();
     return undone;
 }
+
+} // namespace levels

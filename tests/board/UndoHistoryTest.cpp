@@ -1,4 +1,4 @@
-#include "gameplay/UndoHistory.h"
+#include "board/model/UndoHistory.h"
 
 #include "board/model/LayoutReader.h"
 
@@ -12,6 +12,7 @@ namespace {
 using levels::BoardBlock;
 using levels::BoardBlocks;
 using levels::BoardMatrix;
+using levels::UndoHistory;
 
 // Layer 0: two rows of four; layer 1: two blocks over the middle of row 0.
 const char* kLayout = "two layers\n2\n2\n4\n4\n1111\n1111\n1\n4\n4\n0110\n";
