@@ -102,18 +102,23 @@ void LevelBoard::placeBlocks(std::span<const int> deal, engine::Transform& conta
                     ++j;
                     continue;
                 }
-                // Placed in the container's own space: the same board whatever the
-                // container's placement, and the same local positions front or back.
-                engine::GameObject& block = scene_->instantiate(*tmpl);
-                block.transform().setParent(&container, false);
-                block.transform().setLocalPosition(blockPosition(k, r, c));
-                block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
-                block.setName(blockName({c, k, r, face, j}));
-                blocksOnLevel[index] = &block;
+                blocksOnLevel[index] = &placeBlock(*tmpl, {c, k, r, face, j}, container);
                 ++j;
             }
         }
     }
+}
+
+engine::GameObject& LevelBoard::placeBlock(const engine::Template& face, const BoardBlock& b,
+                                           engine::Transform& container) {
+    // Placed in the container's own space: the same board whatever the container's
+    // placement, and the same local positions front or back.
+    engine::GameObject& block = scene_->instantiate(face);
+    block.transform().setParent(&container, false);
+    block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+    block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+    block.setName(blockName(b));
+    return block;
 }
 
 } // namespace levels

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/model/BoardBlock.h"
 #include "board/model/BoardMatrix.h"
 #include "engine/GameObject.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 class Random;
 class Scene;
 class Transform;
+struct Template;
 } // namespace engine
 
 namespace levels {
@@ -60,6 +62,9 @@ protected:
     // blocksOnLevel[j] (which must hold blocksCount entries). A face without a template is
     // logged once per call and its blocks are left out (null entries).
     void placeBlocks(std::span<const int> deal, engine::Transform& container);
+    // One block object from its face's template, in its cell of `container` and named
+    // after it; blocksOnLevel is left to the caller.
+    engine::GameObject& placeBlock(const engine::Template& face, const BoardBlock& block, engine::Transform& container);
 
 private:
     engine::Scene* scene_;

@@ -189,4 +189,54 @@ void currentLevel::refreshLook() {
     }
 }
 
+BoardBlocks currentLevel::boardBlocks() const {
+    BoardBlocks blocks(blocksOnLevel.size());
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
+        const engine::GameObject* block = blocksOnLevel[j].get();
+        if (block && !block->destroyed()) blocks[j] = parseBlockName(block->name());
+    }
+    return blocks;
+}
+
+std::vector<int> currentLevel::showBlocks(const BoardBlocks& blocks) {
+    engine::Runtime& runtime = scene().runtime();
+    for (std::size_t j = blocks.size(); j < blocksOnLevel.size(); ++j)
+        if (engine::GameObject* gone = blocksOnLevel[j].get()) scene().destroy(*gone);
+    blocksOnLevel.resize(blocks.size());
+
+    if (!LevelContainer) LevelContainer = scene().find("pyramid");
+    std::vector<int> placed;
+    for (std::size_t j = 0; j < blocks.size(); ++j) {
+        engine::GameObject* shown = blocksOnLevel[j].get();
+        if (shown && shown->destroyed()) shown = nullptr;
+        const std::optional<BoardBlock>& wanted = blocks[j];
+        if (shown && wanted && parseBlockName(shown->name()) == wanted) continue;
+        if (shown) scene().destroy(*shown);
+        blocksOnLevel[j] = {};
+        if (!wanted || !LevelContainer) continue;
+        const engine::Template* face = runtime.resources().loadTemplate("blocks/" + std::to_string(wanted->face));
+        if (!face) {
+            runtime.log().error("missing block template: blocks/" + std::to_string(wanted->face));
+            continue;
+        }
+        blocksOnLevel[j] = &placeBlock(*face, *wanted, LevelContainer->transform());
+        placed.push_back(static_cast<int>(j));
+    }
+    return placed;
+}
+
+void currentLevel::unmarkCoveredBlocks() {
+    for (const engine::ObjectRef& ref : blocksOnLevel) {
+        engine::GameObject* block = ref.get();
+        if (!block || block->destroyed()) continue;
+        engine::Transform* mark = block->transform().find("mark");
+        if (!mark) continue;
+        const std::optional<BoardBlock> b = parseBlockName(block->name());
+        if (b && isFreeInMode(*this, b->x, b->y, b->z, choice_.mode)) continue;
+        // Off the block at once, so that a count later in this frame finds it unmarked.
+        mark->setParent(nullptr, true);
+        scene().destroy(mark->gameObject());
+    }
+}
+
 } // namespace levels

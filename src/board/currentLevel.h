@@ -74,6 +74,17 @@ public:
     static constexpr float kDimmed = 0.78f;
     static constexpr float kFarthestLayer = 0.74f;
 
+    // The blocks on the board by block index, read from their names: empty entries for
+    // blocks gone or on their way out.
+    BoardBlocks boardBlocks() const;
+    // Makes blocksOnLevel show `blocks` (the matrix is the caller's): an unchanged entry
+    // keeps its object, a changed or new one gets a new object in its cell, and objects
+    // whose entry went leave the scene. Returns the indices given new objects.
+    std::vector<int> showBlocks(const BoardBlocks& blocks);
+    // Takes the free marker off every block that is no longer free. Removals only ever free
+    // blocks, but a board given back by an undo covers some again.
+    void unmarkCoveredBlocks();
+
 private:
     // Turns of the container are given in the frame the board rests in: the world, or
     // whatever holds the turning object above the container (a lean towards the camera),

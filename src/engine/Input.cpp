@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{"Escape", "LeftArrow", "RightArrow",
-                                                                                  "UpArrow", "DownArrow"};
+constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{
+    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Backspace", "Control", "Z"};
 
 } // namespace
 

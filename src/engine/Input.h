@@ -20,7 +20,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Count };
+// Control stands for either Ctrl key.
+enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Backspace, Control, Z, Count };
 
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key key);

@@ -13,6 +13,8 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -74,8 +76,27 @@ Result<void> checkSeconds(const Words& w, std::string_view usage) {
     return {};
 }
 
+// "Control+Z": the keys go down together, in that order, and up together.
+std::vector<std::string> keyNames(const std::string& word) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (std::size_t plus; (plus = word.find('+', start)) != std::string::npos; start = plus + 1)
+        names.push_back(word.substr(start, plus - start));
+    names.push_back(word.substr(start));
+    return names;
+}
+
 Result<void> checkKey(const Words& w, std::string_view) {
-    if (!keyFromName(w[1])) return Error{"unknown key \"" + w[1] + "\" (Escape, LeftArrow, RightArrow)"};
+    for (const std::string& name : keyNames(w[1]))
+        if (!keyFromName(name)) {
+            std::string known;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k)
+                known += (k ? ", " : "") + std::string(keyName(static_cast<Key>(k)));
+            std::string message = "unknown key \"" + name + "\" (";
+            message += known;
+            message += "; KEY+KEY for keys held together)";
+            return Error{message};
+        }
     int n = 1;
     if (w.size() == 3 && (!parseNumber(w[2], n) || n < 1)) return Error{"usage: key NAME [FRAMES] (FRAMES >= 1)"};
     return {};
@@ -239,14 +260,20 @@ Result<void> ScriptDriver::runSwipe(const Command& c) {
 }
 
 Result<void> ScriptDriver::runKey(const Command& c) {
+    const std::vector<std::string> names = keyNames(c.words[1]);
     InputEvent e;
-    e.key = *keyFromName(c.words[1]);
     e.type = InputEvent::Type::KeyDown;
-    runtime_->input().queue(e);
+    for (const std::string& name : names) {
+        e.key = *keyFromName(name);
+        runtime_->input().queue(e);
+    }
     const int held = c.words.size() == 3 ? std::stoi(c.words[2]) : 1;
     if (!frames(held)) return {};
     e.type = InputEvent::Type::KeyUp;
-    runtime_->input().queue(e);
+    for (const std::string& name : names) {
+        e.key = *keyFromName(name);
+        runtime_->input().queue(e);
+    }
     return {};
 }
 

@@ -17,14 +17,18 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/LostBoardCheck.h"
 #include "gameplay/killBlock.h"
+#include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
 #include "gameplay/touchControl.h"
 #include "services/CurrentState.h"
 #include "services/InterstitialAdShow.h"
+#include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 #include "services/StoredPrefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -74,6 +78,11 @@ std::optional<float> catalogueScale() {
 }
 
 } // namespace
+
+levelBuild::levelBuild() = default;
+// The check's thread is stopped and joined here; a search under way gives up within a
+// thousand nodes or so.
+levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
@@ -206,10 +215,15 @@ void levelBuild::update() {
         calcFreePair = false;
     }
 
+    takeLostBoardAnswer();
+
     if (!menuShowed) showMenu();
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
     hideGesturesBehindDialogs();
+    if (input().keyDown(engine::Key::Backspace) ||
+        (input().keyDown(engine::Key::Z) && input().key(engine::Key::Control)))
+        undoLastStep();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -239,6 +253,10 @@ void levelBuild::update() {
             if (name == "help_button") {
                 playSound(ButtonClickSound);
                 if (textOf(freePairText) != "0") showFreePair();
+            }
+            if (!pyramidRotating && name == "undo_button") {
+                playSound(ButtonClickSound);
+                undoLastStep();
             }
         }
     }
@@ -349,13 +367,21 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         }
     }
     for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
-    for (engine::GameObject* removed : pair) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        engine::GameObject* removed = pair[i];
+        flying_[i] = removed;
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
         removed->addComponent<killBlock>();
     }
     countOfSelection = 0;
+    auto taken = [&](std::size_t i) {
+        const auto& c = selectedBlocksCoords[i];
+        return levels::BoardBlock{c[0], c[1], c[2], selectedBlocksIDs[i], selectedBlocksNumbers[i]};
+    };
+    history_.removal(taken(0), taken(1));
+    boardChanged();
 }
 
 void levelBuild::drawSelection(int blockNumber) {
@@ -471,6 +497,7 @@ bool levelBuild::buildLevelWithoutNull() {
 
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
+    shuffleRunning_ = true;
     if (shuffleIcon) shuffleIcon->setActive(true);
     shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
@@ -483,17 +510,20 @@ engine::Routine levelBuild::SuperShuffle() {
     shuffleRunning_ = false;
     refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
+    shuffleRunning_ = false;
 }
 
 void levelBuild::Shuffle() {
     if (shuffleCount <= 0) return;
     if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    history_.shuffle(LoadedLevel->boardBlocks());
     buildLevelWithoutNull();
     writeFreePairCount();
     shuffling = true;
     --shuffleCount;
     setText(shuffleCountText, std::to_string(shuffleCount));
     shuffling = false;
+    boardChanged();
 }
 
 // ---- End of game ----------------------------------------------------------------------
@@ -557,7 +587,7 @@ void levelBuild::showWinMessage() {
 
 void levelBuild::showLooseMessage() {
     stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
-    placeDialog(youLooseMessage, "lose");
+    looseDialog_ = placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
     playSound(LoseSound);
 }
@@ -606,6 +636,8 @@ bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
         if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
         return false;
     }
+    // Undo goes on from where the kept game left it.
+    history_ = levels::UndoHistory(game.undo);
     log().info("playing on the kept game of " + game.layout);
     return true;
 }
@@ -625,6 +657,7 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.shuffles = shuffleCount;
     game.time = timePlayed();
     game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
+    game.undo = history_.steps();
     for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
         const engine::GameObject* block = ref.get();
         if (!block || block->destroyed()) continue;
@@ -646,3 +679,128 @@ void levelBuild::onApplicationPause(bool paused) {
 }
 
 void levelBuild::onApplicationQuit() { keepGameInProgress(); }
+
+// ---- Undo and the lost-board notice -------------------------------------------------------
+
+bool levelBuild::dialogUp() const {
+    return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed ||
+           (transparentLock && transparentLock->activeInHierarchy());
+}
+
+bool levelBuild::removalInFlight() const {
+    if (calcFreePair) return true;
+    for (const engine::ObjectRef& block : flying_)
+        if (block && !block->destroyed()) return true;
+    return false;
+}
+
+bool levelBuild::undoAllowed() const {
+    return !history_.empty() && !gameIsOver && !pyramidRotating && !boardTurning() && !shuffleRunning_ && !shuffling &&
+           !removalInFlight() && !dialogUp();
+}
+
+void levelBuild::undoLastStep() {
+    if (undoAllowed()) takeBackLastStep();
+}
+
+void levelBuild::undoAfterLoss() {
+    if (!GameLoose || history_.empty()) return;
+    if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
+    // The game goes on: the loss the dialog counted was none.
+    stats().takeBackLoss(singleSided(), LoadedLevel->choice().fileName);
+    GameLoose = false;
+    gameIsOver = false;
+    LooseMessageShowed = false;
+    refreshLock();
+    // The pair that lost the game may still be flying away; it comes back at once.
+    for (const engine::ObjectRef& block : flying_)
+        if (block && !block->destroyed()) scene().destroy(*block);
+    takeBackLastStep();
+}
+
+void levelBuild::takeBackLastStep() {
+    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    const levels::UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
+    if (!undone.step) {
+        if (!undone.error.empty()) {
+            log().error("undo: " + undone.error + "; nothing can be taken back from here");
+            history_.clear();
+        }
+        return;
+    }
+    // The selected block may lie under what comes back, and a shuffle's undo gives it
+    // another face: the selection goes, as at a shuffle.
+    if (countOfSelection > 0) undrawSelection(selectedBlocksNumbers[0]);
+    countOfSelection = 0;
+    selectedBlocksNumbers = {};
+    selectedBlocksIDs = {};
+
+    const std::vector<int> placed = LoadedLevel->showBlocks(blocks);
+    LoadedLevel->unmarkCoveredBlocks();
+    writeFreePairCount();
+    setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+    if (undone.step->kind == levels::UndoHistory::StepKind::Removal) {
+        // Marked at full size above; the marks shrink and grow back with their blocks.
+        for (int j : placed)
+            if (engine::GameObject* block = LoadedLevel->blocksOnLevel[static_cast<std::size_t>(j)].get())
+                block->addComponent<returnBlock>().begin();
+        showReturnedPair(*undone.step);
+    }
+    boardChanged();
+}
+
+void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
+    if (CurrentState::gui_switcher2 || boardTurning()) return;
+    for (const auto& block : step.blocks)
+        if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;
+    if (LoadedLevel->currentSide == "front") {
+        playClip("rotateToBackRight");
+        LoadedLevel->currentSide = "back";
+    } else {
+        playClip("rotateToFrontRight");
+        LoadedLevel->currentSide = "front";
+    }
+}
+
+void levelBuild::boardChanged() {
+    showLostBoardNotice(false);
+    awaitingAnswer_ = false;
+    std::optional<LostBoardCheck::Question> question;
+    if (LoadedLevel->blocksCount > 0)
+        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
+    if (!question) {
+        if (lostBoardCheck_) lostBoardCheck_->forget();
+        return;
+    }
+    if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
+    lostBoardCheck_->ask(std::move(*question));
+    awaitingAnswer_ = true;
+    answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
+}
+
+void levelBuild::takeLostBoardAnswer() {
+    if (!awaitingAnswer_ || !lostBoardCheck_) return;
+    std::optional<levels::SolveOutcome> outcome;
+    if (runtime().config().fixedStep > 0.0) {
+        if (time().frameCount() < answerFrame_) return;
+        outcome = lostBoardCheck_->waitForAnswer();
+    } else {
+        outcome = lostBoardCheck_->answer();
+        if (!outcome) return;
+    }
+    awaitingAnswer_ = false;
+    showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+}
+
+void levelBuild::showLostBoardNotice(bool shown) {
+    engine::GameObject* notice = lostBoardNotice.get();
+    if (!notice) return;
+    if (shown)
+        if (auto* label = notice->getComponent<engine::TextMesh>()) {
+            // The table breaks the text for a narrow label; the notice's strip holds it on
+            // one line, which leaves the board clear on every screen.
+            label->text = Tavren::Localization::GetString("lostBoardNotice");
+            std::replace(label->text.begin(), label->text.end(), '\n', ' ');
+        }
+    notice->setActive(shown);
+}

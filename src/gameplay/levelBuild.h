@@ -2,6 +2,7 @@
 
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
+#include "board/model/UndoHistory.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -11,6 +12,7 @@
 #include "services/ResumeFile.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ struct Template;
 } // namespace engine
 
 class InterstitialAdShow;
+class LostBoardCheck;
 class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
@@ -91,6 +94,12 @@ public:
     engine::Ref<touchControl> TouchControl;
     engine::ObjectRef skyBox;
     engine::ObjectRef pointLight;
+    // The banner under the counters that says the board can no longer be cleared; its
+    // label is on the object itself. Assigned by the scene.
+    engine::ObjectRef lostBoardNotice;
+
+    levelBuild();
+    ~levelBuild() override;
 
     void start() override;
     void update() override;
@@ -129,6 +138,24 @@ public:
     void showLooseMessage();
     void showLevelExitMessage();
     void closeLevelExitMessage();
+
+    // Takes back the newest step of the game: the last removed pair comes back to its
+    // cells, or the last shuffle's faces go back to what they were (the shuffle stays
+    // spent). Ignored during a turn of the board, a shuffle and a removal in flight, under a
+    // dialog, once the game is decided and with nothing to take back.
+    void undoLastStep();
+    bool undoAllowed() const;
+    // The lose dialog's undo: closes it, makes the game undecided again and takes back the
+    // last step; the next removal is judged as any other.
+    void undoAfterLoss();
+    const levels::UndoHistory& history() const { return history_; }
+
+    // The winnability check after a change of the board: its node budget, and in
+    // reproducible runs (a fixed time step) the frames after the change at which its answer
+    // is taken, waiting for the search if need be. In real time the answer is taken in the
+    // first frame it is in, and never waited for.
+    static constexpr std::uint64_t kLostBoardNodeBudget = 200'000;
+    static constexpr int kLostBoardAnswerFrames = 12;
 
     // The most deals buildLevelWithoutNull tries; a board with two free blocks finds a
     // pair in a few dozen at most.
@@ -178,6 +205,25 @@ private:
     void hideGesturesBehindDialogs();
     GameSettings::GameStats stats() const;
     bool singleSided() const;
+
+    bool dialogUp() const;
+    bool removalInFlight() const;
+    void takeBackLastStep();
+    // After an undo of a pair that no face of the board facing the player shows free: turn
+    // the board as the hint does.
+    void showReturnedPair(const levels::UndoHistory::Step& step);
+    // Every change of the board: the notice goes and the check is asked about the new board.
+    void boardChanged();
+    void takeLostBoardAnswer();
+    void showLostBoardNotice(bool shown);
+
+    levels::UndoHistory history_;
+    std::unique_ptr<LostBoardCheck> lostBoardCheck_;
+    bool awaitingAnswer_ = false;
+    std::uint64_t answerFrame_ = 0;
+    // The last removed pair while it flies away.
+    std::array<engine::ObjectRef, 2> flying_;
+    engine::ObjectRef looseDialog_;
 
     bool leaving_ = false;
     std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on

@@ -63,12 +63,20 @@ constexpr float kHudCounterRow = 3.42f;
 constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
 constexpr float kBarWidth = 5.6f;
+// The lost-board notice, one line just under the counters' bar (whose lower edge is at
+// 2.975): on screens from 9:16 to 4:3 the tallest boards leave less than a third of a unit
+// free there.
+constexpr float kNoticeHeight = 0.27f;
+constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f;
+constexpr float kNoticeWidth = 4.8f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
 const Color kDialogTextColor{0.28f, 0.22f, 0.13f, 1.0f};
-// The panel picture is 4:3.
+// The panel picture is 4:3; the lose dialog's is taller, for its third button.
 constexpr float kPanelWidth = 3.0f;
+constexpr float kLoosePanelHeight = 2.8f;
+constexpr float kUndoRow = -1.07f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -115,7 +123,29 @@ struct Counters {
     TextMesh* freePairs = nullptr;
     TextMesh* blocks = nullptr;
     TextMesh* shuffles = nullptr;
+    GameObject* lostBoardNotice = nullptr;
 };
+
+// Just under the counters' bar, above the top of the board: a quiet, nearly opaque strip
+// with the notice's line, so that it never reads over blocks. It catches no taps.
+// Hidden until the board is known to be lost.
+GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
+    TextMesh& text = label(scene, {.name = "lostBoardNotice",
+                                   .parent = counters,
+                                   .position = {0.0f, kNoticeRow, 0.0f},
+                                   .characterSize = 0.15f,
+                                   .color = kLabelColor,
+                                   .sortingOrder = 3});
+    GameObject& notice = text.gameObject();
+    picture(scene, {.name = "lostBoardNoticeBackground",
+                    .parent = &notice.transform(),
+                    .position = {0.0f, 0.0f, 0.01f},
+                    .size = {kNoticeWidth, kNoticeHeight},
+                    .texture = "ui/notice_banner",
+                    .sortingOrder = 2});
+    notice.setActive(false);
+    return notice;
+}
 
 // Counters across the top: the timer, then free pairs, blocks left and shuffles left.
 // Each value label holds the number alone; its icon is an object of its own.
@@ -169,6 +199,7 @@ Counters buildCounters(Scene& scene) {
         number.position = {c.x + 0.02f, kHudCounterRow, 0.0f};
         counters.*c.field = &label(scene, number);
     }
+    counters.lostBoardNotice = &buildLostBoardNotice(scene, parent);
     return counters;
 }
 
@@ -190,8 +221,8 @@ GameObject& buildButtons(Scene& scene) {
         float x;
     };
     for (const Button b :
-         {Button{"menu_button", "ui/btn_menu", -1.6f}, Button{"shuffle_button", "ui/btn_shuffle", 0.0f},
-          Button{"help_button", "ui/btn_hint", 1.6f}})
+         {Button{"menu_button", "ui/btn_menu", -1.8f}, Button{"undo_button", "ui/btn_undo", -0.6f},
+          Button{"shuffle_button", "ui/btn_shuffle", 0.6f}, Button{"help_button", "ui/btn_hint", 1.8f}})
         button(scene, {.picture = {.name = b.name,
                                    .parent = &buttons.transform(),
                                    .position = {b.x, kButtonRow, 0.0f},
@@ -294,6 +325,9 @@ struct PlayDialog {
     float headerY = 0.5f;
     std::vector<DialogLine> lines{}; // under the header, each to a field of the behaviour
     std::vector<DialogIcon> icons{};
+    // The panel grows downwards from the common top edge: the answers of every dialog lie
+    // in one place, and a dialog opened over another covers its answers with its own.
+    float panelHeight = kPanelWidth * 0.75f;
     void (*build)(GameObject& root, const PlayDialog& def) = nullptr;
 };
 
@@ -309,7 +343,7 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
             content.transform().setLocalScale(Vec3(placing->hudScale()));
     dialogFrame(scene, {.parent = &content.transform(),
                         .panelName = "panel",
-                        .panelSize = {kPanelWidth, kPanelWidth * 0.75f},
+                        .panelSize = {kPanelWidth, def.panelHeight},
                         .veilSize = {14.0f, 20.0f},
                         .answers = def.icons.empty(),
                         .okName = def.okName,
@@ -329,6 +363,12 @@ GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
                                    .texture = icon.texture,
                                    .sortingOrder = def.order + 2},
                        .pickDepth = 0.1f});
+    if (Transform* panel = content.transform().find("panel")) {
+        const float grown = def.panelHeight - kPanelWidth * 0.75f;
+        panel->setLocalPosition(panel->localPosition() - Vec3(0.0f, grown * 0.5f, 0.0f));
+        // A press on the panel stays there: it never reaches a dialog below this one.
+        panel->gameObject().addComponent<engine::BoxCollider>(Vec3(kPanelWidth, def.panelHeight, 0.1f));
+    }
     return content;
 }
 
@@ -368,6 +408,27 @@ void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 
+// The lose dialog: the two answers and, under them, a wide button that takes the last step
+// back; its label comes from the string table.
+void buildLooseDialog(GameObject& root, const PlayDialog& def) {
+    buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>(root, def);
+    Scene& scene = root.scene();
+    Transform* content = root.transform().find("content");
+    GameObject& undo = button(scene, {.picture = {.name = "messageUndoButton",
+                                                  .parent = content,
+                                                  .position = {0.0f, kUndoRow, -0.02f},
+                                                  .size = {2.41f, 0.37f},
+                                                  .texture = "ui/button_undo",
+                                                  .sortingOrder = def.order + 2},
+                                      .pickDepth = 0.1f});
+    root.getComponent<looseMessage>()->undoText = &label(scene, {.name = "messageUndoButtonLabel",
+                                                                 .parent = &undo.transform(),
+                                                                 .position = {0.0f, 0.0f, -0.02f},
+                                                                 .characterSize = 0.2f,
+                                                                 .bold = true,
+                                                                 .sortingOrder = def.order + 3});
+}
+
 const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
@@ -382,7 +443,8 @@ const std::vector<PlayDialog>& playDialogs() {
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
-         .build = buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>},
+         .panelHeight = kLoosePanelHeight,
+         .build = buildLooseDialog},
         {.path = "dialogs/levelExitMessage",
          .name = "levelExitMessage",
          .lift = 0.15f,
@@ -515,6 +577,7 @@ void buildDualSideGame(Scene& scene) {
     controller.TouchControl = &touch;
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
+    controller.lostBoardNotice = counters.lostBoardNotice;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -122,6 +123,10 @@ void GameStats::recordStart(bool singleSided, const std::string& fileName) {
 
 void GameStats::recordLoss(bool singleSided, const std::string& fileName) {
     change(singleSided, fileName, [](LayoutStats& s) { return ++s.lost; });
+}
+
+void GameStats::takeBackLoss(bool singleSided, const std::string& fileName) {
+    change(singleSided, fileName, [](LayoutStats& s) { return s.lost = std::max(0, s.lost - 1); });
 }
 
 WinRecord GameStats::recordWin(bool singleSided, const std::string& fileName, int seconds) {

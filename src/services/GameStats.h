@@ -47,6 +47,8 @@ public:
     // Each reads the file afresh, counts and writes it back.
     void recordStart(bool singleSided, const std::string& fileName);
     void recordLoss(bool singleSided, const std::string& fileName);
+    // A loss the player took back with undo: the game goes on, so it was not lost.
+    void takeBackLoss(bool singleSided, const std::string& fileName);
     // A win in `seconds`; a new best when faster than every earlier win (or the first).
     WinRecord recordWin(bool singleSided, const std::string& fileName, int seconds);
 

@@ -65,6 +65,62 @@ private:
     std::string error_;
 };
 
+json blockJson(const levels::BoardBlock& b) { return {b.y, b.z, b.x, b.face, b.index}; }
+
+// A block as its name has it: [layer, row, column, face, block index].
+engine::Result<levels::BoardBlock> blockFrom(const json& b) {
+    if (!b.is_array() || b.size() != 5) return engine::Error{"a block is not [layer, row, column, face, index]"};
+    for (const json& n : b)
+        if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 1000000)
+            return engine::Error{"a block has a part that is not a whole number from 0"};
+    return levels::BoardBlock{b[2].get<int>(), b[0].get<int>(), b[1].get<int>(), b[3].get<int>(), b[4].get<int>()};
+}
+
+// An undo step: a removed pair's two blocks, or the blocks a shuffle re-dealt, each at the
+// place its index gives it in the board's block list.
+json stepJson(const levels::UndoHistory::Step& step) {
+    json blocks = json::array();
+    for (const auto& b : step.blocks)
+        if (b) blocks.push_back(blockJson(*b));
+    if (step.kind == levels::UndoHistory::StepKind::Removal) return {{"kind", "pair"}, {"blocks", std::move(blocks)}};
+    // The length of the block list the shuffle replaced, empty places at its end included.
+    return {{"kind", "shuffle"}, {"slots", step.blocks.size()}, {"blocks", std::move(blocks)}};
+}
+
+engine::Result<levels::UndoHistory::Step> stepFrom(const json& doc) {
+    using Kind = levels::UndoHistory::StepKind;
+    if (!doc.is_object()) return engine::Error{"an undo step is not an object"};
+    const auto kind = doc.find("kind");
+    const auto blocks = doc.find("blocks");
+    if (kind == doc.end() || !kind->is_string() || (*kind != "pair" && *kind != "shuffle"))
+        return engine::Error{"an undo step is neither a \"pair\" nor a \"shuffle\""};
+    if (blocks == doc.end() || !blocks->is_array()) return engine::Error{"an undo step has no list of blocks"};
+    levels::UndoHistory::Step step{*kind == "pair" ? Kind::Removal : Kind::Shuffle, {}};
+    for (const json& b : *blocks) {
+        engine::Result<levels::BoardBlock> block = blockFrom(b);
+        if (!block) return block.error();
+        if (step.kind == Kind::Removal) {
+            step.blocks.emplace_back(block.value());
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(block.value().index);
+        if (index >= step.blocks.size()) step.blocks.resize(index + 1);
+        if (step.blocks[index]) return engine::Error{"two blocks of a shuffle step have one index"};
+        step.blocks[index] = block.value();
+    }
+    if (step.kind == Kind::Removal && step.blocks.size() != 2)
+        return engine::Error{"a pair step does not hold two blocks"};
+    if (step.kind == Kind::Shuffle) {
+        if (step.blocks.empty()) return engine::Error{"a shuffle step holds no block"};
+        const auto slots = doc.find("slots");
+        if (slots == doc.end() || !slots->is_number_unsigned() || slots->get<std::size_t>() < step.blocks.size() ||
+            slots->get<std::size_t>() > 1000000)
+            return engine::Error{"a shuffle step's \"slots\" is not a length that holds its blocks"};
+        step.blocks.resize(slots->get<std::size_t>());
+    }
+    return step;
+}
+
 } // namespace
 
 ResumeFile::ResumeFile(std::filesystem::path dataFolder, engine::Log& log)
@@ -72,7 +128,9 @@ ResumeFile::ResumeFile(std::filesystem::path dataFolder, engine::Log& log)
 
 std::string ResumeFile::serialise(const SavedGame& game) {
     json blocks = json::array();
-    for (const levels::BoardBlock& b : game.blocks) blocks.push_back({b.y, b.z, b.x, b.face, b.index});
+    for (const levels::BoardBlock& b : game.blocks) blocks.push_back(blockJson(b));
+    json undo = json::array();
+    for (const levels::UndoHistory::Step& step : game.undo) undo.push_back(stepJson(step));
     const json doc = {
         {"version", kFormatVersion},
         {"mode", game.singleSided ? "single" : "dual"},
@@ -88,6 +146,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
         {"slots", game.slots},
         // Each block as its name has it: layer, row, column, face, block index.
         {"blocks", std::move(blocks)},
+        {"undo", std::move(undo)},
     };
     return doc.dump() + "\n";
 }
@@ -109,8 +168,8 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     Fields f(doc);
     int version = 0;
     f.read("version", version);
-    if (f.failure().empty() && version != kFormatVersion)
-        return engine::Error{"format version " + std::to_string(version) + ", expected " +
+    if (f.failure().empty() && (version < 1 || version > kFormatVersion))
+        return engine::Error{"format version " + std::to_string(version) + ", expected 1 to " +
                              std::to_string(kFormatVersion)};
     std::string mode;
     f.read("mode", mode);
@@ -134,13 +193,20 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     if (const json* blocks = f.find("blocks")) {
         if (!blocks->is_array()) return engine::Error{"\"blocks\" is not a list"};
         for (const json& b : *blocks) {
-            if (!b.is_array() || b.size() != 5)
-                return engine::Error{"a block is not [layer, row, column, face, index]"};
-            for (const json& n : b)
-                if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 1000000)
-                    return engine::Error{"a block has a part that is not a whole number from 0"};
-            game.blocks.push_back(
-                {b[2].get<int>(), b[0].get<int>(), b[1].get<int>(), b[3].get<int>(), b[4].get<int>()});
+            engine::Result<levels::BoardBlock> block = blockFrom(b);
+            if (!block) return block.error();
+            game.blocks.push_back(block.value());
+        }
+    }
+    // Version 1 came before undo: its games start with no history.
+    if (version >= 2 && f.failure().empty()) {
+        if (const json* undo = f.find("undo")) {
+            if (!undo->is_array()) return engine::Error{"\"undo\" is not a list"};
+            for (const json& s : *undo) {
+                engine::Result<levels::UndoHistory::Step> step = stepFrom(s);
+                if (!step) return step.error();
+                game.undo.push_back(std::move(step).value());
+            }
         }
     }
     if (!f.failure().empty()) return engine::Error{f.failure()};
@@ -152,7 +218,16 @@ std::optional<std::string> ResumeFile::fitProblem(const levels::BoardMatrix& lay
     if (layout.blocksCount != game.layoutBlocks)
         return "the layout has " + std::to_string(layout.blocksCount) + " blocks, the kept game's had " +
                std::to_string(game.layoutBlocks);
-    return levels::savedBoardProblem(layout, game.blocks, game.slots);
+    if (auto problem = levels::savedBoardProblem(layout, game.blocks, game.slots)) return problem;
+    // Each step's blocks lie on the layout's cells; whether a step fits the board it is
+    // taken back on is the history's own check at that moment.
+    for (const levels::UndoHistory::Step& step : game.undo)
+        for (const auto& b : step.blocks)
+            if (b && (b->y >= layout.LayerCount ||
+                      !layout.LevelMatrix[static_cast<std::size_t>(b->y)].contains(b->z, b->x) ||
+                      layout.LevelMatrix[static_cast<std::size_t>(b->y)].at(b->z, b->x) != 1))
+                return "an undo step has a block off the layout's cells";
+    return std::nullopt;
 }
 
 bool ResumeFile::save(const SavedGame& game) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/model/BoardBlock.h"
+#include "board/model/UndoHistory.h"
 #include "engine/Result.h"
 
 namespace engine {
@@ -27,22 +28,21 @@ struct SavedGame {
     int layoutBlocks = 0; // blocks of the untouched layout
     int campaignNode = 0; // the map node played, counted from 1; 0 in free play
     std::string side = "front";
-    int shuffles = 0;                       // shuffles left
-    double time = 0.0;                      // seconds of play the timer showed
-    int slots = 0;                          // length of the board's block list
-    std::vector<levels::BoardBlock> blocks; // every block left, with its cell, face and index
-    // An undo history of the play scene, when it has one, belongs here beside the blocks (and
-    // the format version goes up with it), so that undo works on after Continue.
+    int shuffles = 0;                            // shuffles left
+    double time = 0.0;                           // seconds of play the timer showed
+    int slots = 0;                               // length of the board's block list
+    std::vector<levels::BoardBlock> blocks;      // every block left, with its cell, face and index
+    std::vector<levels::UndoHistory::Step> undo; // the play scene's undo history, oldest first
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
 // The file "<data folder>/game.resume" that keeps a game in progress between runs: JSON
 // with a format version, written whole and atomically, deleted once the game is decided or
-// left. A file that cannot be read is logged and kept aside as "game.resume.bad"; one of a
-// later format version is left as it is, with one log line.
+// left. Version 1 files, written before undo, read as games with no history. A file that cannot be read is logged and
+// kept aside as "game.resume.bad"; one of a later format version is left as it is, with one log line.
 class ResumeFile {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
 
     ResumeFile(std::filesystem::path dataFolder, engine::Log& log);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
@@ -25,6 +28,16 @@ TEST(Solver, TwoStackedMatchingBlocksAreLostSingleSidedAndWonDoubleSided) {
     const SolveResult dual = solveDeal(stack, deal, PlayMode::DoubleSided);
     ASSERT_EQ(dual.outcome, SolveOutcome::Won);
     EXPECT_TRUE(replayWins(stack, deal, PlayMode::DoubleSided, dual.moves));
+}
+
+// A board set up by hand may hold a face once: that block can never go, so the board is
+// lost, and the search says so instead of forcing a pair that is not there.
+TEST(Solver, AFaceHeldByOneFreeBlockIsLost) {
+    const BoardMatrix row = board("Row\n1\n1\n4\n4\n1111\n");
+    for (const auto& deal : {std::vector<int>{1, 2, 2, 3}, std::vector<int>{1, 1, 1, 2}}) {
+        for (const PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided})
+            EXPECT_EQ(solveDeal(row, deal, mode).outcome, SolveOutcome::Lost);
+    }
 }
 
 TEST(Solver, TwoSideBySideBlocksAreWon) {
@@ -102,6 +115,34 @@ TEST(Solver, BudgetGivesUndecided) {
     tiny.nodeBudget = 0;
     EXPECT_EQ(solveDeal(row, std::vector<int>{1, 2, 2, 1}, PlayMode::SingleSided, tiny).outcome,
               SolveOutcome::Undecided);
+}
+
+// A search stops within a thousand nodes or so of being cancelled from outside and answers
+// 'undecided', whatever its budget.
+TEST(Solver, CancelledSearchGivesUndecided) {
+    std::string text = "Pyramid\n5\n";
+    for (const auto& [size, shift] : {std::pair{8, 4}, {7, 1}, {6, 4}, {5, 1}, {4, 4}}) {
+        text += std::to_string(size) + "\n" + std::to_string(size) + "\n" + std::to_string(shift) + "\n";
+        for (int r = 0; r < size; ++r) text += std::string(static_cast<std::size_t>(size), '1') + "\n";
+    }
+    const BoardMatrix pyramid = board(text.c_str());
+    SeededRandom random(30);
+    const std::optional<std::vector<int>> deal = firstDeal(pyramid, PlayMode::SingleSided, random);
+    ASSERT_TRUE(deal);
+    const SolveResult whole = solveDeal(pyramid, *deal, PlayMode::SingleSided);
+    ASSERT_NE(whole.outcome, SolveOutcome::Undecided);
+    ASSERT_GT(whole.nodes, 10000u) << "the case needs a deal whose search is long";
+
+    std::atomic<bool> cancel{true};
+    SolverOptions options;
+    options.cancel = &cancel;
+    const SolveResult cancelled = solveDeal(pyramid, *deal, PlayMode::SingleSided, options);
+    EXPECT_EQ(cancelled.outcome, SolveOutcome::Undecided);
+    EXPECT_LE(cancelled.nodes, 1024u + 1);
+
+    cancel = false;
+    EXPECT_EQ(solveDeal(pyramid, *deal, PlayMode::SingleSided, options).outcome, whole.outcome)
+        << "a flag left down changes nothing";
 }
 
 TEST(Solver, FirstDealHasAFreePair) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +36,12 @@ TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
         {"frames 2\nfly away", "script line 2: unknown command \"fly\""},
         {"# comment\n\ntap 1", "script line 3: usage: tap X Y"},
         {"frames -1", "script line 1: usage: frames N (a whole number >= 0)"},
-        {"key Space", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow)"},
+        {"key Space", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                      "Backspace, Control, Z; KEY+KEY for keys held together)"},
+        {"key Control+Space 2", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow, UpArrow, "
+                                "DownArrow, Backspace, Control, Z; KEY+KEY for keys held together)"},
+        {"key Control+", "script line 1: unknown key \"\" (Escape, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                         "Backspace, Control, Z; KEY+KEY for keys held together)"},
         {"key Escape 0", "script line 1: usage: key NAME [FRAMES] (FRAMES >= 1)"},
         {"swipe 1 2 3", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"wait soon", "script line 1: usage: wait SECONDS"},
@@ -122,6 +129,30 @@ TEST(ScriptDriver, QuittingEndsTheRunWithoutError) {
     const ScriptRun r = runScript(t, "scene q\nkey Escape\ndump -\n");
     EXPECT_TRUE(r.result.ok()) << errorText(r);
     EXPECT_EQ(r.out, "") << "the rest of the script does not run";
+}
+
+// "key A+B FRAMES": every key goes down in one frame, stays held, and comes up together.
+TEST(ScriptDriver, KeysJoinedByPlusAreHeldTogether) {
+    struct Watcher : engine::Component {
+        std::vector<std::string>* seen = nullptr;
+        void update() override {
+            std::string frame;
+            for (const engine::Key k : {engine::Key::Control, engine::Key::Z})
+                frame += std::string(engine::keyName(k)) + (input().keyDown(k) ? " down "
+                                                            : input().key(k)   ? " held "
+                                                                               : " up ");
+            seen->push_back(frame);
+        }
+    };
+    std::vector<std::string> seen;
+    TempDir dir;
+    TestRuntime t(dir.path());
+    t.runtime().scenes().registerScene(
+        "w", [&seen](engine::Scene& s) { s.createObject("w").addComponent<Watcher>().seen = &seen; });
+    const ScriptRun r = runScript(t, "scene w\nkey Control+Z 2\nframes 1\n");
+    ASSERT_TRUE(r.result.ok()) << errorText(r);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Control up Z up ", "Control down Z down ", "Control held Z held ",
+                                              "Control up Z up "}));
 }
 
 } // namespace

@@ -51,6 +51,8 @@ inline const char* kColumn = "column\n1\n2\n1\n4\n1\n1\n";
 inline const char* kTower = "tower\n2\n1\n1\n4\n1\n1\n1\n4\n1\n";
 // Two layers of two: the upper pair free from the front, the lower pair from the back.
 inline const char* kSlab = "slab\n2\n1\n2\n4\n11\n1\n2\n4\n11\n";
+// Two rows of four on one layer: the ends of each row free.
+inline const char* kRows = "rows\n1\n2\n4\n4\n1111\n1111\n";
 // Layer 0: a column of two; layer 1 and 2: one block each over the first. Single-sided,
 // the free blocks are the top one and the lower block of layer 0; once they are gone one
 // block is free and one covered.
@@ -180,6 +182,8 @@ public:
     }
 
     const std::filesystem::path& dataDir() const { return data_.path(); }
+    // The state as the driver's "dump" writes it (it takes the log lines and sounds so far).
+    nlohmann::json dump() { return runtime_.dump(); }
 
 private:
     static void resetShared() {

@@ -133,7 +133,7 @@ protected:
         return r;
     }
 
-    static constexpr const char* kButtons[] = {"menu_button", "shuffle_button", "help_button"};
+    static constexpr const char* kButtons[] = {"menu_button", "undo_button", "shuffle_button", "help_button"};
 
     static void resetShared() {
         CurrentState::reset();
@@ -269,6 +269,15 @@ TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndB
                 const Rect bar = picture("countersBackground");
                 EXPECT_LT(blocks.top, bar.bottom) << "board " << blocks << " counters' bar " << bar;
                 EXPECT_TRUE(counters().inside(screen.size)) << "counters " << counters();
+                // The lost-board notice lies under the bar and clear of the board it speaks of.
+                const Rect notice = picture("lostBoardNoticeBackground");
+                EXPECT_TRUE(notice.inside(screen.size)) << "notice " << notice;
+                EXPECT_LE(notice.top, bar.bottom + 1.0f) << "notice " << notice << " counters' bar " << bar;
+                EXPECT_FALSE(notice.overlaps(blocks)) << "notice " << notice << " board " << blocks;
+                for (std::size_t i = 0; i < std::size(kButtons); ++i)
+                    for (std::size_t j = i + 1; j < std::size(kButtons); ++j)
+                        EXPECT_FALSE(picture(kButtons[i]).overlaps(picture(kButtons[j])))
+                            << kButtons[i] << " " << kButtons[j];
                 for (const char* button : kButtons) {
                     const Rect rect = picture(button);
                     EXPECT_TRUE(rect.inside(screen.size)) << button << " " << rect;

@@ -77,6 +77,7 @@ void playALittle(PlayScene& t) {
 TEST(Resume, BackgroundKeepsTheGameAndContinuePlaysItOnExactly) {
     PlayScene first(Mode::Double, 3);
     first.startFreePlay(layouts::kGrid);
+    const Board dealt = boardOf(first);
     playALittle(first);
     ASSERT_EQ(first.text("blockCountText"), "10");
     ASSERT_EQ(first.board().currentSide, "back");
@@ -118,6 +119,17 @@ TEST(Resume, BackgroundKeepsTheGameAndContinuePlaysItOnExactly) {
     second.swipe("right");
     second.run("wait 1");
     EXPECT_EQ(second.board().currentSide, "front");
+
+    // The undo history came along: the shuffle and then the pair are taken back, down to
+    // the deal, every block under its first name.
+    second.run("tap-object undo_button\nwait 1.5\ntap-object undo_button\nwait 1.5");
+    const Board undone = boardOf(second);
+    EXPECT_EQ(undone.blocksLeft, "12");
+    std::vector<std::string> dealtNames, undoneNames;
+    for (const auto& entry : dealt.blocks) dealtNames.push_back(entry.first);
+    for (const auto& entry : undone.blocks) undoneNames.push_back(entry.first);
+    EXPECT_EQ(undoneNames, dealtNames);
+    EXPECT_EQ(undone.shufflesLeft, 2) << "a shuffle taken back is not given back";
 }
 
 TEST(Resume, ADecidedOrLeftGameTakesTheKeptFileWithIt) {
@@ -189,15 +201,24 @@ TEST(Resume, ContinueIsOfferedOnlyForAGameThatCanBePlayedOn) {
                          .shuffles = 3,
                          .time = 12.5,
                          .slots = 4,
-                         .blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}}};
+                         .blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}},
+                         .undo = {}};
     SavedGame missingLayout = good;
     missingLayout.layout = "s40";
     SavedGame changedLayout = good;
     changedLayout.layoutBlocks = 6;
     SavedGame offTheBoard = good;
     offTheBoard.blocks[1].x = 7;
+    SavedGame stepOffTheBoard = good;
+    stepOffTheBoard.undo = {{levels::UndoHistory::StepKind::Removal,
+                             {levels::BoardBlock{9, 0, 0, 6, 2}, levels::BoardBlock{0, 0, 1, 6, 3}}}};
+    const std::string version = "\"version\":" + std::to_string(ResumeFile::kFormatVersion);
     std::string later = ResumeFile::serialise(good);
-    later.replace(later.find("\"version\":1"), 11, "\"version\":2");
+    later.replace(later.find(version), version.size(), "\"version\":" + std::to_string(ResumeFile::kFormatVersion + 1));
+    // Written before undo: no history, and read as a game without one.
+    std::string beforeUndo = ResumeFile::serialise(good);
+    beforeUndo.replace(beforeUndo.find(version), version.size(), "\"version\":1");
+    beforeUndo.replace(beforeUndo.find(",\"undo\":[]"), 10, "");
 
     const struct {
         const char* what;
@@ -208,10 +229,13 @@ TEST(Resume, ContinueIsOfferedOnlyForAGameThatCanBePlayedOn) {
     } cases[] = {
         {"a good file", ResumeFile::serialise(good), true, "", false},
         {"no file", "", false, "", false},
-        {"a later format version", later, false, "format version 2", false},
+        {"a file written before undo", beforeUndo, true, "", false},
+        {"a later format version", later, false, "format version 3", false},
         {"a layout that is gone", ResumeFile::serialise(missingLayout), false, "no layout Levels/s40", false},
         {"a layout that changed", ResumeFile::serialise(changedLayout), false, "the layout has 4 blocks", false},
         {"a block off the board", ResumeFile::serialise(offTheBoard), false, "outside the layout", false},
+        {"an undo step off the board", ResumeFile::serialise(stepOffTheBoard), false, "an undo step has a block off",
+         false},
         {"a broken file", "{\"version\": 1, \"mode\": ", false, "cannot be read", true},
     };
     for (const auto& c : cases) {
@@ -257,12 +281,43 @@ TEST(Resume, TheFileReadsBackAsItWasWritten) {
                          .shuffles = 1,
                          .time = 4000.25,
                          .slots = 130,
-                         .blocks = {{3, 1, 2, 38, 129}, {0, 0, 0, 1, 0}}};
+                         .blocks = {{3, 1, 2, 38, 129}, {0, 0, 0, 1, 0}},
+                         // A pair taken, then a shuffle of a board with empty places, the
+                         // last of them at the end of its list.
+                         .undo = {{levels::UndoHistory::StepKind::Removal,
+                                   {levels::BoardBlock{4, 0, 2, 7, 5}, levels::BoardBlock{5, 0, 2, 7, 6}}},
+                                  {levels::UndoHistory::StepKind::Shuffle,
+                                   {std::nullopt, levels::BoardBlock{3, 1, 2, 38, 1}, std::nullopt,
+                                    levels::BoardBlock{0, 0, 0, 1, 3}, std::nullopt}}}};
     const auto back = ResumeFile::parse(ResumeFile::serialise(game));
     ASSERT_TRUE(back) << back.error().message;
     EXPECT_EQ(back.value(), game);
-    for (const char* broken : {"[]", R"({"version":1})", R"({"version":1,"mode":"both"})"})
-        EXPECT_FALSE(ResumeFile::parse(broken)) << broken;
+
+    const std::string good = ResumeFile::serialise(game);
+    const auto withUndo = [&](const std::string& undo) {
+        std::string text = good;
+        const std::size_t from = text.find("\"undo\":");
+        const std::size_t to = text.find(",\"version\"");
+        return text.replace(from, to - from, "\"undo\":" + undo);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } broken[] = {
+        {"a list", "[]"},
+        {"only a version", R"({"version":1})"},
+        {"an unknown mode", R"({"version":1,"mode":"both"})"},
+        {"undo not a list", withUndo("{}")},
+        {"a step of no kind", withUndo(R"([{"blocks":[]}])")},
+        {"a pair of one block", withUndo(R"([{"kind":"pair","blocks":[[0,0,0,1,0]]}])")},
+        {"a pair of three blocks", withUndo(R"([{"kind":"pair","blocks":[[0,0,0,1,0],[0,0,1,1,1],[0,0,2,1,2]]}])")},
+        {"a shuffle without its length", withUndo(R"([{"kind":"shuffle","blocks":[[0,0,0,1,0]]}])")},
+        {"a shuffle too short for its blocks", withUndo(R"([{"kind":"shuffle","slots":1,"blocks":[[0,0,0,1,4]]}])")},
+        {"a shuffle with one index twice",
+         withUndo(R"([{"kind":"shuffle","slots":2,"blocks":[[0,0,0,1,0],[0,0,1,1,0]]}])")},
+        {"a step's block not a block", withUndo(R"([{"kind":"pair","blocks":[[0,0,0,1],[0,0,1,1,1]]}])")},
+    };
+    for (const auto& c : broken) EXPECT_FALSE(ResumeFile::parse(c.text)) << c.what;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ namespace {
 // - board scene: the model put into scene objects (the level board, the catalogue).
 // - services: shared state, settings and prefs, localisation; the shared state holds the
 //   board's catalogue, and adverts go through the ad SDK.
-// - gameplay, frontend, scenes, app: each builds on the one before it. The frontend's
+// - gameplay, frontend, scenes, app: each builds on the one before it; gameplay also asks the
+//   solver whether the board in play can still be cleared. The frontend's
 //   carousel reuses the play scene's touch reader; scenes assemble the objects of both; the
 //   app picks a backend and starts the scenes.
 // - asset search: where a program finds the game's assets, standard library only, shared by
@@ -37,7 +38,7 @@ const std::vector<Layer> kLayers = {
     {"solver", {"src/board/solver"}, {"board model"}, std::vector<std::string>{"glm/"}},
     {"board scene", {"src/board"}, {"board model", "engine"}, std::nullopt},
     {"services", {"src/services"}, {"board scene", "adsdk"}, std::nullopt},
-    {"gameplay", {"src/gameplay"}, {"services"}, std::nullopt},
+    {"gameplay", {"src/gameplay"}, {"services", "solver"}, std::nullopt},
     {"frontend", {"src/frontend"}, {"gameplay"}, std::nullopt},
     {"scenes", {"src/scenes"}, {"frontend"}, std::nullopt},
     {"asset search", {"src/app/search"}, {}, std::vector<std::string>{}},

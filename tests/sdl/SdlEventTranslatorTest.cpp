@@ -157,8 +157,34 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping,
                                            KeyCase{"Left", SDL_SCANCODE_LEFT, Key::LeftArrow},
                                            KeyCase{"Right", SDL_SCANCODE_RIGHT, Key::RightArrow},
                                            KeyCase{"Up", SDL_SCANCODE_UP, Key::UpArrow},
-                                           KeyCase{"Down", SDL_SCANCODE_DOWN, Key::DownArrow}),
+                                           KeyCase{"Down", SDL_SCANCODE_DOWN, Key::DownArrow},
+                                           KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, Key::Backspace},
+                                           KeyCase{"LeftControl", SDL_SCANCODE_LCTRL, Key::Control},
+                                           KeyCase{"RightControl", SDL_SCANCODE_RCTRL, Key::Control},
+                                           KeyCase{"Z", SDL_SCANCODE_Z, Key::Z}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+Z is wherever the layout puts the Z: the letter the key prints counts, not its place.
+TEST_F(TranslatorTest, TheZIsTheLetterTheKeyboardPrints) {
+    const struct {
+        const char* layout;
+        SDL_Scancode code;
+        SDL_Keycode sym;
+        bool z;
+    } cases[] = {{"QWERTY", SDL_SCANCODE_Z, SDLK_z, true},
+                 {"AZERTY's Z", SDL_SCANCODE_W, SDLK_z, true},
+                 {"AZERTY's W", SDL_SCANCODE_Z, SDLK_w, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        SDL_Event e = keyEvent(SDL_KEYDOWN, c.code);
+        e.key.keysym.sym = c.sym;
+        const auto out = feed({e});
+        ASSERT_EQ(out.size(), c.z ? 1u : 0u);
+        if (c.z) {
+            EXPECT_EQ(out[0].key, Key::Z);
+        }
+    }
+}
 
 TEST_F(TranslatorTest, OtherKeysAreIgnored) {
     EXPECT_TRUE(feed({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE)}).empty());

@@ -58,6 +58,17 @@ TEST_F(StatsTest, CountsEachLayoutAndModeApart) {
     EXPECT_EQ(errors(), 0);
 }
 
+TEST_F(StatsTest, ALossTakenBackIsUncountedButNeverBelowNone) {
+    stats.recordLoss(false, "d3");
+    stats.recordLoss(false, "d3");
+    stats.takeBackLoss(false, "d3");
+    EXPECT_EQ(stats.find(false, "d3")->lost, 1);
+    stats.takeBackLoss(false, "d3");
+    stats.takeBackLoss(false, "d3");
+    EXPECT_EQ(stats.find(false, "d3")->lost, 0);
+    EXPECT_EQ(stats.totals().lost, 0);
+}
+
 TEST_F(StatsTest, ANewBestOnlyWhenFaster) {
     const struct {
         int seconds;

@@ -182,8 +182,8 @@ protected:
         std::vector<std::pair<std::string, Rect>> out;
         for (const auto& block : game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel)
             out.emplace_back(block->name(), testing_support::screenRectOfBox(camera(), *block.get()));
-        for (const char* name : {"menu_button", "shuffle_button", "help_button", "timeIcon", "freePairTextIcon",
-                                 "blockCountTextIcon", "shuffleCountTextIcon"}) {
+        for (const char* name : {"menu_button", "undo_button", "shuffle_button", "help_button", "timeIcon",
+                                 "freePairTextIcon", "blockCountTextIcon", "shuffleCountTextIcon"}) {
             const engine::GameObject& o = *game_->find(name);
             const engine::Vec3 half = o.getComponent<engine::MeshRenderer>()->size * 0.5f;
             Rect r;

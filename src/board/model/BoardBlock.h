@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 namespace levels {
 
 // One block on the board: its cell, its face number and its block index.
@@ -11,5 +14,8 @@ struct BoardBlock {
     int index = 0;
     friend bool operator==(const BoardBlock&, const BoardBlock&) = default;
 };
+
+// The blocks of a board by block index, an empty entry where a block has gone.
+using BoardBlocks = std::vector<std::optional<BoardBlock>>;
 
 } // namespace levels

@@ -37,6 +37,7 @@ bool Search::run(const Attempt& attempt) {
     ordering_ = attempt.ordering;
     jitter_ = mix(attempt.jitterSeed);
     limit_ = attempt.nodeLimit;
+    cancel_ = attempt.cancel;
     deep_ = attempt.deepTest;
     aborted_ = false;
     return dfs();
@@ -257,7 +258,7 @@ int Search::freedBy(int a, int b) {
 }
 
 bool Search::dfs() {
-    if (++nodes_ > limit_) {
+    if (++nodes_ > limit_ || ((nodes_ & 1023) == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return false;
     }
@@ -273,7 +274,8 @@ bool Search::dfs() {
         for (int f = 1; f < m_.faceEnd; ++f) {
             const int begin = groupStart[static_cast<std::size_t>(f)];
             const int count = groupStart[static_cast<std::size_t>(f) + 1] - begin;
-            if (count == 0 || count != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
+            // A lone block of its face (a deal with an odd count) is never taken: nothing to force.
+            if (count < 2 || count != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
             for (int i = 0; i + 1 < count; i += 2)
                 play(freeArena_[from + static_cast<std::size_t>(begin + i)],
                      freeArena_[from + static_cast<std::size_t>(begin + i + 1)]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,8 @@ struct Attempt {
     std::uint64_t jitterSeed = 0;
     std::uint64_t nodeLimit = 0;
     bool deepTest = false;
+    // Looked at every thousand nodes or so: once raised, the attempt stops as if out of nodes.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The exact search over one deal: depth-first from the untouched board, with a safe
@@ -55,6 +58,7 @@ private:
     Ordering ordering_;
     std::uint64_t jitter_ = 0;
     std::uint64_t limit_ = 0; // node count at which the current attempt stops
+    const std::atomic<bool>* cancel_ = nullptr;
     int words_;
     LostTable lost_;
     std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, wasFree_;

@@ -36,8 +36,10 @@ SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayM
         next.jitterSeed = attempt + 1;
         next.nodeLimit = std::min(options.nodeBudget, search.nodes() + attemptNodes);
         next.deepTest = static_cast<long long>(attempt) >= options.deepTestFrom;
+        next.cancel = options.cancel;
         won = search.run(next);
         if (won || !search.outOfNodes() || next.nodeLimit >= options.nodeBudget) break;
+        if (options.cancel && options.cancel->load(std::memory_order_relaxed)) break;
     }
     result.nodes = search.nodes();
     if (won) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@ struct SolverOptions {
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
+    // Raised from another thread to stop the search early; the answer is then 'undecided'.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolveResult {

@@ -110,6 +110,18 @@ Sdf speakerIcon(float cx, float cy, float s, bool waves) {
     };
 }
 
+// An arrow that bends back over the top to its start: take back the last move. Its head
+// points down at the left end.
+Sdf undoIcon(float cx, float cy, float s, float hw) {
+    const V2 c{cx + 10 * s, cy + 6 * s};
+    const float r = 34 * s;
+    auto head = std::make_shared<std::vector<V2>>(arrowHead({c.x - r, c.y + 24 * s}, {0, 1}, 34 * s, 24 * s));
+    return [=](float x, float y) {
+        const float shaft = sd::arc(x, y, c, r, kPi, 2 * kPi + kPi / 3, hw);
+        return std::min(shaft, sd::polygon(x, y, *head) - 1.5f * s);
+    };
+}
+
 float playIcon(float x, float y) {
     std::vector<V2> t{{BC - 22, BCY - 34}, {BC + 36, BCY}, {BC - 22, BCY + 34}};
     return sd::polygon(x, y, t) - 6;
@@ -285,10 +297,10 @@ Canvas dialogPanel() {
     return c;
 }
 
-Canvas wideButton(Col hi, Col mid, Col lo) {
-    const int w = 384, h = 128;
+Canvas wideButton(Col hi, Col mid, Col lo, int w = 384) {
+    const int h = 128;
     Canvas c(w, h);
-    const float cx = w * 0.5f, cy = 56, hw = 180, hh = 46;
+    const float cx = w * 0.5f, cy = 56, hw = w * 0.5f - 12, hh = 46;
     Sdf base = [=](float x, float y) { return sd::box(x, y, cx, cy + 8, hw, hh, hh); };
     Sdf body = [=](float x, float y) { return sd::box(x, y, cx, cy, hw, hh, hh); };
     shadow(c, base, 6, 14, 0.45f);
@@ -302,6 +314,31 @@ Canvas wideButton(Col hi, Col mid, Col lo) {
     c.fill([=](float x, float y) { return std::max(body(x, y) + 8, y - (cy - 6)); }, Col{1, 1, 1, 0.28f}, 6);
     // thin light rim on top
     c.fill([=](float x, float y) { return std::max(sd::ring(body(x, y) + 4, 1.0f), y - cy); }, Col{1, 1, 1, 0.45f});
+    return c;
+}
+
+// The lose dialog's undo: a long amber button, its label drawn by the game, the undo arrow
+// at its left end.
+Canvas undoButton() {
+    Canvas c = wideButton(hex(0xFFC766), hex(0xE09422), hex(0x9A5A0C), 800);
+    Sdf icon = shifted(undoIcon(0, 0, 0.72f, 7), 86, 54);
+    c.fill(shifted(icon, 0, 3), Col{0.3f, 0.15f, 0.02f, 0.5f}, 3);
+    c.fill(icon, kWhite);
+    return c;
+}
+
+// The quiet banner under the counters (the board can no longer be cleared): a dark jade
+// strip with rounded ends and a thin gold rim, nearly opaque so that its text never reads
+// over the blocks behind it.
+Canvas noticeBanner() {
+    const int w = 1024, h = 64;
+    Canvas c(w, h);
+    Sdf body = [=](float x, float y) { return sd::box(x, y, w * 0.5f, h * 0.5f - 2, w * 0.5f - 10, h * 0.5f - 8, 18); };
+    shadow(c, body, 3, 5, 0.4f);
+    c.fill(body, [=](float, float y, float) {
+        return withA(mix(hex(0x0F3A2A), hex(0x06211A), clamp01((y - 14) / float(h - 36))), 0.94f);
+    });
+    c.fill([=](float x, float y) { return sd::ring(body(x, y) + 4, 1.6f); }, withA(pal::gold, 0.75f));
     return c;
 }
 
@@ -571,6 +608,7 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(roundButton(menuIcon), d + "btn_menu.png");
     ok &= save(roundButton(shuffleIcon(BC - 2, BCY, 1.0f, 7.5f)), d + "btn_shuffle.png");
     ok &= save(roundButton(bulbIcon), d + "btn_hint.png");
+    ok &= save(roundButton(undoIcon(BC, BCY, 1.0f, 8.5f)), d + "btn_undo.png");
     ok &= save(roundButton(textSdf("DejaVuSans-Bold.ttf", "?", BC, BCY, 80, 92)), d + "btn_help.png");
     ok &= save(roundButton(speakerIcon(BC + 4, BCY, 1.0f, true)), d + "btn_sound.png");
     ok &= save(soundOffMark(), d + "sound_off.png");
@@ -591,6 +629,8 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(dialogPanel(), d + "dialog_panel.png");
     ok &= save(wideButton(kBtnHi, kBtnMid, kBtnLo), d + "button_ok.png");
     ok &= save(wideButton(kRedHi, kRedMid, kRedLo), d + "button_no.png");
+    ok &= save(undoButton(), d + "button_undo.png");
+    ok &= save(noticeBanner(), d + "notice_banner.png");
     ok &= save(spinner(), d + "loading.png");
     ok &= save(gestureHint(), d + "gesture_swipe.png");
     ok &= save(logo("Quintaro"), d + "logo_en.png");

@@ -20,9 +20,23 @@ std::optional<Key> keyFor(SDL_Scancode code) {
         return Key::UpArrow;
     case SDL_SCANCODE_DOWN:
         return Key::DownArrow;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return Key::Control;
+    case SDL_SCANCODE_Z:
+        return Key::Z;
     default:
         return std::nullopt;
     }
+}
+
+// Letters by what the keyboard's layout prints on them (Ctrl+Z is wherever the Z is), the
+// other keys by their place.
+std::optional<Key> keyFor(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym == SDLK_z ? std::optional(Key::Z) : std::nullopt;
+    return keyFor(key.scancode);
 }
 
 InputEvent finger(InputEvent::Type type, int id, Vec2 position) {
@@ -127,7 +141,7 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.repeat) break;
-        if (const auto key = keyFor(event.key.keysym.scancode)) {
+        if (const auto key = keyFor(event.key.keysym)) {
             InputEvent e;
             e.type = event.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
             e.key = *key;

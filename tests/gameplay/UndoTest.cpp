@@ -1,0 +1,487 @@
+// Undo in the play scene, the lose dialog's undo and the notice of a board that can no
+// longer be cleared, played headless on small boards with faces set by the test.
+
+#include "PlaySceneFixture.h"
+
+#include "board/solver/Solver.h"
+#include "gameplay/LostBoardCheck.h"
+#include "gameplay/returnBlock.h"
+#include "services/GameStats.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace gameplay_test {
+namespace {
+
+using Sounds = std::vector<std::string>;
+
+// Three layers of two, each over the one below: from the front only the top pair is free,
+// from the back the bottom pair too.
+const char* kStack = "stack\n3\n1\n2\n4\n11\n1\n2\n4\n11\n1\n2\n4\n11\n";
+
+// What a dump shows of the board: every block and marker with its place, and the counters
+// and the notice with their texts. Sorted, so that objects made anew compare by what they
+// show, not by when they were made.
+std::vector<std::string> boardInDump(const nlohmann::json& dump, bool withNotice) {
+    std::vector<std::string> labels{"freePairText", "blockCountText", "shuffleCountText"};
+    if (withNotice) labels.push_back("lostBoardNotice");
+    std::vector<std::string> seen;
+    for (const auto& o : dump.at("objects")) {
+        const std::string name = o.at("name");
+        if (o.at("tag") == "block" || name == "mark" || name == "select" ||
+            std::find(labels.begin(), labels.end(), name) != labels.end())
+            seen.push_back(o.dump());
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+std::vector<std::string> boardSeen(PlayScene& t, bool withNotice = true) { return boardInDump(t.dump(), withNotice); }
+
+// The free-block list in its order, as the hint walks it.
+std::vector<std::pair<int, int>> freeList(PlayScene& t) {
+    std::vector<std::pair<int, int>> list;
+    for (const levels::FreePair& r : t.board().FreeBlocks) list.push_back({r.id, r.number});
+    return list;
+}
+
+void removePair(PlayScene& t, int first, int second) {
+    t.tapBlock(first);
+    t.tapBlock(second);
+}
+// The pair goes and has flown away.
+void takePair(PlayScene& t, int first, int second) {
+    removePair(t, first, second);
+    t.run("wait 0.6");
+}
+// An undo by the button, and the blocks back in their places.
+void undo(PlayScene& t) {
+    t.tap("undo_button");
+    t.run("wait 0.2");
+}
+void shuffle(PlayScene& t) { t.run("tap-object shuffle_button\nwait 0.2"); }
+
+int blocksLeft(PlayScene& t) { return t.board().blocksCount; }
+bool noticeShown(PlayScene& t) { return t.active("lostBoardNotice"); }
+
+TEST(Undo, OneRemovalTakenBackGivesTheBoardADumpShowedBeforeIt) {
+    const struct {
+        const char* name;
+        Mode mode;
+        const char* layout;
+        std::vector<int> faces;
+        int first, second;
+    } cases[] = {
+        {"single-sided", Mode::Single, layouts::kRows, {1, 2, 2, 1, 3, 4, 4, 3}, 4, 7},
+        {"double-sided, from the front", Mode::Double, layouts::kSlab, {3, 3, 1, 1}, 2, 3},
+        {"a pair that frees covered blocks", Mode::Double, kStack, {2, 3, 2, 3, 1, 1}, 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene t(c.mode);
+        t.startFreePlay(c.layout);
+        t.tapNothing();
+        t.deal(c.faces);
+        const std::vector<std::string> before = boardSeen(t);
+        const auto hintList = freeList(t);
+        const engine::Transform& placed = t.block(c.first)->transform();
+        const engine::Vec3 scale = placed.localScale();
+        const engine::Quat rotation = placed.localRotation();
+
+        takePair(t, c.first, c.second);
+        ASSERT_NE(boardSeen(t), before);
+        t.dumpSounds();
+        undo(t);
+        EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"});
+        EXPECT_EQ(boardSeen(t), before);
+        EXPECT_EQ(freeList(t), hintList) << "the hint finds the same pair as before";
+        EXPECT_TRUE(t.controller().history().empty());
+        for (const int index : {c.first, c.second}) {
+            engine::GameObject* back = t.block(index);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->transform().localScale(), scale);
+            EXPECT_NEAR(std::abs(glm::dot(back->transform().localRotation(), rotation)), 1.0f, 1e-6f);
+            EXPECT_EQ(back->getComponent<returnBlock>(), nullptr) << "the way back is over";
+        }
+    }
+}
+
+TEST(Undo, ThePairComesBackByTheFlyAwayPlayedBackwards) {
+    PlayScene u(Mode::Single);
+    u.startFreePlay(layouts::kRows);
+    u.deal({1, 2, 2, 1, 3, 4, 4, 3});
+    takePair(u, 0, 3);
+    u.tap("undo_button"); // the frame of the lift: put back at full size, then made small
+    engine::GameObject* back = u.block(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(u.text("blockCountText"), "8");
+    float last = back->transform().localScale().x;
+    EXPECT_LT(last, 0.2f);
+    EXPECT_NE(back->transform().find("mark"), nullptr) << "marked as free, and growing with its block";
+    for (int frame = 0; frame < 6; ++frame) {
+        u.frames(1);
+        const float now = back->transform().localScale().x;
+        EXPECT_GT(now, last) << "frame " << frame;
+        last = now;
+    }
+    EXPECT_FLOAT_EQ(last, 1.0f);
+}
+
+TEST(Undo, EveryStepBackToTheDeal) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kGrid);
+    t.deal({1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5});
+    std::vector<std::vector<std::string>> before;
+    for (const auto& [a, b] : {std::pair{0, 3}, {1, 2}, {8, 11}}) {
+        before.push_back(boardSeen(t));
+        takePair(t, a, b);
+    }
+    ASSERT_EQ(t.text("blockCountText"), "6");
+    for (std::size_t i = before.size(); i-- > 0;) {
+        SCOPED_TRACE(i);
+        undo(t);
+        EXPECT_EQ(boardSeen(t), before[i]);
+    }
+    t.dumpSounds();
+    undo(t);
+    EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"}) << "nothing left to take back: a click";
+    EXPECT_EQ(boardSeen(t), before.front());
+    EXPECT_EQ(t.errorLines(), 0);
+}
+
+TEST(Undo, AShuffleTakenBackGivesTheOldFacesAndStaysSpent) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kGrid);
+    t.deal({1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5});
+    const std::vector<std::string> dealt = boardSeen(t);
+    takePair(t, 0, 3);
+    const std::vector<std::string> afterRemoval = boardSeen(t);
+    shuffle(t);
+    ASSERT_EQ(t.text("shuffleCountText"), "2");
+    ASSERT_NE(boardSeen(t), afterRemoval);
+
+    // The counters' shuffle count is the one thing that does not go back.
+    auto withShuffles = [](std::vector<std::string> seen, const std::string& from, const std::string& to) {
+        for (std::string& s : seen)
+            if (s.find("\"shuffleCountText\"") != std::string::npos)
+                s.replace(s.find("\"" + from + "\""), 3, "\"" + to + "\"");
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    undo(t);
+    EXPECT_EQ(boardSeen(t), withShuffles(afterRemoval, "3", "2"));
+    EXPECT_EQ(t.text("shuffleCountText"), "2");
+    undo(t);
+    EXPECT_EQ(boardSeen(t), withShuffles(dealt, "3", "2"));
+
+    shuffle(t);
+    EXPECT_EQ(t.text("shuffleCountText"), "1") << "the shuffles left count on from where they were";
+    EXPECT_EQ(t.controller().history().size(), 1u);
+}
+
+TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        const char* layout;
+        std::vector<int> faces; // empty: the game's own deal
+        std::function<void(PlayScene&)> reach;
+        std::function<void(PlayScene&)> leave; // null: the game stays there
+    };
+    const Case cases[] = {
+        {"during a turn",
+         Mode::Double,
+         layouts::kSlab,
+         {3, 3, 1, 1},
+         [](PlayScene& t) {
+             takePair(t, 2, 3);
+             t.swipe("left");
+         },
+         [](PlayScene& t) { t.run("wait 0.6"); }},
+        {"during a shuffle",
+         Mode::Single,
+         layouts::kGrid,
+         {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5},
+         [](PlayScene& t) {
+             takePair(t, 0, 3);
+             t.run("tap-object shuffle_button");
+         },
+         [](PlayScene& t) { t.run("wait 0.2"); }},
+        {"while the pair flies away",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         [](PlayScene& t) { removePair(t, 0, 3); },
+         [](PlayScene& t) { t.run("wait 0.6"); }},
+        {"under the leave dialog",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         [](PlayScene& t) {
+             takePair(t, 0, 3);
+             t.key("Escape");
+         },
+         [](PlayScene& t) { t.run("tap-object messageNoButton\nframes 1"); }},
+        {"after a win",
+         Mode::Single,
+         layouts::kPair,
+         {},
+         [](PlayScene& t) {
+             takePair(t, 0, 1);
+             t.frames(2);
+         },
+         nullptr},
+        {"under the lose dialog",
+         Mode::Single,
+         layouts::kStep,
+         {},
+         [](PlayScene& t) {
+             takePair(t, 3, 1);
+             ASSERT_TRUE(t.controller().GameLoose);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene t(c.mode);
+        t.startFreePlay(c.layout);
+        t.tapNothing();
+        if (!c.faces.empty()) t.deal(c.faces);
+        c.reach(t);
+        const int blocks = blocksLeft(t);
+        const std::size_t steps = t.controller().history().size();
+        ASSERT_GT(steps, 0u);
+        t.key("Backspace");
+        t.key("Control+Z");
+        t.tap("undo_button");
+        EXPECT_EQ(blocksLeft(t), blocks);
+        EXPECT_EQ(t.controller().history().size(), steps);
+        if (!c.leave) continue;
+        c.leave(t);
+        const std::size_t then = t.controller().history().size();
+        t.key("Backspace");
+        EXPECT_EQ(t.controller().history().size(), then - 1) << "once that is over, undo works";
+    }
+}
+
+TEST(Undo, KeysTakeBackAsTheButtonDoes) {
+    const struct {
+        const char* keys;
+        bool undoes;
+    } cases[] = {{"Backspace", true}, {"Control+Z", true}, {"Z", false}, {"Control", false}, {"Escape", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        PlayScene t(Mode::Single);
+        t.startFreePlay(layouts::kRows);
+        t.deal({1, 2, 2, 1, 3, 4, 4, 3});
+        takePair(t, 0, 3);
+        t.key(c.keys);
+        t.run("wait 0.2");
+        EXPECT_EQ(blocksLeft(t), c.undoes ? 8 : 6);
+        EXPECT_EQ(t.text("blockCountText"), c.undoes ? "8" : "6");
+    }
+}
+
+// On `layouts::kStep` the only first move loses: one block is left free of three.
+TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kStep);
+    const std::vector<std::string> dealt = boardSeen(t, false);
+    removePair(t, 3, 1);
+    t.frames(3);
+    ASSERT_TRUE(t.controller().GameLoose);
+    ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_EQ(t.text("messageUndoButtonLabel"), "Undo");
+    for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
+        EXPECT_TRUE(t.active(button)) << button;
+
+    const auto lost = [&t] {
+        GameSettings::GameStats stats(t.dataDir(), t.runtime().log());
+        return stats.find(true, "s1").value_or(GameSettings::LayoutStats{}).lost;
+    };
+    ASSERT_EQ(lost(), 1);
+
+    // Pressed while the losing pair still flies away: it comes back at once.
+    t.tap("messageUndoButton");
+    t.frames(1);
+    EXPECT_EQ(lost(), 0) << "the game goes on: no loss in the statistics";
+    EXPECT_EQ(t.objectsNamed("youLooseMessage"), 0);
+    EXPECT_FALSE(t.active("transparentLock"));
+    EXPECT_FALSE(t.controller().GameLoose);
+    EXPECT_FALSE(t.controller().gameIsOver);
+    t.run("wait 0.6");
+    EXPECT_EQ(boardSeen(t, false), dealt);
+    EXPECT_EQ(t.scene().findAllWithTag("block").size(), 4u) << "no block twice";
+    EXPECT_TRUE(noticeShown(t)) << "the deal itself cannot be cleared: only its one move exists";
+
+    removePair(t, 3, 1);
+    t.frames(3);
+    EXPECT_TRUE(t.controller().GameLoose) << "judged again after the next removal";
+    EXPECT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_EQ(lost(), 1);
+    t.tap("messageOkButton");
+    t.frames(1);
+    EXPECT_EQ(t.sceneName(), "dualSideGame") << "the dialog's other buttons are as they were";
+}
+
+// The leave dialog over the lose dialog covers its undo button: a press there stays on the
+// leave dialog's panel.
+TEST(Undo, LoseDialogsUndoIsOutOfReachUnderTheLeaveDialog) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kStep);
+    removePair(t, 3, 1);
+    t.frames(3);
+    t.key("Escape");
+    t.frames(1);
+    ASSERT_EQ(t.objectsNamed("levelExitMessage"), 1);
+    t.tap("messageUndoButton");
+    t.frames(1);
+    EXPECT_TRUE(t.controller().GameLoose);
+    EXPECT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_EQ(t.objectsNamed("levelExitMessage"), 1);
+    EXPECT_EQ(blocksLeft(t), 2);
+}
+
+TEST(Undo, LoseDialogsUndoButtonInRussian) {
+    PlayScene t(Mode::Single, 1, "Russian");
+    t.startFreePlay(layouts::kStep);
+    removePair(t, 3, 1);
+    t.frames(3);
+    EXPECT_EQ(t.text("messageUndoButtonLabel"), "Отменить ход");
+}
+
+TEST(Undo, APairThatComesBackOnTheFarFaceTurnsTheBoard) {
+    const struct {
+        const char* name;
+        bool takeFromBack;
+        bool undoFacingFront;
+        bool turns;
+    } cases[] = {
+        {"taken from the back, undone facing the front", true, true, true},
+        {"taken from the back, undone facing the back", true, false, false},
+        {"taken from the front, undone facing the front", false, true, false},
+        {"taken from the front, undone facing the back", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene t(Mode::Double);
+        t.startFreePlay(layouts::kSlab);
+        t.tapNothing();
+        t.deal({3, 3, 1, 1}); // the lower pair free from the back, the upper from the front
+        auto face = [&](bool front) {
+            if ((t.board().currentSide == "front") == front) return;
+            t.swipe("left");
+            t.run("wait 0.6");
+        };
+        face(!c.takeFromBack);
+        if (c.takeFromBack) takePair(t, 0, 1);
+        else takePair(t, 2, 3);
+        face(c.undoFacingFront);
+        const std::string side = t.board().currentSide;
+        t.dumpSounds();
+        t.tap("undo_button");
+        const char* clip = side == "front" ? "rotateToBackRight" : "rotateToFrontRight";
+        EXPECT_EQ(t.clipPlaying(clip), c.turns);
+        EXPECT_EQ(t.board().currentSide == side, !c.turns);
+        EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"}) << "the turn is the game's own, silent as the hint's";
+    }
+}
+
+// ---- The lost-board notice ------------------------------------------------------------------
+
+constexpr int kAnswer = levelBuild::kLostBoardAnswerFrames;
+
+TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
+    const struct {
+        const char* name;
+        Mode mode;
+        const char* layout;
+        std::vector<int> faces;
+        int first, second;
+        bool lost;
+        bool dealtLost; // the board before the move
+    } cases[] = {
+        // Row 1 is then 1 3 1 3: its ends never match.
+        {"the ends of the first row", Mode::Single, layouts::kRows, {1, 2, 2, 1, 1, 3, 1, 3}, 0, 3, true, false},
+        {"one end of each row", Mode::Single, layouts::kRows, {1, 2, 2, 1, 1, 3, 1, 3}, 0, 4, false, false},
+        // Then the middle 2 3 is free over the bottom 2 3: lost from the front alone (the
+        // only first move), and in double-sided play a pair across the faces each time.
+        {"the top of a stack, one face", Mode::Single, kStack, {2, 3, 2, 3, 1, 1}, 4, 5, true, true},
+        {"the top of a stack, both faces", Mode::Double, kStack, {2, 3, 2, 3, 1, 1}, 4, 5, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene t(c.mode);
+        t.startFreePlay(c.layout);
+        t.tapNothing();
+        t.deal(c.faces);
+        removePair(t, c.first, c.second);
+        for (int frame = 1; frame < kAnswer; ++frame) {
+            t.frames(1);
+            ASSERT_FALSE(noticeShown(t)) << "the answer waits its frames, frame " << frame;
+        }
+        t.frames(1);
+        EXPECT_EQ(noticeShown(t), c.lost);
+        ASSERT_FALSE(t.controller().gameIsOver) << "a board the counters do not judge lost yet";
+        if (!c.lost) {
+            for (int frame = 0; frame < 60; ++frame) {
+                t.frames(1);
+                ASSERT_FALSE(noticeShown(t)) << "never on a board that can be cleared";
+            }
+            continue;
+        }
+        bool inDump = false;
+        const nlohmann::json dump = t.dump();
+        for (const auto& o : dump.at("objects"))
+            if (o.at("name") == "lostBoardNotice")
+                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now: undo or shuffle";
+        EXPECT_TRUE(inDump);
+        // It goes when the board changes (the undo, once the pair has flown away), and the
+        // board given back gets an answer of its own.
+        t.run("wait 0.6");
+        t.key("Backspace");
+        EXPECT_FALSE(noticeShown(t));
+        t.frames(kAnswer);
+        EXPECT_EQ(noticeShown(t), c.dealtLost);
+    }
+}
+
+TEST(LostBoardNotice, InTheLanguageOfThePlayer) {
+    PlayScene t(Mode::Single, 1, "Russian");
+    t.startFreePlay(layouts::kRows);
+    t.deal({1, 2, 2, 1, 1, 3, 1, 3});
+    removePair(t, 0, 3);
+    t.frames(kAnswer);
+    ASSERT_TRUE(noticeShown(t));
+    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать: отмените ход или перемешайте");
+}
+
+// The move loses the board, and a shuffle right after it changes the board before the
+// answer is due: the answer about the lost board is never shown; the shuffled board gets an
+// answer of its own.
+TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        PlayScene t(Mode::Single, seed);
+        t.startFreePlay(layouts::kRows);
+        t.deal({1, 2, 2, 1, 1, 3, 1, 3});
+        removePair(t, 0, 3);
+        t.run("tap-object shuffle_button"); // two frames; the new deal comes 0.1 s later
+        for (int frame = 2; frame < kAnswer + 8; ++frame) {
+            t.frames(1);
+            ASSERT_FALSE(noticeShown(t)) << "frame " << frame << " after the move";
+        }
+        t.frames(kAnswer);
+        ASSERT_EQ(t.text("shuffleCountText"), "2");
+        const auto question =
+            LostBoardCheck::question(t.board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
+        ASSERT_TRUE(question);
+        const bool lost =
+            levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;
+        EXPECT_EQ(noticeShown(t), lost);
+    }
+}
+
+} // namespace
+} // namespace gameplay_test
