@@ -2,6 +2,18 @@
 
 #include <utility>
 
+namespace {
+
+// A browser build without threads answers on the spot: the node budget keeps one search to
+// a few milliseconds, and starting a thread there would end the program.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+
+} // namespace
+
 LostBoardCheck::LostBoardCheck(std::uint64_t nodeBudget)
     : LostBoardCheck([nodeBudget](const Question& q, const std::atomic<bool>& cancel) {
           levels::SolverOptions options;
@@ -52,6 +64,15 @@ LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBl
 }
 
 void LostBoardCheck::ask(Question question) {
+    if constexpr (!kOwnThread) {
+        std::lock_guard lock(mutex_);
+        ++asked_;
+        open_ = true;
+        cancel_ = false;
+        outcome_ = solve_(question, cancel_);
+        answeredFor_ = asked_;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         ++asked_;

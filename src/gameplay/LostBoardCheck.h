@@ -18,7 +18,8 @@
 // without shuffles. Only the newest question counts: asking again, or forgetting, stops the
 // search under way and drops whatever it answers, so an answer never speaks of a board that
 // has changed since. The main thread either looks for the answer without waiting (a window
-// playing in real time) or waits for it at a frame fixed in advance (reproducible runs).
+// playing in real time) or waits for it at a frame fixed in advance (reproducible runs). A
+// browser build without threads answers within ask().
 class LostBoardCheck {
 public:
     struct Question {
