@@ -5,10 +5,9 @@
 #   clang  clang-14 build in build-clang/, warnings as errors (the suite runs in the asan step)
 #   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
-# The clang and sanitizer builds are unity builds (several sources compiled as one), which
-# halves their time; the GCC build compiles each file alone, so it still finds a file that
-# lacks an include. In a unity build the files of one target share their anonymous
-# namespaces: file-local names must differ between the files of a target.
+# Every build is a unity build (a target's sources compiled in batches of eight), which
+# halves its time on a two-core machine. In a unity build the files of one target share
+# their anonymous namespaces: file-local names must differ between the files of a target.
 # Usage: scripts/test.sh [STEP...] [-DOPTION=VALUE...]
 #   No step named: all four, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
 set -euo pipefail
@@ -60,7 +59,7 @@ run_step() {
     # build/ is also the folder of scripts/build.sh and play.sh, configured with the default
     # c++ (GCC on Debian): naming another path for the same compiler would make CMake throw
     # its cache away, so g++ is named only for a new folder.
-    gcc) build_and_test build $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
+    gcc) build_and_test build "${unity[@]}" $([ -f build/CMakeCache.txt ] || echo -DCMAKE_CXX_COMPILER=g++) ;;
     # Release (-O3, no debug information): the code builds with a second compiler at a
     # second optimiser level, warnings as errors. The suite already runs twice, once built by
     # GCC and once by this same clang under the sanitizers, so it does not run a third time.
