@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "board/model/LayoutReader.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -21,23 +22,10 @@
 
 namespace {
 
-// Blocks in a layout file: the cells holding 1, read the way the game reads the file.
+// Blocks in a layout file, as the game reads it; 0 for a file it cannot read.
 int blockCount(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line); // name
-    if (!std::getline(in, line)) return 0;
-    const int layers = std::atoi(line.c_str());
-    int blocks = 0;
-    for (int k = 0; k < layers; ++k) {
-        std::string rows, columns, shift;
-        if (!std::getline(in, rows) || !std::getline(in, columns) || !std::getline(in, shift)) return 0;
-        const int r = std::atoi(rows.c_str()), c = std::atoi(columns.c_str());
-        for (int i = 0; i < r && std::getline(in, line); ++i)
-            blocks += static_cast<int>(
-                std::count(line.begin(), line.begin() + std::min<std::ptrdiff_t>(c, std::ssize(line)), '1'));
-    }
-    return blocks;
+    const auto board = levels::readLayout(text);
+    return board ? board.value().blocksCount : 0;
 }
 
 // The shipped double-sided layout with the most blocks; a 144-block pyramid while none ship.

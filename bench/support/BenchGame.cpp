@@ -1,5 +1,7 @@
 #include "BenchGame.h"
 
+#include "board/model/LayoutReader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -11,23 +13,10 @@ namespace bench {
 
 namespace {
 
-// Blocks in a layout file: the cells holding 1, read the way the game reads the file.
+// Blocks in a layout file, as the game reads it; 0 for a file it cannot read.
 int blockCount(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line); // name
-    if (!std::getline(in, line)) return 0;
-    const int layers = std::atoi(line.c_str());
-    int blocks = 0;
-    for (int k = 0; k < layers; ++k) {
-        std::string rows, columns, shift;
-        if (!std::getline(in, rows) || !std::getline(in, columns) || !std::getline(in, shift)) return 0;
-        const int r = std::atoi(rows.c_str()), c = std::atoi(columns.c_str());
-        for (int i = 0; i < r && std::getline(in, line); ++i)
-            blocks += static_cast<int>(
-                std::count(line.begin(), line.begin() + std::min<std::ptrdiff_t>(c, std::ssize(line)), '1'));
-    }
-    return blocks;
+    const auto board = levels::readLayout(text);
+    return board ? board.value().blocksCount : 0;
 }
 
 } // namespace
