@@ -2,7 +2,8 @@
 # The test command. Installs what is missing, then runs each step in turn, stopping at the
 # first that fails:
 #   gcc    GCC build in build/, warnings as errors, the whole suite
-#   clang  clang-14 build in build-clang/, warnings as errors (the suite runs in the asan step)
+#   clang  clang-14 build of the game, tools and benchmarks in build-clang/, warnings as errors
+#          (the tests are built by clang and run in the asan step)
 #   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
 # Every build is a unity build (a target's sources compiled in batches of eight), which
@@ -37,7 +38,8 @@ fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
-clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${unity[@]}")
+# The tests are built by clang in the asan step, so this build leaves them out.
+clang_args=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release -DQUINTARO_BUILD_TESTS=OFF "${unity[@]}")
 
 # The browser test plays the page in build-web/, the same whichever native build runs it,
 # so only the first step runs it.
