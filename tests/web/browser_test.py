@@ -118,9 +118,19 @@ class Game:
         new page's first frame; the old page, marked first, does not count."""
         self.b.evaluate("window.quintaroOldPage = true")
         action()
-        self.wait("the first frame", lambda: self.b.evaluate(
-            "!window.quintaroOldPage && typeof quintaroStats === 'function' && Module.calledRun &&"
-            " quintaroStats().frames > 0"), timeout)
+
+        def new_page_drew():
+            try:
+                return self.b.evaluate(
+                    "!window.quintaroOldPage && typeof quintaroStats === 'function' && Module.calledRun &&"
+                    " quintaroStats().frames > 0")
+            except cdp.ProtocolError as e:
+                # Asked while the old page goes and the new one comes: not there yet.
+                if "navigated or closed" in str(e) or "context" in str(e).lower():
+                    return False
+                raise
+
+        self.wait("the first frame", new_page_drew, timeout)
 
     def objects(self, d=None):
         d = d or self.dump()
