@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/backend/sdl/MeshBuilder.h"
 #include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/sdl/TexelScale.h"
 #include "engine/backend/sdl/UiRenderer.h"
 
 #include <SDL2/SDL.h>
@@ -40,6 +41,7 @@ Renderer::Renderer(std::filesystem::path assetsDir, const BackendLog& log)
 Renderer::~Renderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (magnifiedSampler_) glDeleteSamplers(1, &magnifiedSampler_);
 }
 
 Result<void> Renderer::init() {
@@ -52,6 +54,12 @@ Result<void> Renderer::init() {
     glGenBuffers(1, &instanceBuffer_);
     for (GlMesh* m : {cube_.get(), quad_.get(), disc_.get(), shadowQuad_.get()}) m->enableInstancing(instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    // Without mipmaps the software rasteriser samples with a far shorter program.
+    glGenSamplers(1, &magnifiedSampler_);
+    glSamplerParameteri(magnifiedSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifiedSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifiedSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(magnifiedSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ui_ = std::make_unique<UiRenderer>(*this);
     return ui_->init();
 }
@@ -341,6 +349,7 @@ std::optional<Rect> Renderer::changedLabelArea(const FrameLists& lists, Scene& s
 void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope scope) {
     stats_ = {};
     ++frameNo_;
+    frameDrawable_ = drawable;
     Camera* camera = scene.mainCamera();
     const bool drawWorld = camera && visible(*camera);
     const Color bg = drawWorld ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
@@ -496,8 +505,14 @@ void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
     glUniform1i(sky_.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
+    // Every pixel spans the same share of the picture, so one figure tells whether it is
+    // magnified everywhere.
+    const bool magnified = t && std::max(texScale.x * static_cast<float>(t.width),
+                                         texScale.y * static_cast<float>(t.height)) <= kOnlyMagnified;
+    glBindSampler(0, magnified ? magnifiedSampler_ : 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindSampler(0, 0);
     countDraw();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -564,12 +579,18 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     glUniform1i(p.uniform("uHasFaces"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main.id);
+    bool magnified = main && first.shape == MeshShape::Quad;
+    for (std::size_t i = 0; magnified && i < instances.size(); ++i)
+        magnified = largestTexelsPerPixel(frameViewProj_ * instances[i].model, Vec2(frameDrawable_),
+                                          Vec2(main.width, main.height)) <= kOnlyMagnified;
+    glBindSampler(0, magnified ? magnifiedSampler_ : 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)), instances.data(),
                  GL_STREAM_DRAW);
     mesh->bind();
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
+    glBindSampler(0, 0);
     countDraw();
 }
 

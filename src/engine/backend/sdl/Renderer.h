@@ -197,6 +197,9 @@ private:
     std::unique_ptr<GlMesh> cube_, quad_, disc_, shadowQuad_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
+    // Bound in place of a texture's own trilinear filtering where it is only magnified.
+    GLuint magnifiedSampler_ = 0;
+    glm::ivec2 frameDrawable_{0, 0};
     RenderTarget target_;
     std::unique_ptr<UiRenderer> ui_;
     RenderStats stats_;
