@@ -25,11 +25,6 @@ struct Material {
     Texture sideTexture; // custom shapes: the texture of the rest of the body
     bool transparent = false;
     bool unlit = false;
-    // Quads: a rectangle of the texture (u0, v0, u1, v1) that is fully transparent in every
-    // mip level down to a sixteenth of the picture's size. Where the picture is drawn no
-    // smaller than that, the quad leaves it out and blends none of its pixels. None while
-    // its width is not positive.
-    Vec4 clearMiddle{0.0f};
 };
 
 class MeshRenderer : public Component {

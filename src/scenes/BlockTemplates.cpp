@@ -29,9 +29,8 @@ constexpr float kMarkerLift = 0.004f;
 // A marker glows on whichever face of the block looks at the camera, so it has one flat
 // quad just above the top face and one just below the bottom face. No collider and no tag:
 // a tap goes through it to the block.
-engine::Template markerTemplate(std::string name, const engine::Texture& texture, int sortingOrder,
-                                engine::Vec4 clearMiddle = engine::Vec4(0.0f)) {
-    return {std::move(name), [texture, sortingOrder, clearMiddle](engine::GameObject& marker) {
+engine::Template markerTemplate(std::string name, const engine::Texture& texture, int sortingOrder) {
+    return {std::move(name), [texture, sortingOrder](engine::GameObject& marker) {
                 struct Face {
                     const char* name;
                     float y;
@@ -46,7 +45,6 @@ engine::Template markerTemplate(std::string name, const engine::Texture& texture
                     material.texture = texture;
                     material.transparent = true;
                     material.unlit = true;
-                    material.clearMiddle = clearMiddle;
                     auto& renderer = quad.addComponent<engine::MeshRenderer>(engine::MeshShape::Quad, material);
                     // The quad's local y lies along the block's rows once it is turned flat.
                     renderer.size = {kBlockSize.x + 2.0f * kMarkerMargin, kBlockSize.z + 2.0f * kMarkerMargin, 1.0f};
@@ -74,10 +72,8 @@ void registerBlockTemplates(engine::Runtime& runtime) {
                                               renderer.size = kBlockSize;
                                           }});
     }
-    resources.registerTemplate("blocks/mark",
-                               markerTemplate("mark", resources.loadTexture("textures/mark"), 1, kMarkClearMiddle));
-    resources.registerTemplate(
-        "blocks/select", markerTemplate("select", resources.loadTexture("textures/select"), 2, kSelectClearMiddle));
+    resources.registerTemplate("blocks/mark", markerTemplate("mark", resources.loadTexture("textures/mark"), 1));
+    resources.registerTemplate("blocks/select", markerTemplate("select", resources.loadTexture("textures/select"), 2));
     resources.registerTemplate("blocks/hint", markerTemplate("hint", resources.loadTexture("textures/hint"), 3));
 }
 

@@ -42,21 +42,6 @@ MeshData quad() {
     return m;
 }
 
-MeshData frame(Vec4 hole) {
-    MeshData m;
-    const Vec3 n(0, 0, -1);
-    // The outer corners as the quad has them, then the hole's corners in the same order.
-    for (const Vec2 c : {Vec2(-0.5f, -0.5f), Vec2(0.5f, -0.5f), Vec2(0.5f, 0.5f), Vec2(-0.5f, 0.5f)})
-        m.vertices.push_back({Vec3(c, 0.0f), n, Vec2(c.x + 0.5f, 0.5f - c.y), 0.0f, 0.0f});
-    for (const Vec2 uv : {Vec2(hole.x, hole.w), Vec2(hole.z, hole.w), Vec2(hole.z, hole.y), Vec2(hole.x, hole.y)})
-        m.vertices.push_back({Vec3(uv.x - 0.5f, 0.5f - uv.y, 0.0f), n, uv, 0.0f, 0.0f});
-    for (std::uint32_t side = 0; side < 4; ++side) {
-        const std::uint32_t next = (side + 1) % 4;
-        m.addQuad(side, next, next + 4, side + 4, n);
-    }
-    return m;
-}
-
 MeshData disc(int segments) {
     MeshData m;
     const Vec3 n(0, 0, -1);

@@ -10,8 +10,6 @@ namespace meshes {
 MeshData cube();
 MeshData quad();
 MeshData disc(int segments = 48);
-// The quad without the rectangle `hole` (u0, v0, u1, v1 in its texture coordinates).
-MeshData frame(Vec4 hole);
 
 } // namespace meshes
 

@@ -556,19 +556,9 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     countDraw();
 }
 
-GlMesh& Renderer::frameMesh(Vec4 hole) {
-    auto& slot = frames_[{hole.x, hole.y, hole.z, hole.w}];
-    if (!slot) {
-        slot = std::make_unique<GlMesh>(meshes::frame(hole));
-        slot->enableInstancing(instanceBuffer_);
-    }
-    return *slot;
-}
-
 bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
     return a.shape == b.shape && a.customShape == b.customShape && a.material.unlit == b.material.unlit &&
-           a.material.clearMiddle == b.material.clearMiddle && a.material.texture.path == b.material.texture.path &&
-           a.material.texture.file == b.material.texture.file;
+           a.material.texture.path == b.material.texture.path && a.material.texture.file == b.material.texture.file;
 }
 
 void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
@@ -590,16 +580,9 @@ void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main.id);
     bool magnified = main && first.shape == MeshShape::Quad;
-    // A sixteenth of the picture's size is as far as its clear middle is promised to hold.
-    constexpr float kClearMiddleDownTo = 16.0f;
-    bool hollow = main && first.shape == MeshShape::Quad && first.material.clearMiddle.z > first.material.clearMiddle.x;
-    for (std::size_t i = 0; (magnified || hollow) && i < instances.size(); ++i) {
-        const float scale = largestTexelsPerPixel(frameViewProj_ * instances[i].model, Vec2(frameDrawable_),
-                                                  Vec2(main.width, main.height));
-        magnified = magnified && scale <= kOnlyMagnified;
-        hollow = hollow && scale <= kClearMiddleDownTo;
-    }
-    if (hollow) mesh = &frameMesh(first.material.clearMiddle);
+    for (std::size_t i = 0; magnified && i < instances.size(); ++i)
+        magnified = largestTexelsPerPixel(frameViewProj_ * instances[i].model, Vec2(frameDrawable_),
+                                          Vec2(main.width, main.height)) <= kOnlyMagnified;
     glBindSampler(0, magnified ? magnifiedSampler_ : 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)), instances.data(),

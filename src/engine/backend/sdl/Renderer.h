@@ -148,7 +148,6 @@ private:
     void drawMesh(const MeshRenderer& mesh, const Mat4& world);
     // Plain meshes (not custom shapes) that share shape, texture and lighting, in one instanced draw.
     void drawMeshRun(const std::vector<MeshItem>& run);
-    GlMesh& frameMesh(Vec4 hole);
     static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
     void drawBatches(std::vector<ShapeBatch>& batches);
     void drawShadows(const std::vector<ShapeBatch>& batches, const Lights& lights, const Mat4& viewProj);
@@ -200,7 +199,6 @@ private:
     GLuint emptyVao_ = 0;
     // Bound in place of a texture's own trilinear filtering where it is only magnified.
     GLuint magnifiedSampler_ = 0;
-    std::map<std::tuple<float, float, float, float>, std::unique_ptr<GlMesh>> frames_; // quads with a clear middle
     glm::ivec2 frameDrawable_{0, 0};
     RenderTarget target_;
     std::unique_ptr<UiRenderer> ui_;
