@@ -106,6 +106,7 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
 Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
     const int width = rows.width();
     const int height = rows.height();
+    if (rows.interlaced()) return Error{"an interlaced picture cannot be read row by row"};
     if (auto tooLarge = checkSize(width, height)) return *tooLarge;
     const int levels = levelCount(width, height, maxLevel);
     GlTexture t = makeTexture(width, height, levels, true);
