@@ -56,8 +56,8 @@ PngPicture palette(int width, int height, int depth, std::vector<unsigned char> 
     PngPicture p{width, height, PNG_COLOR_TYPE_PALETTE, depth, false, {}, std::move(alpha), std::nullopt};
     const int entries = 1 << depth;
     for (int i = 0; i < entries; ++i)
-        p.palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
-                             static_cast<png_byte>(i * 101)});
+        p.palette.push_back(
+            {static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 101)});
     return p;
 }
 

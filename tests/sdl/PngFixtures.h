@@ -18,9 +18,9 @@ struct PngPicture {
     int colourType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<png_color> palette;           // palette pictures only
-    std::vector<unsigned char> paletteAlpha;  // the tRNS chunk of a palette picture
-    std::optional<png_color_16> transparent;  // the tRNS colour of a grey or RGB picture
+    std::vector<png_color> palette;          // palette pictures only
+    std::vector<unsigned char> paletteAlpha; // the tRNS chunk of a palette picture
+    std::optional<png_color_16> transparent; // the tRNS colour of a grey or RGB picture
 };
 
 // Bytes a row of `picture` takes in the file, before filtering and compression.

@@ -1,8 +1,8 @@
 // The row-by-row PNG reader must decode every kind of PNG to the same RGBA bytes as
 // SDL_image's whole-picture load, and fail cleanly on damaged files.
 
-#include "PngFixtures.h"
 #include "engine/backend/sdl/PngRows.h"
+#include "PngFixtures.h"
 #include "support/TempDir.h"
 
 #include <SDL2/SDL.h>
@@ -34,7 +34,8 @@ std::vector<unsigned char> wholePicture(const std::filesystem::path& file, int& 
     height = rgba->h;
     std::vector<unsigned char> pixels;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         pixels.insert(pixels.end(), row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);
@@ -136,9 +137,9 @@ TEST_F(PngRowsDamage, DamagedBytesAreRefusedWithLibpngsReason) {
 
 TEST_F(PngRowsDamage, OnlyThePngSignatureCountsAndTheFileStaysWhereItWas) {
     const std::string png = goodFile();
-    for (const auto& [bytes, want] : {std::pair{png, true}, std::pair{png.substr(0, 7), false},
-                                      std::pair{std::string("GIF89a\x01\x00\x01\x00", 10), false},
-                                      std::pair{std::string(), false}}) {
+    for (const auto& [bytes, want] :
+         {std::pair{png, true}, std::pair{png.substr(0, 7), false},
+          std::pair{std::string("GIF89a\x01\x00\x01\x00", 10), false}, std::pair{std::string(), false}}) {
         const auto file = dir_.path() / "maybe.png";
         sdl_testing::writeBytes(file, bytes);
         RwFile source = openFile(file);
