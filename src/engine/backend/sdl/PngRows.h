@@ -1,7 +1,8 @@
 #pragma once
 
 // Decodes a PNG file one row at a time, so a large picture can go to its texture without
-// ever being whole in memory. Desktop only: the browser build has no libpng of its own.
+// ever being whole in memory. Built where libpng is found (QUINTARO_PNG_ROWS): the desktop,
+// not the browser.
 
 #include <cstddef>
 

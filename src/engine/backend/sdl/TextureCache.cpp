@@ -11,7 +11,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifndef __EMSCRIPTEN__
+#ifdef QUINTARO_PNG_ROWS
 #include "engine/backend/sdl/PngRows.h"
 #endif
 
@@ -78,7 +78,7 @@ Result<GlTexture> loadWhole(RwFile source, int maxLevel) {
     return t;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef QUINTARO_PNG_ROWS
 // Rows of level 0 decoded and uploaded at a time: large enough that the calls cost nothing,
 // small enough that a band of the widest picture stays well under a megabyte.
 constexpr int kBandRows = 32;
@@ -102,7 +102,7 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     return t;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef QUINTARO_PNG_ROWS
 Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
     const int width = rows.width();
     const int height = rows.height();
@@ -143,7 +143,7 @@ namespace {
 Result<GlTexture> loadTexture(const std::filesystem::path& file, int maxLevel) {
     RwFile source(SDL_RWFromFile(file.c_str(), "rb"));
     if (!source) return Error{SDL_GetError()};
-#ifndef __EMSCRIPTEN__
+#ifdef QUINTARO_PNG_ROWS
     // A PNG goes to its texture a band of rows at a time, so the whole picture is never in
     // memory beside the texture's own storage. Interlaced ones and other formats are decoded
     // whole.

@@ -24,7 +24,7 @@ struct GlTexture {
 // filtered trilinearly down to `maxLevel` (atlases stop before their cells bleed together).
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel = 1000);
 
-#ifndef __EMSCRIPTEN__
+#ifdef QUINTARO_PNG_ROWS
 class PngRows;
 
 // The picture `rows` decodes (open, not interlaced) as a mipmapped RGBA texture, the same
