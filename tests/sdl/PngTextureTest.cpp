@@ -147,11 +147,24 @@ TEST_F(PngTextureBadFile, LogsOneErrorAndLeavesNoTexture) {
     std::string damaged = good;
     const std::size_t pixels = good.find("IDAT") + 30;
     damaged[pixels] = static_cast<char>(damaged[pixels] ^ 0x3c);
+    // One pixel taller than the driver's largest texture, as a PNG (streamed) and as a BMP
+    // (decoded whole): it would get no storage, and draw as garbage or not at all.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const auto tallPng = dir_.path() / "tall.png";
+    ASSERT_TRUE(sdl_testing::writePng(tallPng, {1, largest + 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, std::nullopt}));
+    SDL_Surface* tall = SDL_CreateRGBSurfaceWithFormat(0, 1, largest + 1, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(tall, nullptr);
+    const auto tallBmp = dir_.path() / "tall.bmp";
+    ASSERT_EQ(SDL_SaveBMP(tall, tallBmp.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(tall);
     const std::vector<BadFile> cases = {
         {"cutOffInItsPixels", good.substr(0, good.size() * 2 / 3), "the file ends before the picture does"},
         {"damagedPixels", damaged, ""},
         {"headerOnly", good.substr(0, 40), ""},
         {"notAPicture", "just some text, not a picture\n", ""},
+        {"pngTallerThanTheLargestTexture", sdl_testing::readBytes(tallPng), "beyond this driver's largest texture"},
+        {"bmpTallerThanTheLargestTexture", sdl_testing::readBytes(tallBmp), "beyond this driver's largest texture"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
