@@ -132,14 +132,7 @@ void BannerView::click() {
 
 template <class F, class... Args>
 void BannerView::raise(F BannerView::*handler, Args... args) {
-    auto sdk = sdk_.lock();
-    if (!sdk) return;
-    sdk->post([weak = weak_from_this(), handler, args...] {
-        auto self = weak.lock();
-        if (!self || self->destroyed_) return;
-        // Copied: the handler may replace itself or destroy the view.
-        if (F f = (*self).*handler) f(args...);
-    });
+    if (auto sdk = sdk_.lock()) sdk->postHandler(weak_from_this(), handler, args...);
 }
 
 } // namespace adsdk

@@ -72,14 +72,7 @@ void InterstitialAd::open() {
 
 template <class F, class... Args>
 void InterstitialAd::raise(F InterstitialAd::*handler, Args... args) {
-    auto sdk = sdk_.lock();
-    if (!sdk) return;
-    sdk->post([weak = weak_from_this(), handler, args...] {
-        auto self = weak.lock();
-        if (!self || self->destroyed_) return;
-        // Copied: the handler may replace itself or release the advert.
-        if (F f = (*self).*handler) f(args...);
-    });
+    if (auto sdk = sdk_.lock()) sdk->postHandler(weak_from_this(), handler, args...);
 }
 
 } // namespace adsdk

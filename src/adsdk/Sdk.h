@@ -75,6 +75,18 @@ public:
 
     // A callback for the game, run on its main thread at the SDK's next delivery.
     void post(std::function<void()> callback);
+    // Posts a call of one of `target`'s event handlers. The handler is looked up when the
+    // call runs, since the game may set it meanwhile, and the call is dropped if the target
+    // is gone or destroyed by then.
+    template <class T, class F, class... Args>
+    void postHandler(std::weak_ptr<T> target, F T::*handler, Args... args) {
+        post([target = std::move(target), handler, args...] {
+            auto self = target.lock();
+            if (!self || self->destroyed()) return;
+            // Copied: the handler may replace itself or destroy its owner.
+            if (F f = (*self).*handler) f(args...);
+        });
+    }
 
     // One frame: the network's answers that are due, then the callbacks owed to the game.
     void tick();

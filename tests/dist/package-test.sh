@@ -38,7 +38,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
 depends="$(field Depends)"
 names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')"
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libgles2 libegl1 libstdc++6; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgles2 libegl1 libstdc++6; do
   grep -qxF "$lib" <<<"$names" || fail "Depends does not name $lib: $depends"
 done
 

@@ -3,7 +3,6 @@
 // a phone's screen, and the leave-level dialog on screen at a readable size, on tall
 // phones, phones and tablets both ways round.
 
-#include "board/MahjongLevels.h"
 #include "board/model/BlockName.h"
 #include "board/model/LayoutReader.h"
 #include "engine/BoxCollider.h"
@@ -11,11 +10,7 @@
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "gameplay/levelBuild.h"
-#include "scenes/GameScenes.h"
-#include "services/CurrentState.h"
-#include "services/Localization.h"
-#include "services/SettingsEditor.h"
-#include "services/StaticSettingsForMap.h"
+#include "support/FreePlay.h"
 #include "support/ScreenRect.h"
 #include "support/TestRuntime.h"
 
@@ -35,38 +30,21 @@
 namespace gameplay_test {
 namespace {
 
-using GameSettings::CurrentState;
-
 using Rect = testing_support::ScreenRect;
 
 class PlaySceneLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetShared(); }
+    void SetUp() override { testing_support::resetGameState(); }
     void TearDown() override {
         game_.reset();
-        resetShared();
+        testing_support::resetGameState();
     }
 
     // The shipped layout `file` ("d8", "s3") in free play, as the new-game screen leaves it.
     void play(const std::string& file, glm::ivec2 screen) {
         game_.reset();
-        resetShared();
         data_ = std::make_unique<testing_support::TempDir>();
-        testing_support::TestRuntimeOptions options;
-        options.screen = screen;
-        game_ = std::make_unique<testing_support::TestRuntime>(data_->path(), options);
-        scenes::registerGameScenes(game_->runtime());
-        auto catalogue = std::make_shared<levels::MahjongLevels>();
-        catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
-        CurrentState::levels = catalogue;
-        CurrentState::editor =
-            std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(), game_->runtime().log());
-        const bool single = file.front() == 's';
-        const int index = std::stoi(file.substr(1)) - 1;
-        CurrentState::gui_switcher2 = single;
-        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
-        (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) = index;
-        game_->run("scene dualSideGame\nwait 0.5");
+        game_ = testing_support::startFreePlay(data_->path(), file, screen);
     }
 
     engine::Vec2 toScreen(engine::Vec3 world) {
@@ -134,12 +112,6 @@ protected:
     }
 
     static constexpr const char* kButtons[] = {"menu_button", "undo_button", "shuffle_button", "help_button"};
-
-    static void resetShared() {
-        CurrentState::reset();
-        GameSettings::StaticSettingsForMap::reset();
-        Tavren::Localization::resetForTests();
-    }
 
     std::unique_ptr<testing_support::TempDir> data_;
     std::unique_ptr<testing_support::TestRuntime> game_;

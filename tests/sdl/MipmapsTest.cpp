@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 using engine::MipLevel;
@@ -88,6 +91,40 @@ TEST(Mipmaps, LevelCountMatchesTheLevelsHandedOut) {
                                     [&](const MipLevel&) { ++handedOut; });
         EXPECT_EQ(engine::levelCount(c.width, c.height, c.maxLevel), handedOut + 1)
             << c.width << "x" << c.height << " to level " << c.maxLevel;
+    }
+}
+
+// The level below made from rows as they arrive must be halveLevel's on the whole picture,
+// whatever the sides: even (means of four), odd (bilinear taps), one pixel thin.
+TEST(Mipmaps, LevelHalverMatchesHalveLevel) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size s : {Size{2, 2}, Size{8, 6}, Size{5, 3}, Size{7, 7}, Size{6, 5}, Size{5, 6}, Size{33, 17},
+                         Size{1, 9}, Size{9, 1}, Size{2, 1}, Size{1, 2}, Size{1, 1}, Size{3, 3}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        const int pitch = s.width * 4 + 12;
+        std::vector<unsigned char> picture(static_cast<std::size_t>(pitch * s.height));
+        std::mt19937 random(static_cast<unsigned>(s.width * 100 + s.height));
+        for (unsigned char& b : picture) b = static_cast<unsigned char>(random());
+        std::vector<unsigned char> want;
+        int wantWidth = 0, wantHeight = 0;
+        engine::halveLevel({picture.data(), s.width, s.height, pitch}, want, wantWidth, wantHeight);
+
+        // Each row comes through one buffer that is scribbled over after it is handed in,
+        // as a decoder's row buffer would be.
+        engine::LevelHalver halver(s.width, s.height);
+        std::vector<unsigned char> row(static_cast<std::size_t>(s.width) * 4);
+        for (int y = 0; y < s.height; ++y) {
+            std::memcpy(row.data(), picture.data() + static_cast<std::size_t>(y * pitch), row.size());
+            halver.addRow(row.data());
+            std::fill(row.begin(), row.end(), static_cast<unsigned char>(0x5a));
+        }
+        const MipLevel got = halver.level();
+        ASSERT_EQ(got.width, wantWidth);
+        ASSERT_EQ(got.height, wantHeight);
+        ASSERT_EQ(got.pitch, wantWidth * 4);
+        EXPECT_EQ(std::vector<unsigned char>(got.pixels, got.pixels + want.size()), want);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "adsdk/BannerView.h"
 #include "adsdk/InterstitialAd.h"
 #include "adsdk/SimulatedNetwork.h"
-#include "board/MahjongLevels.h"
 #include "engine/UI.h"
 #include "gameplay/PlaySceneFixture.h"
+#include "support/FreePlay.h"
 #include "support/ScreenRect.h"
 
 #include <gtest/gtest.h>
@@ -137,32 +137,14 @@ class PlaySceneBanner : public testing::Test {
 protected:
     void TearDown() override {
         game_.reset();
-        GameSettings::CurrentState::reset();
-        GameSettings::StaticSettingsForMap::reset();
-        Tavren::Localization::resetForTests();
+        testing_support::resetGameState();
     }
 
     // The shipped layout `file` in free play, as the new-game screen leaves it.
     void play(const std::string& file, glm::ivec2 screen) {
-        using GameSettings::CurrentState;
         game_.reset();
-        CurrentState::reset();
         data_ = std::make_unique<testing_support::TempDir>();
-        testing_support::TestRuntimeOptions options;
-        options.screen = screen;
-        game_ = std::make_unique<testing_support::TestRuntime>(data_->path(), options);
-        scenes::registerGameScenes(game_->runtime());
-        auto catalogue = std::make_shared<levels::MahjongLevels>();
-        catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
-        CurrentState::levels = catalogue;
-        CurrentState::editor =
-            std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(), game_->runtime().log());
-        const bool single = file.front() == 's';
-        CurrentState::gui_switcher2 = single;
-        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
-        (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) =
-            std::stoi(file.substr(1)) - 1;
-        game_->run("scene dualSideGame\nwait 0.5");
+        game_ = testing_support::startFreePlay(data_->path(), file, screen);
     }
 
     engine::Camera& camera() { return *game_->scene().mainCamera(); }

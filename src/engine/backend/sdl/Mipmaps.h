@@ -26,4 +26,36 @@ int levelCount(int width, int height, int maxLevel);
 // One level down from `from`, into `to` (resized); its size in `width`, `height`.
 void halveLevel(const MipLevel& from, std::vector<unsigned char>& to, int& width, int& height);
 
+// Where the centre of one pixel of a smaller level falls between the pixels of a row (or
+// column) of the level above: the lower pixel, the upper one and the upper one's weight.
+struct SampleTap {
+    int low;
+    int high;
+    float weight;
+};
+
+// The level below a picture of `width` x `height`, built from the picture's rows as they
+// arrive top to bottom, so the picture itself never has to be whole in memory. Its pixels
+// are halveLevel's on the same picture, byte for byte.
+class LevelHalver {
+public:
+    LevelHalver(int width, int height);
+
+    // The next row of the picture, `width` RGBA pixels packed; rows past the last are ignored.
+    void addRow(const unsigned char* row);
+
+    // The level below, rows packed; complete once every row of the picture has been added.
+    MipLevel level() const;
+
+private:
+    int height_;
+    int halfWidth_, halfHeight_;
+    bool even_;
+    std::vector<SampleTap> across_, down_;
+    std::vector<unsigned char> previous_; // the row added before the last one given
+    std::vector<unsigned char> half_;
+    int rowsIn_ = 0;
+    int rowsOut_ = 0; // rows of the level below made so far, where the sides are not even
+};
+
 } // namespace engine

@@ -4,11 +4,87 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef QUINTARO_PNG_ROWS
+#include "engine/backend/sdl/PngRows.h"
+#endif
 
 namespace engine {
+
+namespace {
+
+// Storage for every level at once: given level by level, the driver keeps level 0 on its
+// own and copies it into a full chain when the texture is first drawn, and for the face
+// atlas that copy is the largest peak of the game. The texture is left bound.
+GlTexture makeTexture(int width, int height, int levels, bool mipmaps) {
+    GlTexture t{0, width, height};
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    return t;
+}
+
+// `rows` into level `level` of the bound texture, its first row at `y`.
+void uploadRows(int level, int y, const MipLevel& rows) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rows.pitch / 4);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, rows.width, rows.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// The levels below `from`, which is level `fromLevel`, down to `maxLevel`. They are filtered
+// here rather than by glGenerateMipmap: a software driver compiles a blit program for that,
+// which costs more at start than the filtering itself.
+void uploadSmallerLevels(const MipLevel& from, int fromLevel, int maxLevel) {
+    int level = fromLevel;
+    forEachSmallerLevel(from, maxLevel - fromLevel, [&](const MipLevel& smaller) { uploadRows(++level, 0, smaller); });
+}
+
+// Pictures larger than the driver's largest texture would leave a texture without storage.
+std::optional<Error> checkSize(int width, int height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (width > 0 && height > 0 && width <= largest && height <= largest) return std::nullopt;
+    return Error{"the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                 ", beyond this driver's largest texture (" + std::to_string(largest) + ")"};
+}
+
+struct RwClose {
+    void operator()(SDL_RWops* source) const { SDL_RWclose(source); }
+};
+using RwFile = std::unique_ptr<SDL_RWops, RwClose>;
+
+Result<GlTexture> loadWhole(RwFile source, int maxLevel) {
+    SDL_Surface* surface = IMG_Load_RW(source.release(), 1);
+    if (!surface) return Error{IMG_GetError()};
+    if (auto tooLarge = checkSize(surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        return *tooLarge;
+    }
+    const GlTexture t = uploadSurface(surface, true, maxLevel);
+    SDL_FreeSurface(surface);
+    if (!t) return Error{std::string("cannot convert the picture to RGBA: ") + SDL_GetError()};
+    return t;
+}
+
+#ifdef QUINTARO_PNG_ROWS
+// Rows of level 0 decoded and uploaded at a time: large enough that the calls cost nothing,
+// small enough that a band of the widest picture stays well under a megabyte.
+constexpr int kBandRows = 32;
+#endif
+
+} // namespace
 
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     if (!surface) return {};
@@ -17,40 +93,71 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     const bool asIs = surface->format->format == SDL_PIXELFORMAT_ABGR8888 && surface->pitch % 4 == 0;
     SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!rgba) return {};
-    GlTexture t{0, rgba->w, rgba->h};
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    // Storage for every level at once: given level by level, the driver keeps level 0 on
-    // its own and copies it into a full chain when the texture is first drawn, and for the
-    // face atlas that copy is the largest peak of the game.
     const int levels = mipmaps ? levelCount(rgba->w, rgba->h, maxLevel) : 1;
-    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, rgba->w, rgba->h);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    if (mipmaps) {
-        // The smaller levels are filtered here rather than by glGenerateMipmap: a software
-        // driver compiles a blit program for that, which costs more at start than the
-        // filtering itself.
-        const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
-        int level = 0;
-        forEachSmallerLevel(base, maxLevel, [&](const MipLevel& smaller) {
-            glTexSubImage2D(GL_TEXTURE_2D, ++level, 0, 0, smaller.width, smaller.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            smaller.pixels);
-        });
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GlTexture t = makeTexture(rgba->w, rgba->h, levels, mipmaps);
+    const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
+    uploadRows(0, 0, base);
+    if (mipmaps) uploadSmallerLevels(base, 0, maxLevel);
     if (rgba != surface) SDL_FreeSurface(rgba);
     return t;
 }
+
+#ifdef QUINTARO_PNG_ROWS
+Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
+    const int width = rows.width();
+    const int height = rows.height();
+    if (rows.interlaced()) return Error{"an interlaced picture cannot be read row by row"};
+    if (auto tooLarge = checkSize(width, height)) return *tooLarge;
+    const int levels = levelCount(width, height, maxLevel);
+    GlTexture t = makeTexture(width, height, levels, true);
+    // Level 1 is built from level 0's rows as they pass; the rest come from level 1.
+    std::optional<LevelHalver> half;
+    if (levels > 1) half.emplace(width, height);
+    const int pitch = width * 4;
+    std::vector<unsigned char> band(static_cast<std::size_t>(pitch) *
+                                    static_cast<std::size_t>(std::min(kBandRows, height)));
+    for (int y = 0; y < height;) {
+        const int count = std::min(kBandRows, height - y);
+        for (int i = 0; i < count; ++i) {
+            unsigned char* row = band.data() + static_cast<std::ptrdiff_t>(i) * pitch;
+            if (!rows.readRow(row)) {
+                glDeleteTextures(1, &t.id);
+                return Error{rows.error()};
+            }
+            if (half) half->addRow(row);
+        }
+        uploadRows(0, y, {band.data(), width, count, pitch});
+        y += count;
+    }
+    band = {};
+    if (half) {
+        uploadRows(1, 0, half->level());
+        uploadSmallerLevels(half->level(), 1, maxLevel);
+    }
+    return t;
+}
+#endif
+
+namespace {
+
+Result<GlTexture> loadTexture(const std::filesystem::path& file, int maxLevel) {
+    RwFile source(SDL_RWFromFile(file.c_str(), "rb"));
+    if (!source) return Error{SDL_GetError()};
+#ifdef QUINTARO_PNG_ROWS
+    // A PNG goes to its texture a band of rows at a time, so the whole picture is never in
+    // memory beside the texture's own storage. Interlaced ones and other formats are decoded
+    // whole.
+    if (PngRows::isPng(source.get())) {
+        PngRows rows;
+        if (!rows.open(source.get())) return Error{rows.error()};
+        if (!rows.interlaced()) return uploadPngRows(rows, maxLevel);
+        if (SDL_RWseek(source.get(), 0, RW_SEEK_SET) < 0) return Error{SDL_GetError()};
+    }
+#endif
+    return loadWhole(std::move(source), maxLevel);
+}
+
+} // namespace
 
 TextureCache::~TextureCache() {
     for (auto& [file, t] : textures_)
@@ -65,13 +172,12 @@ GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std
     // large decode keeps them out of the peak that the decode and upload make.
     malloc_trim(0);
 #endif
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
-    if (!surface) {
-        log_->error("cannot load texture " + file.string() + ": " + IMG_GetError() + std::string(consequence));
+    Result<GlTexture> loaded = loadTexture(file, maxLevel);
+    if (!loaded) {
+        log_->error("cannot load texture " + file.string() + ": " + loaded.error().message + std::string(consequence));
         return {};
     }
-    it->second = uploadSurface(surface, true, maxLevel);
-    SDL_FreeSurface(surface);
+    it->second = loaded.value();
     return it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
 
 #include <GLES3/gl3.h>
@@ -23,8 +24,18 @@ struct GlTexture {
 // filtered trilinearly down to `maxLevel` (atlases stop before their cells bleed together).
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel = 1000);
 
-// Image files loaded once through SDL_RWops and kept for the life of the context. A file
-// that will not load is reported once; its materials then draw their colour alone.
+#ifdef QUINTARO_PNG_ROWS
+class PngRows;
+
+// The picture `rows` decodes (open, not interlaced) as a mipmapped RGBA texture, the same
+// texture uploadSurface makes of the whole picture, made a band of rows at a time. On a
+// fault no texture is left behind.
+Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel = 1000);
+#endif
+
+// Image files loaded once through SDL_RWops and kept for the life of the context: PNG files
+// row by row where libpng is at hand, others whole through SDL_image. A file that will not
+// load is reported once; its materials then draw their colour alone.
 class TextureCache {
 public:
     explicit TextureCache(const BackendLog& log) : log_(&log) {}
