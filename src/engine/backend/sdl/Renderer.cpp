@@ -79,7 +79,7 @@ int Renderer::litKey(bool instanced, bool custom, bool unlit, LitPart part) cons
     return key;
 }
 
-GlProgram* Renderer::litProgram(int key) {
+Renderer::LitProgram& Renderer::litSlot(int key) {
     auto& slot = litPrograms_[key];
     if (!slot) {
         slot = std::make_unique<LitProgram>();
@@ -93,41 +93,39 @@ GlProgram* Renderer::litProgram(int key) {
         defines += "#define POINT_LIGHTS " + std::to_string(key >> 6 & 7) + "\n";
         slot->program.setSources(shaders::kLitVertex, shaders::kLitFragment, defines);
     }
-    return ready(slot->program, "lit") ? &slot->program : nullptr;
+    return *slot;
 }
 
 GlProgram* Renderer::lit(bool instanced, bool custom, bool unlit, LitPart part) {
-    const int key = litKey(instanced, custom, unlit, part);
-    GlProgram* p = litProgram(key);
-    if (!p) return nullptr;
-    p->use();
-    LitProgram& entry = *litPrograms_[key];
+    LitProgram& entry = litSlot(litKey(instanced, custom, unlit, part));
+    if (!ready(entry.program, "lit")) return nullptr;
+    entry.program.use();
     if (entry.appliedFrame != frameNo_) {
-        applyLit(*p);
+        applyLit(entry.program);
         entry.appliedFrame = frameNo_;
     }
-    return p;
+    return &entry.program;
 }
 
 bool Renderer::prepareAhead() {
     // What the game's scenes draw with, most needed first: its blocks, the sky, plain and
     // unlit meshes, labels, shadows.
     const bool light = frameLights_.directional + frameLights_.points > 0;
-    for (const int key :
-         {light ? litKey(true, true, false, LitPart::Print) : -1, light ? litKey(true, true, false, LitPart::Body) : -1,
-          -2, light ? litKey(true, false, false) : -1, litKey(true, false, true), litKey(false, false, true), -3}) {
-        if (key == -1) continue;
-        if (key == -2 || key == -3) {
-            GlProgram& p = key == -2 ? sky_ : shadow_;
-            if (!p.pending()) continue;
-            ready(p, key == -2 ? "sky" : "shadow");
+    std::vector<std::pair<GlProgram*, const char*>> order;
+    if (light) {
+        order.emplace_back(&litSlot(litKey(true, true, false, LitPart::Print)).program, "lit");
+        order.emplace_back(&litSlot(litKey(true, true, false, LitPart::Body)).program, "lit");
+    }
+    order.emplace_back(&sky_, "sky");
+    if (light) order.emplace_back(&litSlot(litKey(true, false, false)).program, "lit");
+    order.emplace_back(&litSlot(litKey(true, false, true)).program, "lit");
+    order.emplace_back(&litSlot(litKey(false, false, true)).program, "lit");
+    order.emplace_back(&shadow_, "shadow");
+    for (const auto& [program, what] : order)
+        if (program->pending()) {
+            ready(*program, what);
             return true;
         }
-        const auto it = litPrograms_.find(key);
-        if (it != litPrograms_.end() && !it->second->program.pending()) continue;
-        litProgram(key);
-        return true;
-    }
     return false;
 }
 

@@ -139,7 +139,6 @@ private:
     // Which surfaces of a custom shape a draw covers.
     enum class LitPart { Whole, Print, Body };
     GlProgram* lit(bool instanced, bool custom, bool unlit, LitPart part = LitPart::Whole);
-    GlProgram* litProgram(int key);
     int litKey(bool instanced, bool custom, bool unlit, LitPart part = LitPart::Whole) const;
     void applyLit(GlProgram& program);
     // Builds a program kept with its sources; false (reported once) where it does not build.
@@ -188,6 +187,8 @@ private:
         std::uint64_t appliedFrame = ~std::uint64_t{0};
     };
     std::map<int, std::unique_ptr<LitProgram>> litPrograms_;
+    // The lit program of `key` (litKey) with its sources, made on first ask and not yet built.
+    LitProgram& litSlot(int key);
     // What this frame's lit programs are given.
     Lights frameLights_;
     Mat4 frameViewProj_{1.0f};
