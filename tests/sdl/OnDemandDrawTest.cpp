@@ -216,17 +216,12 @@ TEST_F(OnDemandDrawTest, RestingWindowWakesForEachFrameOfAClip) {
 // The play scene at rest draws once a second, when its timer's label turns.
 class RestingPlaySceneTest : public OnDemandDrawTest {
 protected:
-    std::filesystem::path levelsDir() override {
-        const char* layout = "Rest\n1\n2\n4\n1\n1111\n1111\n";
-        for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(levels_.path() / name) << layout;
-        return levels_.path();
-    }
+    std::filesystem::path levelsDir() override { return ownLevels("Rest\n1\n2\n4\n1\n1111\n1111\n"); }
     void SetUp() override {
         OnDemandDrawTest::SetUp();
         if (IsSkipped()) return;
         scenes::registerGameScenes(runtime());
     }
-    testing_support::TempDir levels_;
 };
 
 TEST_F(RestingPlaySceneTest, DrawsOnlyWhenTheTimerTurns) {

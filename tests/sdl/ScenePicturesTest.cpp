@@ -80,18 +80,13 @@ std::optional<Picture> loadPng(const std::filesystem::path& file) {
 
 class ScenePicturesTest : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<PictureCase> {
 protected:
-    std::filesystem::path levelsDir() override {
-        for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(levels_.path() / name) << kLayout;
-        return levels_.path();
-    }
+    std::filesystem::path levelsDir() override { return ownLevels(kLayout); }
 
     void SetUp() override {
         SdlRenderFixture::SetUp();
         if (IsSkipped()) return;
         scenes::registerGameScenes(runtime());
     }
-
-    testing_support::TempDir levels_;
 };
 
 TEST_P(ScenePicturesTest, LooksAsBefore) {

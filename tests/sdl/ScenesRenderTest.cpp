@@ -22,10 +22,7 @@ constexpr const char* kLayout = "Render test\n3\n"
 
 class ScenesRenderTest : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    std::filesystem::path levelsDir() override {
-        for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(levels_.path() / name) << kLayout;
-        return levels_.path();
-    }
+    std::filesystem::path levelsDir() override { return ownLevels(kLayout); }
 
     void SetUp() override {
         SdlRenderFixture::SetUp();
@@ -39,8 +36,6 @@ protected:
         // Long enough for entry animations to settle.
         run(45);
     }
-
-    testing_support::TempDir levels_;
 };
 
 TEST_P(ScenesRenderTest, DrawsARealPicture) {

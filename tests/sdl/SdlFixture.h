@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +31,12 @@ protected:
     virtual std::filesystem::path assetsDir() { return QUINTARO_ASSETS_DIR; }
     // Layout files of the test's own; empty: the shipped ones.
     virtual std::filesystem::path levelsDir() { return {}; }
+    // A folder of layout files where `layout` is both free-play levels (d1 and s1), for a
+    // levelsDir() of a test's own.
+    std::filesystem::path ownLevels(const char* layout) {
+        for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(ownLevels_.path() / name) << layout;
+        return ownLevels_.path();
+    }
     // The platform's real time; empty: SDL's own clock.
     virtual std::function<double()> clock() { return {}; }
 
@@ -95,6 +102,7 @@ protected:
     }
 
     testing_support::TempDir data_;
+    testing_support::TempDir ownLevels_;
     std::unique_ptr<engine::Runtime> runtime_;
     engine::SdlPlatform* platform_ = nullptr;
     std::vector<unsigned char> pixels_;
