@@ -222,15 +222,20 @@ protected:
         if (IsSkipped()) return;
         scenes::registerGameScenes(runtime());
     }
+    // The play scene with its gesture hint put away, played on a fixed step and then left
+    // to rest on real time until nothing but the timer moves.
+    void reachRest() {
+        std::ostringstream out;
+        ScriptDriver driver(runtime(), out);
+        runtime().setFixedStep(1.0 / 60.0);
+        ASSERT_TRUE(driver.run("scene dualSideGame\nwait 1\ntap-object Gestures\nwait 1\n"));
+        runtime().setFixedStep(0.0);
+        rest(1.5);
+    }
 };
 
 TEST_F(RestingPlaySceneTest, DrawsOnlyWhenTheTimerTurns) {
-    std::ostringstream out;
-    ScriptDriver driver(runtime(), out);
-    runtime().setFixedStep(1.0 / 60.0);
-    ASSERT_TRUE(driver.run("scene dualSideGame\nwait 1\ntap-object Gestures\nwait 1\n"));
-    runtime().setFixedStep(0.0);
-    rest(1.5);
+    ASSERT_NO_FATAL_FAILURE(reachRest());
     const auto* timer = runtime().scene().find("time");
     ASSERT_NE(timer, nullptr);
     const auto* label = timer->getComponent<TextMesh>();
@@ -248,12 +253,7 @@ TEST_F(RestingPlaySceneTest, DrawsOnlyWhenTheTimerTurns) {
 }
 
 TEST_F(RestingPlaySceneTest, ATimerTurnRedrawsOnlyTheTimerAndLooksAsAWholeFrame) {
-    std::ostringstream out;
-    ScriptDriver driver(runtime(), out);
-    runtime().setFixedStep(1.0 / 60.0);
-    ASSERT_TRUE(driver.run("scene dualSideGame\nwait 1\ntap-object Gestures\nwait 1\n"));
-    runtime().setFixedStep(0.0);
-    rest(1.5);
+    ASSERT_NO_FATAL_FAILURE(reachRest());
     std::vector<unsigned char> turned;
     long long area = -1;
     rest(1.0, [&] {
