@@ -52,6 +52,8 @@ function(quintaro_web_page target)
     ${target}
     PRIVATE
     "--preload-file=${QUINTARO_ASSETS_DIR}@${QUINTARO_WEB_ASSETS_MOUNT}"
+    # The fonts as the build cut them.
+    "--preload-file=${QUINTARO_FONTS_DIR}@${QUINTARO_WEB_ASSETS_MOUNT}/fonts"
     # The assets' own notes and licence texts stay out of the download.
     "--exclude-file=*.md"
     "--pre-js=${web}/storage.js"
@@ -88,5 +90,6 @@ function(quintaro_web_page target)
   set_property(
     TARGET ${target}
     APPEND
-    PROPERTY LINK_DEPENDS ${assets})
+    PROPERTY LINK_DEPENDS ${assets} ${QUINTARO_FONT_FILES})
+  add_dependencies(${target} quintaro_fonts)
 endfunction()

@@ -28,7 +28,7 @@ apt_install() {
 # dpkg-dev unpacks source packages; busybox serves the page; chromium and python3-websocket
 # drive the browser test, python3-pil checks its screenshots.
 apt_install emscripten dpkg-dev cmake ninja-build libglm-dev nlohmann-json3-dev busybox \
-  chromium python3-websocket python3-pil fonts-dejavu-core
+  chromium python3-websocket python3-pil fonts-dejavu-core fonts-noto-cjk python3-fonttools
 
 # The Debian node may not be the one on PATH; emcc's optimiser needs Debian's acorn.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -54,7 +54,7 @@ void InterstitialAd::show() {
         if (auto self = weak.lock()) self->open();
     };
     engine::GameObject& panel = buildInterstitialPanel(
-        sdk->overlay(), HouseAdvert::forLanguage(sdk->runtime().app().systemLanguage()), test, std::move(actions));
+        sdk->overlay(), sdk->houseAdvert(), test, std::move(actions));
     panel_ = &panel;
     raise(&InterstitialAd::onAdFullScreenContentOpened);
     raise(&InterstitialAd::onAdImpressionRecorded);

@@ -50,6 +50,16 @@ bool Application::openURL(std::string_view url) {
 
 void Application::quit() { quit_ = true; }
 
+void Application::setPlatform(Platform* platform) {
+    platform_ = platform;
+    if (platform_) platform_->setTextLanguage(language_);
+}
+
+void Application::setLanguage(std::string language) {
+    language_ = std::move(language);
+    if (platform_) platform_->setTextLanguage(language_);
+}
+
 void Application::setSleepTimeout(int timeout) {
     sleepTimeout_ = timeout;
     if (platform_) platform_->setScreenAwake(timeout == kNeverSleep);

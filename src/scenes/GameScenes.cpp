@@ -11,13 +11,15 @@
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
+#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::Runtime& runtime) {
-    // The string tables come from this runtime's resources, in its device's language.
-    Tavren::Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
+    // The string tables come from this runtime's resources, in "--lang", the player's
+    // chosen language or the device's.
+    Tavren::LanguageChoice::Apply(runtime);
     runtime.atExit([&resources = runtime.resources()] { Tavren::Localization::StopUsing(resources); });
     registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
     registerBlockTemplates(runtime);

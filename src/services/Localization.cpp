@@ -105,10 +105,19 @@ engine::Result<void> readTable(pugi::xml_document& document, const std::string& 
 void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
     Assets = &resources;
     GameLog = &log;
+    ChangeLanguage(std::move(systemLanguage));
+}
+
+void Localization::ChangeLanguage(std::string systemLanguage) {
+    CurrentLanguage.clear();
+    LoadedLanguage.reset();
+    LanguageLoaded = false;
+    newbyLanguage.clear();
     // The language becomes part of a path: a name that could leave "Localization/" is
     // refused here, once, and reads as a language without a table of its own.
     if (auto checked = engine::checkResourceName(systemLanguage); !checked) {
-        log.error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
+        if (GameLog)
+            GameLog->error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
                   " table is used");
         systemLanguage = "Unknown";
     }
@@ -122,6 +131,10 @@ void Localization::StopUsing(const engine::Resources& resources) {
     SystemLanguage.clear();
 }
 
+std::string Localization::TableLanguage(const std::string& language) {
+    return language == "Chinese" ? "ChineseSimplified" : language;
+}
+
 std::string Localization::DetectLanguage() {
     // Anything the engine cannot name reads as "Unknown", which has no table of its own.
     return engine::Application::isLanguageName(SystemLanguage) ? SystemLanguage : "Unknown";
@@ -133,7 +146,7 @@ engine::Result<void> Localization::LoadLanguage() {
     newbyLanguage.clear();
     if (!Assets) return engine::Error{"no resources to read the string table from"};
 
-    std::string path = tablePath(DetectLanguage());
+    std::string path = tablePath(TableLanguage(DetectLanguage()));
     std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
         // No table for the language is normal; a folder in its place is damage.

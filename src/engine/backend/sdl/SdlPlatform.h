@@ -70,6 +70,7 @@ public:
     bool openURL(const std::string& url) override;
     void setScreenAwake(bool awake) override;
     std::vector<std::string> preferredLocales() const override;
+    void setTextLanguage(const std::string& language) override;
 
     // Pictures presented to the window so far.
     std::uint64_t presentedFrames() const { return presented_; }
@@ -97,6 +98,7 @@ private:
     glm::ivec2 drawable_{0, 0};
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<Renderer> renderer_;
+    std::string textLanguage_ = "English";
     std::unique_ptr<SdlAudio> audio_;
     std::function<double()> clock_;
     double framePeriod_ = 1.0 / 60.0;
