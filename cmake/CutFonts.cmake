@@ -1,5 +1,6 @@
 # Cuts the game's fonts down to the glyphs it can show (cmake -P). Run by the build with:
 #   TABLES   the string tables' folder (every *.xml in it)
+#   SIGNS    a text file of the characters the game draws outside the tables
 #   OUT      the folder that receives the cut fonts and their licences
 #   PYTHON   a Python 3 that has fontTools (Debian's python3-fonttools)
 #   DEJAVU   the folder of fonts-dejavu-core's TrueType files
@@ -8,20 +9,20 @@
 # ASCII and the signs the game draws itself; each CJK table gets Noto Sans CJK in its own
 # regional form, cut to that table's characters and the same ASCII and signs.
 
-foreach(var TABLES OUT PYTHON DEJAVU CJK)
+foreach(var TABLES SIGNS OUT PYTHON DEJAVU CJK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CutFonts.cmake needs -D${var}=...")
   endif()
 endforeach()
 
-# Printable ASCII, and the signs the code draws outside the tables: the dash of a missing
-# best time, quotes, the link's arrow, the stars, the tick and the close cross.
+# Printable ASCII, and the signs the code draws outside the tables (fonts/signs.txt: the
+# dash of a missing best time, the link's arrow, the star, the tick, the close cross...).
 set(ascii "")
 foreach(code RANGE 32 126)
   string(ASCII ${code} c)
   string(APPEND ascii "${c}")
 endforeach()
-set(signs "\u2014\u2013\u201c\u201d\u2018\u2019\u00ab\u00bb\u203a\u2039\u2026\u2605\u2606\u2713\u2715\u00a0\u00b7\u00d7")
+file(READ "${SIGNS}" signs)
 
 file(GLOB tables "${TABLES}/*.xml")
 list(SORT tables)

@@ -60,11 +60,12 @@ add_custom_command(
   OUTPUT ${QUINTARO_FONT_FILES} "${QUINTARO_FONTS_DIR}/LICENSE-DejaVu.txt"
          "${QUINTARO_FONTS_DIR}/LICENSE-NotoSansCJK.txt"
   COMMAND
-    ${CMAKE_COMMAND} "-DTABLES=${QUINTARO_ASSETS_DIR}/Localization" "-DOUT=${QUINTARO_FONTS_DIR}"
+    ${CMAKE_COMMAND} "-DTABLES=${QUINTARO_ASSETS_DIR}/Localization" "-DSIGNS=${CMAKE_SOURCE_DIR}/fonts/signs.txt"
+    "-DOUT=${QUINTARO_FONTS_DIR}"
     "-DPYTHON=${QUINTARO_FONT_PYTHON}" "-DDEJAVU=${dejavu_dir}" "-DCJK=${cjk_dir}" -P
     "${CMAKE_SOURCE_DIR}/cmake/CutFonts.cmake"
   COMMAND ${CMAKE_COMMAND} -E copy ${font_licences} "${QUINTARO_FONTS_DIR}"
-  DEPENDS ${font_tables} ${font_licences} "${CMAKE_SOURCE_DIR}/cmake/CutFonts.cmake"
+  DEPENDS ${font_tables} ${font_licences} "${CMAKE_SOURCE_DIR}/fonts/signs.txt" "${CMAKE_SOURCE_DIR}/cmake/CutFonts.cmake"
   COMMENT "Cutting the fonts to the glyphs of the string tables"
   VERBATIM)
 add_custom_target(quintaro_fonts ALL DEPENDS ${QUINTARO_FONT_FILES})
