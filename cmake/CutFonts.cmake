@@ -47,7 +47,7 @@ function(cut source number text_file output)
   set(tmp "${output}.part")
   execute_process(
     COMMAND "${PYTHON}" -m fontTools.subset "${source}" --font-number=${number} "--text-file=${text_file}"
-            "--output-file=${tmp}" "--layout-features=*" --no-hinting --desubroutinize --name-IDs=*
+            "--output-file=${tmp}" "--layout-features=*" --desubroutinize --name-IDs=*
             --name-languages=* --notdef-outline --recalc-bounds
     RESULT_VARIABLE status
     ERROR_VARIABLE errors)
