@@ -105,6 +105,8 @@ engine::Result<void> readTable(pugi::xml_document& document, const std::string& 
 void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
     Assets = &resources;
     GameLog = &log;
+    // Tables that failed for other resources may read well from these.
+    FailedLanguages.clear();
     ChangeLanguage(std::move(systemLanguage));
 }
 
