@@ -104,9 +104,10 @@ void buildBannerCreative(GameObject& view, const HouseAdvert& advert, bool test)
     image(action, "ui/button_ok");
     text(element(action, "adBannerActionLabel", stretched()), advert.action, 24.0f, kWhite, true);
     if (test) {
+        // Right-aligned over the action button, with room for the longer words of some languages.
         GameObject& badge = element(creative, "adBannerBadge",
-                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(240.0f, 40.0f)});
-        text(badge, advert.testBadge, 24.0f, kGold, true);
+                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(340.0f, 40.0f)});
+        text(badge, advert.testBadge, 24.0f, kGold, true, TextAnchor::MiddleRight);
     }
 }
 

@@ -48,8 +48,8 @@ void buildGate(Scene& scene) {
                               {.anchorMin = Vec2(0.0f), .anchorMax = Vec2(1.0f), .size = Vec2(-40.0f)}, "", kPaper);
     engine::Transform& page = paper.transform();
     text(scene, "PPHeader", page, at({0.5f, 1.0f}, {0.0f, -90.0f}, {820.0f, 100.0f}),
-         {.text = Localization::GetString("gateHeader"), .fontSize = 64.0f, .color = kJade, .bold = true});
-    text(scene, "PPText", page, at({0.5f, 1.0f}, {0.0f, -470.0f}, {820.0f, 600.0f}),
+         {.text = Localization::GetString("gateHeader"), .fontSize = 60.0f, .color = kJade, .bold = true});
+    text(scene, "PPText", page, at({0.5f, 1.0f}, {0.0f, -490.0f}, {820.0f, 640.0f}),
          {.text = Localization::GetString("gateText"), .fontSize = 39.0f, .color = kInk, .alignment = TextAnchor::UpperLeft});
 
     auto& link = scene.createObject("PPLinkScript").addComponent<OpenURLPPScript>();

@@ -183,20 +183,29 @@ TTF_Font* TextCache::font(const Family& family, int pixelSize, bool bold) {
     return it->second;
 }
 
+namespace {
+
+bool holdsAll(TTF_Font* f, const std::string& text) {
+    if (!f) return false;
+    for (std::size_t at = 0, next = 0; at < text.size(); at = next) {
+        const char32_t c = decode(text, at, next);
+        if (c != U'\n' && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TTF_Font* TextCache::fontFor(const std::string& text, int pixelSize, bool bold, bool* ownScript) {
     if (ownScript) *ownScript = false;
-    if (TTF_Font* own = font(script_, pixelSize, bold)) {
-        bool all = true;
-        for (std::size_t at = 0, next = 0; at < text.size() && all; at = next) {
-            const char32_t c = decode(text, at, next);
-            all = c == U'\n' || TTF_GlyphIsProvided32(own, static_cast<Uint32>(c));
-        }
-        if (all) {
-            if (ownScript) *ownScript = true;
-            return own;
-        }
-    }
-    return font(latin_, pixelSize, bold);
+    // What DejaVu draws (digits, names, signs) looks the same in every language; the
+    // language's own font draws the texts of its script.
+    TTF_Font* latin = font(latin_, pixelSize, bold);
+    if (script_.regular.empty() || holdsAll(latin, text)) return latin;
+    TTF_Font* own = font(script_, pixelSize, bold);
+    if (!holdsAll(own, text)) return latin;
+    if (ownScript) *ownScript = true;
+    return own;
 }
 
 int TextCache::lineHeight(int pixelSize, bool bold) {
@@ -214,10 +223,7 @@ std::optional<TextCache::Layout> TextCache::layout(const std::string& text, int 
     out.lineHeight = TTF_FontLineSkip(f);
     out.height = out.lineHeight * static_cast<int>(out.lines.size());
     for (const std::string& line : out.lines) out.width = std::max(out.width, widthOf(f, line));
-    for (std::size_t at = 0, next = 0; at < text.size(); at = next) {
-        const char32_t c = decode(text, at, next);
-        if (c != U'\n' && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) out.allGlyphs = false;
-    }
+    out.allGlyphs = holdsAll(f, text);
     return out;
 }
 
