@@ -357,6 +357,10 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
 
         play();
         checkLabels("play");
+        // The publisher's own banner speaks the game's language, from its table.
+        const engine::GameObject* headline = game_->runtime().overlay().find("adBannerHeadline");
+        ASSERT_NE(headline, nullptr) << "no banner shown";
+        EXPECT_EQ(headline->getComponent<engine::UIText>()->text, Localization::GetString("adHeadline"));
         auto& controller = *game_->find("Main Camera")->getComponent<levelBuild>();
         const auto shown = [&](const char* name, const std::function<void()>& show) {
             show();
