@@ -76,7 +76,7 @@ private:
 struct Figures {
     double framesPerSecond = -1.0;
     double cpuPercent = -1.0;
-    double ticks = -1.0; // clock ticks of processor time
+    double ticks = -1.0; // clock ticks of processor time in 10 s
     std::string error;
 };
 
@@ -127,7 +127,7 @@ Figures measure(const bench::GameBinary& game, const RestingState& state, double
     const double wall = std::chrono::duration<double>(bench::Clock::now() - t0).count();
     f.framesPerSecond = static_cast<double>(frames1 - frames0) / wall;
     f.cpuPercent = (cpu1 - cpu0) / wall * 100.0;
-    f.ticks = (cpu1 - cpu0) * static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds / wall;
+    f.ticks = (cpu1 - cpu0) * static_cast<double>(sysconf(_SC_CLK_TCK)) * 10.0 / wall;
     child.kill();
     return f;
 }
@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     const auto [layout, blocks] = bench::writeLargestLayout(probe.path());
     std::cout << "Resting for " << seconds << " s in a " << bench::windowKind() << " window; play scene on " << layout
               << " (" << blocks << " blocks); ticks are processor time in clock ticks (" << sysconf(_SC_CLK_TCK)
-              << " a second) over " << seconds << " s\n\n";
-    std::cout << "| state | window | build | frames/s | CPU, % of one core | ticks | target |\n"
+              << " a second) in 10 s\n\n";
+    std::cout << "| state | window | build | frames/s | CPU, % of one core | ticks in 10 s | target |\n"
                  "|---|---|---|---|---|---|---|\n";
     bool failed = false;
     for (const RestingState& state : kStates)

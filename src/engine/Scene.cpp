@@ -301,6 +301,7 @@ void Scene::flushDestroys() {
     for (Transform* parent : orphanedParents) {
         if (dead.contains(&parent->gameObject())) continue;
         std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });
+        parent->touch();
     }
     for (GameObject* o : dead) o->transform_.parent_ = nullptr;
 

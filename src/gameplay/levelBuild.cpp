@@ -195,7 +195,7 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
-    LoadedLevel->refreshLook();
+    LoadedLevel->refreshLookIfChanged();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
