@@ -125,6 +125,7 @@ bool SdlPlatform::pumpEvents(Input& input) {
 #endif
     while (SDL_PollEvent(&event)) take(event);
     for (const InputEvent& e : result.events) input.queue(e);
+    if (audio_) audio_->settle();
     return !result.quit;
 }
 
@@ -262,6 +263,8 @@ bool SdlPlatform::readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& si
 }
 
 int SdlPlatform::samples() const { return renderer_->target().samples(); }
+
+bool SdlPlatform::audioAwake() const { return audio_ && audio_->awake(); }
 
 Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());

@@ -79,6 +79,8 @@ public:
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
     // Multisampling the frame gets (0 where the driver has none).
     int samples() const;
+    // Whether the sound device runs: it sleeps while nothing plays.
+    bool audioAwake() const;
 
 private:
     friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
