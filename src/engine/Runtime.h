@@ -11,9 +11,9 @@
 #include "engine/Time.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <filesystem>
 #include <functional>
-#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,7 +135,7 @@ private:
     bool drawIfChanged();
     double restWait();
     std::uint64_t lastLook_ = 0;
-    std::uint64_t lastLayout_ = 0;
+    glm::ivec2 lastScreen_{0, 0};
     bool drawnOnce_ = false;
     bool forceDraw_ = true;
     bool busy_ = true;    // the last frame moved something: the next one follows at the display's pace

@@ -10,6 +10,9 @@ RenderTarget::~RenderTarget() { release(); }
 void RenderTarget::release() {
     if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+    if (keptTexture_) glDeleteTextures(1, &keptTexture_);
+    keptFbo_ = keptTexture_ = 0;
     GLuint rbs[] = {colorRb_, depthRb_, resolveRb_};
     for (GLuint rb : rbs)
         if (rb) glDeleteRenderbuffers(1, &rb);
@@ -66,6 +69,25 @@ void RenderTarget::present(const std::optional<Rect>& region) {
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasPicture_ = true;
+}
+
+void RenderTarget::keep() {
+    if (!keptFbo_) {
+        glGenTextures(1, &keptTexture_);
+        glBindTexture(GL_TEXTURE_2D, keptTexture_);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size_.x, size_.y);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &keptFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
 bool RenderTarget::readPixels(std::vector<unsigned char>& out, glm::ivec2& size) const {

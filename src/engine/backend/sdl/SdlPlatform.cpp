@@ -158,8 +158,8 @@ void SdlPlatform::render(Scene& scene, Scene* overlay) {
     ++presented_;
 }
 
-void SdlPlatform::renderChangedLabels(Scene& scene, Scene* overlay) {
-    renderer_->render(scene, overlay, drawable_, Renderer::Scope::ChangedLabels);
+void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
+    renderer_->render(scene, overlay, drawable_, &changes);
     SDL_GL_SwapWindow(window_);
     ++presented_;
 }

@@ -51,7 +51,7 @@ public:
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
-    void renderChangedLabels(Scene& scene, Scene* overlay) override;
+    void renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
