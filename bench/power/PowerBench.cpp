@@ -39,8 +39,8 @@ struct RestingState {
 const RestingState kStates[] = {
     {"resting main menu", "scene mainmenu\nwait 2\ndump -\n", "540x960", ""},
     {"resting play scene",
-     "scene newGame\nwait 1\ntap-object gui_pushGameButton\nwait 2\ntap-object Gestures\nwait 1\ndump -\n",
-     "540x960", "at most 0.2 % of a core"},
+     "scene newGame\nwait 1\ntap-object gui_pushGameButton\nwait 2\ntap-object Gestures\nwait 1\ndump -\n", "540x960",
+     "at most 0.2 % of a core"},
     {"swipe hint sweeping", "scene newGame\nwait 1\ntap-object gui_pushGameButton\nwait 2\ndump -\n", "1080x1920",
      "at most 300 ticks in 10 s"},
 };

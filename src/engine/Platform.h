@@ -34,9 +34,7 @@ public:
     virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
     // The same when only `changes` differ from the last picture (no object left, the screen
     // kept its size): a backend may redraw just where the changed objects were and are.
-    virtual void renderChanged(Scene& scene, Scene* overlay, const LookChanges& /*changes*/) {
-        render(scene, overlay);
-    }
+    virtual void renderChanged(Scene& scene, Scene* overlay, const LookChanges& /*changes*/) { render(scene, overlay); }
     // Looks of the game's own (RenderDefs.h), registered before the first frame.
     virtual void registerShape(const ShapeDef&) {}
     virtual void registerAtlas(const AtlasDef&) {}

@@ -11,9 +11,9 @@
 #include "engine/Time.h"
 
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>

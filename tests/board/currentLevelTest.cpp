@@ -337,37 +337,38 @@ TEST_P(LookRefreshTest, RefreshesExactlyWhenTheBoardChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, LookRefreshTest,
-    ::testing::Values(
-        LookChangeCase{"atRest", false, [](currentLevel&, engine::GameObject&) {}},
-        LookChangeCase{"blockMoved", true,
-                       [](currentLevel& l, engine::GameObject&) {
-                           l.blocksOnLevel[3]->transform().setLocalPosition(engine::Vec3(0.0f, 1.0f, 0.0f));
-                       }},
-        LookChangeCase{"boardTurnedFromAbove", true,
-                       [](currentLevel&, engine::GameObject& holder) {
-                           holder.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, 30.0f));
-                       }},
-        LookChangeCase{"markerSwitchedOff", true,
-                       [](currentLevel& l, engine::GameObject&) {
-                           for (const auto& ref : l.blocksOnLevel)
-                               if (engine::Transform* mark = ref->transform().find("mark")) {
-                                   mark->gameObject().setActive(false);
-                                   return;
-                               }
-                       }},
-        LookChangeCase{"markerTakenOff", true,
-                       [](currentLevel& l, engine::GameObject&) {
-                           for (const auto& ref : l.blocksOnLevel)
-                               if (engine::Transform* mark = ref->transform().find("mark")) {
-                                   mark->setParent(nullptr, true);
-                                   return;
-                               }
-                       }},
-        // Something elsewhere in the scene (the swipe hint sweeping) is no change of the board.
-        LookChangeCase{"otherObjectMoved", false,
-                       [](currentLevel& l, engine::GameObject&) {
-                           l.scene().createObject("hand").transform().setLocalPosition(engine::Vec3(1.0f));
-                       }}),
+    ::testing::Values(LookChangeCase{"atRest", false, [](currentLevel&, engine::GameObject&) {}},
+                      LookChangeCase{"blockMoved", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         l.blocksOnLevel[3]->transform().setLocalPosition(
+                                             engine::Vec3(0.0f, 1.0f, 0.0f));
+                                     }},
+                      LookChangeCase{"boardTurnedFromAbove", true,
+                                     [](currentLevel&, engine::GameObject& holder) {
+                                         holder.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, 30.0f));
+                                     }},
+                      LookChangeCase{"markerSwitchedOff", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         for (const auto& ref : l.blocksOnLevel)
+                                             if (engine::Transform* mark = ref->transform().find("mark")) {
+                                                 mark->gameObject().setActive(false);
+                                                 return;
+                                             }
+                                     }},
+                      LookChangeCase{"markerTakenOff", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         for (const auto& ref : l.blocksOnLevel)
+                                             if (engine::Transform* mark = ref->transform().find("mark")) {
+                                                 mark->setParent(nullptr, true);
+                                                 return;
+                                             }
+                                     }},
+                      // Something elsewhere in the scene (the swipe hint sweeping) is no change of the board.
+                      LookChangeCase{"otherObjectMoved", false,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         l.scene().createObject("hand").transform().setLocalPosition(
+                                             engine::Vec3(1.0f));
+                                     }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CurrentLevelTest, CountAgreesWithThePureCountAndSkipsRemovedBlocks) {

@@ -322,7 +322,9 @@ std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world)
     Rect area{Vec2(1e9f), Vec2(-1e9f)};
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
-                         flat ? 0.0f : (corner & 4) ? half.z : -half.z);
+                         flat           ? 0.0f
+                         : (corner & 4) ? half.z
+                                        : -half.z);
         const Vec4 clip = model * Vec4(local, 1.0f);
         if (clip.w <= 1e-6f) return std::nullopt;
         const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(frameDrawable_);
@@ -375,7 +377,8 @@ std::optional<Renderer::Redraw> Renderer::planRedraw(const LookChanges& changes,
             }
             redraw.fromOrder = std::min(redraw.fromOrder, m->sortingOrder);
         }
-        if (const auto* text = object.getComponent<TextMesh>()) redraw.fromOrder = std::min(redraw.fromOrder, text->sortingOrder);
+        if (const auto* text = object.getComponent<TextMesh>())
+            redraw.fromOrder = std::min(redraw.fromOrder, text->sortingOrder);
         auto grow = [&](const Rect& r) {
             if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
             redraw.area = {glm::min(redraw.area.min, r.min), glm::max(redraw.area.max, r.max)};
@@ -434,8 +437,7 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     // Changes only in the late layers draw over the kept picture when it was kept below
     // them; otherwise the frame is drawn whole, keeping the picture below them for the next.
     const std::optional<Redraw> redraw = changes ? planRedraw(*changes, drawable) : std::nullopt;
-    const bool over = redraw && kept_.valid && kept_.fromOrder <= redraw->fromOrder &&
-                      !keptTooLow(*changes, *redraw);
+    const bool over = redraw && kept_.valid && kept_.fromOrder <= redraw->fromOrder && !keptTooLow(*changes, *redraw);
     FrameLists lists;
     if (!over) {
         drawnAreas_.clear();
@@ -533,7 +535,8 @@ void Renderer::applyFrameClip() const {
 
 void Renderer::noteDrawn(const GameObject& object, const Rect& area, int order) {
     auto [it, fresh] = drawnAreas_.try_emplace(&object, DrawnArea{area, order});
-    if (!fresh) it->second.area = Rect{glm::min(it->second.area.min, area.min), glm::max(it->second.area.max, area.max)};
+    if (!fresh)
+        it->second.area = Rect{glm::min(it->second.area.min, area.min), glm::max(it->second.area.max, area.max)};
 }
 
 bool Renderer::keptTooLow(const LookChanges& changes, const Redraw& redraw) const {
@@ -577,7 +580,9 @@ void Renderer::sortBlended(std::vector<BlendedItem>& blended) {
 
 void Renderer::drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
                            int fromOrder, int toOrder) {
-    auto inRange = [&](const BlendedItem& item) { return item.sortingOrder >= fromOrder && item.sortingOrder < toOrder; };
+    auto inRange = [&](const BlendedItem& item) {
+        return item.sortingOrder >= fromOrder && item.sortingOrder < toOrder;
+    };
     // Neighbours in that order that look alike (the free markers) share a draw.
     for (std::size_t i = 0; i < blended.size();) {
         const BlendedItem& item = blended[i];

@@ -14,13 +14,13 @@
 #include "engine/backend/sdl/TextureCache.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

@@ -53,7 +53,7 @@ private:
     const BackendLog* log_;
     bool open_ = false;
     bool awake_ = false;
-    bool held_ = false; // by pauseAll
+    bool held_ = false;                        // by pauseAll
     std::map<std::string, Mix_Chunk*> chunks_; // by file; null when it failed to load
     std::vector<const AudioSource*> channels_; // which source each mixer channel plays
     Mix_Music* music_ = nullptr;
