@@ -12,7 +12,9 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserServices.h"
@@ -21,6 +23,10 @@
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
+    if (const char* report = std::getenv("QUINTARO_GRAPHICS_MEMORY_REPORT"); report && *report) {
+        const GraphicsMemory::Figures peak = GraphicsMemory::shared().peak();
+        std::ofstream(report) << "textures " << peak.textures << "\nrender-buffers " << peak.renderBuffers << "\n";
+    }
     // GL objects go while their context is still current.
     renderer_.reset();
     audio_.reset();

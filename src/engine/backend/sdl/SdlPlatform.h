@@ -3,6 +3,7 @@
 #include "engine/Platform.h"
 #include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
+#include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/RenderStats.h"
 
 #include <cstdint>
@@ -81,6 +82,12 @@ public:
     int samples() const;
     // Whether the sound device runs: it sleeps while nothing plays.
     bool audioAwake() const;
+    // The graphics memory the game has asked for: now, and at its highest. When the
+    // environment names a file in QUINTARO_GRAPHICS_MEMORY_REPORT, the peak is written
+    // there as the window closes ("textures BYTES" and "render-buffers BYTES" lines), for
+    // the memory benchmark.
+    GraphicsMemory::Figures graphicsMemory() const { return GraphicsMemory::shared().now(); }
+    GraphicsMemory::Figures graphicsMemoryPeak() const { return GraphicsMemory::shared().peak(); }
 
 private:
     friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
