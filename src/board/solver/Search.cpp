@@ -1,6 +1,7 @@
 #include "board/solver/Search.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace levels::solver {
 
@@ -31,6 +32,36 @@ Search::Search(const SolverModel& model) : m_(model), words_(model.words), lost_
     wasFree_.assign(un, 0);
     faceBits_.assign(static_cast<std::size_t>(m_.faceEnd) * static_cast<std::size_t>(m_.words), 0);
     for (std::size_t j = 0; j < un; ++j) toggleFaceBit(static_cast<int>(j));
+    inSet_.assign(un, 0);
+    // Faces linked by blocks near one another: a block and what covers it on either face or
+    // stands beside it in its row, and their neighbours in turn.
+    faceLinks_.assign(static_cast<std::size_t>(m_.faceEnd), 0);
+    if (m_.faceEnd <= 64) {
+        std::vector<std::vector<int>> near(un);
+        auto link = [&](int x, int y) {
+            if (x < 0 || y < 0) return;
+            near[static_cast<std::size_t>(x)].push_back(y);
+            near[static_cast<std::size_t>(y)].push_back(x);
+        };
+        for (std::size_t r = 0; r < un; ++r) {
+            for (int i = m_.frontDepStart[r]; i < m_.frontDepStart[r + 1]; ++i)
+                link(static_cast<int>(r), m_.frontDeps[static_cast<std::size_t>(i)]);
+            if (m_.dual)
+                for (int i = m_.backDepStart[r]; i < m_.backDepStart[r + 1]; ++i)
+                    link(static_cast<int>(r), m_.backDeps[static_cast<std::size_t>(i)]);
+            link(static_cast<int>(r), m_.rightBlock[r]);
+        }
+        for (std::size_t a = 0; a < un; ++a) {
+            std::uint64_t& mine = faceLinks_[static_cast<std::size_t>(m_.face[a])];
+            for (int b : near[a]) {
+                mine |= 1ull << m_.face[static_cast<std::size_t>(b)];
+                for (int c : near[static_cast<std::size_t>(b)]) mine |= 1ull << m_.face[static_cast<std::size_t>(c)];
+            }
+        }
+        for (std::size_t f = 0; f < faceLinks_.size(); ++f)
+            for (std::uint64_t p = faceLinks_[f]; p != 0; p &= p - 1)
+                faceLinks_[static_cast<std::size_t>(__builtin_ctzll(p))] |= 1ull << f;
+    }
 }
 
 bool Search::run(const Attempt& attempt) {
@@ -39,6 +70,8 @@ bool Search::run(const Attempt& attempt) {
     limit_ = attempt.nodeLimit;
     cancel_ = attempt.cancel;
     deep_ = attempt.deepTest;
+    relaxOn_ = attempt.relaxedTest;
+    relaxTriples_ = attempt.relaxedTriples;
     aborted_ = false;
     return dfs();
 }
@@ -146,6 +179,185 @@ bool Search::deepDeadlocked() {
     return false;
 }
 
+// The relaxed game of a face set F: blocks of other faces may go alone, whenever they are
+// free. Every win of the real game is a win of the relaxed one (a pair of another face goes
+// as two single removals, each free then), so a relaxed game that is lost proves the
+// position lost. In the relaxed game taking a free block of another face never hurts
+// (removals only free blocks), so they all go at once; what is left to search is the order
+// of F's pairs, a few blocks.
+bool Search::relaxedFree(const RelaxState& s, int b) const {
+    const auto ub = static_cast<std::size_t>(b);
+    if (!(m_.edge[ub] || s.left[ub] || s.right[ub])) return false;
+    return s.front[ub] == 0 || (m_.dual && s.back[ub] == 0);
+}
+
+void Search::relaxedRemove(RelaxState& s, int r) {
+    const auto ur = static_cast<std::size_t>(r);
+    s.gone[ur] = 1;
+    --s.remaining;
+    auto touch = [&](int c) {
+        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && !inSet_[static_cast<std::size_t>(c)]) work_.push_back(c);
+    };
+    for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) {
+        const int c = m_.frontDeps[static_cast<std::size_t>(i)];
+        --s.front[static_cast<std::size_t>(c)];
+        touch(c);
+    }
+    for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) {
+        const int c = m_.backDeps[static_cast<std::size_t>(i)];
+        --s.back[static_cast<std::size_t>(c)];
+        if (m_.dual) touch(c);
+    }
+    if (m_.rightBlock[ur] >= 0) {
+        s.left[static_cast<std::size_t>(m_.rightBlock[ur])] = 1;
+        touch(m_.rightBlock[ur]);
+    }
+    if (m_.leftBlock[ur] >= 0) {
+        s.right[static_cast<std::size_t>(m_.leftBlock[ur])] = 1;
+        touch(m_.leftBlock[ur]);
+    }
+}
+
+// Takes every free block outside the set, and what that frees, from the work list on.
+void Search::relaxedClose(RelaxState& s) {
+    while (!work_.empty()) {
+        const int c = work_.back();
+        work_.pop_back();
+        if (!s.gone[static_cast<std::size_t>(c)] && relaxedFree(s, c)) relaxedRemove(s, c);
+    }
+}
+
+bool Search::relaxedWins(std::size_t depth, std::uint32_t mask) {
+    RelaxState& s = relax_[depth];
+    const std::size_t k = setBlocks_.size();
+    // The same forced rule as in the real game: a face of the set whose remaining blocks are
+    // all free goes at once.
+    for (bool forced = true; forced;) {
+        forced = false;
+        for (std::size_t i = 0; i < k; ++i) {
+            if ((mask >> i) & 1) continue;
+            const int f = m_.face[static_cast<std::size_t>(setBlocks_[i])];
+            std::uint32_t group = 0;
+            bool allFree = true;
+            for (std::size_t l = 0; l < k && allFree; ++l)
+                if (!((mask >> l) & 1) && m_.face[static_cast<std::size_t>(setBlocks_[l])] == f) {
+                    group |= 1u << l;
+                    allFree = relaxedFree(s, setBlocks_[l]);
+                }
+            if (!allFree || (std::popcount(group) & 1) != 0) continue;
+            work_.clear();
+            for (std::size_t l = 0; l < k; ++l)
+                if ((group >> l) & 1) relaxedRemove(s, setBlocks_[l]);
+            relaxedClose(s);
+            mask |= group;
+            forced = true;
+        }
+    }
+    const std::uint32_t full = (1u << k) - 1;
+    if (mask == full) return s.remaining == 0;
+    std::uint32_t& memo = memo_[mask];
+    if ((memo >> 2) == generation_) return (memo & 3) == 1;
+    ++nodes_;
+    bool won = false;
+    for (std::size_t i = 0; i < k && !won; ++i) {
+        if ((mask >> i) & 1 || !relaxedFree(s, setBlocks_[i])) continue;
+        for (std::size_t l = i + 1; l < k && !won; ++l) {
+            if ((mask >> l) & 1 || !relaxedFree(s, setBlocks_[l])) continue;
+            if (m_.face[static_cast<std::size_t>(setBlocks_[i])] != m_.face[static_cast<std::size_t>(setBlocks_[l])])
+                continue;
+            RelaxState& next = relax_[depth + 1];
+            next = relax_[depth];
+            work_.clear();
+            relaxedRemove(next, setBlocks_[i]);
+            relaxedRemove(next, setBlocks_[l]);
+            relaxedClose(next);
+            won = relaxedWins(depth + 1, mask | (1u << i) | (1u << l));
+        }
+    }
+    memo_[mask] = generation_ << 2 | (won ? 1u : 2u);
+    return won;
+}
+
+bool Search::relaxedLost(std::span<const int> faces) {
+    setBlocks_.clear();
+    for (int f : faces) {
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * static_cast<std::size_t>(words_)];
+        for (int w = 0; w < words_; ++w)
+            for (std::uint64_t p = bits[w]; p != 0; p &= p - 1) setBlocks_.push_back(w * 64 + __builtin_ctzll(p));
+    }
+    if (setBlocks_.empty() || setBlocks_.size() > kRelaxedBlocks) return false;
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 1;
+    // One state per pair of the set, sized once: the search keeps references into it.
+    if (relax_.empty()) relax_.resize(kRelaxedBlocks / 2 + 2);
+    if (memo_.empty()) memo_.assign(std::size_t{1} << kRelaxedBlocks, 0);
+    RelaxState& s = relax_[0];
+    s.front = frontCount_;
+    s.back = backCount_;
+    s.left = leftOpen_;
+    s.right = rightOpen_;
+    s.gone = removed_;
+    s.remaining = remaining_;
+    work_.clear();
+    for (int j = 0; j < m_.n; ++j)
+        if (!removed_[static_cast<std::size_t>(j)] && !inSet_[static_cast<std::size_t>(j)]) work_.push_back(j);
+    relaxedClose(s);
+    if (++generation_ >= (1u << 30)) {
+        generation_ = 1;
+        std::fill(memo_.begin(), memo_.end(), 0);
+    }
+    const bool lost = !relaxedWins(0, 0);
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
+    return lost;
+}
+
+// The relaxed test below the root: each single face that the last moves touched. Any
+// other set plays as it did in the parent position, where it was won.
+bool Search::relaxedNodeLost() {
+    for (int f : changedFaces_) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        const int set[1] = {f};
+        if (relaxedLost(set)) return true;
+    }
+    return false;
+}
+
+// The relaxed test of the untouched board, the same in every attempt, so each part runs
+// once: every single face and every pair of linked faces (blocks near one another), then,
+// when asked, every triple of which two pairs are linked.
+bool Search::relaxedRootLost(bool triples) {
+    auto onBoard = [&](int f) { return remainingOfFace_[static_cast<std::size_t>(f)] > 0; };
+    auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
+    if (!rootPairsTested_) {
+        rootPairsTested_ = true;
+        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f) {
+            if (!onBoard(f)) continue;
+            const int set[1] = {f};
+            rootLost_ = relaxedLost(set);
+        }
+        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f)
+            for (int g = f + 1; g < m_.faceEnd && !rootLost_; ++g) {
+                if (!onBoard(f) || !onBoard(g) || !linked(f, g)) continue;
+                const int set[2] = {f, g};
+                rootLost_ = relaxedLost(set);
+            }
+    }
+    if (triples && !rootTriplesTested_) {
+        rootTriplesTested_ = true;
+        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f)
+            for (int g = f + 1; g < m_.faceEnd && !rootLost_; ++g)
+                for (int h = g + 1; h < m_.faceEnd && !rootLost_; ++h) {
+                    if (!onBoard(f) || !onBoard(g) || !onBoard(h)) continue;
+                    if (static_cast<int>(linked(f, g)) + static_cast<int>(linked(f, h)) +
+                            static_cast<int>(linked(g, h)) <
+                        2)
+                        continue;
+                    const int set[3] = {f, g, h};
+                    rootLost_ = relaxedLost(set);
+                }
+    }
+    return rootLost_;
+}
+
 void Search::remove(int r) {
     const auto ur = static_cast<std::size_t>(r);
     toggleFaceBit(r);
@@ -182,6 +394,10 @@ void Search::play(int a, int b) {
     remove(a);
     remove(b);
     moves_.push_back({a, b});
+}
+
+void Search::playMoves(std::span<const PairMove> moves) {
+    for (const PairMove& move : moves) play(move.first, move.second);
 }
 
 void Search::undoTo(std::size_t mark) {
@@ -292,7 +508,13 @@ bool Search::dfs() {
         undoTo(mark);
         return false;
     }
-    if (deadlocked() || (deep_ && deepDeadlocked())) {
+    if (relaxOn_) {
+        changedFaces_.clear();
+        for (std::size_t i = mark == 0 ? 0 : mark - 1; i < moves_.size(); ++i)
+            changedFaces_.push_back(m_.face[static_cast<std::size_t>(moves_[i].first)]);
+    }
+    if (deadlocked() || (deep_ && deepDeadlocked()) ||
+        (relaxOn_ && (mark == 0 ? relaxedRootLost(relaxTriples_) : relaxedNodeLost()))) {
         freeArena_.resize(from);
         lost_.insert(hash_, bits_.data());
         undoTo(mark);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "board/solver/LostTable.h"
@@ -27,6 +28,9 @@ struct Attempt {
     std::uint64_t jitterSeed = 0;
     std::uint64_t nodeLimit = 0;
     bool deepTest = false;
+    // Whether the positions also get the relaxed-game test of small face sets (see relaxedLost).
+    bool relaxedTest = false;
+    bool relaxedTriples = false; // and at the root, triples of faces too
     // Looked at every thousand nodes or so: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -37,11 +41,23 @@ struct Attempt {
 // that every attempt shares (a lost position stays lost).
 class Search {
 public:
+    // Face sets of the relaxed-game test hold at most this many blocks.
+    static constexpr std::size_t kRelaxedBlocks = 14;
+
     explicit Search(const SolverModel& model);
 
     // Runs one attempt from the untouched board. True: won, and moves() holds the order.
     // False: lost, or out of nodes when outOfNodes() says so.
     bool run(const Attempt& attempt);
+
+    // Plays pairs from the current position without a search (each must be free), and takes
+    // every move back: what tests use to reach a position by different orders.
+    void playMoves(std::span<const PairMove> moves);
+    void takeBackAll() { undoTo(0); }
+    // The position's key: the Zobrist hash of the removed blocks, and the removed blocks as
+    // bits (what the lost table compares).
+    std::uint64_t positionHash() const { return hash_; }
+    std::span<const std::uint64_t> removedBits() const { return bits_; }
 
     bool outOfNodes() const { return aborted_; }
     std::uint64_t nodes() const { return nodes_; } // over every attempt so far
@@ -77,7 +93,34 @@ private:
     std::vector<Candidate> candidates_;            // candidate pairs per node
     const std::vector<int>* groupStart_ = nullptr; // the free groups of the node being scored
 
+    // A copy of the board's free-block counters for the relaxed game.
+    struct RelaxState {
+        std::vector<int> front, back;
+        std::vector<std::uint8_t> left, right, gone;
+        int remaining = 0;
+    };
+    std::vector<std::uint8_t> inSet_; // blocks of the face set under test
+    std::vector<int> setBlocks_;      // the set's blocks still on the board
+    std::vector<RelaxState> relax_;   // one per depth of the relaxed search
+    std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
+    std::uint32_t generation_ = 0;
+    std::vector<int> work_;                // closure work list
+    std::vector<std::uint64_t> faceLinks_; // per face: the faces it is linked to (bit per face)
+    std::vector<int> changedFaces_;        // faces whose blocks went since the parent position
+    bool relaxOn_ = false;
+    bool relaxTriples_ = false;
+    bool rootPairsTested_ = false;
+    bool rootTriplesTested_ = false;
+    bool rootLost_ = false;
+
     bool isFree(int b) const;
+    bool relaxedLost(std::span<const int> faces);
+    bool relaxedWins(std::size_t depth, std::uint32_t mask);
+    void relaxedRemove(RelaxState& s, int r);
+    void relaxedClose(RelaxState& s);
+    bool relaxedFree(const RelaxState& s, int b) const;
+    bool relaxedNodeLost();
+    bool relaxedRootLost(bool triples);
     void toggleFaceBit(int r);
     bool deadlocked() const;
     bool deepDeadlocked();

@@ -37,6 +37,8 @@ SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayM
         next.nodeLimit = std::min(options.nodeBudget, search.nodes() + attemptNodes);
         next.deepTest = static_cast<long long>(attempt) >= options.deepTestFrom;
         next.cancel = options.cancel;
+        next.relaxedTest = static_cast<long long>(attempt) >= options.relaxedTestFrom;
+        next.relaxedTriples = static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
         won = search.run(next);
         if (won || !search.outOfNodes() || next.nodeLimit >= options.nodeBudget) break;
         if (options.cancel && options.cancel->load(std::memory_order_relaxed)) break;

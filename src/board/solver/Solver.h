@@ -22,6 +22,8 @@ struct SolverOptions {
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
+    // From this attempt on every position also gets the relaxed-game test of small face sets.
+    int relaxedTestFrom = 1;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -35,8 +37,13 @@ struct SolveResult {
 // Solves one deal of a board exactly: can all blocks be removed in pairs of equal faces,
 // each block free when it goes? Single-sided: free from the front. Double-sided: free from
 // the front or from the back (the player turns the board between taps). deal[j] is the face
-// of block index j. Attempts of the search (board/solver/Search.h) with growing budgets
-// and changing move orders, until one decides or the budget is spent.
+// of block index j (block indices as BoardMatrix::blockCells numbers them). Attempts of the
+// search (board/solver/Search.h) with growing budgets and changing move orders, until one
+// decides or the budget is spent. Exact both ways: Won comes with a winning order (replay
+// it with replayWins), Lost is a proof (every lost position the search meets is refuted by a
+// move-by-move search or by one of its lower bounds: a block that can never be free, a
+// block whose every partner must go before it, the relaxed game of one to three faces).
+// Undecided only when the node budget ran out or the cancel flag was raised.
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options = {});
 
