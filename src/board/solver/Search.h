@@ -31,24 +31,38 @@ struct Attempt {
     // Whether the positions also get the relaxed-game test of small face sets (see relaxedLost).
     bool relaxedTest = false;
     bool relaxedTriples = false; // and at the root, triples of faces too
-    // Looked at every thousand nodes or so: once raised, the attempt stops as if out of nodes.
+    // Looked at on every node: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
+
+// Where an attempt stands after a slice of it.
+enum class SearchStatus { Running, Won, Lost, OutOfNodes };
 
 // The exact search over one deal: depth-first from the untouched board, with a safe
 // forced-move rule (when every remaining block of a face is free, all of them go at once),
 // moves ordered by the attempt's weights, dead-end tests, and a table of lost positions
-// that every attempt shares (a lost position stays lost).
+// that every attempt shares (a lost position stays lost). The depth-first walk keeps its
+// own stack, so an attempt runs in slices of a few nodes and picks up where it stopped;
+// the free blocks of each face are kept up to date at every removal, so a node costs what
+// its free blocks cost, not what the board holds.
 class Search {
 public:
     // Face sets of the relaxed-game test hold at most this many blocks.
     static constexpr std::size_t kRelaxedBlocks = 14;
+    // Candidates held on the path at most (a memory bound): past it the attempt stops as if
+    // out of nodes.
+    static constexpr std::size_t kMaxCandidates = std::size_t{1} << 20;
 
     explicit Search(const SolverModel& model);
 
     // Runs one attempt from the untouched board. True: won, and moves() holds the order.
     // False: lost, or out of nodes when outOfNodes() says so.
     bool run(const Attempt& attempt);
+
+    // The same in slices: begin() sets the attempt up, each resume() runs at most `quota`
+    // more nodes and says where the attempt stands (Running: call again).
+    void begin(const Attempt& attempt);
+    SearchStatus resume(std::uint64_t quota);
 
     // Plays pairs from the current position without a search (each must be free), and takes
     // every move back: what tests use to reach a position by different orders.
@@ -77,7 +91,18 @@ private:
     const std::atomic<bool>* cancel_ = nullptr;
     int words_;
     LostTable lost_;
-    std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, wasFree_;
+    // A node of the depth-first walk: the moves before it (and its forced moves after), its
+    // candidates in candidates_[first, end), the next one to try, and the moves before the
+    // one under way.
+    struct Frame {
+        std::size_t mark;
+        std::size_t first;
+        std::size_t end;
+        std::size_t next;
+        std::size_t before;
+    };
+
+    std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, freeNow_;
     std::vector<int> frontCount_, backCount_, remainingOfFace_;
     std::vector<std::uint64_t> bits_, zobrist_;
     std::vector<std::uint64_t> faceBits_;         // blocks still on the board, per face
@@ -89,9 +114,13 @@ private:
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     std::vector<PairMove> moves_;
-    std::vector<int> freeArena_;                   // free blocks per node, grouped by face
-    std::vector<Candidate> candidates_;            // candidate pairs per node
-    const std::vector<int>* groupStart_ = nullptr; // the free groups of the node being scored
+    std::vector<std::vector<int>> faceFree_; // the free blocks of each face, kept at every removal
+    std::vector<int> freeSlot_;              // where a free block sits in its face's list, or -1
+    std::vector<int> scratch_;               // one face's free blocks, sorted
+    std::vector<Candidate> candidates_;      // candidate pairs of the nodes on the path
+    std::vector<Frame> frames_;
+    bool opening_ = false; // the position reached is a node still to open
+    SearchStatus status_ = SearchStatus::Lost;
 
     // A copy of the board's free-block counters for the relaxed game.
     struct RelaxState {
@@ -121,16 +150,21 @@ private:
     bool relaxedFree(const RelaxState& s, int b) const;
     bool relaxedNodeLost();
     bool relaxedRootLost(bool triples);
+    void linkFaces();
     void toggleFaceBit(int r);
-    bool deadlocked() const;
+    void updateFree(int b);
+    void updateAround(int r);
+    bool deadlocked(bool everyBlock) const;
     bool deepDeadlocked();
     void remove(int r);
     void restore(int r);
     void play(int a, int b);
     void undoTo(std::size_t mark);
-    void collectFree(std::size_t from, std::vector<int>& groupStart);
+    const std::vector<int>& sortedFree(int face);
     int freedBy(int a, int b);
-    bool dfs();
+    // Opens the position reached: forced moves, then won, lost (false) or its candidates.
+    bool open();
+    void abandon();
 };
 
 } // namespace levels::solver
