@@ -452,3 +452,55 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
 
 } // namespace
 } // namespace levels
+
+namespace levels {
+namespace {
+
+// A pyramid of 36 + 16 + 4 blocks with half-cell shifts between layers.
+const char* kPyramid = "P\n3\n6\n6\n4\n111111\n111111\n111111\n111111\n111111\n111111\n"
+                       "4\n4\n1\n1111\n1111\n1111\n1111\n2\n2\n4\n11\n11\n";
+
+// The search in slices gives solveDeal's answer, node count and winning order, whatever
+// the slice: one node at a time, a prime number of them, or a frame's worth.
+TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
+    const BoardMatrix b = board(kPyramid);
+    SeededRandom random(5);
+    int decidedByLaterAttempts = 0;
+    for (int i = 0; i < 24; ++i) {
+        const PlayMode mode = i % 2 ? PlayMode::DoubleSided : PlayMode::SingleSided;
+        const auto deal = firstDeal(b, mode, random);
+        ASSERT_TRUE(deal.has_value());
+        SolverOptions options;
+        options.deepTestFrom = 0;
+        options.relaxedTestFrom = i % 3 == 0 ? 0 : 1;
+        options.nodeBudget = 6000;
+        options.firstAttemptNodes = 40; // several attempts, each with its own move order
+        const SolveResult whole = solveDeal(b, *deal, mode, options);
+        decidedByLaterAttempts += whole.nodes > 40 && whole.outcome != SolveOutcome::Undecided;
+        for (std::uint64_t slice : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{500}}) {
+            DealSolver sliced(b, *deal, mode, options);
+            int calls = 0;
+            while (!sliced.advance(slice)) {
+                ++calls;
+                EXPECT_FALSE(sliced.finished());
+                EXPECT_EQ(sliced.result().outcome, SolveOutcome::Undecided) << "no answer before the end";
+                ASSERT_LT(calls, 100000) << "the sliced search must end";
+            }
+            EXPECT_TRUE(sliced.finished());
+            EXPECT_EQ(sliced.result().outcome, whole.outcome) << "deal " << i << ", slice " << slice;
+            EXPECT_EQ(sliced.result().nodes, whole.nodes) << "deal " << i << ", slice " << slice;
+            ASSERT_EQ(sliced.result().moves.size(), whole.moves.size());
+            for (std::size_t m = 0; m < whole.moves.size(); ++m) {
+                EXPECT_EQ(sliced.result().moves[m].first, whole.moves[m].first);
+                EXPECT_EQ(sliced.result().moves[m].second, whole.moves[m].second);
+            }
+            if (slice == 1 && whole.nodes > 20) {
+                EXPECT_GT(calls, 10) << "slices of one node each";
+            }
+        }
+    }
+    EXPECT_GT(decidedByLaterAttempts, 0) << "some deals should need more than the first attempt";
+}
+
+} // namespace
+} // namespace levels

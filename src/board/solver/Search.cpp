@@ -1,6 +1,7 @@
 #include "board/solver/Search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace levels::solver {
@@ -343,42 +344,46 @@ void Search::linkFaces() {
     }
 }
 
-// The relaxed test of the untouched board, the same in every attempt, so each part runs
+// The face sets of the root's relaxed test, the same in every attempt, so each is tested
 // once: every single face and every pair of linked faces (blocks near one another), then,
-// when asked, every triple of which two pairs are linked.
-bool Search::relaxedRootLost(bool triples) {
+// when asked, every triple of which two pairs are linked. Listed as they are needed.
+void Search::listRootSets(bool triples) {
     auto onBoard = [&](int f) { return remainingOfFace_[static_cast<std::size_t>(f)] > 0; };
     auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
-    if (!rootPairsTested_) {
-        rootPairsTested_ = true;
+    if (!rootPairsListed_) {
+        rootPairsListed_ = true;
         linkFaces();
-        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f) {
-            if (!onBoard(f)) continue;
-            const int set[1] = {f};
-            rootLost_ = relaxedLost(set);
-        }
-        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f)
-            for (int g = f + 1; g < m_.faceEnd && !rootLost_; ++g) {
-                if (!onBoard(f) || !onBoard(g) || !linked(f, g)) continue;
-                const int set[2] = {f, g};
-                rootLost_ = relaxedLost(set);
-            }
+        for (int f = 1; f < m_.faceEnd; ++f)
+            if (onBoard(f)) rootSets_.push_back({f, 0, 0});
+        for (int f = 1; f < m_.faceEnd; ++f)
+            for (int g = f + 1; g < m_.faceEnd; ++g)
+                if (onBoard(f) && onBoard(g) && linked(f, g)) rootSets_.push_back({f, g, 0});
     }
-    if (triples && !rootTriplesTested_) {
-        rootTriplesTested_ = true;
-        for (int f = 1; f < m_.faceEnd && !rootLost_; ++f)
-            for (int g = f + 1; g < m_.faceEnd && !rootLost_; ++g)
-                for (int h = g + 1; h < m_.faceEnd && !rootLost_; ++h) {
+    if (triples && !rootTriplesListed_) {
+        rootTriplesListed_ = true;
+        for (int f = 1; f < m_.faceEnd; ++f)
+            for (int g = f + 1; g < m_.faceEnd; ++g)
+                for (int h = g + 1; h < m_.faceEnd; ++h) {
                     if (!onBoard(f) || !onBoard(g) || !onBoard(h)) continue;
-                    if (static_cast<int>(linked(f, g)) + static_cast<int>(linked(f, h)) +
-                            static_cast<int>(linked(g, h)) <
-                        2)
-                        continue;
-                    const int set[3] = {f, g, h};
-                    rootLost_ = relaxedLost(set);
+                    const int links = static_cast<int>(linked(f, g)) + static_cast<int>(linked(f, h)) +
+                                      static_cast<int>(linked(g, h));
+                    if (links >= 2) rootSets_.push_back({f, g, h});
                 }
     }
-    return rootLost_;
+}
+
+// Tests the root's sets one a node until all are done (true), the root is found lost, or
+// the slice ends (false: call again).
+bool Search::testRootSets(std::uint64_t stop) {
+    listRootSets(relaxTriples_);
+    while (!rootLost_ && rootTested_ < rootSets_.size()) {
+        if (nodes_ >= stop || nodes_ >= limit_) return false;
+        ++nodes_;
+        const std::array<int, 3>& set = rootSets_[rootTested_++];
+        const std::size_t size = set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3);
+        rootLost_ = relaxedLost(std::span(set.data(), size));
+    }
+    return true;
 }
 
 void Search::remove(int r) {
@@ -548,8 +553,7 @@ bool Search::open() {
         undoTo(mark);
         return false;
     }
-    if (deadlocked(root) || (deep_ && deepDeadlocked()) ||
-        (relaxOn_ && (root ? relaxedRootLost(relaxTriples_) : relaxedNodeLost()))) {
+    if (deadlocked(root) || (deep_ && deepDeadlocked()) || (relaxOn_ && (root ? rootLost_ : relaxedNodeLost()))) {
         lost_.insert(hash_, bits_.data());
         undoTo(mark);
         return false;
@@ -592,6 +596,11 @@ SearchStatus Search::resume(std::uint64_t quota) {
                 return status_ = SearchStatus::OutOfNodes;
             }
             if (nodes_ >= stop) return SearchStatus::Running;
+            // The root's relaxed test runs a set a node, so a slice ends in time.
+            if (relaxOn_ && frames_.empty() && !testRootSets(stop)) {
+                if (nodes_ >= limit_) continue;
+                return SearchStatus::Running;
+            }
             ++nodes_;
             opening_ = false;
             if (open() && status_ == SearchStatus::Won) return status_;

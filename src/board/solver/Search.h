@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -138,8 +139,10 @@ private:
     std::vector<int> changedFaces_;        // faces whose blocks went since the parent position
     bool relaxOn_ = false;
     bool relaxTriples_ = false;
-    bool rootPairsTested_ = false;
-    bool rootTriplesTested_ = false;
+    bool rootPairsListed_ = false;
+    bool rootTriplesListed_ = false;
+    std::vector<std::array<int, 3>> rootSets_; // face sets of the root's test (0: no face)
+    std::size_t rootTested_ = 0;
     bool rootLost_ = false;
 
     bool isFree(int b) const;
@@ -149,7 +152,8 @@ private:
     void relaxedClose(RelaxState& s);
     bool relaxedFree(const RelaxState& s, int b) const;
     bool relaxedNodeLost();
-    bool relaxedRootLost(bool triples);
+    void listRootSets(bool triples);
+    bool testRootSets(std::uint64_t stop);
     void linkFaces();
     void toggleFaceBit(int r);
     void updateFree(int b);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,12 +20,15 @@ enum class SolveOutcome { Won, Lost, Undecided };
 struct SolverOptions {
     // Search nodes per deal before the answer is 'undecided'.
     std::uint64_t nodeBudget = 2'000'000;
+    // Nodes of the first attempt; each round of move orders grows it fourfold.
+    std::uint64_t firstAttemptNodes = 2000;
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
     // From this attempt on every position also gets the relaxed-game test of small face sets.
     int relaxedTestFrom = 1;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
+    // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -46,6 +50,27 @@ struct SolveResult {
 // Undecided only when the node budget ran out or the cancel flag was raised.
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options = {});
+
+// solveDeal in slices: the search keeps its state between calls of advance(), so a caller
+// with a frame to keep (the browser's only thread) runs a few nodes a frame. The answer and
+// the node count are those of solveDeal with the same options, however it is sliced.
+class DealSolver {
+public:
+    DealSolver(const BoardMatrix& board, std::span<const int> deal, PlayMode mode, const SolverOptions& options = {});
+    ~DealSolver();
+    DealSolver(DealSolver&&) noexcept;
+    DealSolver& operator=(DealSolver&&) noexcept;
+
+    // Runs at most about `nodes` more search nodes; true once the answer is known.
+    bool advance(std::uint64_t nodes);
+    bool finished() const;
+    // The answer once finished; before that Undecided, with the nodes searched so far.
+    const SolveResult& result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Plays the moves through the board's own rules on a copy; true when every block of every
 // move exists, the two faces match, both are free before the pair goes, and the board ends
