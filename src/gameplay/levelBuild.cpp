@@ -773,13 +773,23 @@ void levelBuild::boardChanged() {
         return;
     }
     if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    lostBoardCheck_->ask(std::move(*question));
+    if (!lostBoardCheck_->ask(*question)) {
+        // No answer will come: the notice stays off, and the log says why once.
+        if (!lostBoardCheckDeclined_)
+            log().info("lost-board check: " + std::to_string(question->deal.size()) + " blocks are past the " +
+                       std::to_string(LostBoardCheck::kMaxBlocks) + " it answers in its budget; the notice stays off");
+        lostBoardCheckDeclined_ = true;
+        return;
+    }
     awaitingAnswer_ = true;
     answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
 }
 
 void levelBuild::takeLostBoardAnswer() {
     if (!awaitingAnswer_ || !lostBoardCheck_) return;
+    // A slice of the search a frame; a reproducible run (fixed step) takes the answer at
+    // the frame fixed in advance, searching to the end there if need be.
+    lostBoardCheck_->advance(kLostBoardSlice);
     std::optional<levels::SolveOutcome> outcome;
     if (runtime().config().fixedStep > 0.0) {
         if (time().frameCount() < answerFrame_) return;
