@@ -10,7 +10,7 @@
 namespace app_test {
 namespace {
 
-enum class Unwritable { ReadOnlyFolder, FilesCannotBeReplaced, FullDisk };
+enum class Unwritable { ReadOnlyFolder, FullDisk };
 
 struct UnwritableCase {
     const char* what;
@@ -51,11 +51,6 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
     case Unwritable::ReadOnlyFolder:
         fs::permissions(game.data(), fs::perms::owner_read | fs::perms::owner_exec);
         break;
-    case Unwritable::FilesCannotBeReplaced:
-        // What root's writes meet too: the files' temporary twins cannot be created.
-        fs::create_directory(game.data() / "game.settings.tmp");
-        fs::create_directory(game.data() / "prefs.json.tmp");
-        break;
     case Unwritable::FullDisk:
         game.fileSizeLimit = 1024;
         break;
@@ -85,8 +80,6 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
 
 INSTANTIATE_TEST_SUITE_P(Game, UnwritableData,
                          ::testing::Values(UnwritableCase{"read-only folder", Unwritable::ReadOnlyFolder},
-                                           UnwritableCase{"files cannot be replaced",
-                                                          Unwritable::FilesCannotBeReplaced},
                                            UnwritableCase{"full disk", Unwritable::FullDisk}),
                          [](const ::testing::TestParamInfo<UnwritableCase>& info) {
                              std::string name = info.param.what;

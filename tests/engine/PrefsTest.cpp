@@ -1,10 +1,13 @@
 #include "engine/Prefs.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -51,7 +54,7 @@ TEST(Prefs, CorruptFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_FALSE(prefs.hasKey("Sound"));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, engine::Log::Level::Error);
-        EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad").string()));
+        EXPECT_TRUE(log.contains("moved aside as " + (dir.path() / "prefs.json.bad").string()));
         EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), std::string(text));
         prefs.setInt("Sound", 0);
         engine::Prefs reread(file, log);
@@ -69,7 +72,7 @@ TEST(Prefs, SecondCorruptFileIsKeptBesideTheFirst) {
     }
     EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), "{first");
     EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad2"), "{second");
-    EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad2").string()));
+    EXPECT_TRUE(log.contains("moved aside as " + (dir.path() / "prefs.json.bad2").string()));
 }
 
 TEST(Prefs, CorruptFileThatCannotBeMovedIsNotCalledKeptAside) {
@@ -81,8 +84,8 @@ TEST(Prefs, CorruptFileThatCannotBeMovedIsNotCalledKeptAside) {
     engine::Prefs prefs(file, log);
     EXPECT_FALSE(prefs.hasKey("Sound"));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_FALSE(log.contains("kept aside as")) << log.lines()[0].text;
-    EXPECT_TRUE(log.contains("could not be kept aside")) << log.lines()[0].text;
+    EXPECT_FALSE(log.contains("moved aside as")) << log.lines()[0].text;
+    EXPECT_TRUE(log.contains("could not be moved aside")) << log.lines()[0].text;
     EXPECT_EQ(engine::readWholeFile(file), "{not json");
 }
 
@@ -101,12 +104,24 @@ TEST(FileUtil, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     ASSERT_TRUE(engine::writeFileAtomically(file, "first").ok());
     ASSERT_TRUE(engine::writeFileAtomically(file, "second").ok());
     EXPECT_EQ(engine::readWholeFile(file), "second");
-    // A directory where the temporary file should go makes the write fail cleanly.
-    std::filesystem::create_directory(dir.path() / "game.settings.tmp");
-    const auto failed = engine::writeFileAtomically(file, "third");
-    ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.error().message.find("game.settings.tmp"), std::string::npos) << failed.error().message;
+    // A write that fails half way fails cleanly, says why and leaves no temporary file.
+    {
+        const testing_support::FileSizeLimit full(4);
+        const auto failed = engine::writeFileAtomically(file, "a third, longer text");
+        ASSERT_FALSE(failed.ok());
+        EXPECT_NE(failed.error().message.find(std::strerror(EFBIG)), std::string::npos) << failed.error().message;
+    }
     EXPECT_EQ(engine::readWholeFile(file), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the file is there";
+
+    // A link planted at the target is replaced, never written through.
+    const auto outside = dir.path() / "outside";
+    std::filesystem::create_directory(outside);
+    std::ofstream(outside / "victim") << "keep";
+    std::filesystem::create_symlink(outside / "victim", dir.path() / "linked");
+    ASSERT_TRUE(engine::writeFileAtomically(dir.path() / "linked", "new").ok());
+    EXPECT_EQ(engine::readWholeFile(outside / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "linked"));
 }
 
 TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {
