@@ -29,9 +29,9 @@ public:
             Unusable, // the file could not be used and there is no good copy to put back
         };
         State state = State::Missing;
-        std::string text;     // the usable text (Good, Restored)
-        std::string problem;  // why the file could not be used (Restored, Unusable)
-        std::string moved;    // what became of the bad file, for the log line: "moved aside as ..."
+        std::string text;    // the usable text (Good, Restored)
+        std::string problem; // why the file could not be used (Restored, Unusable)
+        std::string moved;   // what became of the bad file, for the log line: "moved aside as ..."
         bool keptAside = false;
         // The bad file could not be moved away and stays: a save must not write over it.
         bool blocked() const { return (state == State::Restored || state == State::Unusable) && !keptAside; }

@@ -30,9 +30,10 @@ GameSettings::WinRecord WinStore::store(bool singleSided, const std::string& fil
         return record;
     }
     const auto& catalogue = CurrentState::levels;
-    const bool marked = catalogue && (CurrentState::gui_switcher2
-                                          ? markEntrySolved(catalogue->SingleLevels, CurrentState::SelectedSingleLevelNumber)
-                                          : markEntrySolved(catalogue->DualLevels, CurrentState::SelectedDualLevelNumber));
+    const bool marked =
+        catalogue &&
+        (CurrentState::gui_switcher2 ? markEntrySolved(catalogue->SingleLevels, CurrentState::SelectedSingleLevelNumber)
+                                     : markEntrySolved(catalogue->DualLevels, CurrentState::SelectedDualLevelNumber));
     if (!marked) log.error("winMessage: the catalogue has no entry for the won level; nothing marked solved");
     if (CurrentState::editor) CurrentState::editor->SaveSettingsToDisk();
     else log.error("winMessage: no settings store; the win is not saved");

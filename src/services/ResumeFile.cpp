@@ -5,6 +5,7 @@
 #include "board/model/SavedBoard.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/ResourceName.h"
 #include "engine/StoredFile.h"
 #include "services/StaticSettingsForMap.h"
 
@@ -192,6 +193,10 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     game.singleSided = mode == "single";
     f.read("skin", game.skin);
     f.read("layout", game.layout);
+    // The name is joined into "Levels/" + name: it stays a plain name in that folder.
+    if (f.failure().empty())
+        if (const auto name = engine::checkResourceName(game.layout); !name)
+            f.fail("layout", "is no layout name (" + name.error().message + ")");
     f.read("levelNumber", game.levelNumber);
     double scale = 0.0;
     f.read("scale", scale);

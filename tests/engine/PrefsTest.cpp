@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -135,6 +137,51 @@ TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {
     EXPECT_EQ(engine::readWholeFile(dir.path() / "game.settings.bad"), "old");
     EXPECT_EQ(engine::readWholeFile(aside.value()), "new");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// Campaign progress and the privacy answer outlive a damaged prefs file: its last good
+// copy takes its place, with one line.
+TEST(Prefs, ADamagedFileIsReplacedByItsLastGoodCopy) {
+    TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    engine::Log log;
+    {
+        engine::Prefs prefs(file, log);
+        prefs.setInt("CompletedLevels", 17);
+        prefs.setInt("Accepted", 1);
+    }
+    for (const char* damage : {"", "{\"CompletedLevels\": {\"int\": 1", "\x01\x02 garbage"}) {
+        SCOPED_TRACE(damage);
+        log.clear();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
+        engine::Prefs prefs(file, log);
+        EXPECT_EQ(prefs.getInt("CompletedLevels"), 17);
+        EXPECT_EQ(prefs.getInt("Accepted"), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0].text;
+        EXPECT_EQ(engine::Prefs(file, log).getInt("CompletedLevels"), 17) << "the copy is back on disk";
+        EXPECT_EQ(log.lines().size(), 1u);
+        std::filesystem::remove(dir.path() / "prefs.json.bad");
+    }
+}
+
+TEST(FileUtil, BoundedReadRefusesWhatIsNoFileOrTooLargeWithoutWaiting) {
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto readFifo = engine::readBoundedFile(fifo, 1024);
+    ASSERT_FALSE(readFifo.ok());
+    EXPECT_EQ(readFifo.error().message, "is not a file");
+    EXPECT_FALSE(engine::readBoundedFile("/dev/zero", 1024).ok());
+    std::ofstream(dir.path() / "big") << std::string(2048, 'x');
+    const auto big = engine::readBoundedFile(dir.path() / "big", 1024);
+    ASSERT_FALSE(big.ok());
+    EXPECT_NE(big.error().message.find("more than the 1024"), std::string::npos) << big.error().message;
+    EXPECT_EQ(engine::readBoundedFile(dir.path() / "big", 2048).value().size(), 2048u);
 }
 
 } // namespace
