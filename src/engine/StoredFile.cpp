@@ -47,7 +47,10 @@ StoredFile::Loaded StoredFile::load(const Check& check) const {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(file_, ec);
     if (!std::filesystem::exists(status)) return out;
-    if (!readOnly()) sweepLeftovers(file_);
+    if (!readOnly()) {
+        sweepLeftovers(file_);
+        sweepLeftovers(lastGoodPath());
+    }
 
     Result<std::string> text = readBoundedFile(file_, cap_);
     if (text) {
