@@ -8,11 +8,11 @@
 #include "engine/Application.h"
 #include "engine/DataFolderLock.h"
 #include "engine/FileUtil.h"
-#include "engine/StoredFile.h"
 #include "engine/ResourceName.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
 #include "engine/StopSignal.h"
+#include "engine/StoredFile.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 

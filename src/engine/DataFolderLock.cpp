@@ -23,8 +23,9 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataFolder) {
         return;
     }
     const int error = errno;
-    why_ = error == EWOULDBLOCK ? "another game uses the data folder " + dataFolder.string()
-                                : "the data folder " + dataFolder.string() + " cannot be locked: " + std::strerror(error);
+    why_ = error == EWOULDBLOCK
+               ? "another game uses the data folder " + dataFolder.string()
+               : "the data folder " + dataFolder.string() + " cannot be locked: " + std::strerror(error);
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -281,11 +281,19 @@ bool ResumeFile::save(const SavedGame& game) const {
 }
 
 bool ResumeFile::remove() const {
-    if (const auto removed = store().remove(); !removed) {
-        log_->error("the decided game stays offered: " + removed.error().message);
-        return false;
-    }
-    return true;
+    const auto removed = store().remove();
+    if (removed) return true;
+    // A read-only folder keeps the file: this run remembers it as decided, so Continue does
+    // not offer it again.
+    if (engine::Result<std::string> text = engine::readBoundedFile(path(), engine::fileCap::kDataFile))
+        decidedButKept() = std::move(text).value();
+    log_->error("the decided game could not be removed: " + removed.error().message);
+    return false;
+}
+
+std::optional<std::string>& ResumeFile::decidedButKept() {
+    static std::optional<std::string> text;
+    return text;
 }
 
 std::optional<SavedGame> ResumeFile::load() const {
@@ -301,6 +309,10 @@ std::optional<SavedGame> ResumeFile::load() const {
         log_->error("game in progress " + path().string() + " cannot be read (" + loaded.problem + "); " +
                     loaded.moved);
     if (loaded.state == State::Unusable) return std::nullopt;
+    if (decidedButKept() == loaded.text) {
+        log_->info("game in progress not offered: it was decided, though " + path().string() + " stays");
+        return std::nullopt;
+    }
     if (const auto later = laterVersion(loaded.text)) {
         log_->info("game in progress not offered: " + path().string() + " has format version " +
                    std::to_string(*later) + ", newer than this game's " + std::to_string(kFormatVersion));

@@ -71,6 +71,8 @@ public:
 
 private:
     engine::StoredFile store() const;
+    // The text of a decided game whose file could not be removed in this run.
+    static std::optional<std::string>& decidedButKept();
 
     std::filesystem::path dataFolder_;
     engine::Log* log_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 namespace gameplay_test {
 namespace {
@@ -373,6 +374,39 @@ TEST(Resume, HandEditedValuesOutsideWhatAGameHoldsAreRefused) {
         ASSERT_FALSE(read);
         EXPECT_NE(read.error().message.find(c.named), std::string::npos) << read.error().message;
     }
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// A read-only data folder keeps the kept game's file after a win: this run does not offer
+// the won game again.
+TEST(Resume, AWonGameOnAReadOnlyFolderIsNotOfferedAgain) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not keep root from writing";
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.deal({1, 1, 2, 2});
+    t.tapBlock(0);
+    t.tapBlock(1);
+    t.frames(60);
+    t.platform().setSuspended(true);
+    t.frames(1);
+    t.platform().setSuspended(false);
+    t.frames(1);
+    ASSERT_TRUE(std::filesystem::exists(resumePath(t)));
+    std::filesystem::permissions(t.dataDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    t.tapBlock(2);
+    t.tapBlock(3);
+    t.frames(60);
+    ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
+    t.run("scene mainmenu\nframes 2");
+    std::filesystem::permissions(t.dataDir(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::exists(resumePath(t))) << "the folder kept it";
+    EXPECT_FALSE(t.active("mainmenu_continuebutton")) << "a won game is not offered again";
+    EXPECT_TRUE(t.logged("the decided game could not be removed"));
 }
 
 } // namespace

@@ -115,8 +115,8 @@ TEST(WinKill, AKillAtAnyMomentAfterTheLastPairLeavesTheGameOrTheWin) {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
-        ASSERT_TRUE(gameKept || winStored) << (campaign ? "campaign" : "free play")
-                                           << ": the kept game is gone and the win is not recorded";
+        ASSERT_TRUE(gameKept || winStored)
+            << (campaign ? "campaign" : "free play") << ": the kept game is gone and the win is not recorded";
         kept += gameKept && !winStored;
         won += winStored && !gameKept;
         both += gameKept && winStored;

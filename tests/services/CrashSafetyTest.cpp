@@ -1,8 +1,8 @@
 // Saves that a hard kill cannot tear: a child process saves the settings file, stores
-// preferences, counts a start in the statistics and keeps a game over and over, and is killed with SIGKILL at a random moment; after every
-// kill each file must decode to one of the contents the child wrote, never older than
-// before that round, and the next start must read it without an error. The seed is
-// printed; QUINTARO_KILL_SEED repeats a run and QUINTARO_KILLS sets how many kills.
+// preferences, counts a start in the statistics and keeps a game over and over, and is killed with SIGKILL at a random
+// moment; after every kill each file must decode to one of the contents the child wrote, never older than before that
+// round, and the next start must read it without an error. The seed is printed; QUINTARO_KILL_SEED repeats a run and
+// QUINTARO_KILLS sets how many kills.
 
 #include "board/MahjongLevels.h"
 #include "engine/FileUtil.h"
