@@ -35,6 +35,14 @@ public:
 
     void setPlatform(Platform* platform) { platform_ = platform; }
 
+    // What must outlive the app (a game in progress) is stored at every change, not only
+    // when the app goes to the background: the platform may end it with no last word.
+    bool keepsStateAsItChanges() const;
+    // The data folder's files cannot be kept (a browser's storage full or blocked): the
+    // platform says so after each attempt, and the game tells the player.
+    void setStorageFailing(bool failing) { storageFailing_ = failing; }
+    bool storageFailing() const { return storageFailing_; }
+
     // Maps a locale such as "ru_RU.UTF-8" or "en-GB" to the language word.
     static std::string languageFromLocale(std::string_view locale);
     static bool isLanguageName(std::string_view name);
@@ -46,6 +54,7 @@ private:
     Platform* platform_ = nullptr;
     std::vector<std::string> opened_;
     bool quit_ = false;
+    bool storageFailing_ = false;
     int sleepTimeout_ = 0;
 };
 

@@ -763,6 +763,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 }
 
 void levelBuild::boardChanged() {
+    if (app().keepsStateAsItChanges()) keepGameInProgress();
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
     std::optional<LostBoardCheck::Question> question;

@@ -32,8 +32,13 @@ public:
     void setSuspended(bool suspended) { suspended_ = suspended; }
     bool suspended() const override { return suspended_; }
 
+    // A platform that may end the app with no last word, as a browser tab.
+    void setEndsWithoutNotice(bool ends) { endsWithoutNotice_ = ends; }
+    bool endsWithoutNotice() const override { return endsWithoutNotice_; }
+
 private:
     glm::ivec2 screen_;
+    bool endsWithoutNotice_ = false;
     bool awake_ = false;
     bool suspended_ = false;
     bool soundsPaused_ = false;
