@@ -57,6 +57,12 @@ void Application::setSleepTimeout(int timeout) {
     if (platform_) platform_->setScreenAwake(timeout == kNeverSleep);
 }
 
+void Application::setInPlay(bool inPlay) {
+    if (inPlay == inPlay_) return;
+    inPlay_ = inPlay;
+    if (platform_) platform_->setInPlay(inPlay);
+}
+
 std::string Application::languageFromLocale(std::string_view locale) {
     std::string code;
     for (char c : locale) {

@@ -31,6 +31,10 @@ public:
     bool quitRequested() const { return quit_; }
 
     void setSleepTimeout(int timeout);
+    // A game is being played, not a menu or a decided game (Platform::setInPlay). Every
+    // scene starts out of play.
+    void setInPlay(bool inPlay);
+    bool inPlay() const { return inPlay_; }
     int sleepTimeout() const { return sleepTimeout_; }
 
     void setPlatform(Platform* platform) { platform_ = platform; }
@@ -55,6 +59,7 @@ private:
     std::vector<std::string> opened_;
     bool quit_ = false;
     bool storageFailing_ = false;
+    bool inPlay_ = false;
     int sleepTimeout_ = 0;
 };
 

@@ -72,6 +72,9 @@ public:
     // not (a browser opens it at the end of the tap, and may block it).
     virtual bool logsOpenedLinks() const { return false; }
     virtual void setScreenAwake(bool) {}
+    // A game is being played (no menu, no result dialog): a platform whose screen would
+    // otherwise dim holds it on only then (a browser's screen wake lock).
+    virtual void setInPlay(bool) {}
     // The app may end with no last word (a browser tab that is closed, reloaded or killed
     // gets no frame to store anything in): what must outlive it is stored as it changes.
     virtual bool endsWithoutNotice() const { return false; }

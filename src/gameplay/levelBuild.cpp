@@ -86,6 +86,7 @@ levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    app().setInPlay(true);
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
@@ -198,10 +199,12 @@ void levelBuild::update() {
     LoadedLevel->refreshLook();
 
     if (GameWin && !WinMessageShowed) {
+        app().setInPlay(false);
         showWinMessage();
         WinMessageShowed = true;
     }
     if (GameLoose && !LooseMessageShowed) {
+        app().setInPlay(false);
         showLooseMessage();
         LooseMessageShowed = true;
     }
@@ -711,6 +714,7 @@ void levelBuild::undoAfterLoss() {
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
+    app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
     for (const engine::ObjectRef& block : flying_)

@@ -17,6 +17,8 @@ public:
     void setScreenSize(glm::ivec2 screen) { screen_ = screen; }
     bool screenAwake() const { return awake_; }
     void setScreenAwake(bool awake) override { awake_ = awake; }
+    bool inPlay() const { return inPlay_; }
+    void setInPlay(bool inPlay) override { inPlay_ = inPlay; }
 
     // With no device a short sound is over at once; a looping one plays until stopped,
     // so tests can tell whether music is on.
@@ -40,6 +42,7 @@ private:
     glm::ivec2 screen_;
     bool endsWithoutNotice_ = false;
     bool awake_ = false;
+    bool inPlay_ = false;
     bool suspended_ = false;
     bool soundsPaused_ = false;
     std::set<const AudioSource*> looping_;

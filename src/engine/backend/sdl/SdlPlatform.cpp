@@ -253,6 +253,14 @@ void SdlPlatform::setScreenAwake(bool awake) {
     else SDL_EnableScreenSaver();
 }
 
+void SdlPlatform::setInPlay([[maybe_unused]] bool inPlay) {
+#ifdef __EMSCRIPTEN__
+    // A desktop's screen saver already follows setScreenAwake; a browser holds the
+    // screen on through a wake lock, during play only.
+    keepBrowserScreenOn(inPlay);
+#endif
+}
+
 bool SdlPlatform::endsWithoutNotice() const {
 #ifdef __EMSCRIPTEN__
     return true;

@@ -72,6 +72,7 @@ public:
     bool openURL(const std::string& url) override;
     bool logsOpenedLinks() const override;
     void setScreenAwake(bool awake) override;
+    void setInPlay(bool inPlay) override;
     bool endsWithoutNotice() const override;
     bool restoreGraphics() override;
     std::vector<std::string> preferredLocales() const override;
