@@ -421,9 +421,15 @@ def lost_context_comes_back(game, browser):
 
 def tapped_link_opens(game, browser):
     """A link tapped with a finger opens a new tab, and only then does the log say so."""
-    pages = len(browser.targets())
-    game.tap("mainmenu_moregames")
-    game.wait("a new tab", lambda: len(browser.targets()) > pages, 10)
+    pages = {t["id"] for t in browser.targets()}
+    game.tap("mainmenu_moregames", settle=False)
+    opened = game.wait("a new tab", lambda: [t for t in browser.targets() if t["id"] not in pages], 10)
+    check(any("play.google.com" in t["url"] for t in opened), "the new tab is not the store's page: %r" % opened)
+    # The new tab came to the front; the game's comes back.
+    for t in opened:
+        browser.close_tab(t["id"])
+    browser.send("Page.bringToFront")
+    game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
     game.wait("the log to say the link opened", lambda: any("open URL: market://" in line for line in
                                                             game.dump()["log"] + game.log), 10)
 

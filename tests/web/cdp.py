@@ -61,6 +61,9 @@ class Browser:
         urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, old)).close()
         self._attach(target["webSocketDebuggerUrl"])
 
+    def close_tab(self, target_id):
+        urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, target_id)).close()
+
     def set_minimised(self, minimised):
         """Minimises the browser's window (the page is hidden then) or brings it back."""
         window = self.send("Browser.getWindowForTarget")["windowId"]
