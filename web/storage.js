@@ -67,7 +67,9 @@ Module['preRun'].push(function () {
     if (persistAsked || !navigator.storage || !navigator.storage.persist) return;
     try {
       var prefs = JSON.parse(FS.readFile(folder + '/prefs.json', { encoding: 'utf8' }));
-      if (!prefs || prefs['Accepted'] !== 1) return;
+      var accepted = prefs && prefs['Accepted'];
+      if (accepted && typeof accepted === 'object') accepted = accepted['int'];
+      if (accepted !== 1) return;
     } catch (e) {
       return;
     }

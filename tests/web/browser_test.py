@@ -452,11 +452,13 @@ def prefs_in_indexeddb(browser):
 def storage_failure_is_told(game, browser, origin):
     """A store that meets a full storage is logged and told on screen; a store after the
     quota is lifted lands in IndexedDB and takes the notice away."""
-    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 0})
+    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
     try:
         sound = game.dump()["prefs"].get("Sound", 1)
         game.tap("mainmenu_soundbutton")
         game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
+        check(prefs_in_indexeddb(browser).get("Sound", {}).get("int") == sound,
+              "a store against a full storage landed in IndexedDB")
         check(any("storage: cannot save the data folder" in line for line in game.log),
               "the failed store is not in the log")
         check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
@@ -467,7 +469,8 @@ def storage_failure_is_told(game, browser, origin):
     game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
     game.stored()
     kept = prefs_in_indexeddb(browser)
-    check(kept and kept.get("Sound") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
+    check(kept and kept.get("Sound", {}).get("int") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
+    check(game.dump()["prefs"].get("Sound") == sound, "the sound switch is not back where it was")
     # The failure was meant: its lines are no console errors of the page.
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
 
