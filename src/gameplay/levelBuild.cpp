@@ -88,6 +88,7 @@ levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    app().setInPlay(true);
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
@@ -200,10 +201,12 @@ void levelBuild::update() {
     LoadedLevel->refreshLookIfChanged();
 
     if (GameWin && !WinMessageShowed) {
+        app().setInPlay(false);
         showWinMessage();
         WinMessageShowed = true;
     }
     if (GameLoose && !LooseMessageShowed) {
+        app().setInPlay(false);
         showLooseMessage();
         LooseMessageShowed = true;
     }
@@ -719,6 +722,7 @@ void levelBuild::undoAfterLoss() {
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
+    app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
     for (const engine::ObjectRef& block : flying_)
@@ -771,6 +775,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 }
 
 void levelBuild::boardChanged() {
+    if (app().keepsStateAsItChanges()) keepGameInProgress();
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
     std::optional<LostBoardCheck::Question> question;
