@@ -43,8 +43,8 @@ bool Application::openURL(std::string_view url) {
         log_->error("open URL refused: " + std::string(url));
         return false;
     }
-    log_->info("open URL: " + std::string(url));
     opened_.emplace_back(url);
+    if (!platform_ || !platform_->logsOpenedLinks()) log_->info("open URL: " + std::string(url));
     return platform_ ? platform_->openURL(std::string(url)) : true;
 }
 
@@ -59,10 +59,17 @@ void Application::setLanguage(std::string language) {
     language_ = std::move(language);
     if (platform_) platform_->setTextLanguage(language_);
 }
+bool Application::keepsStateAsItChanges() const { return platform_ && platform_->endsWithoutNotice(); }
 
 void Application::setSleepTimeout(int timeout) {
     sleepTimeout_ = timeout;
     if (platform_) platform_->setScreenAwake(timeout == kNeverSleep);
+}
+
+void Application::setInPlay(bool inPlay) {
+    if (inPlay == inPlay_) return;
+    inPlay_ = inPlay;
+    if (platform_) platform_->setInPlay(inPlay);
 }
 
 std::string Application::languageFromLocale(std::string_view locale) {

@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "frontend/storageNotice.h"
 #include "gameplay/levelBuild.h"
 #include "scenes/GameScenes.h"
 #include "services/CurrentState.h"
@@ -354,6 +355,12 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
         checkLabels("new game, both switches on");
         game_->run("scene Map\nframes 2");
         checkLabels("map");
+        // The notice of a store that fails, over every scene.
+        engine::GameObject* notice = game_->runtime().overlay().find("storageNoticeCanvas");
+        ASSERT_NE(notice, nullptr);
+        notice->getComponent<storageNotice>()->show(true);
+        checkLabels("storage notice");
+        notice->getComponent<storageNotice>()->show(false);
 
         play();
         checkLabels("play");

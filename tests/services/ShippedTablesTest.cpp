@@ -34,7 +34,7 @@ const char* const kKeys[] = {
     "youWin",       "youLoose",      "wantPlayAgain",     "pyramidSolvedFor", "continueText", "bestTime",
     "newBest",      "statsText",     "undo",              "lostBoardNotice", "languageName", "gateHeader",
     "gateText",     "gateLink",      "gateAccept",        "adHeadline",   "adTitle",       "adPitch",
-    "adAction",     "adTestBadge",
+    "adAction",     "adTestBadge",   "storageNotice",
 };
 
 fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }
