@@ -50,7 +50,10 @@ void buildGate(Scene& scene) {
     text(scene, "PPHeader", page, at({0.5f, 1.0f}, {0.0f, -90.0f}, {820.0f, 100.0f}),
          {.text = Localization::GetString("gateHeader"), .fontSize = 60.0f, .color = kJade, .bold = true});
     text(scene, "PPText", page, at({0.5f, 1.0f}, {0.0f, -490.0f}, {820.0f, 640.0f}),
-         {.text = Localization::GetString("gateText"), .fontSize = 39.0f, .color = kInk, .alignment = TextAnchor::UpperLeft});
+         {.text = Localization::GetString("gateText"),
+          .fontSize = 39.0f,
+          .color = kInk,
+          .alignment = TextAnchor::UpperLeft});
 
     auto& link = scene.createObject("PPLinkScript").addComponent<OpenURLPPScript>();
     link.policyUrl = kPrivacyPolicyUrl;

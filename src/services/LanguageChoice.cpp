@@ -21,8 +21,8 @@ bool hasTable(const engine::Resources& resources, const std::string& language) {
 
 const std::vector<std::string>& LanguageChoice::Languages() {
     static const std::vector<std::string> languages{
-        "English",    "Russian", "German",  "French",    "Spanish",  "Italian", "Portuguese",
-        "Dutch",      "Polish",  "Turkish", "Ukrainian", "Japanese", "Korean",  "ChineseSimplified",
+        "English", "Russian", "German",  "French",    "Spanish",  "Italian", "Portuguese",
+        "Dutch",   "Polish",  "Turkish", "Ukrainian", "Japanese", "Korean",  "ChineseSimplified",
     };
     return languages;
 }
@@ -49,8 +49,7 @@ std::string LanguageChoice::Effective(engine::Runtime& runtime) {
 
 void LanguageChoice::Apply(engine::Runtime& runtime) {
     const std::string language = Effective(runtime);
-    if (engine::Application::isLanguageName(language))
-        runtime.app().setLanguage(Localization::TableLanguage(language));
+    if (engine::Application::isLanguageName(language)) runtime.app().setLanguage(Localization::TableLanguage(language));
     Localization::Use(runtime.resources(), runtime.log(), language);
 }
 

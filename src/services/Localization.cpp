@@ -120,7 +120,7 @@ void Localization::ChangeLanguage(std::string systemLanguage) {
     if (auto checked = engine::checkResourceName(systemLanguage); !checked) {
         if (GameLog)
             GameLog->error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
-                  " table is used");
+                           " table is used");
         systemLanguage = "Unknown";
     }
     SystemLanguage = std::move(systemLanguage);

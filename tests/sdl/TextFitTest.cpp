@@ -6,6 +6,7 @@
 #include "adsdk/HouseAdvert.h"
 #include "adsdk/Sdk.h"
 #include "board/MahjongLevels.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -225,8 +226,8 @@ protected:
         auto catalogue = std::make_shared<levels::MahjongLevels>();
         catalogue->initializeLevels(game_->runtime().resources(), game_->runtime().log());
         CurrentState::levels = catalogue;
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(),
-                                                                             game_->runtime().log());
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(game_->runtime().app().dataPath(), game_->runtime().log());
         CurrentState::SelectedDualLevelFile = "d1";
         CurrentState::SelectedDualLevelNumber = 0;
         game_->run("scene dualSideGame\nwait 0.5");
@@ -256,8 +257,8 @@ protected:
             const auto* mesh = object->getComponent<engine::MeshRenderer>();
             if (!mesh || !mesh->enabled || mesh->shape != engine::MeshShape::Quad) continue;
             const Vec3 h = mesh->size * 0.5f;
-            const Rect r = onScreen(*object, {Vec3(-h.x, -h.y, 0), Vec3(h.x, h.y, 0), Vec3(-h.x, h.y, 0),
-                                              Vec3(h.x, -h.y, 0)});
+            const Rect r =
+                onScreen(*object, {Vec3(-h.x, -h.y, 0), Vec3(h.x, h.y, 0), Vec3(-h.x, h.y, 0), Vec3(h.x, -h.y, 0)});
             if (r.contains(point) && (!best || r.area() < best->area())) best = r;
         }
         return best;
@@ -356,11 +357,12 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
         game_->run("scene Map\nframes 2");
         checkLabels("map");
         // The notice of a store that fails, over every scene.
-        engine::GameObject* notice = game_->runtime().overlay().find("storageNoticeCanvas");
-        ASSERT_NE(notice, nullptr);
-        notice->getComponent<storageNotice>()->show(true);
+        game_->runtime().app().setStorageFailing(true);
+        game_->run("frames 2");
+        ASSERT_NE(game_->runtime().overlay().find(storageNotice::kTextName), nullptr);
         checkLabels("storage notice");
-        notice->getComponent<storageNotice>()->show(false);
+        game_->runtime().app().setStorageFailing(false);
+        game_->run("wait 9");
 
         play();
         checkLabels("play");

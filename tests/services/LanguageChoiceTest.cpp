@@ -2,11 +2,11 @@
 // device's language, for every shipped language; and the help panel's switch that makes
 // the choice.
 
+#include "services/LanguageChoice.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
 #include "scenes/GameScenes.h"
-#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 
 #include "GameFixture.h"
@@ -30,10 +30,10 @@ using Tavren::Localization;
 
 // A device locale for each shipped language, as a phone reports it.
 const std::map<std::string, std::string> kLocales{
-    {"English", "en_GB"},    {"Russian", "ru_RU"},   {"German", "de_DE"},      {"French", "fr_FR"},
-    {"Spanish", "es_ES"},    {"Italian", "it_IT"},   {"Portuguese", "pt_BR"}, {"Dutch", "nl_NL"},
-    {"Polish", "pl_PL"},     {"Turkish", "tr_TR"},   {"Ukrainian", "uk_UA"},  {"Japanese", "ja_JP"},
-    {"Korean", "ko_KR"},     {"ChineseSimplified", "zh_CN"},
+    {"English", "en_GB"}, {"Russian", "ru_RU"},           {"German", "de_DE"},     {"French", "fr_FR"},
+    {"Spanish", "es_ES"}, {"Italian", "it_IT"},           {"Portuguese", "pt_BR"}, {"Dutch", "nl_NL"},
+    {"Polish", "pl_PL"},  {"Turkish", "tr_TR"},           {"Ukrainian", "uk_UA"},  {"Japanese", "ja_JP"},
+    {"Korean", "ko_KR"},  {"ChineseSimplified", "zh_CN"},
 };
 
 struct Start {

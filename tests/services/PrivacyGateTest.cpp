@@ -82,7 +82,7 @@ TEST_F(PrivacyGateTest, PanelSpeaksThePlayersLanguage) {
         const char* accept;
     };
     for (const Case c : {Case{"English", "Accept"}, Case{"Russian", "Принять"}, Case{"German", "Akzeptieren"},
-                        Case{"Japanese", "同意する"}, Case{"Finnish", "Accept"}}) {
+                         Case{"Japanese", "同意する"}, Case{"Finnish", "Accept"}}) {
         SCOPED_TRACE(c.language);
         restart(c.language);
         launch();

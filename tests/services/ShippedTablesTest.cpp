@@ -28,13 +28,13 @@ using Table = std::map<std::string, std::string>;
 
 // Every key the game's screens, dialogs, gate and adverts look up.
 const char* const kKeys[] = {
-    "allpyramid",   "newGame",       "doubleSide",        "singleSide",   "bambooWoods",   "summerNignt",
-    "loading",      "backText",      "playText",          "exitFromGame", "likeApp",       "rateAppPleaseText",
-    "gameRules",    "rulesPart1",    "rulesPart2",        "exitToMenu",   "ifYouStopGameText",
-    "youWin",       "youLoose",      "wantPlayAgain",     "pyramidSolvedFor", "continueText", "bestTime",
-    "newBest",      "statsText",     "undo",              "lostBoardNotice", "languageName", "gateHeader",
-    "gateText",     "gateLink",      "gateAccept",        "adHeadline",   "adTitle",       "adPitch",
-    "adAction",     "adTestBadge",   "storageNotice",
+    "allpyramid",  "newGame",       "doubleSide",       "singleSide",   "bambooWoods",       "summerNignt",
+    "loading",     "backText",      "playText",         "exitFromGame", "likeApp",           "rateAppPleaseText",
+    "gameRules",   "rulesPart1",    "rulesPart2",       "exitToMenu",   "ifYouStopGameText", "youWin",
+    "youLoose",    "wantPlayAgain", "pyramidSolvedFor", "continueText", "bestTime",          "newBest",
+    "statsText",   "undo",          "lostBoardNotice",  "languageName", "gateHeader",        "gateText",
+    "gateLink",    "gateAccept",    "adHeadline",       "adTitle",      "adPitch",           "adAction",
+    "adTestBadge", "storageNotice",
 };
 
 fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }
@@ -137,8 +137,10 @@ TEST(ShippedTables, EveryTableIsWrittenInItsOwnLanguage) {
         const char* language;
         char32_t first, last;
     };
-    const Script scripts[] = {{"Russian", 0x0400, 0x04FF},  {"Ukrainian", 0x0400, 0x04FF},
-                              {"Japanese", 0x3040, 0x30FF}, {"Korean", 0xAC00, 0xD7AF},
+    const Script scripts[] = {{"Russian", 0x0400, 0x04FF},
+                              {"Ukrainian", 0x0400, 0x04FF},
+                              {"Japanese", 0x3040, 0x30FF},
+                              {"Korean", 0xAC00, 0xD7AF},
                               {"ChineseSimplified", 0x4E00, 0x9FFF}};
     const std::map<std::string, Table> tables = shippedTables();
     const Table& english = tables.at("English");

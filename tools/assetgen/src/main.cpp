@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc) preview = argv[++i];
         else if (argv[i][0] == '-') {
-            std::fprintf(stderr,
-                         "usage: %s <assets-dir> [--only faces|textures|ui|sounds|icons] [--preview dir]\n",
+            std::fprintf(stderr, "usage: %s <assets-dir> [--only faces|textures|ui|sounds|icons] [--preview dir]\n",
                          argv[0]);
             return 2;
         } else root = argv[i];

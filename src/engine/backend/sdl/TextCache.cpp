@@ -213,8 +213,7 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-std::optional<TextCache::Layout> TextCache::layout(const std::string& text, int pixelSize, bool bold,
-                                                   int wrapPixels) {
+std::optional<TextCache::Layout> TextCache::layout(const std::string& text, int pixelSize, bool bold, int wrapPixels) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     Layout out;
     TTF_Font* f = fontFor(text, pixelSize, bold, &out.ownScript);
