@@ -66,7 +66,9 @@ bool LanguageChoice::Choose(engine::Runtime& runtime, const std::string& languag
 std::string LanguageChoice::Next(const engine::Resources& resources, const std::string& language) {
     const std::vector<std::string> shipped = Shipped(resources);
     if (shipped.empty()) return language;
-    const auto it = std::find(shipped.begin(), shipped.end(), Localization::TableLanguage(language));
+    // A language without a table of its own is spoken in English.
+    auto it = std::find(shipped.begin(), shipped.end(), Localization::TableLanguage(language));
+    if (it == shipped.end()) it = std::find(shipped.begin(), shipped.end(), "English");
     if (it == shipped.end() || it + 1 == shipped.end()) return shipped.front();
     return *(it + 1);
 }

@@ -32,7 +32,8 @@ public:
     // The player's choice: stored, and spoken from the next lookup on. Refused (false)
     // for a language without a table.
     static bool Choose(engine::Runtime& runtime, const std::string& language);
-    // The shipped language after `language` in the list, round to the first.
+    // The shipped language after `language` in the list, round to the first; a language
+    // without a table counts as English, which it reads.
     static std::string Next(const engine::Resources& resources, const std::string& language);
 };
 

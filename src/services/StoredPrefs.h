@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The stored preferences the game uses, each with its type. A key never stored reads 0
-// (or 0.0); only "Sound" and "Accepted" are ever tested for presence.
+// (or 0.0); only "Sound", "Accepted" and "Language" are ever tested for presence.
 namespace StoredPrefs {
 
 template <class T>

@@ -169,5 +169,15 @@ TEST_F(LanguageSwitchTest, GoesThroughEveryLanguageStoresItAndTheNextStartSpeaks
     EXPECT_EQ(label("AllPyramidsText"), "すべてのピラミッド");
 }
 
+// A device language without a table reads English: the first tap goes on from English.
+TEST_F(LanguageSwitchTest, FromALanguageWithoutATableGoesOnFromEnglish) {
+    start("Finnish");
+    openHelp();
+    EXPECT_EQ(label("languageButtonText"), "English");
+    run("tap-object languageButton\nframes 2");
+    EXPECT_EQ(label("languageButtonText"), "Русский");
+    EXPECT_EQ(runtime().prefs().getInt("Language", -1), 1);
+}
+
 } // namespace
 } // namespace services_test

@@ -76,15 +76,13 @@ void wrapParagraph(TTF_Font* font, std::string_view text, int wrapPixels, std::v
     while (at < text.size()) {
         std::size_t next = at;
         const char32_t c = decode(text, at, next);
-        if (at > lineStart) {
-            if (isSpace(previous)) {
-                // Already noted at the space.
-            } else if ((breaksAnywhere(previous) || breaksAnywhere(c)) && !isSpace(c) &&
-                       kNoLineStart.find(c) == std::u32string_view::npos &&
-                       kNoLineEnd.find(previous) == std::u32string_view::npos) {
-                breakEnd = at;
-                breakResume = at;
-            }
+        // Between two characters of a script without spaces, unless the next one may not
+        // begin a line or the last one may not end it.
+        if (at > lineStart && !isSpace(previous) && !isSpace(c) && (breaksAnywhere(previous) || breaksAnywhere(c)) &&
+            kNoLineStart.find(c) == std::u32string_view::npos &&
+            kNoLineEnd.find(previous) == std::u32string_view::npos) {
+            breakEnd = at;
+            breakResume = at;
         }
         if (isSpace(c) && at > lineStart) {
             breakEnd = at;
