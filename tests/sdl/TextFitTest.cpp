@@ -290,7 +290,7 @@ protected:
             const auto layout = cache_->layout(t->text, pixelSize, t->bold, wrap);
             ASSERT_TRUE(layout);
             EXPECT_TRUE(layout->allGlyphs);
-            const float unit = t->characterSize / static_cast<float>(layout->lineHeight);
+            const float unit = t->characterSize / static_cast<float>(layout->lineBox);
             const float w = static_cast<float>(layout->width) * unit;
             const float h = static_cast<float>(layout->height) * unit;
             const int column = static_cast<int>(t->anchor) % 3;

@@ -207,7 +207,7 @@ TTF_Font* TextCache::fontFor(const std::string& text, int pixelSize, bool bold, 
 }
 
 int TextCache::lineHeight(int pixelSize, bool bold) {
-    TTF_Font* f = font(script_.regular.empty() ? latin_ : script_, pixelSize, bold);
+    TTF_Font* f = font(latin_, pixelSize, bold);
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
@@ -218,6 +218,7 @@ std::optional<TextCache::Layout> TextCache::layout(const std::string& text, int 
     if (!f) return std::nullopt;
     out.lines = wrapLines(f, text, wrapPixels);
     out.lineHeight = TTF_FontLineSkip(f);
+    out.lineBox = lineHeight(pixelSize, bold);
     out.height = out.lineHeight * static_cast<int>(out.lines.size());
     for (const std::string& line : out.lines) out.width = std::max(out.width, widthOf(f, line));
     out.allGlyphs = holdsAll(f, text);
@@ -248,6 +249,7 @@ const TextCache::Image* TextCache::get(const std::string& text, int pixelSize, b
     Entry e;
     e.image.texture = uploadSurface(surface, false);
     e.image.lineHeight = TTF_FontLineSkip(f);
+    e.image.lineBox = lineHeight(pixelSize, bold);
     e.lastUsed = frame_;
     SDL_FreeSurface(surface);
     if (!e.image.texture) return nullptr;

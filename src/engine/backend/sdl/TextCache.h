@@ -28,6 +28,9 @@ public:
     struct Image {
         GlTexture texture;
         int lineHeight = 0; // pixels from one line to the next
+        // DejaVu's line at this size: the line a label's character size stands for, so a
+        // text in another script's font shows its glyphs as large as Latin ones.
+        int lineBox = 0;
     };
 
     // The lines a text is drawn in, and the size they take.
@@ -36,6 +39,7 @@ public:
         int width = 0;
         int height = 0;
         int lineHeight = 0;
+        int lineBox = 0;        // as Image::lineBox
         bool ownScript = false; // drawn with the language's own font, not DejaVu
         bool allGlyphs = true;  // the font holds every character of the text
     };
@@ -53,7 +57,7 @@ public:
     const Image* get(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align);
     // How get() lays the text out, without rendering (no GL needed).
     std::optional<Layout> layout(const std::string& text, int pixelSize, bool bold, int wrapPixels);
-    // The line height a font size gives, without rendering.
+    // DejaVu's line height at a font size (Image::lineBox), without rendering.
     int lineHeight(int pixelSize, bool bold);
     void endFrame();
 
