@@ -103,7 +103,21 @@ GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameSta
 
 bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
 
-double levelBuild::timePlayed() const { return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad()); }
+double levelBuild::timePlayed() const {
+    if (decidedTime_) return *decidedTime_;
+    return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad());
+}
+
+void levelBuild::stopClock() {
+    if (!decidedTime_) decidedTime_ = timePlayed();
+}
+
+void levelBuild::restartClock() {
+    if (!decidedTime_) return;
+    // The time behind the dialog was no play: the clock goes on from where it stopped.
+    timeOffset_ = *decidedTime_ - static_cast<double>(time().timeSinceLevelLoad());
+    decidedTime_.reset();
+}
 
 void levelBuild::applySkin() {
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
@@ -216,6 +230,7 @@ void levelBuild::update() {
     }
 
     takeLostBoardAnswer();
+    takePendingUndo();
 
     if (!menuShowed) showMenu();
 
@@ -228,10 +243,15 @@ void levelBuild::update() {
     touchControl* touch = TouchControl.get();
     if (!touch) return;
 
+    // A shuffle's lock keeps taps off the board, not the undo button: a touch that went down
+    // under it is looked at again when it lifts.
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
-        touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
+        touchBeganLocked_ =
+            transparentLock && transparentLock->activeInHierarchy() && !(shuffleRunning_ && !dialogUp());
 
-    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffleRunning_ && !dialogUp())
+        tapUnderShuffleLock();
+    else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
         undrawHint();
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
         if (hit) {
@@ -254,7 +274,7 @@ void levelBuild::update() {
                 playSound(ButtonClickSound);
                 if (textOf(freePairText) != "0") showFreePair();
             }
-            if (!pyramidRotating && name == "undo_button") {
+            if (name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
             }
@@ -548,7 +568,9 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
-    if (gameIsOver) forgetGameInProgress();
+    if (!gameIsOver) return;
+    stopClock();
+    forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -563,6 +585,7 @@ std::string levelBuild::calcTime(double t) {
 void levelBuild::calcTime() {
     const double played = timePlayed();
     setText(timeText, calcTime(played));
+    if (decidedTime_) return;
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
 }
@@ -682,9 +705,10 @@ void levelBuild::onApplicationQuit() { keepGameInProgress(); }
 
 // ---- Undo and the lost-board notice -------------------------------------------------------
 
-bool levelBuild::dialogUp() const {
-    return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed ||
-           (transparentLock && transparentLock->activeInHierarchy());
+bool levelBuild::dialogUp() const { return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed; }
+
+bool levelBuild::boardBusy() const {
+    return pyramidRotating || boardTurning() || shuffleRunning_ || shuffling || removalInFlight();
 }
 
 bool levelBuild::removalInFlight() const {
@@ -694,13 +718,34 @@ bool levelBuild::removalInFlight() const {
     return false;
 }
 
-bool levelBuild::undoAllowed() const {
-    return !history_.empty() && !gameIsOver && !pyramidRotating && !boardTurning() && !shuffleRunning_ && !shuffling &&
-           !removalInFlight() && !dialogUp();
-}
+bool levelBuild::undoAllowed() const { return !history_.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
 
 void levelBuild::undoLastStep() {
+    if (undoAllowed()) {
+        takeBackLastStep();
+        return;
+    }
+    // The move under way may itself be the step to take back (a shuffle's step is written
+    // when its re-deal comes), so the history is looked at once the move has ended.
+    if (boardBusy() && !gameIsOver && !dialogUp()) undoPending_ = true;
+}
+
+void levelBuild::takePendingUndo() {
+    if (!undoPending_ || boardBusy()) return;
+    undoPending_ = false;
+    // A dialog that opened meanwhile, or the game decided by the move, drops the press.
     if (undoAllowed()) takeBackLastStep();
+}
+
+void levelBuild::tapUnderShuffleLock() {
+    engine::BoxCollider* lock = transparentLock ? transparentLock->getComponent<engine::BoxCollider>() : nullptr;
+    if (!lock) return;
+    lock->enabled = false;
+    const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+    lock->enabled = true;
+    if (!hit || hit->object->name() != "undo_button") return;
+    playSound(ButtonClickSound);
+    undoLastStep();
 }
 
 void levelBuild::undoAfterLoss() {
@@ -711,6 +756,7 @@ void levelBuild::undoAfterLoss() {
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
+    restartClock();
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
     for (const engine::ObjectRef& block : flying_)

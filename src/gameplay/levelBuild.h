@@ -141,10 +141,16 @@ public:
 
     // Takes back the newest step of the game: the last removed pair comes back to its
     // cells, or the last shuffle's faces go back to what they were (the shuffle stays
-    // spent). Ignored during a turn of the board, a shuffle and a removal in flight, under a
-    // dialog, once the game is decided and with nothing to take back.
+    // spent). A press during a turn of the board, a shuffle or a removal in flight is kept
+    // and done as soon as that move ends (one press at most: a second one while the first
+    // waits is dropped). Ignored under a dialog, once the game is decided and with nothing
+    // to take back.
     void undoLastStep();
     bool undoAllowed() const;
+    // A press of undo waits for the move under way to end.
+    bool undoPending() const { return undoPending_; }
+    // A turn of the board, a shuffle or a removal is under way.
+    bool boardBusy() const;
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
@@ -165,7 +171,7 @@ public:
     bool leavingLevel() const { return leaving_; }
 
     // Seconds of play the timer shows: game time since the scene loaded, which stands
-    // still while the app is away.
+    // still while the app is away and stops once the game is decided.
     double timePlayed() const;
     // This game's win as the statistics recorded it; set when the win dialog is placed,
     // for the dialog to show the best time.
@@ -208,6 +214,14 @@ private:
 
     bool dialogUp() const;
     bool removalInFlight() const;
+    // Does the kept undo press once the move it waited for has ended.
+    void takePendingUndo();
+    // A tap while only a shuffle holds the input lock: the undo button under the lock
+    // still takes the press.
+    void tapUnderShuffleLock();
+    // Stops the clock at the decision of the game, or lets it run on from there.
+    void stopClock();
+    void restartClock();
     void takeBackLastStep();
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
@@ -234,4 +248,7 @@ private:
     bool touchBeganLocked_ = false;
     // A shuffle is between its button tap and the end of its re-deal.
     bool shuffleRunning_ = false;
+    bool undoPending_ = false;
+    // The time played at the decision of the game; the clock shows it from then on.
+    std::optional<double> decidedTime_;
 };
