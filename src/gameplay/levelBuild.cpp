@@ -94,6 +94,9 @@ void levelBuild::start() {
         timeOffset_ = resumed_->time;
     }
     writeCounters();
+    // The deal is asked about as every later board is: the notice's advice needs to know
+    // whether any position of the game could be cleared.
+    boardChanged();
     menuShowed = false;
     // A game played on is the game that was started before.
     if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
@@ -811,6 +814,10 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 void levelBuild::boardChanged() {
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
+    // One answer per position the history leads through, the deal first; an undo keeps
+    // the answers of the positions before, the board shown now is asked about anew.
+    answers_.resize(history_.size() + 1);
+    answers_.back().reset();
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
         question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
@@ -835,18 +842,27 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
+    answers_.resize(history_.size() + 1);
+    answers_.back() = outcome;
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+}
+
+const char* levelBuild::lostBoardAdvice() const {
+    // An earlier position helps unless the solver found it lost too: one it gave up on, or
+    // was not asked about (a game played on from the resume file), may still be cleared.
+    const bool undoHelps =
+        answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1,
+                                           [](const auto& answer) { return answer != levels::SolveOutcome::Lost; });
+    const bool shuffleLeft = shuffleCount > 0;
+    if (undoHelps) return shuffleLeft ? "lostBoardNotice" : "lostBoardNoticeUndo";
+    return shuffleLeft ? "lostDealNoticeShuffle" : "lostDealNotice";
 }
 
 void levelBuild::showLostBoardNotice(bool shown) {
     engine::GameObject* notice = lostBoardNotice.get();
     if (!notice) return;
     if (shown)
-        if (auto* label = notice->getComponent<engine::TextMesh>()) {
-            // The table breaks the text for a narrow label; the notice's strip holds it on
-            // one line, which leaves the board clear on every screen.
-            label->text = Tavren::Localization::GetString("lostBoardNotice");
-            std::replace(label->text.begin(), label->text.end(), '\n', ' ');
-        }
+        if (auto* label = notice->getComponent<engine::TextMesh>())
+            label->text = Tavren::Localization::GetString(lostBoardAdvice());
     notice->setActive(shown);
 }

@@ -3,6 +3,7 @@
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
 #include "board/model/UndoHistory.h"
+#include "board/solver/Solver.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -151,6 +153,8 @@ public:
     bool undoPending() const { return undoPending_; }
     // A turn of the board, a shuffle or a removal is under way.
     bool boardBusy() const;
+    // Every change of the board: the notice goes and the check is asked about the new board.
+    void boardChanged();
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
@@ -226,13 +230,17 @@ private:
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
     void showReturnedPair(const levels::UndoHistory::Step& step);
-    // Every change of the board: the notice goes and the check is asked about the new board.
-    void boardChanged();
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
+    // The string table key of the notice's advice: undo only when an earlier position may
+    // be cleared, shuffle only while shuffles are left.
+    const char* lostBoardAdvice() const;
 
     levels::UndoHistory history_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
+    // The check's answer for the deal and for the position after each step of the history;
+    // nothing where none came (asked again too soon, or a kept game).
+    std::vector<std::optional<levels::SolveOutcome>> answers_;
     bool awaitingAnswer_ = false;
     std::uint64_t answerFrame_ = 0;
     // The last removed pair while it flies away.

@@ -538,7 +538,7 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now: undo or shuffle";
+                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
@@ -557,7 +557,99 @@ TEST(LostBoardNotice, InTheLanguageOfThePlayer) {
     removePair(t, 0, 3);
     t.frames(kAnswer);
     ASSERT_TRUE(noticeShown(t));
-    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать: отмените ход или перемешайте");
+    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать:\nотмените ход или перемешайте");
+}
+
+// The advice follows the board: undo only when an earlier position of the game could be
+// cleared (the check's answers are kept per step), shuffle only while shuffles are left.
+TEST(LostBoardNotice, AdviceFollowsTheBoard) {
+    struct Case {
+        const char* name;
+        const char* layout;
+        std::vector<int> faces;
+        bool noShuffles;
+        std::vector<int> move; // empty: the deal as it is
+        const char* english;
+        const char* russian;
+    };
+    // kRows: the deal can be cleared, the move loses it. kStack (one face): lost from the
+    // deal, and so after the move. The row of six: lost from the deal, a pair still free.
+    const Case cases[] = {
+        {"an earlier position, shuffles left",
+         layouts::kRows,
+         {1, 2, 2, 1, 1, 3, 1, 3},
+         false,
+         {0, 3},
+         "No way to clear this board now:\nundo or shuffle",
+         "Эту пирамиду уже не разобрать:\nотмените ход или перемешайте"},
+        {"an earlier position, no shuffle left",
+         layouts::kRows,
+         {1, 2, 2, 1, 1, 3, 1, 3},
+         true,
+         {0, 3},
+         "No way to clear this board now:\nundo",
+         "Эту пирамиду уже не разобрать:\nотмените ход"},
+        {"lost from the deal, after a move, shuffles left",
+         kStack,
+         {2, 3, 2, 3, 1, 1},
+         false,
+         {4, 5},
+         "This deal cannot be cleared:\nshuffle",
+         "Эту раскладку не разобрать:\nперемешайте"},
+        {"the deal itself, shuffles left",
+         layouts::kRow6,
+         {1, 2, 3, 2, 3, 1},
+         false,
+         {},
+         "This deal cannot be cleared:\nshuffle",
+         "Эту раскладку не разобрать:\nперемешайте"},
+        {"the deal itself, no shuffle left",
+         layouts::kRow6,
+         {1, 2, 3, 2, 3, 1},
+         true,
+         {},
+         "This deal cannot be cleared",
+         "Эту раскладку не разобрать"},
+    };
+    for (const Case& c : cases)
+        for (const char* language : {"English", "Russian"}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << language);
+            PlayScene t(Mode::Single, 1, language);
+            t.startFreePlay(c.layout);
+            t.tapNothing();
+            if (c.noShuffles) t.spendShuffles();
+            t.deal(c.faces);
+            t.frames(kAnswer);
+            // The deal gets its answer too.
+            EXPECT_EQ(noticeShown(t), std::string(c.english).rfind("This deal", 0) == 0);
+            if (!c.move.empty()) {
+                removePair(t, c.move[0], c.move[1]);
+                t.frames(kAnswer);
+            }
+            ASSERT_TRUE(noticeShown(t));
+            ASSERT_FALSE(t.controller().gameIsOver);
+            EXPECT_EQ(t.text("lostBoardNotice"), std::string(language) == "English" ? c.english : c.russian);
+        }
+}
+
+// An undo keeps the answers of the positions before it: after taking a losing move back
+// and losing again the advice still knows the deal could be cleared.
+TEST(LostBoardNotice, AnswersOfEarlierPositionsOutliveAnUndo) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kRows);
+    t.tapNothing();
+    t.deal({1, 2, 2, 1, 1, 3, 1, 3});
+    t.frames(kAnswer);
+    ASSERT_FALSE(noticeShown(t));
+    removePair(t, 0, 3);
+    t.run("wait 0.6");
+    ASSERT_TRUE(noticeShown(t));
+    t.key("Backspace");
+    t.frames(2); // the move is taken back before the deal's new answer is due
+    removePair(t, 0, 3);
+    t.frames(kAnswer);
+    ASSERT_TRUE(noticeShown(t));
+    EXPECT_EQ(t.text("lostBoardNotice"), "No way to clear this board now:\nundo or shuffle");
 }
 
 // The move loses the board, and a shuffle right after it changes the board before the
