@@ -255,9 +255,13 @@ void levelBuild::update() {
     if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffleRunning_ && !dialogUp())
         tapUnderShuffleLock();
     else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
-        undrawHint();
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
-        if (hit) {
+        // The turn arrow belongs to the hint: the glow stays for the face it points to.
+        const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
+        if (!turnArrow) undrawHint();
+        if (turnArrow && !pyramidRotating && !CurrentState::gui_switcher2)
+            rotate("rotateToBackRight", "rotateToFrontRight");
+        if (hit && !turnArrow) {
             engine::GameObject& object = *hit->object;
             const std::string name = object.name();
             if (name == "Gestures" && Gestures) Gestures->setActive(false);
@@ -284,15 +288,16 @@ void levelBuild::update() {
         }
     }
 
-    if (CurrentState::gui_switcher2) return;
-
-    const std::string gesture = touch->touchDetected();
-    if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
-    if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+    if (!CurrentState::gui_switcher2) {
+        const std::string gesture = touch->touchDetected();
+        if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
+        if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+    }
+    refreshHintTurnArrow();
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
-    undrawHint();
+    // The hint's glow stays through the turn: its other block may lie on the far face.
     if (LoadedLevel->currentSide == "front") {
         playClip(toBack);
         playSound(RotateSound);
@@ -302,6 +307,42 @@ void levelBuild::rotate(const char* toBack, const char* toFront) {
         playSound(RotateSound);
         LoadedLevel->currentSide = "front";
     }
+}
+
+bool levelBuild::hintShown() const {
+    for (const auto& hinted : currentPair)
+        if (const engine::GameObject* block = hinted ? hinted->block.get() : nullptr)
+            if (const engine::Transform* marker = block->destroyed() ? nullptr : block->transform().find("hint"))
+                if (!marker->gameObject().destroyed()) return true;
+    return false;
+}
+
+void levelBuild::refreshHintTurnArrow() {
+    engine::GameObject* arrow = hintTurnArrow.get();
+    if (!arrow) return;
+    bool farOnly = false;
+    if (!CurrentState::gui_switcher2 && !boardTurning() && hintShown())
+        for (const auto& hinted : currentPair)
+            if (hinted && hinted->block && !LoadedLevel->checkRemovePossibility(hinted->x, hinted->y, hinted->z))
+                farOnly = true;
+    if (farOnly && myCamera) {
+        // Just right of the board's outline on the screen, kept on the screen, at the height
+        // the arrow floats at.
+        float right = 0.0f;
+        for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
+            if (const engine::GameObject* block = ref.get())
+                right = std::max(right, myCamera->worldToScreenPoint(block->transform().position()).x);
+        const glm::ivec2 screen = myCamera->screenSize();
+        const float margin = 0.06f * static_cast<float>(std::min(screen.x, screen.y));
+        const float x = std::min(right + 1.2f * margin, static_cast<float>(screen.x) - margin);
+        const engine::Ray ray = myCamera->screenPointToRay({x, 0.5f * static_cast<float>(screen.y)});
+        const float height = arrow->transform().position().y;
+        if (std::abs(ray.direction.y) > 1e-4f) {
+            const float along = (height - ray.origin.y) / ray.direction.y;
+            arrow->transform().setPosition(ray.origin + ray.direction * along);
+        }
+    }
+    if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);
 }
 
 bool levelBuild::boardTurning() const {

@@ -99,6 +99,10 @@ public:
     // The banner under the counters that says the board can no longer be cleared; its
     // label is on the object itself. Assigned by the scene.
     engine::ObjectRef lostBoardNotice;
+    // A small arrow beside the board's right edge, shown while a hinted block can be seen
+    // only from the far face: turn the board (a tap on it turns it as a right swipe does).
+    // Assigned by the scene.
+    engine::ObjectRef hintTurnArrow;
 
     levelBuild();
     ~levelBuild() override;
@@ -119,6 +123,8 @@ public:
     engine::Routine showFreePairOnOtherSide();
     void drawHint();
     void undrawHint();
+    // Whether the hinted pair glows on the board.
+    bool hintShown() const;
     engine::Routine calcFreePairDelay();
 
     // One re-deal of the blocks left; returns the free pairs after it.
@@ -232,6 +238,9 @@ private:
     void showReturnedPair(const levels::UndoHistory::Step& step);
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
+    // Shows the turn arrow while a hinted block is free only from the face turned away, and
+    // puts it beside the board's right edge on the screen.
+    void refreshHintTurnArrow();
     // The string table key of the notice's advice: undo only when an earlier position may
     // be cleared, shuffle only while shuffles are left.
     const char* lostBoardAdvice() const;

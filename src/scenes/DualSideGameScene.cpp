@@ -266,6 +266,20 @@ GameObject& buildGestures(Scene& scene) {
     return gestures;
 }
 
+// The hint's turn arrow: beside the board's right edge while a hinted block can only be
+// seen from the far face; the controller places it. A tap on it turns the board.
+GameObject& buildHintTurnArrow(Scene& scene) {
+    GameObject& arrow = button(scene, {.picture = {.name = "hintTurnArrow",
+                                                   .size = {0.42f, 0.42f},
+                                                   .texture = "ui/gui_arrow_right",
+                                                   .sortingOrder = 4},
+                                       .pickDepth = 0.1f});
+    arrow.transform().setPosition({0.0f, 2.0f, 0.0f});
+    arrow.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    arrow.setActive(false);
+    return arrow;
+}
+
 // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
 GameObject& buildLock(Scene& scene) {
     GameObject& lock = scene.createObject("transparentLock");
@@ -530,6 +544,7 @@ void buildDualSideGame(Scene& scene) {
     GameObject& gestures = buildGestures(scene);
     GameObject& lock = buildLock(scene);
     GameObject& shuffleIcon = buildShuffleIcon(scene);
+    GameObject& turnArrow = buildHintTurnArrow(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -585,6 +600,7 @@ void buildDualSideGame(Scene& scene) {
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;
+    controller.hintTurnArrow = &turnArrow;
 }
 
 } // namespace

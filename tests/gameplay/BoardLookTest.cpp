@@ -118,7 +118,7 @@ int highlighted(PlayScene& t) {
     return n;
 }
 
-TEST(HintHighlight, StaysAfterTheSpinUntilTheNextTapShuffleOrTurn) {
+TEST(HintHighlight, StaysAfterTheSpinUntilTheNextTapOrShuffle) {
     const struct {
         const char* what;
         void (*act)(PlayScene&);
@@ -126,7 +126,6 @@ TEST(HintHighlight, StaysAfterTheSpinUntilTheNextTapShuffleOrTurn) {
         {"a tap on a block", [](PlayScene& t) { t.tapBlock(0); }},
         {"a tap on nothing", [](PlayScene& t) { t.tapNothing(); }},
         {"a shuffle", [](PlayScene& t) { t.run("tap-object shuffle_button\nwait 0.2"); }},
-        {"a turn", [](PlayScene& t) { t.swipe("right"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +142,66 @@ TEST(HintHighlight, StaysAfterTheSpinUntilTheNextTapShuffleOrTurn) {
         c.act(t);
         t.frames(1);
         EXPECT_EQ(t.objectsNamed("hint"), 0);
+    }
+}
+
+// The glow that faces the camera: the marker's quad on the block's face nearer to it.
+bool glowFacesTheCamera(engine::GameObject* block) {
+    engine::Transform* marker = block->transform().find("hint");
+    if (!marker) return false;
+    engine::Transform* top = marker->find("top");
+    engine::Transform* bottom = marker->find("bottom");
+    const bool topNearer = top->position().y >= bottom->position().y;
+    return top->gameObject().activeInHierarchy() == topNearer && bottom->gameObject().activeInHierarchy() == !topNearer;
+}
+
+// kSlab dealt so that its one pair lies across the faces: block 2 (upper layer, free from
+// the front) and block 0 (lower layer, free from the back).
+TEST(HintHighlight, APairAcrossTheFacesGlowsThroughATurnAndTheArrowShowsTheWay) {
+    PlayScene t(Mode::Double);
+    t.startFreePlay(layouts::kSlab);
+    t.tapNothing();
+    t.deal({1, 2, 1, 3});
+    t.tap("help_button");
+    ASSERT_EQ(t.board().currentSide, "front");
+    ASSERT_NE(t.block(0)->transform().find("hint"), nullptr);
+    ASSERT_NE(t.block(2)->transform().find("hint"), nullptr);
+    EXPECT_TRUE(t.active("hintTurnArrow")) << "block 0 is seen only from the back";
+    const engine::Vec3 arrow = t.find("hintTurnArrow")->transform().position();
+    EXPECT_GT(arrow.x, t.block(2)->transform().position().x) << "right of the board";
+
+    t.swipe("right");
+    EXPECT_FALSE(t.active("hintTurnArrow")) << "not while the board turns";
+    t.run("wait 1");
+    ASSERT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(highlighted(t), 2) << "the glow stays through the turn";
+    EXPECT_TRUE(glowFacesTheCamera(t.block(0)));
+    EXPECT_TRUE(glowFacesTheCamera(t.block(2)));
+    EXPECT_TRUE(t.active("hintTurnArrow")) << "now block 2 is on the far face";
+
+    t.tap("hintTurnArrow");
+    t.run("wait 1");
+    EXPECT_EQ(t.board().currentSide, "front") << "a tap on the arrow turns the board";
+    EXPECT_EQ(highlighted(t), 2);
+    EXPECT_TRUE(t.active("hintTurnArrow"));
+
+    // The pair taken, nothing is hinted and the arrow goes.
+    t.tapBlock(2);
+    EXPECT_EQ(highlighted(t), 0);
+    EXPECT_FALSE(t.active("hintTurnArrow"));
+}
+
+TEST(HintHighlight, NoArrowWhenBothBlocksAreSeenOrTheBoardHasOneFace) {
+    for (const Mode mode : {Mode::Double, Mode::Single}) {
+        SCOPED_TRACE(mode == Mode::Double ? "double-sided, a pair on the front" : "single-sided");
+        PlayScene t(mode);
+        t.startFreePlay(layouts::kSquare);
+        t.tapNothing();
+        t.deal({5, 7, 5, 7});
+        t.tap("help_button");
+        ASSERT_EQ(highlighted(t), 2);
+        t.frames(2);
+        EXPECT_FALSE(t.active("hintTurnArrow"));
     }
 }
 
