@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/blockedShake.h"
 #include "gameplay/killBlock.h"
 #include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
@@ -387,7 +388,12 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         return;
     }
     const int x = parsed->x, y = parsed->y, z = parsed->z, f = parsed->face, n = parsed->index;
-    if (!LoadedLevel->checkRemovePossibility(x, y, z)) return;
+    if (!LoadedLevel->checkRemovePossibility(x, y, z)) {
+        // Held fast: the tile says so with a shake and a soft knock.
+        if (!block.getComponent<blockedShake>()) block.addComponent<blockedShake>().amplitude *= localSize;
+        playSound(BlockedSound);
+        return;
+    }
 
     if (countOfSelection == 0) {
         playSound(BlockSelectSound);

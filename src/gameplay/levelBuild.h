@@ -51,6 +51,8 @@ public:
     engine::ObjectRef BlockSelectSound;
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
+    // Played, with a short shake of the tile, at a tap on a blocked tile.
+    engine::ObjectRef BlockedSound;
     // Played as the win and the lose dialogs open.
     engine::ObjectRef WinSound;
     engine::ObjectRef LoseSound;

@@ -558,17 +558,19 @@ void buildDualSideGame(Scene& scene) {
         const char* name;
         const char* clip;
         engine::ObjectRef levelBuild::*field;
+        float volume = 1.0f;
     };
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
                             {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"BlockedSound", "sounds/blocked", &levelBuild::BlockedSound, 0.5f},
                             {"WinSound", "sounds/win", &levelBuild::WinSound},
                             {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
-        source.addComponent<engine::AudioSource>(s.clip);
+        source.addComponent<engine::AudioSource>(s.clip).volume = s.volume;
         soundObjects.push_back(&source);
     }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace gameplay_test {
 namespace {
 
@@ -106,6 +110,58 @@ TEST(BoardShading, LayersNearerTheCameraAreLighterOnEitherFace) {
     EXPECT_FLOAT_EQ(lightOf(t.block(2)), 1.0f);
     turnBoard(t);
     EXPECT_GT(lightOf(t.block(0)), lightOf(t.block(2)) + 0.1f) << "back: the lower layer is nearer";
+}
+
+// On the shipped boards with the tallest stacks, looked at from each face: no free block is
+// shaded as dark as a blocked one.
+TEST(BoardShading, AFreeBlockIsNeverAsDarkAsABlockedOne) {
+    for (const auto& [file, mode] : {std::pair{"s29", Mode::Single}, std::pair{"d13", Mode::Double}}) {
+        SCOPED_TRACE(file);
+        PlayScene t(mode);
+        std::ifstream in(std::filesystem::path(QUINTARO_ASSETS_DIR) / "Levels" / (std::string(file) + ".txt"));
+        t.startFreePlay(std::string(std::istreambuf_iterator<char>(in), {}));
+        t.tapNothing();
+        for (int side = 0; side < (mode == Mode::Double ? 2 : 1); ++side) {
+            if (side == 1) turnBoard(t);
+            float darkestFree = 2.0f, lightestBlocked = 0.0f;
+            int blocked = 0;
+            for (std::size_t j = 0; j < t.board().blocksOnLevel.size(); ++j) {
+                engine::GameObject* block = t.block(static_cast<int>(j));
+                const auto cell = levels::parseBlockName(block->name());
+                ASSERT_TRUE(cell);
+                const bool free = t.board().checkRemovePossibility(cell->x, cell->y, cell->z) ||
+                                  (mode == Mode::Double && (t.board().checkRemoveFromFront(cell->x, cell->y, cell->z) ||
+                                                            t.board().checkRemoveFromBack(cell->x, cell->y, cell->z)));
+                if (free) darkestFree = std::min(darkestFree, lightOf(block));
+                else {
+                    lightestBlocked = std::max(lightestBlocked, lightOf(block));
+                    ++blocked;
+                }
+            }
+            ASSERT_GT(blocked, 0);
+            EXPECT_GT(darkestFree, lightestBlocked + 0.05f) << "face " << side;
+        }
+    }
+}
+
+// The selected block is lit amber as a whole; unselected it is plain again.
+TEST(BoardShading, TheSelectedBlockIsTintedWhole) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.deal({5, 7, 5, 7});
+    auto colour = [&](int i) { return t.block(i)->getComponent<engine::MeshRenderer>()->material.color; };
+    const engine::Color plain = colour(0);
+    EXPECT_FLOAT_EQ(plain.r, plain.b);
+    t.tapBlock(0);
+    t.frames(1);
+    const engine::Color tinted = colour(0);
+    EXPECT_GT(tinted.r, plain.r) << "a light on it, not a shade";
+    EXPECT_LT(tinted.b, 0.8f * tinted.r) << "amber";
+    EXPECT_FLOAT_EQ(colour(1).r, colour(1).b) << "only the selected one";
+    t.tapBlock(1); // another face: the selection moves
+    t.frames(1);
+    EXPECT_EQ(colour(0), plain);
+    EXPECT_GT(colour(1).r, colour(1).b);
 }
 
 // ---- The hint's highlight ----------------------------------------------------------------

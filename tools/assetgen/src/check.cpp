@@ -344,6 +344,7 @@ void checkIcons(const std::string& root) {
 void checkSounds(const std::string& root) {
     checkWav(root, "click.wav", 0.04f, 0.09f);
     checkWav(root, "select.wav", 0.08f, 0.16f);
+    checkWav(root, "blocked.wav", 0.1f, 0.2f);
     checkWav(root, "rotate.wav", 0.35f, 0.55f);
     checkWav(root, "remove.wav", 0.3f, 0.5f);
     checkWav(root, "win.wav", 0.8f, 3.0f);
