@@ -270,7 +270,7 @@ GameObject& buildGestures(Scene& scene) {
 // seen from the far face; the controller places it. A tap on it turns the board.
 GameObject& buildHintTurnArrow(Scene& scene) {
     GameObject& arrow = button(scene, {.picture = {.name = "hintTurnArrow",
-                                                   .size = {0.42f, 0.42f},
+                                                   .size = {0.62f, 0.62f},
                                                    .texture = "ui/gui_arrow_right",
                                                    .sortingOrder = 4},
                                        .pickDepth = 0.1f});
