@@ -340,7 +340,9 @@ void levelBuild::refreshHintTurnArrow() {
         const float height = arrow->transform().position().y;
         if (std::abs(ray.direction.y) > 1e-4f) {
             const float along = (height - ray.origin.y) / ray.direction.y;
-            arrow->transform().setPosition(ray.origin + ray.direction * along);
+            const engine::Vec3 place = ray.origin + ray.direction * along;
+            // Set only when it moves: a resting board must not redraw for it.
+            if (glm::distance(place, arrow->transform().position()) > 1e-4f) arrow->transform().setPosition(place);
         }
     }
     if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);

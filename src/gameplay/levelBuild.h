@@ -61,7 +61,7 @@ public:
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
-    // The highlight the hinted pair keeps until the next tap, shuffle or turn, resource
+    // The highlight the hinted pair keeps until the next tap or shuffle (a turn keeps it), resource
     // "blocks/hint"; a child named "hint" of each hinted block.
     const engine::Template* hint = nullptr;
 
