@@ -13,6 +13,7 @@
 #include "services/ResumeFile.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -174,6 +175,8 @@ public:
     // first frame it is in, and never waited for.
     static constexpr std::uint64_t kLostBoardNodeBudget = 200'000;
     static constexpr int kLostBoardAnswerFrames = 12;
+    // The lost-board search's share of a frame.
+    static constexpr std::chrono::microseconds kLostBoardSlice{2000};
 
     // The most deals buildLevelWithoutNull tries; a board with two free blocks finds a
     // pair in a few dozen at most.
@@ -185,7 +188,7 @@ public:
     // Seconds of play the timer shows: game time since the scene loaded, which stands
     // still while the app is away and stops once the game is decided.
     double timePlayed() const;
-    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // This game's win as the statistics recorded it; set in the frame the win is decided,
     // for the dialog to show the best time.
     std::optional<GameSettings::WinRecord> winRecord;
 
@@ -238,6 +241,8 @@ private:
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
     void showReturnedPair(const levels::UndoHistory::Step& step);
+    // The notice goes and the lost-board check is asked about the board as it stands.
+    void askAboutTheBoard();
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
     // Shows the turn arrow while a hinted block is free only from the face turned away, and
@@ -253,6 +258,7 @@ private:
     // nothing where none came (asked again too soon, or a kept game).
     std::vector<std::optional<levels::SolveOutcome>> answers_;
     bool awaitingAnswer_ = false;
+    bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
     std::uint64_t answerFrame_ = 0;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;

@@ -46,6 +46,7 @@ const char* const kKeys[] = {
     "statsText",
     "undo",
     "lostBoardNotice",
+    "storageNotice",
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",
