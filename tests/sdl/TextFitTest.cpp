@@ -379,6 +379,15 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
                 if (engine::GameObject* o = game_->find(dialog)) game_->scene().destroy(*o);
             game_->run("frames 1");
         };
+        // The lost-board notice in each of its advices.
+        engine::GameObject* notice = controller.lostBoardNotice.get();
+        ASSERT_NE(notice, nullptr);
+        for (const char* advice : {"lostBoardNotice", "lostBoardNoticeUndo", "lostDealNoticeShuffle", "lostDealNotice"}) {
+            notice->getComponent<engine::TextMesh>()->text = Localization::GetString(advice);
+            notice->setActive(true);
+            checkLabels(advice);
+            notice->setActive(false);
+        }
         shown("leave dialog", [&] { controller.showLevelExitMessage(); });
         shown("win dialog", [&] { controller.showWinMessage(); });
         shown("lose dialog", [&] { controller.showLooseMessage(); });

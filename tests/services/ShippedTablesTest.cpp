@@ -34,7 +34,7 @@ const char* const kKeys[] = {
     "youLoose",    "wantPlayAgain", "pyramidSolvedFor", "continueText", "bestTime",          "newBest",
     "statsText",   "undo",          "lostBoardNotice",  "languageName", "gateHeader",        "gateText",
     "gateLink",    "gateAccept",    "adHeadline",       "adTitle",      "adPitch",           "adAction",
-    "adTestBadge", "storageNotice",
+    "adTestBadge", "storageNotice", "lostBoardNoticeUndo", "lostDealNoticeShuffle", "lostDealNotice",
 };
 
 fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }
