@@ -382,7 +382,8 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
         // The lost-board notice in each of its advices.
         engine::GameObject* notice = controller.lostBoardNotice.get();
         ASSERT_NE(notice, nullptr);
-        for (const char* advice : {"lostBoardNotice", "lostBoardNoticeUndo", "lostDealNoticeShuffle", "lostDealNotice"}) {
+        for (const char* advice :
+             {"lostBoardNotice", "lostBoardNoticeUndo", "lostDealNoticeShuffle", "lostDealNotice"}) {
             notice->getComponent<engine::TextMesh>()->text = Localization::GetString(advice);
             notice->setActive(true);
             checkLabels(advice);
