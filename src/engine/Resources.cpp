@@ -3,6 +3,8 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 Resources::Resources(std::filesystem::path assetsDir, Log& log)
@@ -60,13 +62,30 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
 }
 
 Texture Resources::loadTexture(std::string_view path) const {
-    const auto file = locate(path, {".png"});
+    const auto file = locate(path, {".png", ".jpg"});
     if (!file) {
+        if (atlasPictures_.contains(path)) return {std::string(path), {}};
+        if (lateAssetsPending_) return {}; // not here yet, which is no fault
         // Once per path: a scene that uses a picture twice, or is loaded again, says it once.
         if (missingTextures_.insert(std::string(path)).second) log_->error("missing texture: " + std::string(path));
         return {};
     }
     return {std::string(path), file->string()};
+}
+
+void Resources::addAtlasPictures(const std::vector<std::string>& paths) {
+    atlasPictures_.insert(paths.begin(), paths.end());
+}
+
+void Resources::lateAssetsArrived() {
+    lateAssetsPending_ = false;
+    // A callback may ask for another: those run at once, since nothing is pending now.
+    for (auto& callback : std::exchange(onArrival_, {})) callback();
+}
+
+void Resources::whenAssetsArrive(std::function<void()> callback) {
+    if (lateAssetsPending_) onArrival_.push_back(std::move(callback));
+    else callback();
 }
 
 void Resources::registerTemplate(std::string path, Template tmpl) {

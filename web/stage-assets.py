@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""Lays out the game's assets for the browser in two folders, one for each download:
+
+    web/stage-assets.py ASSETS OUT
+
+OUT/first holds what the page needs before its first picture (the start-up scenes and the
+menu: fonts, string tables, layouts, the interface and the menu's sky); OUT/later holds the
+rest, which the page fetches once the game shows its first picture. On the way:
+- the menu music becomes Ogg Vorbis (oggenc, from Debian's vorbis-tools);
+- the opaque backdrops (the skies, the splash, the map) become JPEG (Debian's python3-pil),
+  at the size they are drawn at;
+- the single face pictures stay out, since the game draws faces from the atlas;
+- the assets' notes and licence texts and the desktop's icon theme stay out.
+OUT/page holds the page's own icons (the web app manifest's and iOS's). Every run gives
+the same bytes for the same assets."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from PIL import Image
+
+# Drawn full screen or as the map's backdrop: no transparency, photographic content.
+JPEG = {"textures/texture.png", "textures/texture2.png", "ui/splash_bg.png", "ui/map_0.png", "ui/map_1.png",
+        "ui/map_2.png"}
+JPEG_QUALITY = 85
+OGG = {"sounds/menu_music.wav"}
+OGG_QUALITY = "3"  # about 110 kbit/s for the mono loop
+# What the start-up scenes (gate, splash) and the menu use; everything else comes later.
+FIRST = [re.compile(p) for p in (
+    r"Localization/", r"Levels/", r"fonts/", r"icons/64\.png$", r"ui/(?!map_)", r"textures/texture\.png$",
+    r"textures/(block_side|block_side_blue|sparkle|mark|select|hint)\.png$", r"sounds/click\.wav$")]
+LEFT_OUT = [re.compile(p) for p in (r"\.md$", r"^textures/faces/[0-9]+\.png$", r"^icons/(?!64\.png$)")]
+
+
+def jpeg(source, target):
+    with Image.open(source) as image:
+        if image.mode in ("RGBA", "LA") and image.getextrema()[-1][0] < 255:
+            raise SystemExit("stage-assets: %s has transparent pixels and cannot become JPEG" % source)
+        image.convert("RGB").save(target, "JPEG", quality=JPEG_QUALITY, optimize=True, progressive=False)
+
+
+def ogg(source, target):
+    # A fixed stream serial number makes the file the same on every run.
+    subprocess.run(["oggenc", "--quiet", "-q", OGG_QUALITY, "--serial", "1", "-o", target, source], check=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit("usage: web/stage-assets.py ASSETS OUT")
+    assets, out = sys.argv[1], sys.argv[2]
+    shutil.rmtree(out, ignore_errors=True)
+    for root, dirs, files in os.walk(assets):
+        dirs.sort()
+        for name in sorted(files):
+            source = os.path.join(root, name)
+            rel = os.path.relpath(source, assets).replace(os.sep, "/")
+            if rel.startswith("icons/web/"):
+                os.makedirs(os.path.join(out, "page"), exist_ok=True)
+                shutil.copyfile(source, os.path.join(out, "page", name))
+                continue
+            if any(p.search(rel) for p in LEFT_OUT):
+                continue
+            part = "first" if any(p.match(rel) for p in FIRST) else "later"
+            target = os.path.join(out, part, rel)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if rel in JPEG:
+                jpeg(source, target[:-4] + ".jpg")
+            elif rel in OGG:
+                ogg(source, target[:-4] + ".ogg")
+            else:
+                shutil.copyfile(source, target)
+
+
+if __name__ == "__main__":
+    main()
