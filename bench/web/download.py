@@ -16,14 +16,14 @@ import argparse
 import json
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 import cdp  # noqa: E402
-from browser_test import HEIGHT, SCALE, WIDTH, Server  # noqa: E402
+from browser_test import (HEIGHT, MAX_FIRST_PICTURE_BYTES, SCALE, WIDTH, CannotMeasure, Failure,  # noqa: E402
+                          Server, first_picture_download)
 
-MAX_BYTES = 3_000_000
+MAX_BYTES = MAX_FIRST_PICTURE_BYTES
 MAX_THROTTLED_MS = 15_000
 PROFILES = [
     # name, latency ms, download bytes/s (-1: no limit)
@@ -32,13 +32,8 @@ PROFILES = [
 ]
 
 
-class CannotMeasure(RuntimeError):
-    pass
-
-
 def first_visit(chromium, url, latency, throughput):
-    """One first visit: {"bytes", "firstPictureMs", "requests": [{"url", "bytes"}]} of the
-    requests that started before the first frame."""
+    """One first visit on a fresh profile with the link limited as given."""
     browser = cdp.Browser(chromium, WIDTH, HEIGHT, SCALE)
     try:
         browser.send("Network.enable")
@@ -46,54 +41,11 @@ def first_visit(chromium, url, latency, throughput):
         browser.send("Network.emulateNetworkConditions", {
             "offline": False, "latency": latency, "downloadThroughput": throughput,
             "uploadThroughput": throughput})
-        browser.events.clear()
         browser.navigate(url)
-        deadline = time.monotonic() + 300
-        first_ms = None
-        while first_ms is None:
-            if time.monotonic() > deadline:
-                raise CannotMeasure("no first frame within 300 s")
-            browser.pump(0.25)
-            try:
-                first_ms = browser.evaluate(
-                    "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"
-                    " ? quintaroStats().firstFrameMs : null")
-            except cdp.ProtocolError:
-                first_ms = None
+        result = first_picture_download(browser)
         if browser.console_errors:
             raise CannotMeasure("the page logged errors: " + "; ".join(browser.console_errors))
-
-        def network(method):
-            return [e["params"] for e in browser.events if e["method"] == method]
-
-        sent = {p["requestId"]: p for p in network("Network.requestWillBeSent") if p["request"]["url"].startswith(
-            "http")}
-        document = next((p for p in sent.values() if p.get("type") == "Document"), None)
-        if document is None:
-            raise CannotMeasure("no document request among the network events")
-        # Network timestamps are seconds on a monotonic clock; the page's clock starts about
-        # when its document was asked for.
-        early = {rid for rid, p in sent.items() if (p["timestamp"] - document["timestamp"]) * 1000 < first_ms}
-        # Requests still on their way at the first frame count whole: wait until they end.
-        finished = {}
-        while True:
-            for p in network("Network.loadingFinished"):
-                finished[p["requestId"]] = p["encodedDataLength"]
-            failed = [p for p in network("Network.loadingFailed") if p["requestId"] in early]
-            if failed:
-                raise CannotMeasure("requests failed: %r" % failed)
-            if early <= set(finished):
-                break
-            if time.monotonic() > deadline:
-                raise CannotMeasure("requests never finished: %r" % [sent[r]["request"]["url"] for r in
-                                                                      early - set(finished)])
-            browser.pump(0.25)
-        requests = sorted(({"url": sent[r]["request"]["url"].rsplit("/", 1)[-1] or "/", "bytes": finished[r]}
-                           for r in early), key=lambda r: -r["bytes"])
-        total = sum(r["bytes"] for r in requests)
-        if total <= 0 or not any(r["url"].endswith(".wasm") for r in requests):
-            raise CannotMeasure("the counted requests hold no WebAssembly: %r" % requests)
-        return {"bytes": total, "firstPictureMs": round(first_ms), "requests": requests}
+        return result
     finally:
         browser.close()
 
@@ -113,7 +65,7 @@ def main():
     try:
         for name, latency, throughput in PROFILES:
             results[name] = first_visit(args.chromium, server.url, latency, throughput)
-    except (CannotMeasure, cdp.ProtocolError) as e:
+    except (Failure, cdp.ProtocolError) as e:
         print("download benchmark cannot measure: %s" % e, file=sys.stderr)
         return 2
     finally:

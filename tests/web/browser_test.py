@@ -48,7 +48,8 @@ class Server:
 
     def __init__(self, root):
         self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
-        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n")
+        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n"
+                        ".webmanifest:application/manifest+json\n")
         self.conf.close()
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
@@ -321,6 +322,128 @@ def largest_layouts(levels):
     return [n for n, b in sizes.items() if b == best], best
 
 
+MAX_FIRST_PICTURE_BYTES = 3_000_000  # over the wire before the first picture, on a first visit
+
+
+class CannotMeasure(Failure):
+    pass
+
+
+def first_picture_download(browser, timeout=300.0):
+    """After a navigation with the Network domain on: waits for the game's first frame and
+    returns {"bytes", "firstPictureMs", "requests": [{"url", "bytes"}]}: the bytes over the
+    wire (headers and compressed bodies) of every request that started before that frame,
+    each counted whole, and the page's time to it."""
+    deadline = time.monotonic() + timeout
+    first_ms = None
+    while first_ms is None:
+        check(time.monotonic() < deadline, "no first frame within %d s" % timeout)
+        browser.pump(0.25)
+        try:
+            first_ms = browser.evaluate(
+                "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"
+                " ? quintaroStats().firstFrameMs : null")
+        except cdp.ProtocolError:
+            first_ms = None
+
+    def network(method):
+        return [e["params"] for e in browser.events if e["method"] == method]
+
+    sent = {p["requestId"]: p for p in network("Network.requestWillBeSent")
+            if p["request"]["url"].startswith("http")}
+    document = next((p for p in sent.values() if p.get("type") == "Document"), None)
+    if document is None:
+        raise CannotMeasure("no document request among the network events (is the Network domain on?)")
+    # Network timestamps are seconds on a monotonic clock; the page's clock starts about
+    # when its document was asked for.
+    early = {rid for rid, p in sent.items() if (p["timestamp"] - document["timestamp"]) * 1000 < first_ms}
+    finished = {}
+    while True:
+        for p in network("Network.loadingFinished"):
+            finished[p["requestId"]] = p["encodedDataLength"]
+        failed = [p for p in network("Network.loadingFailed") if p["requestId"] in early]
+        if failed:
+            raise CannotMeasure("requests failed: %r" % failed)
+        if early <= set(finished):
+            break
+        if time.monotonic() > deadline:
+            raise CannotMeasure("requests never finished: %r" % [sent[r]["request"]["url"] for r in
+                                                                  early - set(finished)])
+        browser.pump(0.25)
+    requests = sorted(({"url": sent[r]["request"]["url"].rsplit("/", 1)[-1] or "/", "bytes": finished[r]}
+                       for r in early), key=lambda r: -r["bytes"])
+    total = sum(r["bytes"] for r in requests)
+    if total <= 0 or not any(r["url"].endswith(".wasm") for r in requests):
+        raise CannotMeasure("the counted requests hold no WebAssembly: %r" % requests)
+    return {"bytes": total, "firstPictureMs": round(first_ms), "requests": requests}
+
+
+def wait_offline_ready(game):
+    """Waits until the page has mounted its later assets and its service worker has every
+    file of the page in its cache; returns the cache's name."""
+    game.wait("the later assets", lambda: game.b.evaluate("!!Module.quintaroLaterMounted"), 120)
+
+    def cached():
+        return game.b.evaluate("""(async () => {
+            const worker = await navigator.serviceWorker.getRegistration();
+            if (!worker || !worker.active || !navigator.serviceWorker.controller) return null;
+            const names = (await caches.keys()).filter((n) => n.startsWith('quintaro-'));
+            if (names.length !== 1) return null;
+            const keys = await (await caches.open(names[0])).keys();
+            const files = keys.map((r) => new URL(r.url).pathname.replace(/^.*\//, ''));
+            const wanted = ['', 'index.html', 'quintaro.js', 'quintaro.wasm', 'quintaro.data',
+                            'quintaro-later.js', 'quintaro-later.data', 'manifest.webmanifest'];
+            return wanted.every((f) => files.includes(f)) ? names[0] : null;
+        })()""")
+
+    return game.wait("the service worker's cache", cached, 120)
+
+
+def check_first_visit_offline(args, report):
+    """A first visit on a fresh profile: at most 3 MB over the wire before the first picture,
+    an installable page (no installability errors), and after that one visit a reload without
+    any network (DevTools offline and the server gone) that reaches the menu and a scene whose
+    files come in the later package."""
+    server = Server(args.build)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    served = True
+    try:
+        game = Game(browser, args.out)
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        browser.navigate(server.url + "?seed=1")
+        first = first_picture_download(browser)
+        report["firstPicture"] = first
+        check(first["bytes"] <= MAX_FIRST_PICTURE_BYTES, "%d bytes came before the first picture (at most %d): %r" % (
+            first["bytes"], MAX_FIRST_PICTURE_BYTES, first["requests"]))
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": False})
+        pass_start_up(game, shots=False)
+        cache = wait_offline_ready(game)
+        errors = browser.send("Page.getInstallabilityErrors").get("installabilityErrors")
+        check(errors == [], "the page is not installable: %r" % errors)
+        game.stored()
+
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        server.close()
+        served = False
+        game.open(browser.reload)
+        pass_start_up(game, shots=False)
+        game.screenshot("offline-menu")
+        game.wait("the later assets offline", lambda: browser.evaluate("!!Module.quintaroLaterMounted"), 60)
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        game.screenshot("offline-newgame")
+        check(browser.evaluate("caches.keys()") == [cache], "the offline start changed the caches")
+        check(not browser.console_errors, "errors in the browser console of the first visit or the offline start:\n  " +
+              "\n  ".join(browser.console_errors))
+        report["offline"] = {"cache": cache}
+    finally:
+        browser.close()
+        if served:
+            server.close()
+
+
 def start_up_times(stats):
     """Milliseconds from the start of the page to its first frame and to the menu's."""
     return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
@@ -488,6 +611,8 @@ def main():
     report = {}
     try:
         status = play(args, report)
+        if status == 0:
+            check_first_visit_offline(args, report)
     except (Failure, cdp.ProtocolError) as e:
         print("browser test FAILED: %s" % e, file=sys.stderr)
         return 1
