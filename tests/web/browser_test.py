@@ -351,12 +351,11 @@ def first_picture_download(browser, timeout=300.0):
 
     sent = {p["requestId"]: p for p in network("Network.requestWillBeSent")
             if p["request"]["url"].startswith("http")}
-    document = next((p for p in sent.values() if p.get("type") == "Document"), None)
-    if document is None:
+    if not any(p.get("type") == "Document" for p in sent.values()):
         raise CannotMeasure("no document request among the network events (is the Network domain on?)")
-    # Network timestamps are seconds on a monotonic clock; the page's clock starts about
-    # when its document was asked for.
-    early = {rid for rid, p in sent.items() if (p["timestamp"] - document["timestamp"]) * 1000 < first_ms}
+    # Both on the wall clock: when each request was sent, and when the first frame ended.
+    first_wall_ms = browser.evaluate("performance.timeOrigin") + first_ms
+    early = {rid for rid, p in sent.items() if p["wallTime"] * 1000 < first_wall_ms}
     finished = {}
     while True:
         for p in network("Network.loadingFinished"):
@@ -400,10 +399,11 @@ def wait_offline_ready(game):
 
 
 def check_first_visit_offline(args, report):
-    """A first visit on a fresh profile: at most 3 MB over the wire before the first picture,
-    an installable page (no installability errors), and after that one visit a reload without
-    any network (DevTools offline and the server gone) that reaches the menu and a scene whose
-    files come in the later package."""
+    """A first visit on a fresh profile: at most 3 MB over the wire before the first picture;
+    a scene that needs the later package, asked for while that is held back, waits for it
+    and then comes; an installable page (no installability errors); and after that one
+    visit a reload without any network (DevTools offline and the server gone) that reaches
+    the menu and a scene whose files come in the later package."""
     server = Server(args.build)
     browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
     served = True
@@ -411,6 +411,8 @@ def check_first_visit_offline(args, report):
         game = Game(browser, args.out)
         browser.send("Network.enable")
         browser.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        # The later package is held back until the menu has asked for a scene that needs it.
+        browser.send("Fetch.enable", {"patterns": [{"urlPattern": "*quintaro-later.data*"}]})
         browser.navigate(server.url + "?seed=1")
         first = first_picture_download(browser)
         report["firstPicture"] = first
@@ -418,6 +420,15 @@ def check_first_visit_offline(args, report):
             first["bytes"], MAX_FIRST_PICTURE_BYTES, first["requests"]))
         browser.send("Network.setCacheDisabled", {"cacheDisabled": False})
         pass_start_up(game, shots=False)
+        held = game.wait("the later package's request", lambda: next(
+            (e["params"]["requestId"] for e in browser.events if e["method"] == "Fetch.requestPaused"), None), 60)
+        game.tap("mainmenu_playbutton2")
+        game.frames(10)
+        check(game.scene() == "mainmenu" and not browser.evaluate("!!Module.quintaroLaterMounted"),
+              "the new-game screen did not wait for the later package (scene %r)" % game.scene())
+        browser.send("Fetch.continueRequest", {"requestId": held})
+        game.wait_scene("newGame")
+        browser.send("Fetch.disable")
         cache = wait_offline_ready(game)
         errors = browser.send("Page.getInstallabilityErrors").get("installabilityErrors")
         check(errors == [], "the page is not installable: %r" % errors)
