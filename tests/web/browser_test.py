@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -455,6 +456,54 @@ def check_first_visit_offline(args, report):
             server.close()
 
 
+PAGE_FILES = ["index.html", "manifest.webmanifest", "service-worker.js", "quintaro.js", "quintaro.wasm",
+              "quintaro.data", "quintaro-later.js", "quintaro-later.data"]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def check_update_replaces_cache(args, report):
+    """A visit, then a new build on the server (another page, so another service worker):
+    the next visit runs the new page at once, and the new build's cache replaces the old."""
+    site = tempfile.mkdtemp(prefix="quintaro-site-")
+    for name in PAGE_FILES:
+        for f in (name, name + ".gz"):
+            if os.path.exists(os.path.join(args.build, f)):
+                shutil.copyfile(os.path.join(args.build, f), os.path.join(site, f))
+    shutil.copytree(os.path.join(args.build, "icons"), os.path.join(site, "icons"))
+    server = Server(site)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    try:
+        game = Game(browser, args.out)
+        game.open(lambda: browser.navigate(server.url))
+        pass_start_up(game, shots=False)
+        old = wait_offline_ready(game)
+        game.stored()
+
+        page = os.path.join(site, "index.html")
+        with open(page) as f:
+            text = f.read()
+        with open(page, "w") as f:
+            f.write(text.replace("<head>", '<head>\n<meta name="quintaro-build" content="update">', 1))
+        subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "web", "service-worker.py"),
+                        os.path.join(SOURCE, "web", "service-worker.js"), site], check=True)
+        subprocess.run(["gzip", "-9", "-n", "-k", "-f", "index.html", "service-worker.js"], cwd=site, check=True)
+
+        game.open(browser.reload)
+        check(browser.evaluate("!!document.querySelector('meta[name=quintaro-build]')"),
+              "the first visit after an update ran the old page")
+        pass_start_up(game, shots=False)
+        new = game.wait("the new build's cache alone", lambda: (lambda names: names[0] if len(names) == 1 and names[0] != old
+                                                                else None)(browser.evaluate("caches.keys()")), 120)
+        check(new.startswith("quintaro-"), "the new cache is named %r" % new)
+        check(not browser.console_errors, "errors in the browser console of the update:\n  " + "\n  ".join(
+            browser.console_errors))
+        report["update"] = {"old": old, "new": new}
+    finally:
+        browser.close()
+        server.close()
+        shutil.rmtree(site, ignore_errors=True)
+
+
 def start_up_times(stats):
     """Milliseconds from the start of the page to its first frame and to the menu's."""
     return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
@@ -624,6 +673,7 @@ def main():
         status = play(args, report)
         if status == 0:
             check_first_visit_offline(args, report)
+            check_update_replaces_cache(args, report)
     except (Failure, cdp.ProtocolError) as e:
         print("browser test FAILED: %s" % e, file=sys.stderr)
         return 1
