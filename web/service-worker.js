@@ -1,6 +1,6 @@
 // The page's service worker: keeps the page and every file it loads in a cache named after
 // this build, so the game starts without a network after one visit. Online, every request
-// goes to the network first (a cheap revalidation when nothing changed), so the first visit
+// goes to the server first (a cheap revalidation when nothing changed), so the first visit
 // after an update runs the new files; the new build's worker then fills its own cache and
 // drops the old one. Offline, the cache answers.
 'use strict';
@@ -27,7 +27,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).catch(() => caches.open(CACHE).then((cache) =>
+  // Always asked of the server (a 304 when unchanged), never an HTTP cache's guess, so that
+  // an update never mixes files of two builds.
+  event.respondWith(fetch(request, { cache: 'no-cache' }).catch(() => caches.open(CACHE).then((cache) =>
     // The page's address may carry options (?lang=, ?seed=): the cached page is the same.
     cache.match(request, { ignoreSearch: request.mode === 'navigate' }).then((response) => {
       if (response) return response;

@@ -421,8 +421,14 @@ def check_first_visit_offline(args, report):
             first["bytes"], MAX_FIRST_PICTURE_BYTES, first["requests"]))
         browser.send("Network.setCacheDisabled", {"cacheDisabled": False})
         pass_start_up(game, shots=False)
-        held = game.wait("the later package's request", lambda: next(
-            (e["params"]["requestId"] for e in browser.events if e["method"] == "Fetch.requestPaused"), None), 60)
+        def paused(n):
+            ids = [e["params"]["requestId"] for e in browser.events if e["method"] == "Fetch.requestPaused"]
+            return ids[n] if len(ids) > n else None
+
+        # Its first download fails as on a phone between networks; the page tries again.
+        browser.send("Fetch.failRequest", {"requestId": game.wait("the later package's request", lambda: paused(0),
+                                                                  60), "errorReason": "InternetDisconnected"})
+        held = game.wait("the later package's second request", lambda: paused(1), 60)
         game.tap("mainmenu_playbutton2")
         game.frames(10)
         check(game.scene() == "mainmenu" and not browser.evaluate("!!Module.quintaroLaterMounted"),
@@ -430,6 +436,9 @@ def check_first_visit_offline(args, report):
         browser.send("Fetch.continueRequest", {"requestId": held})
         game.wait_scene("newGame")
         browser.send("Fetch.disable")
+        # The browser reports the failed download itself; the page logs no error of its own.
+        browser.console_errors = [e for e in browser.console_errors if not (
+            "ERR_INTERNET_DISCONNECTED" in e and "quintaro-later.data" in e)]
         cache = wait_offline_ready(game)
         errors = browser.send("Page.getInstallabilityErrors").get("installabilityErrors")
         check(errors == [], "the page is not installable: %r" % errors)
