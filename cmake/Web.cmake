@@ -62,11 +62,18 @@ function(quintaro_web_page target)
 
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${QUINTARO_ASSETS_DIR}/*")
   set(staged "${out}/web-assets")
+  # Fonts that the build makes itself (QUINTARO_FONTS_DIR, target quintaro_fonts) replace
+  # the assets' own.
+  set(fonts_option "")
+  if(QUINTARO_FONTS_DIR)
+    set(fonts_option --fonts "${QUINTARO_FONTS_DIR}")
+    list(APPEND assets ${QUINTARO_FONT_FILES})
+  endif()
   set(packager "${QUINTARO_WEB_PYTHON}" "${QUINTARO_FILE_PACKAGER}")
   set(mount "${QUINTARO_WEB_ASSETS_MOUNT}")
   add_custom_command(
     OUTPUT "${out}/quintaro.data" "${out}/quintaro-data.js" "${out}/quintaro-later.data" "${out}/quintaro-later.js"
-    COMMAND "${QUINTARO_WEB_PYTHON}" "${web}/stage-assets.py" "${QUINTARO_ASSETS_DIR}" "${staged}"
+    COMMAND "${QUINTARO_WEB_PYTHON}" "${web}/stage-assets.py" "${QUINTARO_ASSETS_DIR}" "${staged}" ${fonts_option}
     COMMAND ${packager} quintaro.data --preload "${staged}/first@${mount}" --js-output=quintaro-data.js --no-node
     COMMAND ${packager} quintaro-later.data --preload "${staged}/later@${mount}" --js-output=quintaro-later.js --no-node
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${staged}/page" "${out}/icons"
@@ -77,6 +84,9 @@ function(quintaro_web_page target)
     VERBATIM)
   add_custom_target(${target}_assets DEPENDS "${out}/quintaro.data" "${out}/quintaro-later.data")
   add_dependencies(${target} ${target}_assets)
+  if(TARGET quintaro_fonts)
+    add_dependencies(${target}_assets quintaro_fonts)
+  endif()
 
   target_link_options(
     ${target}

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Lays out the game's assets for the browser in two folders, one for each download:
 
-    web/stage-assets.py ASSETS OUT
+    web/stage-assets.py ASSETS OUT [--fonts DIR]
 
 OUT/first holds what the page needs before its first picture (the start-up scenes and the
 menu: fonts, string tables, layouts, the interface and the menu's sky); OUT/later holds the
@@ -11,8 +11,9 @@ rest, which the page fetches once the game shows its first picture. On the way:
   at the size they are drawn at;
 - the single face pictures stay out, since the game draws faces from the atlas;
 - the assets' notes and licence texts and the desktop's icon theme stay out.
-OUT/page holds the page's own icons (the web app manifest's and iOS's). Every run gives
-the same bytes for the same assets."""
+OUT/page holds the page's own icons (the web app manifest's and iOS's). With --fonts, the
+fonts come from DIR (where a build cuts them) instead of ASSETS/fonts. Every run gives the
+same bytes for the same assets."""
 
 import os
 import re
@@ -47,31 +48,48 @@ def ogg(source, target):
     subprocess.run(["oggenc", "--quiet", "-q", OGG_QUALITY, "--serial", "1", "-o", target, source], check=True)
 
 
+def sources(assets, fonts):
+    """(path, resource path) of every asset, the fonts from `fonts` when given."""
+    for top, prefix in ((assets, ""), (fonts, "fonts/")):
+        if top is None:
+            continue
+        for root, dirs, files in os.walk(top):
+            dirs.sort()
+            for name in sorted(files):
+                source = os.path.join(root, name)
+                rel = prefix + os.path.relpath(source, top).replace(os.sep, "/")
+                if name.startswith(".") or (fonts is not None and not prefix and rel.startswith("fonts/")):
+                    continue
+                yield source, rel
+
+
 def main():
-    if len(sys.argv) != 3:
-        raise SystemExit("usage: web/stage-assets.py ASSETS OUT")
-    assets, out = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    fonts = None
+    if len(args) == 4 and args[2] == "--fonts":
+        fonts = args[3]
+        args = args[:2]
+    if len(args) != 2:
+        raise SystemExit("usage: web/stage-assets.py ASSETS OUT [--fonts DIR]")
+    assets, out = args
     shutil.rmtree(out, ignore_errors=True)
-    for root, dirs, files in os.walk(assets):
-        dirs.sort()
-        for name in sorted(files):
-            source = os.path.join(root, name)
-            rel = os.path.relpath(source, assets).replace(os.sep, "/")
-            if rel.startswith("icons/web/"):
-                os.makedirs(os.path.join(out, "page"), exist_ok=True)
-                shutil.copyfile(source, os.path.join(out, "page", name))
-                continue
-            if any(p.search(rel) for p in LEFT_OUT):
-                continue
-            part = "first" if any(p.match(rel) for p in FIRST) else "later"
-            target = os.path.join(out, part, rel)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            if rel in JPEG:
-                jpeg(source, target[:-4] + ".jpg")
-            elif rel in OGG:
-                ogg(source, target[:-4] + ".ogg")
-            else:
-                shutil.copyfile(source, target)
+    for source, rel in sources(assets, fonts):
+        name = os.path.basename(rel)
+        if rel.startswith("icons/web/"):
+            os.makedirs(os.path.join(out, "page"), exist_ok=True)
+            shutil.copyfile(source, os.path.join(out, "page", name))
+            continue
+        if any(p.search(rel) for p in LEFT_OUT):
+            continue
+        part = "first" if any(p.match(rel) for p in FIRST) else "later"
+        target = os.path.join(out, part, rel)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        if rel in JPEG:
+            jpeg(source, target[:-4] + ".jpg")
+        elif rel in OGG:
+            ogg(source, target[:-4] + ".ogg")
+        else:
+            shutil.copyfile(source, target)
 
 
 if __name__ == "__main__":
