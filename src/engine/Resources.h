@@ -60,7 +60,9 @@ public:
 
     // Assets that come after the game has started (the browser fetches them after its first
     // picture). Until lateAssetsArrived(), a missing file may just not be here yet: it is
-    // not reported, and whenAssetsArrive() keeps its callbacks for the arrival.
+    // not reported, and whenAssetsArrive() keeps its callbacks for the arrival. At the
+    // arrival, a texture asked for meanwhile is reported: as missing when it has not come,
+    // as asked for too early when it has.
     void expectLateAssets() { lateAssetsPending_ = true; }
     bool lateAssetsPending() const { return lateAssetsPending_; }
     void lateAssetsArrived();
@@ -88,6 +90,7 @@ private:
     mutable std::set<std::string, std::less<>> missingTextures_;
     std::set<std::string, std::less<>> atlasPictures_;
     bool lateAssetsPending_ = false;
+    mutable std::set<std::string, std::less<>> askedEarly_; // textures asked for while pending
     std::vector<std::function<void()>> onArrival_;
 };
 

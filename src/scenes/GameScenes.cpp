@@ -19,10 +19,12 @@ void registerGameScenes(engine::Runtime& runtime) {
     // The string tables come from this runtime's resources, in its device's language.
     Tavren::Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
     runtime.atExit([&resources = runtime.resources()] { Tavren::Localization::StopUsing(resources); });
-    // The face atlas may be among the assets that arrive after the first picture.
-    runtime.resources().whenAssetsArrive(
-        [&runtime] { registerBlockLook(runtime.platform(), runtime.resources(), runtime.log()); });
-    registerBlockTemplates(runtime);
+    // The face atlas, and with it the blocks' faces, may be among the assets that arrive
+    // after the first picture; only the scenes that wait for those use blocks.
+    runtime.resources().whenAssetsArrive([&runtime] {
+        registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
+        registerBlockTemplates(runtime);
+    });
     registerDemoScene(runtime, -1);
     registerGateScene(runtime);
     registerSplashScene(runtime);

@@ -99,9 +99,19 @@ TEST_F(LateAssets, AFileStillMissingAfterTheArrivalIsReportedOnce) {
     theme.play();
     EXPECT_FALSE(t.runtime().resources().loadTexture("textures/sky").valid());
     arrive("sounds/other.wav");
-    EXPECT_EQ(errors(), std::vector<std::string>{"missing sound: sounds/theme"});
     EXPECT_FALSE(t.runtime().resources().loadTexture("textures/sky").valid());
-    EXPECT_EQ(errors().back(), "missing texture: textures/sky");
+    EXPECT_EQ(errors(), (std::vector<std::string>{"missing sound: sounds/theme", "missing texture: textures/sky"}));
+}
+
+// An early scene that asks for a later picture keeps a blank one: that is the scene's fault,
+// and the arrival says so (the browser test fails on it).
+TEST_F(LateAssets, ATextureAskedForBeforeItArrivedIsAnError) {
+    EXPECT_FALSE(t.runtime().resources().loadTexture("textures/sky").valid());
+    EXPECT_TRUE(errors().empty());
+    arrive("textures/sky.jpg");
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "texture textures/sky was asked for before the later assets arrived and stays blank"});
+    EXPECT_TRUE(t.runtime().resources().loadTexture("textures/sky").valid()) << "asked for now, it is there";
 }
 
 TEST_F(LateAssets, CallbacksWaitForTheArrivalAndRunAtOnceAfterIt) {
