@@ -433,6 +433,8 @@ def check_first_visit_offline(args, report):
         game.frames(10)
         check(game.scene() == "mainmenu" and not browser.evaluate("!!Module.quintaroLaterMounted"),
               "the new-game screen did not wait for the later package (scene %r)" % game.scene())
+        check((game.find("Loading") or {}).get("active"), "the menu shows no loading sign while it waits")
+        game.screenshot("waiting-for-later-assets")
         browser.send("Fetch.continueRequest", {"requestId": held})
         game.wait_scene("newGame")
         browser.send("Fetch.disable")
