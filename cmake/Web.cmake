@@ -94,12 +94,13 @@ function(quintaro_web_page target)
     # The first package's loader runs with the game's own script; the page adds the later one.
     "--pre-js=${out}/quintaro-data.js"
     "--pre-js=${web}/storage.js"
+    "--pre-js=${web}/lifecycle.js"
     -lidbfs.js
     -sFORCE_FILESYSTEM=1
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point,_quintaro_assets_arrived
+    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point,_quintaro_stored,_quintaro_wake,_quintaro_page_shown,_quintaro_graphics,_quintaro_link_opened,_quintaro_assets_arrived
     # The packages' loaders make the folders and files through these.
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
     # JavaScript helpers SDL's browser code calls without declaring them.
@@ -107,7 +108,8 @@ function(quintaro_web_page target)
   set_property(
     TARGET ${target}
     APPEND
-    PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/library-functions.json" "${out}/quintaro-data.js")
+    PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/lifecycle.js" "${web}/library-functions.json"
+                          "${out}/quintaro-data.js")
   # The page is ours (emcc's own needs an HTML minifier Debian lacks), with compressed
   # copies of the files beside them for servers that send those to browsers asking for
   # gzip. The service worker's cache is named after the page's files, so each build

@@ -11,6 +11,7 @@
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
+#include "frontend/storageNotice.h"
 #include "services/Localization.h"
 
 namespace scenes {
@@ -35,6 +36,8 @@ void registerGameScenes(engine::Runtime& runtime) {
     // What the start-up scenes and the menu show comes in the first of the browser's asset
     // packages; the other scenes wait for the rest.
     for (const char* early : {"gate", "splash", "mainmenu"}) runtime.scenes().startsEarly(early);
+    // Over every scene: the device cannot keep the progress.
+    storageNotice::install(runtime);
 }
 
 } // namespace scenes
