@@ -22,3 +22,9 @@ void showBestTime(const std::optional<GameSettings::WinRecord>& record, const en
         newBest->text = Localization::GetString("newBest");
     }
 }
+
+void showCertified(bool certified, const engine::Ref<engine::TextMesh>& label) {
+    if (!label) return;
+    label->gameObject().setActive(certified);
+    label->text = Localization::GetString("certifiedDeal");
+}

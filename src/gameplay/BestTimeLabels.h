@@ -17,3 +17,6 @@ std::string bestTimeCaption(std::optional<int> seconds);
 // label only when the win was one. Without a record both labels stay hidden.
 void showBestTime(const std::optional<GameSettings::WinRecord>& record, const engine::Ref<engine::TextMesh>& best,
                   const engine::Ref<engine::TextMesh>& newBest);
+
+// A win dialog's "Certified winnable" label: shown only when the deal won was certified.
+void showCertified(bool certified, const engine::Ref<engine::TextMesh>& label);

@@ -168,7 +168,14 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
         LoadedLevel->localSize = localSize;
     }
     layoutBlocks_ = LoadedLevel->blocksCount;
-    if (resumed_ && restoreBoard(*resumed_)) return true;
+    if (resumed_ && restoreBoard(*resumed_)) {
+        // A game played on with the switch on is certified when its board still is.
+        if (certifying())
+            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode,
+                                     kLostBoardNodeBudget) == levels::SolveOutcome::Won;
+        if (certified_) noteWinnable();
+        return true;
+    }
     resumed_.reset();
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
@@ -257,6 +264,10 @@ void levelBuild::update() {
             if (!pyramidRotating && name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
+            }
+            if (!pyramidRotating && name == "undoToWinnableButton") {
+                playSound(ButtonClickSound);
+                undoToWinnable();
             }
         }
     }
@@ -405,16 +416,20 @@ void levelBuild::undrawSelection(int blockNumber) {
 }
 
 void levelBuild::showFreePair() {
-    for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
-        if (!record.free) continue;
-        if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-        if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
-        currentPair[static_cast<std::size_t>(iteration)] = record;
-        ++iteration;
-        if (iteration == 2) break;
+    // With certified deals the hint keeps the game winnable: a pair of the solver's line.
+    bool found = certifying() && chooseSafePair();
+    if (!found) {
+        for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
+            if (!record.free) continue;
+            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
+            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            currentPair[static_cast<std::size_t>(iteration)] = record;
+            ++iteration;
+            if (iteration == 2) break;
+        }
+        found = iteration == 2;
+        iteration = 0;
     }
-    const bool found = iteration == 2;
-    iteration = 0;
     if (!found) return;
 
     drawHint();
@@ -478,7 +493,67 @@ int levelBuild::ServiceShuffle() {
     return LoadedLevel->countFreePair();
 }
 
-bool levelBuild::buildLevelWithoutNull() {
+bool levelBuild::certifying() const { return CurrentState::winnableDeals; }
+
+bool levelBuild::buildLevelWithoutNull() { return certifying() ? certifiedDeal() : dealWithFreePair(); }
+
+bool levelBuild::certifiedDeal() {
+    const bool firstDeal = history_.empty();
+    std::optional<levels::BoardBlocks> undecided;
+    for (int tries = 1; tries <= kCertifyTries; ++tries) {
+        if (!dealWithFreePair()) return false;
+        const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+        const levels::SolveOutcome outcome =
+            line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+        if (outcome == levels::SolveOutcome::Won) {
+            log().info("certified deal: proven winnable at try " + std::to_string(tries));
+            certified_ = firstDeal || certified_;
+            noteWinnable();
+            return true;
+        }
+        if (outcome == levels::SolveOutcome::Undecided && !undecided) undecided = blocks;
+    }
+    certified_ = false;
+    if (!undecided) {
+        log().error("certified deal: every one of " + std::to_string(kCertifyTries) +
+                    " deals was proven lost; playing the last");
+        return true;
+    }
+    // The first deal the solver could not decide may still be won; a proven loss cannot.
+    LoadedLevel->showBlocks(*undecided);
+    LoadedLevel->countFreePair();
+    log().error("certified deal: none of " + std::to_string(kCertifyTries) +
+                " deals proven winnable; playing the first undecided one");
+    return true;
+}
+
+bool levelBuild::chooseSafePair() {
+    const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    std::optional<WinningLine::Pair> pair = line_.nextPair(blocks);
+    if (!pair && line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
+                     levels::SolveOutcome::Won) {
+        noteWinnable();
+        pair = line_.nextPair(blocks);
+    }
+    if (!pair) return false;
+    std::size_t found = 0;
+    for (const levels::BoardBlock& b : *pair)
+        for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
+            if (record.number != b.index) continue;
+            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
+            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            currentPair[found++] = record;
+            break;
+        }
+    return found == 2;
+}
+
+void levelBuild::noteWinnable() {
+    winnableAt_.resize(history_.size() + 1);
+    winnableAt_[history_.size()] = true;
+}
+
+bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
     // Which places are free does not depend on the faces: with fewer than two free blocks
     // no deal can ever give a pair.
@@ -763,6 +838,8 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 }
 
 void levelBuild::boardChanged() {
+    // Boards past this one can no longer be reached by undo: what was known of them goes.
+    winnableAt_.resize(history_.size() + 1);
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
     std::optional<LostBoardCheck::Question> question;
@@ -789,6 +866,7 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
+    if (outcome == levels::SolveOutcome::Won) noteWinnable();
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
 }
 
@@ -803,4 +881,36 @@ void levelBuild::showLostBoardNotice(bool shown) {
             std::replace(label->text.begin(), label->text.end(), '\n', ' ');
         }
     notice->setActive(shown);
+    if (engine::GameObject* button = undoToWinnableButton.get()) button->setActive(shown && !history_.empty());
+    setText(undoToWinnableText, Tavren::Localization::GetString("undoToWinnable"));
+}
+
+void levelBuild::undoToWinnable() {
+    if (!undoAllowed()) return;
+    // The earlier boards are rebuilt on copies: nothing is taken back unless one of them is
+    // proven winnable.
+    levels::BoardMatrix board = *LoadedLevel;
+    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    levels::UndoHistory past = history_;
+    std::optional<std::size_t> target;
+    WinningLine probe;
+    int searches = 0;
+    while (!past.empty() && !target) {
+        if (!past.undo(board, blocks).step) break;
+        const std::size_t depth = past.size();
+        if (depth < winnableAt_.size() && winnableAt_[depth]) target = depth;
+        else if (searches++ >= kUndoSearches) break;
+        else if (probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
+                 levels::SolveOutcome::Won)
+            target = depth;
+    }
+    if (!target) {
+        log().info("undo to a winnable board: no earlier board is proven winnable; nothing taken back");
+        return;
+    }
+    const std::size_t steps = history_.size() - *target;
+    for (std::size_t i = 0; i < steps && history_.size() > *target; ++i) takeBackLastStep();
+    if (!probe.empty()) line_ = probe;
+    noteWinnable();
+    log().info("undo to a winnable board: " + std::to_string(steps) + " steps back");
 }

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "gameplay/WinningLine.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -97,6 +99,10 @@ public:
     // The banner under the counters that says the board can no longer be cleared; its
     // label is on the object itself. Assigned by the scene.
     engine::ObjectRef lostBoardNotice;
+    // On the notice: takes the game back to the last board the solver proved winnable.
+    // Assigned by the scene, with its caption.
+    engine::ObjectRef undoToWinnableButton;
+    engine::Ref<engine::TextMesh> undoToWinnableText;
 
     levelBuild();
     ~levelBuild() override;
@@ -161,6 +167,23 @@ public:
     // pair in a few dozen at most.
     static constexpr int kMaxDeals = 1000;
 
+    // "Winnable deals": with the switch on, a deal or a shuffle is dealt again until the
+    // solver proves the board can be cleared, at most this many times; then the first deal
+    // it could not decide is played (a proven loss only when every try was one).
+    static constexpr int kCertifyTries = 40;
+    bool certifying() const;
+    // The board was dealt as certified: its deal and every shuffle since proven winnable.
+    bool dealCertified() const { return certified_; }
+    // The solver's last winning answer about this game's board.
+    const WinningLine& winningLine() const { return line_; }
+
+    // The notice's button: takes back every step since the last board the solver proved
+    // winnable (asking it about earlier boards where no answer was kept). Nothing is taken
+    // back when no earlier board can be proven winnable, or while undo is not allowed.
+    void undoToWinnable();
+    // The most earlier boards undoToWinnable asks the solver about.
+    static constexpr int kUndoSearches = 64;
+
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
@@ -217,7 +240,19 @@ private:
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
 
+    // The first deal or a shuffle: plain, or certified when the switch is on.
+    bool dealWithFreePair();
+    bool certifiedDeal();
+    // The hint's pair on a winning line, into currentPair; false when none is known.
+    bool chooseSafePair();
+    // The board as it stands was proven winnable.
+    void noteWinnable();
+
     levels::UndoHistory history_;
+    WinningLine line_;
+    bool certified_ = false;
+    // By undo depth (steps in the history): whether that board was proven winnable.
+    std::vector<bool> winnableAt_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     bool awaitingAnswer_ = false;
     std::uint64_t answerFrame_ = 0;

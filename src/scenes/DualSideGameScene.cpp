@@ -69,6 +69,7 @@ constexpr float kBarWidth = 5.6f;
 constexpr float kNoticeHeight = 0.27f;
 constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f;
 constexpr float kNoticeWidth = 4.8f;
+constexpr float kUndoToWinnableWidth = 2.9f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -77,6 +78,8 @@ const Color kDialogTextColor{0.28f, 0.22f, 0.13f, 1.0f};
 constexpr float kPanelWidth = 3.0f;
 constexpr float kLoosePanelHeight = 2.8f;
 constexpr float kUndoRow = -1.07f;
+// Above a win dialog's header: the deal was certified winnable.
+constexpr float kCertifiedRow = 0.97f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -143,6 +146,22 @@ GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
                     .size = {kNoticeWidth, kNoticeHeight},
                     .texture = "ui/notice_banner",
                     .sortingOrder = 2});
+    // Under the strip: back to the last board the solver proved winnable.
+    GameObject& undo = button(scene, {.picture = {.name = "undoToWinnableButton",
+                                                  .parent = &notice.transform(),
+                                                  .position = {0.0f, -kNoticeHeight - 0.05f, 0.0f},
+                                                  .size = {kUndoToWinnableWidth, kNoticeHeight},
+                                                  .texture = "ui/notice_banner",
+                                                  .sortingOrder = 2},
+                                      .pickDepth = 0.1f});
+    label(scene, {.name = "undoToWinnableText",
+                  .parent = &undo.transform(),
+                  .position = {0.0f, 0.0f, -0.01f},
+                  .characterSize = 0.14f,
+                  .color = kLabelColor,
+                  .bold = true,
+                  .sortingOrder = 3});
+    undo.setActive(false);
     notice.setActive(false);
     return notice;
 }
@@ -404,7 +423,8 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
     buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
-                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText,
+                    &winOnMapMessage::certifiedText>(root, def);
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 
@@ -437,9 +457,11 @@ const std::vector<PlayDialog>& playDialogs() {
          .lines = {{"timeTextOutput", 0.38f},
                    {"bestTimeText", 0.14f, 0.19f},
                    {"newBestText", -0.06f, 0.19f},
-                   {"playAgainText", -0.27f}},
+                   {"playAgainText", -0.27f},
+                   {"certifiedText", kCertifiedRow, 0.16f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText>},
+                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText,
+                                  &winMessage::certifiedText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -457,7 +479,10 @@ const std::vector<PlayDialog>& playDialogs() {
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
          .headerY = 0.72f,
-         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
+         .lines = {{"timeTextOutput", 0.45f},
+                   {"bestTimeText", 0.23f, 0.19f},
+                   {"newBestText", 0.04f, 0.19f},
+                   {"certifiedText", kCertifiedRow, 0.16f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},
                    {"messageNextButton", "ui/btn_next", 0.9f}},
@@ -578,6 +603,11 @@ void buildDualSideGame(Scene& scene) {
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;
+    if (Transform* undo = counters.lostBoardNotice->transform().find("undoToWinnableButton")) {
+        controller.undoToWinnableButton = &undo->gameObject();
+        if (Transform* caption = undo->find("undoToWinnableText"))
+            controller.undoToWinnableText = caption->gameObject().getComponent<TextMesh>();
+    }
 }
 
 } // namespace

@@ -158,24 +158,25 @@ void buildNewGame(Scene& scene) {
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 3.85f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 2.85f, "skinNameText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.1f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.25f, "skinNameText");
+    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.4f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
-                                        .position = {0, 2.35f, -0.05f},
+                                        .position = {0, 1.8f, -0.05f},
                                         .characterSize = 0.55f,
                                         .color = kGold,
                                         .bold = true});
     // The layout's name, small under its number and above the tallest preview.
     TextMesh& levelTitle = label(scene, {.name = "CurrentLevelTitle",
                                          .parent = c,
-                                         .position = {0, 1.93f, -0.05f},
+                                         .position = {0, 1.38f, -0.05f},
                                          .characterSize = 0.27f,
                                          .color = kWhite});
     GameObject& check = picture(scene, {.name = "gui_checkbox",
                                         .parent = c,
-                                        .position = {0.75f, 2.35f, -1.2f},
+                                        .position = {0.75f, 1.8f, -1.2f},
                                         .size = Vec2(0.62f),
                                         .texture = "ui/check",
                                         .sortingOrder = 2});
@@ -200,6 +201,14 @@ void buildNewGame(Scene& scene) {
                                 .characterSize = 0.24f,
                                 .color = kGold,
                                 .wrapWidth = 2.0f});
+
+    // Under the best time while the switch is on: the deals of this screen are certified.
+    TextMesh& certified = label(scene, {.name = "certifiedText",
+                                        .parent = c,
+                                        .position = {0, -4.5f, -0.05f},
+                                        .characterSize = 0.22f,
+                                        .color = kWhite,
+                                        .wrapWidth = 2.0f});
 
     const CaptionedButton back =
         captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
@@ -235,6 +244,9 @@ void buildNewGame(Scene& scene) {
     screen.gui_pushGameButton = play.button;
     screen.gameModeText = mode.caption;
     screen.skinNameText = skin.caption;
+    screen.winnableSwitch = winnable.object;
+    screen.winnableText = winnable.caption;
+    screen.certifiedText = &certified;
 
     carousel.TouchControl = &touch;
     carousel.content = &content;

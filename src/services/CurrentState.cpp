@@ -9,6 +9,7 @@ void CurrentState::reset() {
     SelectedSingleLevelFile.clear();
     gui_switcher2 = false;
     gui_switcher1 = false;
+    winnableDeals = false;
     levels.reset();
     editor.reset();
 }

@@ -30,6 +30,9 @@ public:
     static inline bool gui_switcher2 = false;
     // Skin: false "bambooWoods", true "summerNignt".
     static inline bool gui_switcher1 = false;
+    // "Winnable deals": every deal and shuffle is re-dealt until the solver proves it can be
+    // cleared. Off unless the player turns it on.
+    static inline bool winnableDeals = false;
     // The catalogue the whole game uses; the settings load may replace it whole.
     static inline std::shared_ptr<::levels::MahjongLevels> levels;
     // The settings store, made anew at every start of the main menu.
