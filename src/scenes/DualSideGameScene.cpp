@@ -423,8 +423,8 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
     buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
-                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText,
-                    &winOnMapMessage::certifiedText>(root, def);
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText, &winOnMapMessage::certifiedText>(
+        root, def);
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 

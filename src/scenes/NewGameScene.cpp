@@ -154,29 +154,29 @@ void buildNewGame(Scene& scene) {
     Transform* c = &content.transform();
     TextMesh& title = label(scene, {.name = "newGameText",
                                     .parent = c,
-                                    .position = {0, 5.05f, -0.05f},
+                                    .position = {0, 5.2f, -0.05f},
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.1f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.25f, "skinNameText");
-    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.4f, "winnableText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.3f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.55f, "skinNameText");
+    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.8f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
-                                        .position = {0, 1.8f, -0.05f},
+                                        .position = {0, 2.35f, -0.05f},
                                         .characterSize = 0.55f,
                                         .color = kGold,
                                         .bold = true});
     // The layout's name, small under its number and above the tallest preview.
     TextMesh& levelTitle = label(scene, {.name = "CurrentLevelTitle",
                                          .parent = c,
-                                         .position = {0, 1.38f, -0.05f},
+                                         .position = {0, 1.93f, -0.05f},
                                          .characterSize = 0.27f,
                                          .color = kWhite});
     GameObject& check = picture(scene, {.name = "gui_checkbox",
                                         .parent = c,
-                                        .position = {0.75f, 1.8f, -1.2f},
+                                        .position = {0.75f, 2.35f, -1.2f},
                                         .size = Vec2(0.62f),
                                         .texture = "ui/check",
                                         .sortingOrder = 2});
