@@ -193,6 +193,11 @@ void buildNewGame(Scene& scene) {
                                           .position = {0, -2.95f, -0.05f},
                                           .characterSize = 0.42f,
                                           .color = kWhite});
+    TextMesh& difficulty = label(scene, {.name = "CurrentLevelDifficulty",
+                                         .parent = c,
+                                         .position = {0, -3.38f, -0.05f},
+                                         .characterSize = 0.3f,
+                                         .color = kGold});
     TextMesh& bestTime = label(scene,
                                // Between the back and play buttons: the layout's name has the line under the number.
                                {.name = "bestTimeText",
@@ -254,6 +259,7 @@ void buildNewGame(Scene& scene) {
     carousel.CurrentLevelName = &levelName.gameObject();
     carousel.CurrentLevelTitle = &levelTitle.gameObject();
     carousel.bestTimeText = &bestTime.gameObject();
+    carousel.CurrentLevelDifficulty = &difficulty.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};

@@ -21,8 +21,7 @@ namespace {
 const char* kTallStack = "stack\n3\n1\n2\n4\n11\n1\n2\n4\n11\n1\n2\n4\n11\n";
 
 levels::SolveOutcome solveBoard(PlayScene& t) {
-    const auto question =
-        LostBoardCheck::question(t.board(), t.board().boardBlocks(), t.board().choice().mode);
+    const auto question = LostBoardCheck::question(t.board(), t.board().boardBlocks(), t.board().choice().mode);
     if (!question) return levels::SolveOutcome::Undecided;
     return levels::solveDeal(question->board, question->deal, question->mode).outcome;
 }
@@ -130,13 +129,21 @@ TEST(CertifiedDeals, TheSwitchOffDealsAsBefore) {
         std::vector<std::string> shuffled;
     } const recorded[] = {
         {1,
-         {"y_0_z_0_x_0_16_0", "y_0_z_0_x_1_16_1", "y_0_z_0_x_2_9_2", "y_0_z_0_x_3_14_3", "y_0_z_1_x_0_9_4", "y_0_z_1_x_1_17_5", "y_0_z_1_x_2_8_6", "y_0_z_1_x_3_8_7", "y_0_z_2_x_0_9_8", "y_0_z_2_x_1_9_9", "y_0_z_2_x_2_14_10", "y_0_z_2_x_3_17_11"},
+         {"y_0_z_0_x_0_16_0", "y_0_z_0_x_1_16_1", "y_0_z_0_x_2_9_2", "y_0_z_0_x_3_14_3", "y_0_z_1_x_0_9_4",
+          "y_0_z_1_x_1_17_5", "y_0_z_1_x_2_8_6", "y_0_z_1_x_3_8_7", "y_0_z_2_x_0_9_8", "y_0_z_2_x_1_9_9",
+          "y_0_z_2_x_2_14_10", "y_0_z_2_x_3_17_11"},
          {4, 8},
-         {"y_0_z_0_x_0_5_0", "y_0_z_0_x_1_5_1", "y_0_z_0_x_2_19_2", "y_0_z_0_x_3_7_3", "y_0_z_1_x_0_9_4", "y_0_z_1_x_1_13_5", "y_0_z_1_x_2_7_6", "y_0_z_1_x_3_17_7", "y_0_z_2_x_0_9_8", "y_0_z_2_x_1_17_9", "y_0_z_2_x_2_19_10", "y_0_z_2_x_3_13_11"}},
+         {"y_0_z_0_x_0_5_0", "y_0_z_0_x_1_5_1", "y_0_z_0_x_2_19_2", "y_0_z_0_x_3_7_3", "y_0_z_1_x_0_9_4",
+          "y_0_z_1_x_1_13_5", "y_0_z_1_x_2_7_6", "y_0_z_1_x_3_17_7", "y_0_z_2_x_0_9_8", "y_0_z_2_x_1_17_9",
+          "y_0_z_2_x_2_19_10", "y_0_z_2_x_3_13_11"}},
         {2,
-         {"y_0_z_0_x_0_7_0", "y_0_z_0_x_1_14_1", "y_0_z_0_x_2_15_2", "y_0_z_0_x_3_8_3", "y_0_z_1_x_0_8_4", "y_0_z_1_x_1_8_5", "y_0_z_1_x_2_7_6", "y_0_z_1_x_3_10_7", "y_0_z_2_x_0_14_8", "y_0_z_2_x_1_8_9", "y_0_z_2_x_2_15_10", "y_0_z_2_x_3_10_11"},
+         {"y_0_z_0_x_0_7_0", "y_0_z_0_x_1_14_1", "y_0_z_0_x_2_15_2", "y_0_z_0_x_3_8_3", "y_0_z_1_x_0_8_4",
+          "y_0_z_1_x_1_8_5", "y_0_z_1_x_2_7_6", "y_0_z_1_x_3_10_7", "y_0_z_2_x_0_14_8", "y_0_z_2_x_1_8_9",
+          "y_0_z_2_x_2_15_10", "y_0_z_2_x_3_10_11"},
          {7, 11},
-         {"y_0_z_0_x_0_13_0", "y_0_z_0_x_1_12_1", "y_0_z_0_x_2_13_2", "y_0_z_0_x_3_1_3", "y_0_z_1_x_0_14_4", "y_0_z_1_x_1_12_5", "y_0_z_1_x_2_18_6", "y_0_z_1_x_3_1_7", "y_0_z_2_x_0_14_8", "y_0_z_2_x_1_19_9", "y_0_z_2_x_2_19_10", "y_0_z_2_x_3_18_11"}},
+         {"y_0_z_0_x_0_13_0", "y_0_z_0_x_1_12_1", "y_0_z_0_x_2_13_2", "y_0_z_0_x_3_1_3", "y_0_z_1_x_0_14_4",
+          "y_0_z_1_x_1_12_5", "y_0_z_1_x_2_18_6", "y_0_z_1_x_3_1_7", "y_0_z_2_x_0_14_8", "y_0_z_2_x_1_19_9",
+          "y_0_z_2_x_2_19_10", "y_0_z_2_x_3_18_11"}},
     };
     for (const Recorded& r : recorded) {
         SCOPED_TRACE("seed " + std::to_string(r.seed));
@@ -153,7 +160,6 @@ TEST(CertifiedDeals, TheSwitchOffDealsAsBefore) {
         EXPECT_EQ(blockNames(t), r.shuffled);
     }
 }
-
 
 // Two rows of four, ends free: the board can be cleared, but taking the two outer 2s of
 // the first row (the plain hint's pair) leaves 1 1 between 2 2 3 3 facing one 2: lost.
