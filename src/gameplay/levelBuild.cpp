@@ -60,6 +60,10 @@ levels::LevelChoice chosenLevel() {
     choice.fileName =
         single ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
                : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
+    if (const auto& daily = CurrentState::daily) {
+        choice.mode = daily->singleSided ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
+        choice.fileName = daily->fileName;
+    }
     return choice;
 }
 
@@ -96,7 +100,7 @@ void levelBuild::start() {
     writeCounters();
     menuShowed = false;
     // A game played on is the game that was started before.
-    if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
+    if (!resumed_) stats().recordStart(statsKey());
 }
 
 GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
@@ -131,7 +135,7 @@ void levelBuild::applySkin() {
 std::optional<float> levelBuild::chooseLevel() {
     // A play scene opened before any level was chosen (a fresh install driven straight
     // here) plays the first level of the mode, as the carousel would have chosen.
-    if (!StaticSettingsForMap::MapGame) {
+    if (!StaticSettingsForMap::MapGame && !CurrentState::daily) {
         std::string& file =
             CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
         if (file.empty()) {
@@ -146,7 +150,10 @@ std::optional<float> levelBuild::chooseLevel() {
         if (Gestures) Gestures->setActive(true);
         log().info(std::to_string(CurrentState::SelectedDualLevelNumber));
     }
-    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size : catalogueScale();
+    // The daily deal's scale comes from its layout, as for a layout the catalogue lacks.
+    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size
+                                       : CurrentState::daily     ? std::nullopt
+                                                                 : catalogueScale();
     if (scale) localSize = *scale;
     return scale;
 }
@@ -177,6 +184,8 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
         return true;
     }
     resumed_.reset();
+    // Every player gets the same daily deal: its draws start from the day's seed.
+    if (CurrentState::daily) random().setSeed(CurrentState::daily->seed);
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
         return false;
@@ -191,7 +200,7 @@ void levelBuild::writeCounters() {
 }
 
 void levelBuild::leaveUnplayableLevel(const std::string& reason) {
-    const char* next = StaticSettingsForMap::MapGame ? "Map" : "newGame";
+    const char* next = CurrentState::daily ? "mainmenu" : StaticSettingsForMap::MapGame ? "Map" : "newGame";
     log().error("dualSideGame: cannot play this level (" + reason + "); back to " + next);
     leaving_ = true;
     if (Gestures) Gestures->setActive(false);
@@ -493,7 +502,12 @@ int levelBuild::ServiceShuffle() {
     return LoadedLevel->countFreePair();
 }
 
-bool levelBuild::certifying() const { return CurrentState::winnableDeals; }
+bool levelBuild::certifying() const { return CurrentState::winnableDeals || CurrentState::daily.has_value(); }
+
+std::string levelBuild::statsKey() const {
+    if (CurrentState::daily) return GameSettings::GameStats::dailyKey(CurrentState::daily->date);
+    return GameSettings::GameStats::key(singleSided(), LoadedLevel->choice().fileName);
+}
 
 bool levelBuild::buildLevelWithoutNull() { return certifying() ? certifiedDeal() : dealWithFreePair(); }
 
@@ -653,7 +667,7 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 void levelBuild::showWinMessage() {
     // The time the timer shows in this frame, which the dialog shows too.
     const int seconds = static_cast<int>(std::floor(timePlayed()));
-    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
+    winRecord = stats().recordWin(statsKey(), seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
@@ -661,7 +675,7 @@ void levelBuild::showWinMessage() {
 }
 
 void levelBuild::showLooseMessage() {
-    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
+    stats().recordLoss(statsKey());
     looseDialog_ = placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
     playSound(LoseSound);
@@ -728,6 +742,7 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.scale = localSize;
     game.layoutBlocks = layoutBlocks_;
     game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
+    if (CurrentState::daily) game.daily = CurrentState::daily->date;
     game.side = LoadedLevel->currentSide;
     game.shuffles = shuffleCount;
     game.time = timePlayed();
@@ -782,7 +797,7 @@ void levelBuild::undoAfterLoss() {
     if (!GameLoose || history_.empty()) return;
     if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
     // The game goes on: the loss the dialog counted was none.
-    stats().takeBackLoss(singleSided(), LoadedLevel->choice().fileName);
+    stats().takeBackLoss(statsKey());
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;

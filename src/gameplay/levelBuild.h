@@ -172,6 +172,8 @@ public:
     // it could not decide is played (a proven loss only when every try was one).
     static constexpr int kCertifyTries = 40;
     bool certifying() const;
+    // Where the statistics count this game: its layout and mode, or the day of a daily deal.
+    std::string statsKey() const;
     // The board was dealt as certified: its deal and every shuffle since proven winnable.
     bool dealCertified() const { return certified_; }
     // The solver's last winning answer about this game's board.

@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "gameplay/levelBuild.h"
 #include "services/Localization.h"
+#include "services/CurrentState.h"
 #include "services/StaticSettingsForMap.h"
 
 using Tavren::Localization;
@@ -22,7 +23,9 @@ void levelExitMessage::update() {
     if (pressed == "messageOkButton") {
         // The dialog says the progress will be lost: the kept game goes too.
         if (controller) controller->forgetGameInProgress();
-        scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
+        scenes().load(GameSettings::CurrentState::daily              ? "mainmenu"
+                      : GameSettings::StaticSettingsForMap::MapGame ? "Map"
+                                                                    : "newGame");
     }
     if (pressed == "messageNoButton" && controller) controller->closeLevelExitMessage();
 }

@@ -38,6 +38,8 @@ void winMessage::start() {
     if (playAgainText) playAgainText->text = Localization::GetString("wantPlayAgain");
     if (timeTextOutput) timeTextOutput->text = Localization::GetString("pyramidSolvedFor") + " " + timeValue;
 
+    // A daily deal is no entry of the catalogue, and the player's choices stay as stored.
+    if (CurrentState::daily) return;
     const auto& catalogue = CurrentState::levels;
     const bool marked = catalogue && (CurrentState::gui_switcher2
                                           ? markSolved(catalogue->SingleLevels, CurrentState::SelectedSingleLevelNumber)
@@ -50,5 +52,5 @@ void winMessage::start() {
 void winMessage::update() {
     const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
-    if (pressed == "messageNoButton") scenes().load("newGame");
+    if (pressed == "messageNoButton") scenes().load(CurrentState::daily ? "mainmenu" : "newGame");
 }

@@ -4,6 +4,7 @@
 #include "board/model/SavedBoard.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "services/DailyDeal.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -131,7 +132,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
     for (const levels::BoardBlock& b : game.blocks) blocks.push_back(blockJson(b));
     json undo = json::array();
     for (const levels::UndoHistory::Step& step : game.undo) undo.push_back(stepJson(step));
-    const json doc = {
+    json doc = {
         {"version", kFormatVersion},
         {"mode", game.singleSided ? "single" : "dual"},
         {"skin", game.skin},
@@ -148,6 +149,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
         {"blocks", std::move(blocks)},
         {"undo", std::move(undo)},
     };
+    if (!game.daily.empty()) doc["daily"] = game.daily;
     return doc.dump() + "\n";
 }
 
@@ -184,6 +186,11 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     game.scale = static_cast<float>(scale);
     f.read("layoutBlocks", game.layoutBlocks);
     f.read("campaignNode", game.campaignNode);
+    // Files kept before the daily deal have no date: another game.
+    if (doc.contains("daily")) {
+        f.read("daily", game.daily);
+        if (f.failure().empty() && !DailyDeal::dayNumber(game.daily)) f.fail("daily", "is not a date");
+    }
     f.read("side", game.side);
     if (f.failure().empty() && game.side != "front" && game.side != "back")
         f.fail("side", "is neither \"front\" nor \"back\"");

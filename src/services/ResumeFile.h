@@ -27,6 +27,7 @@ struct SavedGame {
     float scale = 1.0f;   // the board's scale
     int layoutBlocks = 0; // blocks of the untouched layout
     int campaignNode = 0; // the map node played, counted from 1; 0 in free play
+    std::string daily;    // the date of the daily deal played; empty for any other game
     std::string side = "front";
     int shuffles = 0;                            // shuffles left
     double time = 0.0;                           // seconds of play the timer showed
