@@ -1,5 +1,6 @@
 #include "frontend/mainMenu.h"
 
+#include "board/MahjongLevels.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
@@ -13,16 +14,15 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
-#include "board/MahjongLevels.h"
 #include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
 #include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
 #include "services/DailyDeal.h"
 #include "services/GameStats.h"
-#include "services/StaticSettingsForMap.h"
 #include "services/Localization.h"
 #include "services/SettingsEditor.h"
+#include "services/StaticSettingsForMap.h"
 #include "services/StoredPrefs.h"
 
 #include <memory>
@@ -266,8 +266,6 @@ void mainMenu::showDailyResult() {
         streak.replace(at, 3, std::to_string(stats.dailyStreak(today)));
     if (dailyResultText) dailyResultText->text = result + "\n" + streak;
     frontend::setLocalised(dailyText, "dailyDeal");
-    if (const auto day = GameSettings::DailyDeal::dayNumber(today); day && dailyDayText)
-        dailyDayText->text = std::to_string(std::stoi(today.substr(8, 2)));
 }
 
 void mainMenu::leaveFor(const char* sceneName) {

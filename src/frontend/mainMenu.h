@@ -49,10 +49,9 @@ public:
     // Shown only while a game kept from an earlier run can be played on.
     engine::ObjectRef mainmenu_continuebutton;
     engine::Ref<engine::TextMesh> continueText;
-    // Today's deal: its button with the day of the month on it, its caption, and today's
-    // result with the streak of days won.
+    // Today's deal: its button with its caption, and today's result with the streak of
+    // days won.
     engine::ObjectRef dailyButton;
-    engine::Ref<engine::TextMesh> dailyDayText;
     engine::Ref<engine::TextMesh> dailyText;
     engine::Ref<engine::TextMesh> dailyResultText;
 

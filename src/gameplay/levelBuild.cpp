@@ -152,8 +152,8 @@ std::optional<float> levelBuild::chooseLevel() {
     }
     // The daily deal's scale comes from its layout, as for a layout the catalogue lacks.
     const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size
-                                       : CurrentState::daily     ? std::nullopt
-                                                                 : catalogueScale();
+                                       : CurrentState::daily         ? std::nullopt
+                                                                     : catalogueScale();
     if (scale) localSize = *scale;
     return scale;
 }

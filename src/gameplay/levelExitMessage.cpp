@@ -5,8 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "gameplay/levelBuild.h"
-#include "services/Localization.h"
 #include "services/CurrentState.h"
+#include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 
 using Tavren::Localization;
@@ -23,7 +23,7 @@ void levelExitMessage::update() {
     if (pressed == "messageOkButton") {
         // The dialog says the progress will be lost: the kept game goes too.
         if (controller) controller->forgetGameInProgress();
-        scenes().load(GameSettings::CurrentState::daily              ? "mainmenu"
+        scenes().load(GameSettings::CurrentState::daily             ? "mainmenu"
                       : GameSettings::StaticSettingsForMap::MapGame ? "Map"
                                                                     : "newGame");
     }

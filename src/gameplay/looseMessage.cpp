@@ -5,8 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "gameplay/levelBuild.h"
-#include "services/Localization.h"
 #include "services/CurrentState.h"
+#include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 
 using Tavren::Localization;
@@ -22,7 +22,7 @@ void looseMessage::update() {
     const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
     if (pressed == "messageNoButton")
-        scenes().load(GameSettings::CurrentState::daily              ? "mainmenu"
+        scenes().load(GameSettings::CurrentState::daily             ? "mainmenu"
                       : GameSettings::StaticSettingsForMap::MapGame ? "Map"
                                                                     : "newGame");
     if (pressed == "messageUndoButton")

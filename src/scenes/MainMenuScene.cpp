@@ -217,24 +217,21 @@ void buildMainMenu(Scene& scene) {
     menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
 
-    // Today's deal, left of the map: a disc with the day of the month, its caption under
-    // it; today's result and the streak stand right of the map.
-    GameObject& daily = menuButton(scene, "dailyButton", c, {-2.1f, -2.6f, 0}, 1.25f, "ui/map_node_open",
-                                   "clickNewGameButton");
+    // Today's deal, left of the map; today's result and the streak stand right of it.
+    GameObject& daily = button(scene, {.picture = {.name = "dailyButton",
+                                                   .parent = c,
+                                                   .position = {-2.05f, -2.75f, 0},
+                                                   .size = {1.9f, 0.62f},
+                                                   .texture = "ui/button_ok"},
+                                       .pressClip = "clickNewGameButton"});
     menu.dailyButton = &daily;
-    menu.dailyDayText = &label(scene, {.name = "dailyDayText",
-                                       .parent = &daily.transform(),
-                                       .position = {0, 0.02f, -0.05f},
-                                       .characterSize = 0.42f,
-                                       .color = kGold,
-                                       .bold = true,
-                                       .sortingOrder = 1});
     menu.dailyText = &label(scene, {.name = "dailyText",
-                                    .parent = c,
-                                    .position = {-2.1f, -3.43f, -0.05f},
-                                    .characterSize = 0.24f,
-                                    .color = kGold,
-                                    .bold = true});
+                                    .parent = &daily.transform(),
+                                    .position = {0, 0.02f, -0.05f},
+                                    .characterSize = 0.22f,
+                                    .color = kIvory,
+                                    .bold = true,
+                                    .sortingOrder = 1});
     menu.dailyResultText = &label(scene, {.name = "dailyResultText",
                                           .parent = c,
                                           .position = {2.15f, -2.75f, -0.05f},

@@ -27,13 +27,13 @@ struct SavedGame {
     float scale = 1.0f;   // the board's scale
     int layoutBlocks = 0; // blocks of the untouched layout
     int campaignNode = 0; // the map node played, counted from 1; 0 in free play
-    std::string daily;    // the date of the daily deal played; empty for any other game
     std::string side = "front";
     int shuffles = 0;                            // shuffles left
     double time = 0.0;                           // seconds of play the timer showed
     int slots = 0;                               // length of the board's block list
     std::vector<levels::BoardBlock> blocks;      // every block left, with its cell, face and index
     std::vector<levels::UndoHistory::Step> undo; // the play scene's undo history, oldest first
+    std::string daily = {};                      // the date of the daily deal played; empty for any other game
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 

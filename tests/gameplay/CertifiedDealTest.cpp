@@ -7,6 +7,8 @@
 #include "board/model/BlockName.h"
 #include "board/solver/Solver.h"
 #include "gameplay/LostBoardCheck.h"
+#include "services/DailyDeal.h"
+#include "services/GameStats.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,55 @@ TEST(UndoToWinnable, NothingGoesBackWhenNoEarlierBoardCanBeWon) {
     t.run("wait 0.6");
     EXPECT_EQ(t.board().blocksCount, 4);
     EXPECT_TRUE(t.logged("no earlier board is proven winnable"));
+}
+
+// A 4 x 4 slab on one layer, double-sided: enough blocks that two seeds deal apart.
+const char* kDailySlab = "slab\n1\n4\n4\n4\n1111\n1111\n1111\n1111\n";
+
+// The daily deal of a date as the main menu starts it, in a process of that seed.
+std::vector<std::string> dailyBoard(const std::string& date, std::uint64_t processSeed) {
+    PlayScene t(Mode::Double, processSeed);
+    t.writeLevel("d1", kDailySlab);
+    CurrentState::daily = GameSettings::DailyDeal::forDate(date, 1, 0);
+    CurrentState::gui_switcher2 = false;
+    t.load();
+    EXPECT_TRUE(t.controller().dealCertified()) << date;
+    return blockNames(t);
+}
+
+TEST(DailyDealPlay, TheSameBoardForADateOnEveryRunAndAnotherTheNextDay) {
+    const std::vector<std::string> first = dailyBoard("2027-01-05", 1);
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(dailyBoard("2027-01-05", 987654321), first) << "the process's own seed plays no part";
+    EXPECT_NE(dailyBoard("2027-01-06", 1), first);
+}
+
+TEST(DailyDealPlay, AWinCountsForTheDayAndTheGameIsKeptAsADailyOne) {
+    PlayScene t(Mode::Double);
+    t.writeLevel("d1", kDailySlab);
+    CurrentState::daily = GameSettings::DailyDeal::forDate("2027-01-05", 1, 0);
+    t.load();
+    t.tapNothing();
+    const auto kept = t.controller().gameInProgress();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->daily, "2027-01-05");
+    EXPECT_EQ(kept->layout, "d1");
+    const std::vector<WinningLine::Pair> line = t.controller().winningLine().pairs();
+    for (const WinningLine::Pair& pair : line) {
+        takeBlock(t, pair[0]);
+        takeBlock(t, pair[1]);
+        t.run("wait 0.6");
+    }
+    t.frames(3);
+    ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
+    const GameSettings::GameStats stats(t.runtime().app().dataPath(), t.runtime().log());
+    const auto day = stats.find(GameSettings::GameStats::dailyKey("2027-01-05"));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->started, 1);
+    EXPECT_EQ(day->won, 1);
+    EXPECT_TRUE(day->bestTime);
+    EXPECT_FALSE(stats.find(false, "d1")) << "not counted as a free-play game of its layout";
+    EXPECT_EQ(stats.dailyStreak("2027-01-05"), 1);
 }
 
 } // namespace
