@@ -5,9 +5,12 @@
 
 #include "engine/Log.h"
 #include "services/GameStats.h"
+#include "services/ResumeFile.h"
+#include "services/SettingsEditor.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <set>
@@ -34,7 +37,8 @@ TEST(DailyDeal, DatesAndDayNumbers) {
         EXPECT_FALSE(DailyDeal::dayNumber(bad));
     }
     // Every day of four years, leap day included, goes there and back.
-    for (std::int64_t day = 20000; day < 20000 + 4 * 366; ++day) ASSERT_EQ(DailyDeal::dayNumber(DailyDeal::dateOf(day)), day);
+    for (std::int64_t day = 20000; day < 20000 + 4 * 366; ++day)
+        ASSERT_EQ(DailyDeal::dayNumber(DailyDeal::dateOf(day)), day);
 }
 
 TEST(DailyDeal, TheDateAloneChoosesTheDeal) {
@@ -95,14 +99,12 @@ TEST(DailyStreak, DaysWonInARowAndAMissedDay) {
     stats.recordStart(GameStats::dailyKey("2027-01-07"));
     stats.recordLoss(GameStats::dailyKey("2027-01-07"));
     const std::pair<const char*, int> cases[] = {
-        {"2027-01-03", 3}, // three days won up to today
-        {"2027-01-04", 3}, // today not won yet: the run to yesterday stands
-        {"2027-01-05", 1}, // the 4th was missed
-        {"2027-01-06", 2},
-        {"2027-01-07", 2}, // lost today so far: yesterday's run stands until today ends
-        {"2027-01-08", 0}, // the 7th was not won
-        {"2026-12-31", 0},
-        {"not a date", 0},
+        {"2027-01-03", 3},                    // three days won up to today
+        {"2027-01-04", 3},                    // today not won yet: the run to yesterday stands
+        {"2027-01-05", 1},                    // the 4th was missed
+        {"2027-01-06", 2}, {"2027-01-07", 2}, // lost today so far: yesterday's run stands until today ends
+        {"2027-01-08", 0},                    // the 7th was not won
+        {"2026-12-31", 0}, {"not a date", 0},
     };
     for (const auto& [today, streak] : cases) {
         SCOPED_TRACE(today);
@@ -117,6 +119,47 @@ TEST(DailyStreak, DaysWonInARowAndAMissedDay) {
     EXPECT_EQ(totals.won, 6);
     EXPECT_EQ(totals.layoutsWon, 0);
     EXPECT_EQ(log.lines().size(), 0u);
+}
+
+// A daily game is kept with its date; a game kept before the daily deal reads as another
+// game, and a kept date that is no date is a bad file.
+TEST(DailyDeal, KeptGamesKeepTheirDate) {
+    GameSettings::SavedGame game;
+    game.layout = "d4";
+    game.layoutBlocks = 2;
+    game.slots = 2;
+    game.blocks = {{0, 0, 0, 3, 0}, {1, 0, 0, 3, 1}};
+    const std::string plain = GameSettings::ResumeFile::serialise(game);
+    EXPECT_EQ(plain.find("daily"), std::string::npos) << "other games are kept as before";
+    ASSERT_TRUE(GameSettings::ResumeFile::parse(plain));
+    EXPECT_EQ(GameSettings::ResumeFile::parse(plain).value().daily, "");
+    game.daily = "2027-01-05";
+    const auto kept = GameSettings::ResumeFile::parse(GameSettings::ResumeFile::serialise(game));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.value(), game);
+    std::string bad = GameSettings::ResumeFile::serialise(game);
+    bad.replace(bad.find("2027-01-05"), 10, "2027-02-30");
+    EXPECT_FALSE(GameSettings::ResumeFile::parse(bad));
+}
+
+// The switch is stored with the other choices; a file written before it existed reads off.
+TEST(WinnableDealsSetting, StoredAndOffInOlderFiles) {
+    GameSettings::FormattedSetting record;
+    record.winnableDeals = true;
+    const auto bytes = GameSettings::SettingsEditor::SettingsToBytes(record);
+    const auto read = GameSettings::SettingsEditor::BytesToSettings(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read.value().winnableDeals);
+
+    nlohmann::json older = nlohmann::json::from_cbor(GameSettings::SettingsEditor::SettingsToBytes({}));
+    older.erase("winnableDeals");
+    const auto old = GameSettings::SettingsEditor::BytesToSettings(nlohmann::json::to_cbor(older));
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old.value().winnableDeals);
+
+    nlohmann::json wrong = nlohmann::json::from_cbor(bytes);
+    wrong["winnableDeals"] = 1;
+    EXPECT_FALSE(GameSettings::SettingsEditor::BytesToSettings(nlohmann::json::to_cbor(wrong)));
 }
 
 } // namespace
