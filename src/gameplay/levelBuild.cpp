@@ -896,36 +896,42 @@ void levelBuild::showLostBoardNotice(bool shown) {
             std::replace(label->text.begin(), label->text.end(), '\n', ' ');
         }
     notice->setActive(shown);
-    if (engine::GameObject* button = undoToWinnableButton.get()) button->setActive(shown && !history_.empty());
+    // Offered only when there is a winnable board to go back to.
+    if (engine::GameObject* button = undoToWinnableButton.get())
+        button->setActive(shown && !history_.empty() && lastWinnableDepth().has_value());
     setText(undoToWinnableText, Tavren::Localization::GetString("undoToWinnable"));
+}
+
+std::optional<std::size_t> levelBuild::lastWinnableDepth() {
+    // The earlier boards are rebuilt on copies; each one proven winnable is noted, so the
+    // next look finds it without a search.
+    levels::BoardMatrix board = *LoadedLevel;
+    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    levels::UndoHistory past = history_;
+    WinningLine probe;
+    int searches = 0;
+    while (!past.empty()) {
+        if (!past.undo(board, blocks).step) return std::nullopt;
+        const std::size_t depth = past.size();
+        if (depth < winnableAt_.size() && winnableAt_[depth]) return depth;
+        if (searches++ >= kUndoSearches) return std::nullopt;
+        if (probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
+            if (winnableAt_.size() <= depth) winnableAt_.resize(depth + 1);
+            winnableAt_[depth] = true;
+            return depth;
+        }
+    }
+    return std::nullopt;
 }
 
 void levelBuild::undoToWinnable() {
     if (!undoAllowed()) return;
-    // The earlier boards are rebuilt on copies: nothing is taken back unless one of them is
-    // proven winnable.
-    levels::BoardMatrix board = *LoadedLevel;
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    levels::UndoHistory past = history_;
-    std::optional<std::size_t> target;
-    WinningLine probe;
-    int searches = 0;
-    while (!past.empty() && !target) {
-        if (!past.undo(board, blocks).step) break;
-        const std::size_t depth = past.size();
-        if (depth < winnableAt_.size() && winnableAt_[depth]) target = depth;
-        else if (searches++ >= kUndoSearches) break;
-        else if (probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
-                 levels::SolveOutcome::Won)
-            target = depth;
-    }
+    const std::optional<std::size_t> target = lastWinnableDepth();
     if (!target) {
         log().info("undo to a winnable board: no earlier board is proven winnable; nothing taken back");
         return;
     }
     const std::size_t steps = history_.size() - *target;
     for (std::size_t i = 0; i < steps && history_.size() > *target; ++i) takeBackLastStep();
-    if (!probe.empty()) line_ = probe;
-    noteWinnable();
     log().info("undo to a winnable board: " + std::to_string(steps) + " steps back");
 }

@@ -181,10 +181,12 @@ public:
 
     // The notice's button: takes back every step since the last board the solver proved
     // winnable (asking it about earlier boards where no answer was kept). Nothing is taken
-    // back when no earlier board can be proven winnable, or while undo is not allowed.
+    // back when no earlier board can be proven winnable (the notice then shows no button),
+    // or while undo is not allowed.
     void undoToWinnable();
-    // The most earlier boards undoToWinnable asks the solver about.
-    static constexpr int kUndoSearches = 64;
+    // The most earlier boards the solver is asked about, newest first, when none of them
+    // is known to be winnable: each search is bounded by the lost-board check's budget.
+    static constexpr int kUndoSearches = 12;
 
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
@@ -249,6 +251,8 @@ private:
     bool chooseSafePair();
     // The board as it stands was proven winnable.
     void noteWinnable();
+    // The undo depth of the newest earlier board proven winnable; nothing when none is.
+    std::optional<std::size_t> lastWinnableDepth();
 
     levels::UndoHistory history_;
     WinningLine line_;

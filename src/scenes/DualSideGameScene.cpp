@@ -79,7 +79,7 @@ constexpr float kPanelWidth = 3.0f;
 constexpr float kLoosePanelHeight = 2.8f;
 constexpr float kUndoRow = -1.07f;
 // Above a win dialog's header: the deal was certified winnable.
-constexpr float kCertifiedRow = 0.97f;
+constexpr float kCertifiedRow = 0.82f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -453,10 +453,10 @@ const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.68f,
-         .lines = {{"timeTextOutput", 0.38f},
-                   {"bestTimeText", 0.14f, 0.19f},
-                   {"newBestText", -0.06f, 0.19f},
+         .headerY = 0.59f,
+         .lines = {{"timeTextOutput", 0.33f},
+                   {"bestTimeText", 0.12f, 0.19f},
+                   {"newBestText", -0.08f, 0.19f},
                    {"playAgainText", -0.27f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
@@ -478,10 +478,10 @@ const std::vector<PlayDialog>& playDialogs() {
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .headerY = 0.72f,
-         .lines = {{"timeTextOutput", 0.45f},
-                   {"bestTimeText", 0.23f, 0.19f},
-                   {"newBestText", 0.04f, 0.19f},
+         .headerY = 0.61f,
+         .lines = {{"timeTextOutput", 0.38f},
+                   {"bestTimeText", 0.2f, 0.19f},
+                   {"newBestText", 0.02f, 0.19f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},

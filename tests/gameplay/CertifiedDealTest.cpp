@@ -240,7 +240,8 @@ TEST(UndoToWinnable, NothingGoesBackWhenNoEarlierBoardCanBeWon) {
     t.run("wait 0.6");
     t.frames(kAnswerFrames);
     ASSERT_TRUE(t.active("lostBoardNotice"));
-    t.tap("undoToWinnableButton");
+    EXPECT_FALSE(t.active("undoToWinnableButton")) << "no button that could do nothing";
+    t.controller().undoToWinnable();
     t.run("wait 0.6");
     EXPECT_EQ(t.board().blocksCount, 4);
     EXPECT_TRUE(t.logged("no earlier board is proven winnable"));
