@@ -46,6 +46,7 @@ const char* const kKeys[] = {
     "statsText",
     "undo",
     "lostBoardNotice",
+    "storageNotice",
     // Certified deals, undo to a winnable board and the daily deal.
     "winnableDeals",
     "certifiedDeal",
