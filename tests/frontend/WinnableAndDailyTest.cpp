@@ -5,6 +5,7 @@
 
 #include "services/DailyDeal.h"
 #include "services/GameStats.h"
+#include "services/ResumeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,29 @@ TEST_F(DailyMenuTest, TheButtonOpensTheDaysDealAndTheMenuShowsTodaysResult) {
     ::setenv(DailyDeal::kDateVariable, "2027-01-07", 1);
     restart().run("scene mainmenu");
     EXPECT_EQ(text("dailyResultText"), "Today: not won yet\nStreak: 0") << "the 6th was missed";
+}
+
+
+// A daily game kept from an earlier run is played on as a daily game.
+TEST_F(DailyMenuTest, ContinueResumesAKeptDailyGame) {
+    writeLevels(2, 0);
+    GameSettings::SavedGame kept;
+    kept.layout = "d2";
+    kept.levelNumber = 0;
+    kept.layoutBlocks = 4;
+    kept.slots = 4;
+    kept.shuffles = 3;
+    kept.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+    kept.daily = "2027-01-04";
+    start();
+    ASSERT_TRUE(GameSettings::ResumeFile(game().runtime().app().dataPath(), game().runtime().log()).save(kept));
+    game().run("scene mainmenu");
+    ASSERT_TRUE(active("mainmenu_continuebutton"));
+    game().run("tap-object mainmenu_continuebutton\nwait 0.4");
+    EXPECT_EQ(game().scene().name(), "dualSideGame");
+    ASSERT_TRUE(CurrentState::daily);
+    EXPECT_EQ(CurrentState::daily->date, "2027-01-04") << "the kept game's day, not today's";
+    EXPECT_EQ(CurrentState::daily->fileName, "d2");
 }
 
 } // namespace

@@ -100,6 +100,24 @@ TEST(CertifiedDeals, AShuffleIsDealtAgainUntilItIsWinnable) {
     }
 }
 
+// On the map the switch certifies too, and the campaign's win dialog says so.
+TEST(CertifiedDeals, TheCampaignsWinDialogShowsTheCertificate) {
+    PlayScene t(Mode::Single);
+    CurrentState::winnableDeals = true;
+    t.startCampaign(layouts::kRows);
+    t.tapNothing();
+    ASSERT_TRUE(t.controller().dealCertified());
+    for (const WinningLine::Pair& pair : t.controller().winningLine().pairs()) {
+        takeBlock(t, pair[0]);
+        takeBlock(t, pair[1]);
+        t.run("wait 0.6");
+    }
+    t.frames(3);
+    ASSERT_EQ(t.objectsNamed("winOnMapMessage"), 1);
+    EXPECT_TRUE(t.active("certifiedText"));
+    EXPECT_EQ(t.text("certifiedText"), "Certified winnable");
+}
+
 // The win dialog of a deal dealt without the switch says nothing of a certificate.
 TEST(CertifiedDeals, AWinWithoutTheSwitchShowsNoCertificate) {
     PlayScene t(Mode::Single);
