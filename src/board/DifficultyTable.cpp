@@ -3,8 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace levels {
 
@@ -53,11 +54,15 @@ DifficultyTable DifficultyTable::parse(std::string_view text, std::string* probl
         }
         const std::string_view name = line.substr(0, space);
         const std::string_view value = trimmed(line.substr(space));
-        double percent = 0.0;
-        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
+        // strtod, not from_chars: the browser build's library has no floating-point
+        // from_chars. The game never sets a locale, so the decimal point is '.'.
+        const std::string number(value);
+        char* stop = nullptr;
+        const double percent = number.empty() ? 0.0 : std::strtod(number.c_str(), &stop);
+        const bool read = !number.empty() && stop == number.c_str() + number.size() &&
+                          (std::isdigit(static_cast<unsigned char>(number.front())) != 0);
         if (!plainName(name)) bad("\"" + std::string(name) + "\" is not a layout file name");
-        else if (ec != std::errc() || ptr != value.data() + value.size() || !std::isfinite(percent) || percent < 0.0 ||
-                 percent > 100.0)
+        else if (!read || !std::isfinite(percent) || percent < 0.0 || percent > 100.0)
             bad("\"" + std::string(value) + "\" is not a percentage from 0 to 100");
         else table.percent_[std::string(name)] = percent;
     }

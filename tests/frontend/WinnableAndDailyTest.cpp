@@ -113,7 +113,6 @@ TEST_F(DailyMenuTest, TheButtonOpensTheDaysDealAndTheMenuShowsTodaysResult) {
     EXPECT_EQ(text("dailyResultText"), "Today: not won yet\nStreak: 0") << "the 6th was missed";
 }
 
-
 // A daily game kept from an earlier run is played on as a daily game.
 TEST_F(DailyMenuTest, ContinueResumesAKeptDailyGame) {
     writeLevels(2, 0);
