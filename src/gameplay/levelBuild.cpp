@@ -567,10 +567,12 @@ bool levelBuild::chooseSafePair() {
     return found == 2;
 }
 
-void levelBuild::noteWinnable() {
-    winnableAt_.resize(history_.size() + 1);
-    winnableAt_[history_.size()] = true;
+void levelBuild::noteAnswer(std::size_t depth, levels::SolveOutcome outcome) {
+    if (answerAt_.size() <= depth) answerAt_.resize(depth + 1);
+    answerAt_[depth] = outcome;
 }
+
+void levelBuild::noteWinnable() { noteAnswer(history_.size(), levels::SolveOutcome::Won); }
 
 bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
@@ -869,7 +871,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 
 void levelBuild::boardChanged() {
     // Boards past this one can no longer be reached by undo: what was known of them goes.
-    winnableAt_.resize(history_.size() + 1);
+    answerAt_.resize(history_.size() + 1);
     if (app().keepsStateAsItChanges()) keepGameInProgress();
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
@@ -907,7 +909,7 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
-    if (outcome == levels::SolveOutcome::Won) noteWinnable();
+    if (outcome) noteAnswer(history_.size(), *outcome);
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
 }
 
@@ -929,8 +931,8 @@ void levelBuild::showLostBoardNotice(bool shown) {
 }
 
 std::optional<std::size_t> levelBuild::lastWinnableDepth() {
-    // The earlier boards are rebuilt on copies; each one proven winnable is noted, so the
-    // next look finds it without a search.
+    // The earlier boards are rebuilt on copies; each answer is noted, so the next look
+    // searches none of them again.
     levels::BoardMatrix board = *LoadedLevel;
     levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
     levels::UndoHistory past = history_;
@@ -939,13 +941,13 @@ std::optional<std::size_t> levelBuild::lastWinnableDepth() {
     while (!past.empty()) {
         if (!past.undo(board, blocks).step) return std::nullopt;
         const std::size_t depth = past.size();
-        if (depth < winnableAt_.size() && winnableAt_[depth]) return depth;
-        if (searches++ >= kUndoSearches) return std::nullopt;
-        if (probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
-            if (winnableAt_.size() <= depth) winnableAt_.resize(depth + 1);
-            winnableAt_[depth] = true;
-            return depth;
+        std::optional<levels::SolveOutcome> known = depth < answerAt_.size() ? answerAt_[depth] : std::nullopt;
+        if (!known) {
+            if (searches++ >= kUndoSearches) return std::nullopt;
+            known = probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+            noteAnswer(depth, *known);
         }
+        if (known == levels::SolveOutcome::Won) return depth;
     }
     return std::nullopt;
 }

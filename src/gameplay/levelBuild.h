@@ -254,14 +254,15 @@ private:
     bool chooseSafePair();
     // The board as it stands was proven winnable.
     void noteWinnable();
+    void noteAnswer(std::size_t depth, levels::SolveOutcome outcome);
     // The undo depth of the newest earlier board proven winnable; nothing when none is.
     std::optional<std::size_t> lastWinnableDepth();
 
     levels::UndoHistory history_;
     WinningLine line_;
     bool certified_ = false;
-    // By undo depth (steps in the history): whether that board was proven winnable.
-    std::vector<bool> winnableAt_;
+    // By undo depth (steps in the history): the solver's answer about that board, if any.
+    std::vector<std::optional<levels::SolveOutcome>> answerAt_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     bool awaitingAnswer_ = false;
     bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
