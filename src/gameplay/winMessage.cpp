@@ -21,6 +21,7 @@ void winMessage::start() {
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
     showCertified(controller && controller->dealCertified(), certifiedText);
+    closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get(), playAgainText.get()});
 
     if (headerText) headerText->text = Localization::GetString("youWin");
     if (playAgainText) playAgainText->text = Localization::GetString("wantPlayAgain");

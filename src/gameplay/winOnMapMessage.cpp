@@ -25,6 +25,7 @@ void winOnMapMessage::start() {
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
     showCertified(controller && controller->dealCertified(), certifiedText);
+    closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get()});
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);
     if (headerText) headerText->text = Localization::GetString("youWin");

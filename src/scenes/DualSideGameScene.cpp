@@ -63,13 +63,22 @@ constexpr float kHudCounterRow = 3.42f;
 constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
 constexpr float kBarWidth = 5.6f;
-// The lost-board notice, one line just under the counters' bar (whose lower edge is at
-// 2.975): on screens from 9:16 to 4:3 the tallest boards leave less than a third of a unit
-// free there.
-constexpr float kNoticeHeight = 0.27f;
-constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f;
+// The lost-board notice, two lines just under the counters' bar (whose lower edge is at
+// 2.975), their letters over half the counters' height. On screens from 9:16 to 4:3 the
+// tallest boards leave less than a third of a unit free there: the layout keeps the rest of
+// the strip clear of the board.
+constexpr float kNoticeCharacterSize = 0.225f;
+constexpr float kNoticeHeight = 2.0f * kNoticeCharacterSize + 0.17f;
+// The lines sit a little above the strip's middle: the font's line boxes carry their
+// descent below the letters.
+constexpr float kNoticeTextRaise = 0.03f;
+constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f + kNoticeTextRaise;
 constexpr float kNoticeWidth = 4.8f;
+// The notice's button, under its strip.
 constexpr float kUndoToWinnableWidth = 2.9f;
+constexpr float kUndoToWinnableHeight = 0.3f;
+constexpr float kUndoToWinnableRow = -kNoticeTextRaise - 0.5f * (kNoticeHeight + kUndoToWinnableHeight) - 0.04f;
+constexpr float kNoticeBand = kNoticeHeight - 0.25f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -79,7 +88,7 @@ constexpr float kPanelWidth = 3.0f;
 constexpr float kLoosePanelHeight = 2.8f;
 constexpr float kUndoRow = -1.07f;
 // Above a win dialog's header: the deal was certified winnable.
-constexpr float kCertifiedRow = 0.82f;
+constexpr float kCertifiedRow = 0.83f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -136,21 +145,21 @@ GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
     TextMesh& text = label(scene, {.name = "lostBoardNotice",
                                    .parent = counters,
                                    .position = {0.0f, kNoticeRow, 0.0f},
-                                   .characterSize = 0.15f,
+                                   .characterSize = kNoticeCharacterSize,
                                    .color = kLabelColor,
                                    .sortingOrder = 3});
     GameObject& notice = text.gameObject();
     picture(scene, {.name = "lostBoardNoticeBackground",
                     .parent = &notice.transform(),
-                    .position = {0.0f, 0.0f, 0.01f},
+                    .position = {0.0f, -kNoticeTextRaise, 0.01f},
                     .size = {kNoticeWidth, kNoticeHeight},
                     .texture = "ui/notice_banner",
                     .sortingOrder = 2});
     // Under the strip: back to the last board the solver proved winnable.
     GameObject& undo = button(scene, {.picture = {.name = "undoToWinnableButton",
                                                   .parent = &notice.transform(),
-                                                  .position = {0.0f, -kNoticeHeight - 0.05f, 0.0f},
-                                                  .size = {kUndoToWinnableWidth, kNoticeHeight},
+                                                  .position = {0.0f, kUndoToWinnableRow, 0.0f},
+                                                  .size = {kUndoToWinnableWidth, kUndoToWinnableHeight},
                                                   .texture = "ui/notice_banner",
                                                   .sortingOrder = 2},
                                       .pickDepth = 0.1f});
@@ -277,6 +286,20 @@ GameObject& buildGestures(Scene& scene) {
     gestures.addComponent<GestureShow>();
     gestures.setActive(false);
     return gestures;
+}
+
+// The hint's turn arrow: beside the board's right edge while a hinted block can only be
+// seen from the far face; the controller places it. A tap on it turns the board.
+GameObject& buildHintTurnArrow(Scene& scene) {
+    GameObject& arrow = button(scene, {.picture = {.name = "hintTurnArrow",
+                                                   .size = {0.62f, 0.62f},
+                                                   .texture = "ui/gui_arrow_right",
+                                                   .sortingOrder = 4},
+                                       .pickDepth = 0.1f});
+    arrow.transform().setPosition({0.0f, 2.0f, 0.0f});
+    arrow.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    arrow.setActive(false);
+    return arrow;
 }
 
 // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
@@ -453,11 +476,11 @@ const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.59f,
-         .lines = {{"timeTextOutput", 0.33f},
-                   {"bestTimeText", 0.12f, 0.19f},
-                   {"newBestText", -0.08f, 0.19f},
-                   {"playAgainText", -0.27f},
+         .headerY = 0.64f,
+         .lines = {{"timeTextOutput", 0.35f},
+                   {"bestTimeText", 0.11f, 0.19f},
+                   {"newBestText", -0.09f, 0.19f},
+                   {"playAgainText", -0.3f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
                                   &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText,
@@ -478,10 +501,10 @@ const std::vector<PlayDialog>& playDialogs() {
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .headerY = 0.61f,
-         .lines = {{"timeTextOutput", 0.38f},
-                   {"bestTimeText", 0.2f, 0.19f},
-                   {"newBestText", 0.02f, 0.19f},
+         .headerY = 0.67f,
+         .lines = {{"timeTextOutput", 0.4f},
+                   {"bestTimeText", 0.18f, 0.19f},
+                   {"newBestText", -0.01f, 0.19f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},
@@ -549,6 +572,7 @@ void buildDualSideGame(Scene& scene) {
     GameObject& gestures = buildGestures(scene);
     GameObject& lock = buildLock(scene);
     GameObject& shuffleIcon = buildShuffleIcon(scene);
+    GameObject& turnArrow = buildHintTurnArrow(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -556,22 +580,25 @@ void buildDualSideGame(Scene& scene) {
     layout.baseHalfHeight = (kCameraHeight - kHudHeight) * kHudViewHeight * 0.5f / kCameraHeight;
     layout.buttonRow = kButtonRow;
     layout.baseBarWidth = kBarWidth;
+    layout.noticeBand = kNoticeBand;
 
     struct Sound {
         const char* name;
         const char* clip;
         engine::ObjectRef levelBuild::*field;
+        float volume = 1.0f;
     };
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
                             {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"BlockedSound", "sounds/blocked", &levelBuild::BlockedSound, 0.5f},
                             {"WinSound", "sounds/win", &levelBuild::WinSound},
                             {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
-        source.addComponent<engine::AudioSource>(s.clip);
+        source.addComponent<engine::AudioSource>(s.clip).volume = s.volume;
         soundObjects.push_back(&source);
     }
 
@@ -608,6 +635,7 @@ void buildDualSideGame(Scene& scene) {
         if (Transform* caption = undo->find("undoToWinnableText"))
             controller.undoToWinnableText = caption->gameObject().getComponent<TextMesh>();
     }
+    controller.hintTurnArrow = &turnArrow;
 }
 
 } // namespace

@@ -47,6 +47,9 @@ const char* const kKeys[] = {
     "undo",
     "lostBoardNotice",
     "storageNotice",
+    "lostBoardNoticeUndo",
+    "lostDealNoticeShuffle",
+    "lostDealNotice",
     // Certified deals, undo to a winnable board and the daily deal.
     "winnableDeals",
     "certifiedDeal",
