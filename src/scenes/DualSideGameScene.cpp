@@ -480,7 +480,7 @@ const std::vector<PlayDialog>& playDialogs() {
          .lines = {{"timeTextOutput", 0.35f},
                    {"bestTimeText", 0.11f, 0.19f},
                    {"newBestText", -0.09f, 0.19f},
-                   {"playAgainText", -0.3f},
+                   {"playAgainText", -0.285f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
                                   &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText,
