@@ -69,6 +69,14 @@ const char* const kKeys[] = {
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",
+    // Certified deals, undo to a winnable board and the daily deal.
+    "winnableDeals",
+    "certifiedDeal",
+    "undoToWinnable",
+    "dailyDeal",
+    "dailyNotPlayed",
+    "dailyWon",
+    "dailyStreak",
 };
 
 fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }
