@@ -451,27 +451,40 @@ def prefs_in_indexeddb(browser):
 
 def storage_failure_is_told(game, browser, origin):
     """A store that meets a full storage is logged and told on screen; a store after the
-    quota is lifted lands in IndexedDB and takes the notice away."""
+    quota is lifted lands in IndexedDB and takes the notice away. Chromium holds a
+    database connection to the quota it had when it opened, so the page is loaded again
+    under the small quota: the menu's first store (its start count) then fails."""
+    launches = game.dump()["prefs"].get("GameLaunch", 0)
     browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
     try:
-        sound = game.dump()["prefs"].get("Sound", 1)
-        game.tap("mainmenu_soundbutton")
+        game.open(browser.reload)
+        pass_start_up(game, shots=False)
         game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
-        check(prefs_in_indexeddb(browser).get("Sound", {}).get("int") == sound,
-              "a store against a full storage landed in IndexedDB")
-        check(any("storage: cannot save the data folder" in line for line in game.log),
+        check(any("storage: cannot save the data folder: QuotaExceededError" in line for line in game.log),
               "the failed store is not in the log")
         check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
+        check(prefs_in_indexeddb(browser).get("GameLaunch", {}).get("int") == launches,
+              "a store against a full storage landed in IndexedDB")
         game.screenshot("storage-full")
+        sound = game.dump()["prefs"].get("Sound", 1)
+
+        def failures():
+            game.dump()
+            return sum("cannot save the data folder" in line for line in game.log)
+
+        before = failures()
+        game.tap("mainmenu_soundbutton")
+        game.wait("the next store to be tried and fail too", lambda: failures() > before, 30)
     finally:
         browser.send("Storage.overrideQuotaForOrigin", {"origin": origin})
     game.tap("mainmenu_soundbutton")
     game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
     game.stored()
     kept = prefs_in_indexeddb(browser)
-    check(kept and kept.get("Sound", {}).get("int") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
-    check(game.dump()["prefs"].get("Sound") == sound, "the sound switch is not back where it was")
-    # The failure was meant: its lines are no console errors of the page.
+    check(kept and kept.get("Sound", {}).get("int") == sound and kept.get("GameLaunch", {}).get("int") > launches,
+          "IndexedDB holds %r after the quota was lifted" % kept)
+    check(any("storage: the data folder is kept again" in line for line in game.log), "the recovery is not logged")
+    # The failures were meant: their lines are no console errors of the page.
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
 
 
