@@ -344,8 +344,15 @@ def audio_waits_for_a_tap(game):
 
 def audio_runs_after_first_tap(game):
     """The first tap (touch events only: the gate's button) starts the sound: Chromium
-    grants the page its user activation at the end of the touch."""
+    grants the page its user activation at the end of the touch. The menu's music plays
+    then (the sound switch is on at first)."""
+    check(game.dump()["prefs"].get("Sound", 1) == 1, "the sound switch is off at the first start")
     game.wait("the audio context to run after the first tap", lambda: game.b.evaluate(AUDIO_STATE) == "running", 10)
+
+
+def audio_rests_when_silent(game):
+    """With the sound switched off nothing plays, and the page stops mixing silence."""
+    game.wait("the audio context to rest", lambda: game.b.evaluate(AUDIO_STATE) == "suspended", 10)
 
 
 def start_first_level(game):
@@ -388,18 +395,23 @@ def kept_game_outlives_reload_and_closed_tab(game, browser, url):
 
 def hidden_page_rests(game, browser):
     """A hidden page runs no frames and plays no sound; shown again, the game goes on."""
-    before = blocks(game.dump())
+    d = game.dump()
+    before, clock = blocks(d), d["time"]
     browser.set_minimised(True)
     game.wait("the page to be hidden", lambda: browser.evaluate("document.visibilityState") == "hidden", 10)
     frames = game.frame_count()
-    browser.pump(3)
+    browser.pump(5)
     check(game.frame_count() == frames, "a hidden page ran %d frames" % (game.frame_count() - frames))
     check(browser.evaluate(AUDIO_STATE) != "running", "a hidden page plays sound")
     browser.set_minimised(False)
     game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
     game.frames(3)
-    check(browser.evaluate(AUDIO_STATE) == "running", "the sound did not come back with the page")
-    check(blocks(game.dump()) == before, "the board changed over a trip to the background")
+    check(browser.evaluate(AUDIO_STATE) == "running" or not browser.evaluate("Module.quintaroAudioWanted()"),
+          "the sound did not come back with the page")
+    d = game.dump()
+    check(blocks(d) == before, "the board changed over a trip to the background")
+    check(d["time"] - clock < 2.0, "the game's clock ran on while the page was hidden (%.1f s)" % (d["time"] - clock))
+    game.wait_game_time(0.5)  # and goes on now
 
 
 def lost_context_comes_back(game, browser):
@@ -544,6 +556,8 @@ def play(args, report):
 
         game.click("mainmenu_soundbutton")
         game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 30)
+        if sound == 1:
+            audio_rests_when_silent(game)
 
         game.tap("mainmenu_playbutton2")
         game.wait_scene("newGame")
