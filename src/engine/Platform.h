@@ -12,6 +12,7 @@ class AudioSource;
 class Input;
 class Log;
 class Scene;
+struct LookChanges;
 struct AtlasDef;
 struct ShapeDef;
 
@@ -31,9 +32,9 @@ public:
     virtual bool pumpEvents(Input&) { return true; }
     // Draws the scene and, over it, the overlay's UI (null when there is none).
     virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
-    // The same when only labels' texts changed since the last picture: a backend may redraw
-    // just where those labels are.
-    virtual void renderChangedLabels(Scene& scene, Scene* overlay) { render(scene, overlay); }
+    // The same when only `changes` differ from the last picture (no object left, the screen
+    // kept its size): a backend may redraw just where the changed objects were and are.
+    virtual void renderChanged(Scene& scene, Scene* overlay, const LookChanges& /*changes*/) { render(scene, overlay); }
     // Looks of the game's own (RenderDefs.h), registered before the first frame.
     virtual void registerShape(const ShapeDef&) {}
     virtual void registerAtlas(const AtlasDef&) {}

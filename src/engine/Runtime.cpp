@@ -160,17 +160,20 @@ bool Runtime::frame() {
 bool Runtime::drawIfChanged() {
     LookHash look;
     look.add(platform_->screenSize());
-    scene().addLook(look);
-    if (overlay_) overlay_->scene().addLook(look);
-    // A frame with input is drawn whatever it changed: the player is looking, and a change
-    // the look cannot see shows at once.
-    const bool whole =
-        forceDraw_ || !drawnOnce_ || look.layoutValue() != lastLayout_ || input_.active() || platform_->needsRedraw();
-    if (!whole && look.value() == lastLook_) return false;
+    LookChanges changes;
+    scene().addLook(look, &changes);
+    if (overlay_) overlay_->scene().addLook(look, &changes);
+    if (drawnOnce_ && look.value() == lastLook_ && !forceDraw_ && !platform_->needsRedraw()) return false;
+    // A frame with input is drawn whole whatever it changed: the player is looking, and a
+    // change the look cannot see shows at once.
+    const bool whole = forceDraw_ || !drawnOnce_ || platform_->screenSize() != lastScreen_ || changes.removed ||
+                       input_.active() || platform_->needsRedraw();
     if (whole) platform_->render(scene(), overlayIfAny());
-    else platform_->renderChangedLabels(scene(), overlayIfAny());
+    else platform_->renderChanged(scene(), overlayIfAny(), changes);
+    scene().markLookDrawn();
+    if (overlay_) overlay_->scene().markLookDrawn();
     lastLook_ = look.value();
-    lastLayout_ = look.layoutValue();
+    lastScreen_ = platform_->screenSize();
     drawnOnce_ = true;
     forceDraw_ = false;
     return true;

@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -18,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/WinStore.h"
 #include "gameplay/killBlock.h"
 #include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
@@ -196,7 +198,7 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
-    LoadedLevel->refreshLook();
+    LoadedLevel->refreshLookIfChanged();
 
     if (GameWin && !WinMessageShowed) {
         app().setInPlay(false);
@@ -551,7 +553,15 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
-    if (gameIsOver) forgetGameInProgress();
+    if (!gameIsOver) return;
+    // The win is stored before the kept game goes: a kill between the two leaves a game to
+    // play on, never a win lost.
+    if (GameWin) {
+        GameSettings::GameStats store = stats();
+        winRecord = WinStore{store, prefs(), log()}.store(singleSided(), LoadedLevel->choice().fileName,
+                                                          engine::wholeSeconds(timePlayed()));
+    }
+    forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -564,7 +574,8 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    const double played = timePlayed();
+    // A won game's timer stands at the time the win was recorded with.
+    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
     setText(timeText, calcTime(played));
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
@@ -579,9 +590,6 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
-    // The time the timer shows in this frame, which the dialog shows too.
-    const int seconds = static_cast<int>(std::floor(timePlayed()));
-    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
@@ -778,13 +786,23 @@ void levelBuild::boardChanged() {
         return;
     }
     if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    lostBoardCheck_->ask(std::move(*question));
+    if (!lostBoardCheck_->ask(*question)) {
+        // No answer will come: the notice stays off, and the log says why once.
+        if (!lostBoardCheckDeclined_)
+            log().info("lost-board check: " + std::to_string(question->deal.size()) + " blocks are past the " +
+                       std::to_string(LostBoardCheck::kMaxBlocks) + " it answers in its budget; the notice stays off");
+        lostBoardCheckDeclined_ = true;
+        return;
+    }
     awaitingAnswer_ = true;
     answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
 }
 
 void levelBuild::takeLostBoardAnswer() {
     if (!awaitingAnswer_ || !lostBoardCheck_) return;
+    // A slice of the search a frame; a reproducible run (fixed step) takes the answer at
+    // the frame fixed in advance, searching to the end there if need be.
+    lostBoardCheck_->advance(kLostBoardSlice);
     std::optional<levels::SolveOutcome> outcome;
     if (runtime().config().fixedStep > 0.0) {
         if (time().frameCount() < answerFrame_) return;

@@ -12,6 +12,7 @@
 #include "services/ResumeFile.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -156,6 +157,8 @@ public:
     // first frame it is in, and never waited for.
     static constexpr std::uint64_t kLostBoardNodeBudget = 200'000;
     static constexpr int kLostBoardAnswerFrames = 12;
+    // The lost-board search's share of a frame.
+    static constexpr std::chrono::microseconds kLostBoardSlice{2000};
 
     // The most deals buildLevelWithoutNull tries; a board with two free blocks finds a
     // pair in a few dozen at most.
@@ -167,7 +170,7 @@ public:
     // Seconds of play the timer shows: game time since the scene loaded, which stands
     // still while the app is away.
     double timePlayed() const;
-    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // This game's win as the statistics recorded it; set in the frame the win is decided,
     // for the dialog to show the best time.
     std::optional<GameSettings::WinRecord> winRecord;
 
@@ -220,6 +223,7 @@ private:
     levels::UndoHistory history_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     bool awaitingAnswer_ = false;
+    bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
     std::uint64_t answerFrame_ = 0;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;

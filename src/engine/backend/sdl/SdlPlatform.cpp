@@ -12,7 +12,9 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserServices.h"
@@ -21,6 +23,10 @@
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
+    if (const char* report = std::getenv("QUINTARO_GRAPHICS_MEMORY_REPORT"); report && *report) {
+        const GraphicsMemory::Figures peak = GraphicsMemory::shared().peak();
+        std::ofstream(report) << "textures " << peak.textures << "\nrender-buffers " << peak.renderBuffers << "\n";
+    }
     // GL objects go while their context is still current.
     renderer_.reset();
     audio_.reset();
@@ -126,6 +132,7 @@ bool SdlPlatform::pumpEvents(Input& input) {
 #endif
     while (SDL_PollEvent(&event)) take(event);
     for (const InputEvent& e : result.events) input.queue(e);
+    if (audio_) audio_->settle();
     return !result.quit;
 }
 
@@ -158,8 +165,8 @@ void SdlPlatform::render(Scene& scene, Scene* overlay) {
     ++presented_;
 }
 
-void SdlPlatform::renderChangedLabels(Scene& scene, Scene* overlay) {
-    renderer_->render(scene, overlay, drawable_, Renderer::Scope::ChangedLabels);
+void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
+    renderer_->render(scene, overlay, drawable_, &changes);
     SDL_GL_SwapWindow(window_);
     ++presented_;
 }
@@ -303,6 +310,8 @@ bool SdlPlatform::readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& si
 }
 
 int SdlPlatform::samples() const { return renderer_->target().samples(); }
+
+bool SdlPlatform::audioAwake() const { return audio_ && audio_->awake(); }
 
 Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());

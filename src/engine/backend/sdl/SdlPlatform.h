@@ -4,6 +4,7 @@
 #include "engine/RenderDefs.h"
 #include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
+#include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/RenderStats.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
-    void renderChangedLabels(Scene& scene, Scene* overlay) override;
+    void renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
@@ -85,6 +86,14 @@ public:
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
     // Multisampling the frame gets (0 where the driver has none).
     int samples() const;
+    // Whether the sound device runs: it sleeps while nothing plays.
+    bool audioAwake() const;
+    // The graphics memory the game has asked for: now, and at its highest. When the
+    // environment names a file in QUINTARO_GRAPHICS_MEMORY_REPORT, the peak is written
+    // there as the window closes ("textures BYTES" and "render-buffers BYTES" lines), for
+    // the memory benchmark.
+    GraphicsMemory::Figures graphicsMemory() const { return GraphicsMemory::shared().now(); }
+    GraphicsMemory::Figures graphicsMemoryPeak() const { return GraphicsMemory::shared().peak(); }
 
 private:
     friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
