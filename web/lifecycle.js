@@ -221,6 +221,13 @@
       if (Module['onGraphicsLost']) Module['onGraphicsLost']();
     });
     canvas.addEventListener('webglcontextrestored', function () {
+      // The old GL names belong to the lost context: forgotten here, the game's deletes
+      // of them do nothing (the browser would warn about each).
+      ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos', 'queries', 'samplers',
+       'transformFeedbacks', 'syncs'].forEach(function (name) {
+        var table = GL[name];
+        if (table) for (var i = 0; i < table.length; i++) table[i] = null;
+      });
       var context = GL.currentContext;
       if (context) {
         // Extensions are enabled per context; the new one has none yet.

@@ -332,6 +332,7 @@ def blocks(d):
 
 # ---- The page as a phone app: sound, kept games, hidden pages, links, storage, graphics ----
 
+IDB_GRACE_SECONDS = 3  # Chromium may keep an origin's IndexedDB open a moment after its last connection
 AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null"
 
 
@@ -446,55 +447,56 @@ def tapped_link_opens(game, browser):
                                                             game.dump()["log"] + game.log), 10)
 
 
-def prefs_in_indexeddb(browser):
-    """The prefs file as IndexedDB holds it (what a new page would read back)."""
+def file_in_indexeddb(browser, name):
+    """A file of the data folder as IndexedDB holds it (what a new page would read back),
+    parsed as JSON; None when it holds none."""
     return browser.evaluate("""new Promise(function (done, fail) {
         var open = indexedDB.open('/data');
         open.onerror = function () { fail(String(open.error)); };
         open.onsuccess = function () {
-          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/prefs.json');
+          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/%s');
           get.onsuccess = function () {
+            open.result.close();
             done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
           };
           get.onerror = function () { fail(String(get.error)); };
         };
-      })""")
+      })""" % name)
 
 
 def storage_failure_is_told(game, browser, origin):
     """A store that meets a full storage is logged and told on screen; a store after the
-    quota is lifted lands in IndexedDB and takes the notice away. Chromium holds a
-    database connection to the quota it had when it opened, so the page is loaded again
-    under the small quota: the menu's first store (its start count) then fails."""
-    launches = game.dump()["prefs"].get("GameLaunch", 0)
+    quota is lifted lands in IndexedDB and takes the notice away. Chromium reads the
+    quota when it opens the origin's database files, and lets a write through that does
+    not grow the origin's data: so the page is reloaded under the small quota, and the
+    store that fails is the kept game of a new level (a file IndexedDB lacks)."""
+    check(file_in_indexeddb(browser, "game.resume") is None, "a kept game is left from before")
     browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
     try:
+        # A reload, not a navigation: a page left for another may wait in the back-forward
+        # cache with its database connection open, and the quota is read again only once
+        # the origin has none.
         game.open(browser.reload)
         pass_start_up(game, shots=False)
+        start_first_level(game)
+        remove_free_pair(game)
         game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
         check(any("storage: cannot save the data folder: QuotaExceededError" in line for line in game.log),
               "the failed store is not in the log")
         check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
-        check(prefs_in_indexeddb(browser).get("GameLaunch", {}).get("int") == launches,
-              "a store against a full storage landed in IndexedDB")
+        check(file_in_indexeddb(browser, "game.resume") is None, "a store against a full storage landed")
         game.screenshot("storage-full")
-        sound = game.dump()["prefs"].get("Sound", 1)
-
-        def failures():
-            game.dump()
-            return sum("cannot save the data folder" in line for line in game.log)
-
-        before = failures()
-        game.tap("mainmenu_soundbutton")
-        game.wait("the next store to be tried and fail too", lambda: failures() > before, 30)
     finally:
         browser.send("Storage.overrideQuotaForOrigin", {"origin": origin})
-    game.tap("mainmenu_soundbutton")
+    # The page let go of its connection at the failure; the next store opens a new one.
+    browser.pump(IDB_GRACE_SECONDS)
+    remove_free_pair(game)
     game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
     game.stored()
-    kept = prefs_in_indexeddb(browser)
-    check(kept and kept.get("Sound", {}).get("int") == sound and kept.get("GameLaunch", {}).get("int") > launches,
-          "IndexedDB holds %r after the quota was lifted" % kept)
+    kept = file_in_indexeddb(browser, "game.resume")
+    on_board = len(blocks(game.dump()))
+    check(kept and len(kept.get("blocks", [])) == on_board, "IndexedDB keeps %r, not the game of %d blocks" % (
+        kept and len(kept.get("blocks", [])), on_board))
     check(any("storage: the data folder is kept again" in line for line in game.log), "the recovery is not logged")
     # The failures were meant: their lines are no console errors of the page.
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
