@@ -468,15 +468,18 @@ def storage_failure_is_told(game, browser, origin):
     """A store that meets a full storage is logged and told on screen; a store after the
     quota is lifted lands in IndexedDB and takes the notice away. Chromium reads the
     quota when it opens the origin's database files, and lets a write through that does
-    not grow the origin's data: so the page is reloaded under the small quota, and the
+    not grow the origin's data: so the game starts anew under the small quota, and the
     store that fails is the kept game of a new level (a file IndexedDB lacks)."""
     check(file_in_indexeddb(browser, "game.resume") is None, "a kept game is left from before")
-    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    def small_quota():
+        browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+
     try:
-        # A reload, not a navigation: a page left for another may wait in the back-forward
-        # cache with its database connection open, and the quota is read again only once
-        # the origin has none.
-        game.open(browser.reload)
+        # The quota is read again only once the origin has had no database connection for
+        # a moment: the tab is closed (a page left for another may wait in the back-forward
+        # cache with its connection open) and the game started anew in another, whose
+        # DevTools session holds the override.
+        game.open(lambda: browser.new_tab(origin + "/?seed=1", IDB_GRACE_SECONDS, small_quota))
         pass_start_up(game, shots=False)
         start_first_level(game)
         remove_free_pair(game)
