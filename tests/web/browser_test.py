@@ -404,6 +404,7 @@ def hidden_page_rests(game, browser):
     browser.pump(5)
     check(game.frame_count() == frames, "a hidden page ran %d frames" % (game.frame_count() - frames))
     check(browser.evaluate(AUDIO_STATE) != "running", "a hidden page plays sound")
+    check(not browser.evaluate("Module.quintaroScreenKeptOn()"), "a hidden page holds the screen on")
     browser.set_minimised(False)
     game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
     game.frames(3)
@@ -505,10 +506,19 @@ def storage_failure_is_told(game, browser, origin):
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
 
 
+def screen_kept_on(game, on, where):
+    """The Screen Wake Lock is held during play only: not in menus, at a result dialog or
+    while the page is hidden."""
+    game.wait("the screen %s %s" % ("held on" if on else "let dim", where),
+              lambda: game.b.evaluate("Module.quintaroScreenKeptOn()") == on, 10)
+
+
 def phone_life(game, browser, server):
     """The page as a phone app over the life of a game."""
     kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
+    screen_kept_on(game, True, "in play")
     hidden_page_rests(game, browser)
+    screen_kept_on(game, True, "back in play after the page was hidden")
     lost_context_comes_back(game, browser)
     game.back_key()
     game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
@@ -517,6 +527,7 @@ def phone_life(game, browser, server):
     game.back_key()
     game.wait_scene("mainmenu")
     dismiss_rate_prompt(game)
+    screen_kept_on(game, False, "in the menu")
     tapped_link_opens(game, browser)
     storage_failure_is_told(game, browser, server.url.rstrip("/"))
 
