@@ -211,6 +211,10 @@ EMSCRIPTEN_KEEPALIVE void quintaro_wake() { engine::wake(); }
 
 // The page was hidden, frozen or is going away (0), or is shown again (1).
 EMSCRIPTEN_KEEPALIVE void quintaro_page_shown(int shown) {
+    // SDL queues a quit at `beforeunload`. A page going away is a trip to the background
+    // here (its game kept), and one that comes back from the browser's back-forward cache
+    // did not go away after all: the quit is never read.
+    SDL_FlushEvent(SDL_APP_TERMINATING);
     engine::g_hidden = shown == 0;
     engine::updateAway();
 }
