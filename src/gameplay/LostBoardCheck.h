@@ -25,10 +25,10 @@ public:
         levels::PlayMode mode = levels::PlayMode::SingleSided;
     };
 
-    // The largest board the check searches. Measured by bench/gameplay's lost_check_bench:
-    // past it one check at the game's budget takes longer than a dozen frames' slices, and
-    // ever more of the searches run out of nodes before they decide.
-    static constexpr int kMaxBlocks = 2400;
+    // The largest board the check searches, measured by bench/gameplay's lost_check_bench
+    // (the largest shipped layout laid out side by side): at 1,264 blocks 95 % of the checks
+    // decide within the budget, at 1,580 none does.
+    static constexpr int kMaxBlocks = 1300;
 
     // The solver's search with this node budget: past it the answer is 'undecided'.
     explicit LostBoardCheck(std::uint64_t nodeBudget, int maxBlocks = kMaxBlocks);

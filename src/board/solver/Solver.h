@@ -27,6 +27,9 @@ struct SolverOptions {
     int deepTestFrom = 1;
     // From this attempt on every position also gets the relaxed-game test of small face sets.
     int relaxedTestFrom = 1;
+    // The deeper and the relaxed tests cost a pass over the board a position; past this many
+    // blocks they are left out (the answers stay exact, fewer losses are proved in time).
+    int costlyTestsUpTo = 400;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;
