@@ -55,18 +55,19 @@ function(quintaro_web_page target)
     # The assets' own notes and licence texts stay out of the download.
     "--exclude-file=*.md"
     "--pre-js=${web}/storage.js"
+    "--pre-js=${web}/lifecycle.js"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point
+    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point,_quintaro_stored,_quintaro_wake,_quintaro_page_shown,_quintaro_graphics,_quintaro_link_opened
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     # JavaScript helpers SDL's browser code calls without declaring them.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json")
   set_property(
     TARGET ${target}
     APPEND
-    PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/library-functions.json")
+    PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/lifecycle.js" "${web}/library-functions.json")
   # The page is ours (emcc's own needs an HTML minifier Debian lacks), with compressed
   # copies of the files beside them for servers that send those to browsers asking for
   # gzip. Assets re-package when they change.

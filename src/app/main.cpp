@@ -6,11 +6,13 @@
 #include "app/GameRun.h"
 #include "app/search/AssetSearch.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/FileUtil.h"
 #include "engine/ResourceName.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
 #include "engine/StopSignal.h"
+#include "engine/StoredFile.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -158,7 +160,14 @@ int run(int argc, char** argv) {
 #endif
     }
 
+    // Before the runtime reads the stores: a second game on one data folder stores nothing.
+    const engine::DataFolderLock lock(config.dataDir);
+    if (!lock.held()) {
+        engine::StoredFile::setReadOnly(true);
+        std::cerr << "quintaro: " << lock.why() << "; this game plays on and stores nothing\n";
+    }
     engine::Runtime runtime(config, std::move(platform));
+    if (!lock.held()) runtime.log().info(lock.why() + "; this game plays on and stores nothing");
 #ifdef QUINTARO_HAVE_SDL_BACKEND
     // With a window, assets come through SDL_RWops, as they must from an Android APK.
     if (!o.headless) {

@@ -140,6 +140,19 @@ int currentLevel::countFreePair() {
     return pairFreeBlocks(FreeBlocks);
 }
 
+std::optional<currentLevel::LookState> currentLevel::lookState() const {
+    const engine::GameObject* container = LevelContainer.get();
+    if (!container) return std::nullopt;
+    return LookState{container->transform().subtreeChanges(), container->transform().localToWorldMatrix()};
+}
+
+bool currentLevel::refreshLookIfChanged() {
+    const std::optional<LookState> now = lookState();
+    if (now && lastLook_ == now) return false;
+    refreshLook();
+    return true;
+}
+
 void currentLevel::refreshLook() {
     const engine::GameObject* container = LevelContainer.get();
     // Heights are measured from the board's middle along its layers, towards the camera
@@ -187,6 +200,8 @@ void currentLevel::refreshLook() {
         top->gameObject().setActive(topNearer && shown);
         bottom->gameObject().setActive(!topNearer && shown);
     }
+    // Taken after the markers were switched: the refresh's own changes are part of it.
+    lastLook_ = lookState();
 }
 
 BoardBlocks currentLevel::boardBlocks() const {

@@ -65,9 +65,13 @@ public:
     // of the board (a block free only from the far face shows no rim), blocks that
     // cannot be taken are dimmed a little, and the farther a block lies from the camera the
     // darker it is, so the layers read at rest; a selection or hint glow shows on the face
-    // the camera sees. Cheap: the play scene calls it every frame
-    // so the look follows a turn or a spin.
+    // the camera sees.
     void refreshLook();
+    // refreshLook, but only when the board changed since the last refresh: the container
+    // turned or moved, or anything under it was placed, added, removed or switched on or
+    // off. The play scene calls it every frame, so the look follows a turn or a spin while
+    // a board at rest costs nothing. True when it refreshed.
+    bool refreshLookIfChanged();
 
     // How much darker a block that cannot be taken is, and the shade of the layer farthest
     // from the camera (the nearest is at full light).
@@ -98,6 +102,15 @@ private:
     static constexpr unsigned char kFreeFront = 1;
     static constexpr unsigned char kFreeBack = 2;
     std::vector<unsigned char> freeSides_;
+    // The board as the last refresh left it: the container's subtree changes and its world
+    // placement.
+    struct LookState {
+        std::uint64_t changes = 0;
+        engine::Mat4 world{0.0f};
+        bool operator==(const LookState&) const = default;
+    };
+    std::optional<LookState> lastLook_;
+    std::optional<LookState> lookState() const;
 };
 
 } // namespace levels

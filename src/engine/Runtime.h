@@ -135,7 +135,7 @@ private:
     bool drawIfChanged();
     double restWait();
     std::uint64_t lastLook_ = 0;
-    std::uint64_t lastLayout_ = 0;
+    glm::ivec2 lastScreen_{0, 0};
     bool drawnOnce_ = false;
     bool forceDraw_ = true;
     bool busy_ = true;    // the last frame moved something: the next one follows at the display's pace

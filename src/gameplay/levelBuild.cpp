@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -18,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/WinStore.h"
 #include "gameplay/killBlock.h"
 #include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
@@ -86,6 +88,7 @@ levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    app().setInPlay(true);
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
@@ -195,13 +198,15 @@ void levelBuild::update() {
     if (leaving_) return;
 
     pyramidRotating = boardTurning();
-    LoadedLevel->refreshLook();
+    LoadedLevel->refreshLookIfChanged();
 
     if (GameWin && !WinMessageShowed) {
+        app().setInPlay(false);
         showWinMessage();
         WinMessageShowed = true;
     }
     if (GameLoose && !LooseMessageShowed) {
+        app().setInPlay(false);
         showLooseMessage();
         LooseMessageShowed = true;
     }
@@ -548,7 +553,15 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
-    if (gameIsOver) forgetGameInProgress();
+    if (!gameIsOver) return;
+    // The win is stored before the kept game goes: a kill between the two leaves a game to
+    // play on, never a win lost.
+    if (GameWin) {
+        GameSettings::GameStats store = stats();
+        winRecord = WinStore{store, prefs(), log()}.store(singleSided(), LoadedLevel->choice().fileName,
+                                                          engine::wholeSeconds(timePlayed()));
+    }
+    forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -561,7 +574,8 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    const double played = timePlayed();
+    // A won game's timer stands at the time the win was recorded with.
+    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
     setText(timeText, calcTime(played));
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
@@ -576,9 +590,6 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
-    // The time the timer shows in this frame, which the dialog shows too.
-    const int seconds = static_cast<int>(std::floor(timePlayed()));
-    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
@@ -711,6 +722,7 @@ void levelBuild::undoAfterLoss() {
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
+    app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
     for (const engine::ObjectRef& block : flying_)
@@ -763,6 +775,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 }
 
 void levelBuild::boardChanged() {
+    if (app().keepsStateAsItChanges()) keepGameInProgress();
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
     std::optional<LostBoardCheck::Question> question;

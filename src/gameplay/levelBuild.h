@@ -170,7 +170,7 @@ public:
     // Seconds of play the timer shows: game time since the scene loaded, which stands
     // still while the app is away.
     double timePlayed() const;
-    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // This game's win as the statistics recorded it; set in the frame the win is decided,
     // for the dialog to show the best time.
     std::optional<GameSettings::WinRecord> winRecord;
 

@@ -27,7 +27,6 @@ void winOnMapMessage::start() {
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);
     if (headerText) headerText->text = Localization::GetString("youWin");
-    if (StaticSettingsForMap::MapGame) StaticSettingsForMap::CheckNewLevel(prefs(), log());
     if (timeTextOutput) timeTextOutput->text = Localization::GetString("pyramidSolvedFor") + " " + timeValue;
 }
 

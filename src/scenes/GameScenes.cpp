@@ -11,6 +11,7 @@
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
+#include "frontend/storageNotice.h"
 #include "services/Localization.h"
 
 namespace scenes {
@@ -28,6 +29,8 @@ void registerGameScenes(engine::Runtime& runtime) {
     registerNewGameScene(runtime);
     registerMapScene(runtime);
     registerDualSideGameScene(runtime);
+    // Over every scene: the device cannot keep the progress.
+    storageNotice::install(runtime);
 }
 
 } // namespace scenes

@@ -19,11 +19,11 @@ using testing_support::TestRuntimeOptions;
 
 // Every key the game's screens and dialogs look up.
 const char* const kKeys[] = {
-    "allpyramid", "newGame",       "doubleSide",       "singleSide",   "bambooWoods",       "summerNignt",
-    "loading",    "backText",      "playText",         "exitFromGame", "likeApp",           "rateAppPleaseText",
-    "gameRules",  "rulesPart1",    "rulesPart2",       "exitToMenu",   "ifYouStopGameText", "youWin",
-    "youLoose",   "wantPlayAgain", "pyramidSolvedFor", "continueText", "bestTime",          "newBest",
-    "statsText",  "undo",          "lostBoardNotice",
+    "allpyramid", "newGame",       "doubleSide",       "singleSide",    "bambooWoods",       "summerNignt",
+    "loading",    "backText",      "playText",         "exitFromGame",  "likeApp",           "rateAppPleaseText",
+    "gameRules",  "rulesPart1",    "rulesPart2",       "exitToMenu",    "ifYouStopGameText", "youWin",
+    "youLoose",   "wantPlayAgain", "pyramidSolvedFor", "continueText",  "bestTime",          "newBest",
+    "statsText",  "undo",          "lostBoardNotice",  "storageNotice",
 };
 
 // Code points, not bytes: a Cyrillic letter is two bytes of UTF-8.

@@ -330,6 +330,167 @@ def blocks(d):
     return {o["name"]: o["position"] for o in d["objects"] if o["tag"] == "block"}
 
 
+# ---- The page as a phone app: sound, kept games, hidden pages, links, storage, graphics ----
+
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null"
+
+
+def audio_waits_for_a_tap(game):
+    """Without the autoplay switch the page's sound may not start before the player's
+    first tap."""
+    state = game.b.evaluate(AUDIO_STATE)
+    check(state == "suspended", "the audio context is %r before any tap" % state)
+
+
+def audio_runs_after_first_tap(game):
+    """The first tap (touch events only: the gate's button) starts the sound: Chromium
+    grants the page its user activation at the end of the touch."""
+    game.wait("the audio context to run after the first tap", lambda: game.b.evaluate(AUDIO_STATE) == "running", 10)
+
+
+def start_first_level(game):
+    game.tap("mainmenu_playbutton2")
+    game.wait_scene("newGame")
+    game.tap("gui_pushGameButton")
+    game.wait_scene("dualSideGame")
+    game.wait("the board", lambda: len(blocks(game.dump())) > 0, 30)
+    gestures = game.find("Gestures")
+    if gestures and gestures["active"]:
+        game.tap("Gestures")
+
+
+def continue_kept_game(game, count, how):
+    """The menu offers the kept game, and Continue brings back its `count` blocks."""
+    pass_start_up(game, shots=False)
+    check((game.find("mainmenu_continuebutton") or {}).get("active"), "no Continue in the menu after " + how)
+    game.tap("mainmenu_continuebutton")
+    game.wait_scene("dualSideGame")
+    game.wait("the kept board", lambda: len(blocks(game.dump())) > 0, 30)
+    check(len(blocks(game.dump())) == count, "Continue after %s brought %d blocks back, not %d" % (
+        how, len(blocks(game.dump())), count))
+
+
+def kept_game_outlives_reload_and_closed_tab(game, browser, url):
+    """Every move is kept at once: a reload in the middle of a game, or its tab closed and
+    a new one opened, finds it there to Continue."""
+    start_first_level(game)
+    remove_free_pair(game)
+    game.stored()
+    count = len(blocks(game.dump()))
+    game.open(browser.reload)
+    continue_kept_game(game, count, "a reload")
+    remove_free_pair(game)
+    game.stored()
+    count = len(blocks(game.dump()))
+    game.open(lambda: browser.new_tab(url))
+    continue_kept_game(game, count, "the tab was closed and a new one opened")
+
+
+def hidden_page_rests(game, browser):
+    """A hidden page runs no frames and plays no sound; shown again, the game goes on."""
+    before = blocks(game.dump())
+    browser.set_minimised(True)
+    game.wait("the page to be hidden", lambda: browser.evaluate("document.visibilityState") == "hidden", 10)
+    frames = game.frame_count()
+    browser.pump(3)
+    check(game.frame_count() == frames, "a hidden page ran %d frames" % (game.frame_count() - frames))
+    check(browser.evaluate(AUDIO_STATE) != "running", "a hidden page plays sound")
+    browser.set_minimised(False)
+    game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
+    game.frames(3)
+    check(browser.evaluate(AUDIO_STATE) == "running", "the sound did not come back with the page")
+    check(blocks(game.dump()) == before, "the board changed over a trip to the background")
+
+
+def lost_context_comes_back(game, browser):
+    """A lost WebGL context given back: the game goes on with the same board and draws it."""
+    before = blocks(game.dump())
+    browser.evaluate("window.quintaroLose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');"
+                     " quintaroLose.loseContext(); true")
+    game.wait("the context to be lost", lambda: browser.evaluate("Module.canvas.getContext('webgl2').isContextLost()"),
+              10)
+    browser.pump(0.5)
+    browser.evaluate("quintaroLose.restoreContext(); true")
+    game.wait("the context to come back", lambda: not browser.evaluate(
+        "Module.canvas.getContext('webgl2').isContextLost()"), 10)
+    game.frames(3)
+    check(blocks(game.dump()) == before, "the board changed over a lost context")
+    check(browser.evaluate("document.getElementById('lost').hidden"), "the page offers a reload after a restore")
+    game.screenshot("restored")
+
+
+def tapped_link_opens(game, browser):
+    """A link tapped with a finger opens a new tab, and only then does the log say so."""
+    pages = {t["id"] for t in browser.targets()}
+    game.tap("mainmenu_moregames", settle=False)
+    opened = game.wait("a new tab", lambda: [t for t in browser.targets() if t["id"] not in pages], 10)
+    check(any("play.google.com" in t["url"] for t in opened), "the new tab is not the store's page: %r" % opened)
+    # The new tab came to the front; the game's comes back.
+    for t in opened:
+        browser.close_tab(t["id"])
+    browser.send("Page.bringToFront")
+    game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
+    game.wait("the log to say the link opened", lambda: any("open URL: market://" in line for line in
+                                                            game.dump()["log"] + game.log), 10)
+
+
+def prefs_in_indexeddb(browser):
+    """The prefs file as IndexedDB holds it (what a new page would read back)."""
+    return browser.evaluate("""new Promise(function (done, fail) {
+        var open = indexedDB.open('/data');
+        open.onerror = function () { fail(String(open.error)); };
+        open.onsuccess = function () {
+          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/prefs.json');
+          get.onsuccess = function () {
+            done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+          };
+          get.onerror = function () { fail(String(get.error)); };
+        };
+      })""")
+
+
+def storage_failure_is_told(game, browser, origin):
+    """A store that meets a full storage is logged and told on screen; a store after the
+    quota is lifted lands in IndexedDB and takes the notice away."""
+    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    try:
+        sound = game.dump()["prefs"].get("Sound", 1)
+        game.tap("mainmenu_soundbutton")
+        game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
+        check(prefs_in_indexeddb(browser).get("Sound", {}).get("int") == sound,
+              "a store against a full storage landed in IndexedDB")
+        check(any("storage: cannot save the data folder" in line for line in game.log),
+              "the failed store is not in the log")
+        check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
+        game.screenshot("storage-full")
+    finally:
+        browser.send("Storage.overrideQuotaForOrigin", {"origin": origin})
+    game.tap("mainmenu_soundbutton")
+    game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
+    game.stored()
+    kept = prefs_in_indexeddb(browser)
+    check(kept and kept.get("Sound", {}).get("int") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
+    check(game.dump()["prefs"].get("Sound") == sound, "the sound switch is not back where it was")
+    # The failure was meant: its lines are no console errors of the page.
+    browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
+
+
+def phone_life(game, browser, server):
+    """The page as a phone app over the life of a game."""
+    kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
+    hidden_page_rests(game, browser)
+    lost_context_comes_back(game, browser)
+    game.back_key()
+    game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
+    game.tap("messageOkButton")
+    game.wait_scene("newGame")
+    game.back_key()
+    game.wait_scene("mainmenu")
+    dismiss_rate_prompt(game)
+    tapped_link_opens(game, browser)
+    storage_failure_is_told(game, browser, server.url.rstrip("/"))
+
+
 def play(args, report):
     page = os.path.join(args.build, "index.html")
     if not os.path.exists(page):
@@ -352,7 +513,14 @@ def play(args, report):
         # First visit: a fresh profile, so nothing is stored yet.
         # A fixed seed deals the same board every run.
         game.open(lambda: browser.navigate(server.url + "?seed=1"))
+        audio_waits_for_a_tap(game)
         pass_start_up(game, shots=True)
+        audio_runs_after_first_tap(game)
+        if args.life_only:
+            phone_life(game, browser, server)
+            check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
+                browser.console_errors))
+            return 0
         report["firstVisit"] = start_up_times(game.stats())
         game.screenshot("menu")
         menu = game.dump()
@@ -454,6 +622,7 @@ def play(args, report):
             "!document.getElementById('ended').hidden && document.getElementById('stage').hidden"), 10)
         game.open(lambda: browser.evaluate("document.getElementById('again').click()"))
         pass_start_up(game, shots=False)
+        phone_life(game, browser, server)
 
         check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
             browser.console_errors))
@@ -479,6 +648,8 @@ def main():
     parser.add_argument("build", nargs="?", default="build-web")
     parser.add_argument("--out")
     parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--life-only", action="store_true",
+                        help="only the first start and the page's life as a phone app (quicker)")
     parser.add_argument("--levels", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                          "assets", "Levels"),
                         help="the layout files the build packaged (default: the source tree's)")

@@ -132,7 +132,9 @@ void registerBlockLook(engine::Platform& platform, const engine::Resources& reso
     if (platform.headless()) return; // nothing is drawn, so nothing to report either
     const auto text = resources.loadText(kAtlasIndex);
     if (!text) {
-        log.error("missing face atlas " + (resources.assetsDir() / kAtlasIndex).string() + kWithoutAtlas);
+        // A file that is there but cannot be read has its line from the read already.
+        if (!resources.locate(kAtlasIndex, {}))
+            log.error("missing face atlas " + (resources.assetsDir() / kAtlasIndex).string() + kWithoutAtlas);
         return;
     }
     engine::Result<engine::AtlasDef> atlas = parseFaceAtlas(*text);

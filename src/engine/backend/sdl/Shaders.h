@@ -241,4 +241,21 @@ void main() {
 }
 )";
 
+// The kept picture under a changed part of the screen, copied pixel for pixel (the frame's
+// scissor limits it to the damaged rectangle).
+inline constexpr const char* kKeptVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kKeptFragment = R"(
+uniform sampler2D uKept;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 } // namespace engine::shaders
