@@ -56,9 +56,9 @@ levels::BoardMatrix tiled(const levels::BoardMatrix& one, int across, int down) 
                 std::to_string(one.LayerShift[static_cast<std::size_t>(k)]) + "\n";
         for (int r = 0; r < g.rows * down; ++r) {
             for (int c = 0; c < g.columns * across; ++c)
-                text += static_cast<char>('0' + g.cells[static_cast<std::size_t>(r % g.rows) *
-                                                            static_cast<std::size_t>(g.columns) +
-                                                        static_cast<std::size_t>(c % g.columns)]);
+                text += static_cast<char>(
+                    '0' + g.cells[static_cast<std::size_t>(r % g.rows) * static_cast<std::size_t>(g.columns) +
+                                  static_cast<std::size_t>(c % g.columns)]);
             text += "\n";
         }
     }
@@ -127,8 +127,8 @@ void BM_CheckTiled(benchmark::State& state) {
         }
         LostBoardCheck check(kGameBudget, 1 << 30);
         double ms = 0;
-        const auto answer =
-            runCheck(check, *LostBoardCheck::question(board, blocksOf(board, *deal), levels::PlayMode::DoubleSided), ms);
+        const auto answer = runCheck(
+            check, *LostBoardCheck::question(board, blocksOf(board, *deal), levels::PlayMode::DoubleSided), ms);
         millis.push_back(ms);
         ++asked;
         decided += answer && *answer != levels::SolveOutcome::Undecided;
@@ -177,8 +177,8 @@ void BM_CheckFull(benchmark::State& state) {
             LostBoardCheck check(kGameBudget);
             double ms = 0;
             runCheck(check, *question, ms);
-            worstMs = std::max(worstMs,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            worstMs = std::max(
+                worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         const long peak = statusKb("VmHWM:");
         if (before < 0 || peak < 0) {

@@ -504,3 +504,39 @@ TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
 
 } // namespace
 } // namespace levels
+
+#include "board/solver/LayoutSolve.h"
+
+namespace levels {
+namespace {
+
+// Many layouts in one pool of threads: each layout's figures are the ones it gets alone,
+// whatever the thread count.
+TEST(Solver, ManyLayoutsInOnePoolCountAsEachAlone) {
+    const BoardMatrix pyramid = board(kPyramid);
+    const BoardMatrix rows = board("Rows\n1\n2\n6\n4\n111111\n111111\n");
+    const LayoutJob jobs[] = {
+        {&pyramid, PlayMode::DoubleSided}, {&rows, PlayMode::SingleSided}, {&pyramid, PlayMode::SingleSided}};
+    LayoutSolveOptions options;
+    options.deals = 30;
+    options.seed = 4;
+    for (int threads : {1, 5}) {
+        options.threads = threads;
+        const std::vector<LayoutSolveStats> together = solveLayouts(jobs, options);
+        ASSERT_EQ(together.size(), std::size(jobs));
+        for (std::size_t j = 0; j < std::size(jobs); ++j) {
+            const LayoutSolveStats alone = solveLayout(*jobs[j].board, jobs[j].mode, options);
+            EXPECT_EQ(together[j].deals, 30);
+            EXPECT_EQ(together[j].won, alone.won) << "layout " << j << ", " << threads << " threads";
+            EXPECT_EQ(together[j].lost, alone.lost) << "layout " << j;
+            EXPECT_EQ(together[j].undecided, alone.undecided) << "layout " << j;
+            EXPECT_EQ(together[j].replayFailures, 0);
+        }
+    }
+    // The two modes of the pyramid are different questions.
+    const std::vector<LayoutSolveStats> together = solveLayouts(jobs, options);
+    EXPECT_NE(together[0].won, together[2].won);
+}
+
+} // namespace
+} // namespace levels
