@@ -479,6 +479,48 @@ const std::vector<int>& Search::sortedFree(int face) {
     return scratch_;
 }
 
+// A block that holds nothing back: nothing it covers (on a face that counts) and nothing
+// beside it is still on the board. Its presence never keeps another block from being free.
+bool Search::inert(int b) const {
+    const auto ub = static_cast<std::size_t>(b);
+    auto gone = [&](int c) { return c < 0 || removed_[static_cast<std::size_t>(c)]; };
+    for (int i = m_.frontDepStart[ub]; i < m_.frontDepStart[ub + 1]; ++i)
+        if (!gone(m_.frontDeps[static_cast<std::size_t>(i)])) return false;
+    if (m_.dual)
+        for (int i = m_.backDepStart[ub]; i < m_.backDepStart[ub + 1]; ++i)
+            if (!gone(m_.backDeps[static_cast<std::size_t>(i)])) return false;
+    return gone(m_.leftBlock[ub]) && gone(m_.rightBlock[ub]);
+}
+
+// The free blocks of a face worth pairing now. A pair holding an inert block a is never
+// better than a pair (x, y) of two other free blocks of the face: a, free and holding
+// nothing back, can take y's place in y's later move. So with two or more blocks that
+// hold something back, only they pair; with one, it pairs with one inert block; with none,
+// any one pair of inert blocks stands for all (they are interchangeable).
+const std::vector<int>& Search::pairableFree(int face) {
+    sortedFree(face);
+    std::size_t active = 0;
+    int firstInert = -1;
+    int secondInert = -1;
+    for (int b : scratch_) {
+        if (!inert(b)) {
+            scratch_[active++] = b;
+        } else if (firstInert < 0) {
+            firstInert = b;
+        } else if (secondInert < 0) {
+            secondInert = b;
+        }
+    }
+    if (active == 1 && firstInert >= 0) scratch_[active++] = firstInert;
+    if (active == 0) {
+        scratch_[active++] = firstInert;
+        scratch_[active++] = secondInert;
+    }
+    scratch_.resize(active);
+    std::sort(scratch_.begin(), scratch_.end());
+    return scratch_;
+}
+
 // Blocks that were not free before and are free once a and b are gone; a freed block
 // whose face has another free block makes a pair at once and counts twice.
 int Search::freedBy(int a, int b) {
@@ -561,7 +603,7 @@ bool Search::open() {
     const std::size_t first = candidates_.size();
     for (int f = 1; f < m_.faceEnd; ++f) {
         if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
-        const std::vector<int> group = sortedFree(f);
+        const std::vector<int> group = pairableFree(f);
         for (std::size_t i = 0; i < group.size(); ++i)
             for (std::size_t k = i + 1; k < group.size(); ++k) {
                 const int a = group[i];

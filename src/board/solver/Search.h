@@ -165,6 +165,8 @@ private:
     void play(int a, int b);
     void undoTo(std::size_t mark);
     const std::vector<int>& sortedFree(int face);
+    bool inert(int b) const;
+    const std::vector<int>& pairableFree(int face);
     int freedBy(int a, int b);
     // Opens the position reached: forced moves, then won, lost (false) or its candidates.
     bool open();
