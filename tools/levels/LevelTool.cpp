@@ -522,6 +522,7 @@ int commandSheet(const Options& options, std::ostream& out, std::ostream& err) {
     }
     // Every deal of every layout in one pool of threads.
     std::vector<LayoutJob> jobs;
+    jobs.reserve(entries.size());
     for (const SheetEntry& entry : entries) jobs.push_back({&entry.board, entry.mode});
     const std::vector<LayoutSolveStats> solved = solveLayouts(jobs, options.solve);
     const std::vector<RandomPlayerStats> played = playRandomly(jobs, options.randomPlayer());

@@ -38,6 +38,7 @@ LayoutSolveStats countAnswers(std::span<const DealAnswer> answers) {
     LayoutSolveStats stats;
     stats.deals = static_cast<int>(answers.size());
     std::vector<double> sorted;
+    sorted.reserve(answers.size());
     for (const DealAnswer& a : answers) {
         sorted.push_back(a.millis);
         if (a.unstartable) {
@@ -93,6 +94,7 @@ std::vector<LayoutSolveStats> solveLayouts(std::span<const LayoutJob> jobs, cons
     });
 
     std::vector<LayoutSolveStats> stats;
+    stats.reserve(jobs.size());
     for (std::size_t j = 0; j < jobs.size(); ++j)
         stats.push_back(countAnswers(std::span(answers).subspan(j * deals, deals)));
     return stats;
