@@ -2,7 +2,8 @@
 // BM_CheckTiled/A/D: the largest double-sided layout (d30, every layer 9 x 9) laid out A
 // times across and D times down, one deal an iteration as the game deals it, each check run slice by slice
 // to its answer as the play scene runs it. Counters: decided (share of the checks that end
-// won or lost), median_ms and max_ms of a whole check (its slices added up). These are the
+// won or lost), median_ms and max_ms of a whole check (its slices added up), slice_ms the
+// longest the frame waited in one go (the question or one 2 ms slice). These are the
 // figures behind LostBoardCheck::kMaxBlocks: past it the checks stop deciding.
 // BM_CheckFull/N: layers of 64 x 64 blocks (12,288 blocks: the target of at most 50 ms and
 // 64 MB for one check; 262,144: the reader's largest board, which must not abort). Counter
@@ -101,13 +102,24 @@ bool resetPeak() {
 
 // One check as the play scene runs it: the question, then a slice a frame until the answer.
 // The time is the slices' sum (what the frames spent); the answer's kind is returned.
+// longestMs: the longest the frame waited in one go (the question, or one slice).
 std::optional<levels::SolveOutcome> runCheck(LostBoardCheck& check, const LostBoardCheck::Question& question,
-                                             double& ms) {
-    const auto start = std::chrono::steady_clock::now();
+                                             double& ms, double& longestMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     std::optional<levels::SolveOutcome> answer;
-    if (check.ask(question))
-        while (!(answer = check.answer())) check.advance(kSlice);
-    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const bool searched = check.ask(question);
+    longestMs = std::max(longestMs, since(start));
+    if (searched)
+        while (!(answer = check.answer())) {
+            const auto slice = Clock::now();
+            check.advance(kSlice);
+            longestMs = std::max(longestMs, since(slice));
+        }
+    ms = since(start);
     return answer;
 }
 
@@ -118,6 +130,7 @@ void BM_CheckTiled(benchmark::State& state) {
     std::vector<double> millis;
     int decided = 0;
     int asked = 0;
+    double longest = 0;
     for (auto _ : state) {
         levels::SeededRandom random(seeds.next());
         const auto deal = levels::firstDeal(board, levels::PlayMode::DoubleSided, random);
@@ -127,8 +140,9 @@ void BM_CheckTiled(benchmark::State& state) {
         }
         LostBoardCheck check(kGameBudget, 1 << 30);
         double ms = 0;
-        const auto answer = runCheck(
-            check, *LostBoardCheck::question(board, blocksOf(board, *deal), levels::PlayMode::DoubleSided), ms);
+        const auto answer =
+            runCheck(check, *LostBoardCheck::question(board, blocksOf(board, *deal), levels::PlayMode::DoubleSided), ms,
+                     longest);
         millis.push_back(ms);
         ++asked;
         decided += answer && *answer != levels::SolveOutcome::Undecided;
@@ -138,6 +152,7 @@ void BM_CheckTiled(benchmark::State& state) {
     state.counters["decided"] = asked ? static_cast<double>(decided) / asked : 0.0;
     state.counters["median_ms"] = millis.empty() ? 0.0 : millis[millis.size() / 2];
     state.counters["max_ms"] = millis.empty() ? 0.0 : millis.back();
+    state.counters["slice_ms"] = longest;
 }
 BENCHMARK(BM_CheckTiled)
     ->Args({1, 1})
@@ -176,7 +191,8 @@ void BM_CheckFull(benchmark::State& state) {
             }
             LostBoardCheck check(kGameBudget);
             double ms = 0;
-            runCheck(check, *question, ms);
+            double longest = 0;
+            runCheck(check, *question, ms, longest);
             worstMs = std::max(
                 worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }

@@ -4,8 +4,9 @@
 
 namespace {
 
-// Nodes between two looks at the clock: a few microseconds of search.
-constexpr std::uint64_t kNodesPerLook = 16;
+// Nodes between two looks at the clock: well under a millisecond of search on the largest
+// board the check takes.
+constexpr std::uint64_t kNodesPerLook = 4;
 // Boards up to this size (the largest shipped layouts) get the whole node budget.
 constexpr double kFullBudgetBlocks = 164;
 
