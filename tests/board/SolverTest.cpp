@@ -120,8 +120,8 @@ TEST(Solver, BudgetGivesUndecided) {
               SolveOutcome::Undecided);
 }
 
-// A search stops within a thousand nodes or so of being cancelled from outside and answers
-// 'undecided', whatever its budget.
+// A search looks at its cancel flag on every node: raised from outside, it stops at once
+// and answers 'undecided', whatever its budget.
 TEST(Solver, CancelledSearchGivesUndecided) {
     std::string text = "Pyramid\n5\n";
     for (const auto& [size, shift] : {std::pair{8, 4}, {7, 1}, {6, 4}, {5, 1}, {4, 4}}) {
@@ -134,18 +134,26 @@ TEST(Solver, CancelledSearchGivesUndecided) {
     ASSERT_TRUE(deal);
     const SolveResult whole = solveDeal(pyramid, *deal, PlayMode::SingleSided);
     ASSERT_NE(whole.outcome, SolveOutcome::Undecided);
-    ASSERT_GT(whole.nodes, 10000u) << "the case needs a deal whose search is long";
+    ASSERT_GT(whole.nodes, 5000u) << "the case needs a deal whose search is long";
 
     std::atomic<bool> cancel{true};
     SolverOptions options;
     options.cancel = &cancel;
     const SolveResult cancelled = solveDeal(pyramid, *deal, PlayMode::SingleSided, options);
     EXPECT_EQ(cancelled.outcome, SolveOutcome::Undecided);
-    EXPECT_LE(cancelled.nodes, 1024u + 1);
+    EXPECT_LE(cancelled.nodes, 1u);
 
     cancel = false;
     EXPECT_EQ(solveDeal(pyramid, *deal, PlayMode::SingleSided, options).outcome, whole.outcome)
         << "a flag left down changes nothing";
+
+    // Raised in the middle of a search: the next node is the last.
+    DealSolver midway(pyramid, *deal, PlayMode::SingleSided, options);
+    ASSERT_FALSE(midway.advance(1000));
+    cancel = true;
+    EXPECT_TRUE(midway.advance(~std::uint64_t{0}));
+    EXPECT_EQ(midway.result().outcome, SolveOutcome::Undecided);
+    EXPECT_LE(midway.result().nodes, 1001u);
 }
 
 TEST(Solver, FirstDealHasAFreePair) {
