@@ -128,7 +128,10 @@ int run(int argc, char** argv) {
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";
     config.seed = o.seed.value_or(std::random_device{}());
+    // A window shows the game's errors on standard error; its chatter (adverts loading,
+    // levels chosen) stays in the log unless asked for.
     config.echoLog = o.verbose || !o.headless;
+    config.echoErrorsOnly = !o.verbose;
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;

@@ -43,7 +43,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
       resources_(config_.assetsDir, log_), audio_(resources_, log_), scenes_(*this, log_) {
     assert(platform_ && "a runtime needs a platform");
     g_current = this;
-    log_.setEcho(config_.echoLog);
+    log_.setEcho(config_.echoLog, config_.echoErrorsOnly);
     platform_->setLog(&log_);
     for (const ResourceMount& m : config_.mounts) resources_.mount(m);
     std::error_code ec;

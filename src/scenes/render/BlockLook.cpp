@@ -99,6 +99,10 @@ engine::ShapeDef blockShape() {
     look.bandTo = 0.58f;
     look.lowLight = 0.62f;
     look.fullLightFrom = 0.4f;
+    // A dark line where a tile's side meets the tile under it, so the layers of a tall
+    // stack can be counted under the lean.
+    look.seam = {0.16f, 0.12f, 0.08f, 0.85f};
+    look.seamFrom = 0.8f;
     look.dropShadows = true;
     return shape;
 }

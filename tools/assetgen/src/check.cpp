@@ -300,10 +300,10 @@ void checkInterface(const std::string& root) {
                     {"button_ok", 384, 128},     {"button_no", 384, 128},       {"loading", 128, 128},
                     {"gesture_swipe", 512, 512}, {"logo_en", 1024, 320},        {"logo_ru", 1024, 320},
                     {"map_node_open", 128, 128}, {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
-                    {"splash_bg", 720, 1280},    {"btn_replay", 192, 192},      {"btn_next", 192, 192},
-                    {"map_node_plate", 160, 80}, {"map_0", 750, 900},           {"map_1", 750, 900},
-                    {"map_2", 750, 900},         {"btn_undo", 192, 192},        {"button_undo", 800, 128},
-                    {"notice_banner", 1024, 64}};
+                    {"rate_coin", 128, 128},     {"splash_bg", 720, 1280},      {"btn_replay", 192, 192},
+                    {"btn_next", 192, 192},      {"map_node_plate", 160, 80},   {"map_0", 750, 900},
+                    {"map_1", 750, 900},         {"map_2", 750, 900},           {"btn_undo", 192, 192},
+                    {"button_undo", 800, 128},   {"notice_banner", 1024, 64}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
         const std::string name = p.name;
@@ -344,6 +344,7 @@ void checkIcons(const std::string& root) {
 void checkSounds(const std::string& root) {
     checkWav(root, "click.wav", 0.04f, 0.09f);
     checkWav(root, "select.wav", 0.08f, 0.16f);
+    checkWav(root, "blocked.wav", 0.1f, 0.2f);
     checkWav(root, "rotate.wav", 0.35f, 0.55f);
     checkWav(root, "remove.wav", 0.3f, 0.5f);
     checkWav(root, "win.wav", 0.8f, 3.0f);

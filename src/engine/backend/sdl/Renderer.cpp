@@ -232,6 +232,8 @@ void Renderer::applyLook(GlProgram& p, const ShapeLook& look) {
     setVec4(p.uniform("uBand"), look.band);
     glUniform2f(p.uniform("uBandEdges"), look.bandFrom, look.bandTo);
     glUniform2f(p.uniform("uLowLight"), look.lowLight, look.fullLightFrom);
+    setVec4(p.uniform("uSeam"), look.seam);
+    glUniform1f(p.uniform("uSeamFrom"), look.seamFrom);
 }
 
 void Renderer::gatherLights(Scene& scene, Lights& lights) const {
