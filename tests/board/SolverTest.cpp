@@ -235,7 +235,7 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << text;
             SolverOptions deep;
             deep.deepTestFrom = 0;
-            deep.relaxedTestFrom = 0;
+            deep.relaxedTestFrom = -2;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
             if (expected) {
                 std::string why;
@@ -356,7 +356,7 @@ TEST(Solver, AgreesWithAPlainSearchOnEveryDealOfSmallBoards) {
                 // won position lost.
                 SolverOptions everyTest;
                 everyTest.deepTestFrom = 0;
-                everyTest.relaxedTestFrom = 0;
+                everyTest.relaxedTestFrom = -2;
                 const SolveResult tested = solveDeal(b, d, mode, everyTest);
                 ASSERT_EQ(tested.outcome == SolveOutcome::Won, expected) << "every test on\n" << c.layout;
                 if (!expected) return;
@@ -447,7 +447,7 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
         SolverOptions proof;
         proof.nodeBudget = c.budget;
         proof.deepTestFrom = 0;
-        proof.relaxedTestFrom = 0;
+        proof.relaxedTestFrom = -2;
         const SolveResult answer = solveDeal(b, c.deal, c.mode, proof);
         EXPECT_EQ(answer.outcome, SolveOutcome::Lost) << c.what << " in " << answer.nodes << " nodes";
         if (!c.relaxedProof) continue;
@@ -480,7 +480,7 @@ TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
         ASSERT_TRUE(deal.has_value());
         SolverOptions options;
         options.deepTestFrom = 0;
-        options.relaxedTestFrom = i % 3 == 0 ? 0 : 1;
+        options.relaxedTestFrom = i % 3 == 0 ? -2 : 1;
         options.nodeBudget = 6000;
         options.firstAttemptNodes = 40; // several attempts, each with its own move order
         const SolveResult whole = solveDeal(b, *deal, mode, options);

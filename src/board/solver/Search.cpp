@@ -54,6 +54,7 @@ void Search::begin(const Attempt& attempt) {
     deep_ = attempt.deepTest;
     relaxOn_ = attempt.relaxedTest;
     relaxTriples_ = attempt.relaxedTriples;
+    relaxPairs_ = attempt.relaxedPairs;
     aborted_ = false;
     opening_ = true;
     status_ = SearchStatus::Running;
@@ -298,13 +299,27 @@ bool Search::relaxedLost(std::span<const int> faces) {
     return lost;
 }
 
-// The relaxed test below the root: each single face that the last moves touched. Any
-// other set plays as it did in the parent position, where it was won.
+// The relaxed test below the root: each single face that the last moves touched, and when
+// the attempt asks for it each pair of such a face with a face linked to it (each pair test
+// counted as a node: it costs about one). Any other set plays as it did in the parent
+// position, where it was won.
 bool Search::relaxedNodeLost() {
     for (int f : changedFaces_) {
         if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
         const int set[1] = {f};
         if (relaxedLost(set)) return true;
+    }
+    if (!relaxPairs_) return false;
+    if (faceLinks_.empty()) linkFaces();
+    for (int f : changedFaces_) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        for (std::uint64_t links = faceLinks_[static_cast<std::size_t>(f)]; links != 0; links &= links - 1) {
+            const int g = __builtin_ctzll(links);
+            if (g == f || remainingOfFace_[static_cast<std::size_t>(g)] == 0) continue;
+            const int set[2] = {f, g};
+            ++nodes_;
+            if (relaxedLost(set)) return true;
+        }
     }
     return false;
 }
@@ -352,7 +367,7 @@ void Search::listRootSets(bool triples) {
     auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
     if (!rootPairsListed_) {
         rootPairsListed_ = true;
-        linkFaces();
+        if (faceLinks_.empty()) linkFaces();
         for (int f = 1; f < m_.faceEnd; ++f)
             if (onBoard(f)) rootSets_.push_back({f, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)

@@ -32,6 +32,7 @@ struct Attempt {
     // Whether the positions also get the relaxed-game test of small face sets (see relaxedLost).
     bool relaxedTest = false;
     bool relaxedTriples = false; // and at the root, triples of faces too
+    bool relaxedPairs = false;   // and below the root, pairs of linked faces too
     // Looked at on every node: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -139,6 +140,7 @@ private:
     std::vector<int> changedFaces_;        // faces whose blocks went since the parent position
     bool relaxOn_ = false;
     bool relaxTriples_ = false;
+    bool relaxPairs_ = false;
     bool rootPairsListed_ = false;
     bool rootTriplesListed_ = false;
     std::vector<std::array<int, 3>> rootSets_; // face sets of the root's test (0: no face)

@@ -57,6 +57,7 @@ struct DealSolver::State {
         current.deepTest = costly && static_cast<long long>(attempt) >= options.deepTestFrom;
         current.relaxedTest = costly && static_cast<long long>(attempt) >= options.relaxedTestFrom;
         current.relaxedTriples = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
+        current.relaxedPairs = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 2;
         current.cancel = options.cancel;
         search.begin(current);
         running = true;

@@ -25,7 +25,9 @@ struct SolverOptions {
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
-    // From this attempt on every position also gets the relaxed-game test of small face sets.
+    // From this attempt on every position also gets the relaxed-game test of small face sets
+    // (single faces; from the next attempt on triples at the root, from the one after pairs
+    // below it). Attempts count from 0; -2 turns every part on from the first.
     int relaxedTestFrom = 1;
     // The deeper and the relaxed tests cost a pass over the board a position; past this many
     // blocks they are left out (the answers stay exact, fewer losses are proved in time).
