@@ -236,6 +236,7 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             SolverOptions deep;
             deep.deepTestFrom = 0;
             deep.relaxedTestFrom = -2;
+            deep.candidateBatch = 2;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
             if (expected) {
                 std::string why;
@@ -357,6 +358,7 @@ TEST(Solver, AgreesWithAPlainSearchOnEveryDealOfSmallBoards) {
                 SolverOptions everyTest;
                 everyTest.deepTestFrom = 0;
                 everyTest.relaxedTestFrom = -2;
+                everyTest.candidateBatch = 1; // every next candidate made anew
                 const SolveResult tested = solveDeal(b, d, mode, everyTest);
                 ASSERT_EQ(tested.outcome == SolveOutcome::Won, expected) << "every test on\n" << c.layout;
                 if (!expected) return;
@@ -483,6 +485,7 @@ TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
         options.relaxedTestFrom = i % 3 == 0 ? -2 : 1;
         options.nodeBudget = 6000;
         options.firstAttemptNodes = 40; // several attempts, each with its own move order
+        options.candidateBatch = 1 + static_cast<std::size_t>(i % 3);
         const SolveResult whole = solveDeal(b, *deal, mode, options);
         decidedByLaterAttempts += whole.nodes > 40 && whole.outcome != SolveOutcome::Undecided;
         for (std::uint64_t slice : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{500}}) {

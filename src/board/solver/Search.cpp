@@ -55,6 +55,7 @@ void Search::begin(const Attempt& attempt) {
     relaxOn_ = attempt.relaxedTest;
     relaxTriples_ = attempt.relaxedTriples;
     relaxPairs_ = attempt.relaxedPairs;
+    batch_ = std::max<std::size_t>(attempt.candidateBatch, 1);
     aborted_ = false;
     opening_ = true;
     status_ = SearchStatus::Running;
@@ -616,6 +617,26 @@ bool Search::open() {
         return false;
     }
     const std::size_t first = candidates_.size();
+    const bool more = makeBatch(nullptr);
+    frames_.push_back({mark, first, candidates_.size(), first, moves_.size(), more});
+    return true;
+}
+
+namespace {
+
+// The move order: higher score first, then by block index.
+bool goesBefore(int scoreX, int ax, int bx, int scoreY, int ay, int by) {
+    if (scoreX != scoreY) return scoreX > scoreY;
+    return ax != ay ? ax < ay : bx < by;
+}
+
+} // namespace
+
+bool Search::makeBatch(const Candidate* after) {
+    const std::size_t first = candidates_.size();
+    const bool bounded = after != nullptr;
+    const Candidate boundary = bounded ? *after : Candidate{0, 0, 0};
+    bool more = false;
     for (int f = 1; f < m_.faceEnd; ++f) {
         if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
         const std::vector<int> group = pairableFree(f);
@@ -627,18 +648,32 @@ bool Search::open() {
                 const auto ub = static_cast<std::size_t>(b);
                 int score = ordering_.held * (m_.heldBack[ua] + m_.heldBack[ub]) +
                             ordering_.weight * (m_.weight[ua] + m_.weight[ub]);
-                if (ordering_.freed != 0) score += ordering_.freed * freedBy(a, b);
                 if (ordering_.jitter != 0) {
-                    jitter_ = mix(jitter_);
-                    score += static_cast<int>(jitter_ % static_cast<std::uint64_t>(ordering_.jitter + 1));
+                    // Of the pair alone, so a batch made again scores it the same.
+                    const std::uint64_t draw = mix(jitter_ ^ (ua * 0x9E3779B97F4A7C15ull) ^ (ub << 32));
+                    score += static_cast<int>(draw % static_cast<std::uint64_t>(ordering_.jitter + 1));
                 }
+                if (ordering_.freed != 0) score += ordering_.freed * freedBy(a, b);
+                if (bounded && !goesBefore(boundary.score, boundary.a, boundary.b, score, a, b)) continue;
+                // Kept sorted; past the batch the last one drops out.
+                const std::size_t held = candidates_.size() - first;
+                if (held == batch_) {
+                    const Candidate& last = candidates_.back();
+                    more = true;
+                    if (!goesBefore(score, a, b, last.score, last.a, last.b)) continue;
+                    candidates_.pop_back();
+                }
+                std::size_t at = candidates_.size();
                 candidates_.push_back({a, b, score});
+                while (at > first && goesBefore(score, a, b, candidates_[at - 1].score, candidates_[at - 1].a,
+                                                candidates_[at - 1].b)) {
+                    candidates_[at] = candidates_[at - 1];
+                    --at;
+                }
+                candidates_[at] = {a, b, score};
             }
     }
-    std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(first), candidates_.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-    frames_.push_back({mark, first, candidates_.size(), first, moves_.size()});
-    return true;
+    return more;
 }
 
 SearchStatus Search::resume(std::uint64_t quota) {
@@ -665,6 +700,14 @@ SearchStatus Search::resume(std::uint64_t quota) {
         if (frames_.empty()) return status_ = SearchStatus::Lost;
         Frame& top = frames_.back();
         undoTo(top.before); // the move tried last led to a lost position
+        if (top.next == top.end && top.more) {
+            // The batch is spent: the next one, made at the same position, follows its last.
+            const Candidate last = candidates_[top.end - 1];
+            candidates_.resize(top.first);
+            top.more = makeBatch(&last);
+            top.end = candidates_.size();
+            top.next = top.first;
+        }
         if (top.next < top.end) {
             const Candidate move = candidates_[top.next++];
             top.before = moves_.size();

@@ -59,6 +59,7 @@ struct DealSolver::State {
         current.relaxedTriples = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
         current.relaxedPairs = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 2;
         current.cancel = options.cancel;
+        current.candidateBatch = options.candidateBatch;
         search.begin(current);
         running = true;
     }

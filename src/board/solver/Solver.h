@@ -32,6 +32,8 @@ struct SolverOptions {
     // The deeper and the relaxed tests cost a pass over the board a position; past this many
     // blocks they are left out (the answers stay exact, fewer losses are proved in time).
     int costlyTestsUpTo = 400;
+    // Candidate moves a position holds at a time; the next ones are made when these are spent.
+    std::size_t candidateBatch = 8;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;
