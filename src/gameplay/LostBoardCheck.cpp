@@ -4,9 +4,9 @@
 
 namespace {
 
-// Nodes between two looks at the clock: well under a millisecond of search on the largest
-// board the check takes.
-constexpr std::uint64_t kNodesPerLook = 4;
+// Nodes between two looks at the clock: one, since a node on the largest board the check
+// takes can cost a millisecond, and a look at the clock costs far less than any node.
+constexpr std::uint64_t kNodesPerLook = 1;
 // Boards up to this size (the largest shipped layouts) get the whole node budget.
 constexpr double kFullBudgetBlocks = 164;
 

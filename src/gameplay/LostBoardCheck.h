@@ -26,8 +26,10 @@ public:
     };
 
     // The largest board the check searches, measured by bench/gameplay's lost_check_bench
-    // (the largest shipped layout laid out side by side): at 1,264 blocks 95 % of the checks
-    // decide within the budget, at 1,580 none does.
+    // (the largest shipped layout laid out side by side). The search starts from a model of
+    // the board built in one piece, which must fit a frame's 2 ms: 1.5 ms at 1,264 blocks,
+    // 2.1 ms at 1,580, 3.9 ms at 2,212. (Every check decides up to 2,212 blocks, none from
+    // 2,844 on.)
     static constexpr int kMaxBlocks = 1300;
 
     // The solver's search with this node budget: past it the answer is 'undecided'.
