@@ -247,6 +247,9 @@ bool Search::relaxedWins(std::size_t depth, std::uint32_t mask) {
     std::uint32_t& memo = memo_[mask];
     if ((memo >> 2) == generation_) return (memo & 3) == 1;
     ++nodes_;
+    // Past its share of positions a test proves nothing (counted as won), so one test never
+    // holds a slice for long.
+    if (++relaxedStates_ > kRelaxedStates) return true;
     bool won = false;
     for (std::size_t i = 0; i < k && !won; ++i) {
         if ((mask >> i) & 1 || !relaxedFree(s, setBlocks_[i])) continue;
@@ -295,6 +298,7 @@ bool Search::relaxedLost(std::span<const int> faces) {
         generation_ = 1;
         std::fill(memo_.begin(), memo_.end(), 0);
     }
+    relaxedStates_ = 0;
     const bool lost = !relaxedWins(0, 0);
     for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
     return lost;

@@ -52,6 +52,8 @@ class Search {
 public:
     // Face sets of the relaxed-game test hold at most this many blocks.
     static constexpr std::size_t kRelaxedBlocks = 14;
+    // Positions one relaxed-game test searches at most.
+    static constexpr int kRelaxedStates = 64;
     // Candidates held on the path at most (a memory bound): past it the attempt stops as if
     // out of nodes.
     static constexpr std::size_t kMaxCandidates = std::size_t{1} << 20;
@@ -140,6 +142,7 @@ private:
     std::vector<RelaxState> relax_;   // one per depth of the relaxed search
     std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
     std::uint32_t generation_ = 0;
+    int relaxedStates_ = 0;                // positions the relaxed test under way has searched
     std::vector<int> work_;                // closure work list
     std::vector<std::uint64_t> faceLinks_; // per face: the faces it is linked to (bit per face)
     std::vector<int> changedFaces_;        // faces whose blocks went since the parent position
