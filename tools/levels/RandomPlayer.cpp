@@ -144,11 +144,13 @@ std::vector<RandomPlayerStats> playRandomly(std::span<const LayoutJob> jobs, con
     for (auto& s : seeds) s = master.next();
 
     std::vector<double> chances(jobs.size() * deals, 0.0);
+    const std::vector<std::size_t> order = largestFirst(jobs);
     runTasks(chances.size(), options.threads, [&](std::size_t task) {
-        const LayoutJob& job = jobs[task / deals];
+        const std::size_t j = order[task / deals];
+        const LayoutJob& job = jobs[j];
         SeededRandom random(seeds[task % deals]);
         const std::optional<std::vector<int>> deal = firstDeal(*job.board, job.mode, random);
-        if (deal) chances[task] = randomClearChance(*job.board, *deal, job.mode, random, options);
+        if (deal) chances[j * deals + task % deals] = randomClearChance(*job.board, *deal, job.mode, random, options);
     });
 
     std::vector<RandomPlayerStats> stats(jobs.size());

@@ -23,6 +23,15 @@ void runTasks(std::size_t count, int threads, const std::function<void(std::size
     for (auto& t : pool) t.join();
 }
 
+std::vector<std::size_t> largestFirst(std::span<const LayoutJob> jobs) {
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return jobs[x].board->blocksCount > jobs[y].board->blocksCount;
+    });
+    return order;
+}
+
 namespace {
 
 // One deal's answer, as the counts need it.
@@ -73,10 +82,12 @@ std::vector<LayoutSolveStats> solveLayouts(std::span<const LayoutJob> jobs, cons
     for (auto& s : seeds) s = master.next();
 
     std::vector<DealAnswer> answers(jobs.size() * deals);
+    const std::vector<std::size_t> order = largestFirst(jobs);
     runTasks(answers.size(), options.threads, [&](std::size_t task) {
-        const LayoutJob& job = jobs[task / deals];
+        const std::size_t j = order[task / deals];
+        const LayoutJob& job = jobs[j];
         const std::size_t i = task % deals;
-        DealAnswer& answer = answers[task];
+        DealAnswer& answer = answers[j * deals + i];
         SeededRandom random(seeds[i]);
         const auto startTime = std::chrono::steady_clock::now();
         const std::optional<std::vector<int>> deal = firstDeal(*job.board, job.mode, random);

@@ -54,6 +54,10 @@ struct LayoutJob {
 // what solveLayout gives it alone.
 std::vector<LayoutSolveStats> solveLayouts(std::span<const LayoutJob> jobs, const LayoutSolveOptions& options);
 
+// The jobs' indices, the layouts with the most blocks first: their deals take longest, so a
+// pool that starts them first does not wait for one of them at its end.
+std::vector<std::size_t> largestFirst(std::span<const LayoutJob> jobs);
+
 // Runs task(0) ... task(count - 1) on `threads` threads (0: one per hardware thread), each
 // thread taking the next task as it gets free.
 void runTasks(std::size_t count, int threads, const std::function<void(std::size_t)>& task);
