@@ -163,7 +163,12 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     }
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
-        // the catalogue does.
+        // the catalogue does, which refuses a board it gives no scale.
+        if (const auto problem = levels::catalogueSizeProblem(LoadedLevel->LayerCount, LoadedLevel->LayerZ.front(),
+                                                              LoadedLevel->LayerX.front())) {
+            leaveUnplayableLevel(*problem);
+            return false;
+        }
         localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
                                           static_cast<float>(LoadedLevel->LayerX.front()),
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
