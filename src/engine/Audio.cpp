@@ -10,7 +10,7 @@
 namespace engine {
 
 void Audio::play(AudioSource& source) {
-    played_.push_back(source.gameObject().name());
+    played_.push(source.gameObject().name());
     std::filesystem::path file; // none for a source without a clip: it plays silence
     if (!source.clip.empty()) {
         const auto found = resources_->locate(source.clip, {".wav", ".ogg"});
@@ -30,9 +30,8 @@ void Audio::stop(AudioSource& source) {
 bool Audio::playing(const AudioSource& source) const { return platform_ && platform_->soundPlaying(source); }
 
 std::vector<std::string> Audio::takeSinceLastDump() {
-    std::vector<std::string> out(played_.begin() + static_cast<std::ptrdiff_t>(dumped_), played_.end());
-    dumped_ = played_.size();
-    return out;
+    // A sound name stands for a play: plays no longer kept are not made up in the dump.
+    return played_.takeSinceLastDump().first;
 }
 
 void AudioSource::play() { runtime().audio().play(*this); }
