@@ -3,6 +3,7 @@
 #include "engine/FileUtil.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
