@@ -11,6 +11,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0; // SDL gives no stream of nothing
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     FUZZ_CHECK(source != nullptr);
     if (engine::PngRows::isPng(source)) {

@@ -1,7 +1,10 @@
 // The sound loader's WAV decoding on any bytes, on SDL's dummy sound device as the game's
-// mixer opens it: it may refuse them, never crash, and a sound it accepts has its length.
+// mixer opens it, after the game's header check: it may refuse them, never crash nor take
+// the memory a header claims, and a sound it accepts has its length.
 
 #include "FuzzCheck.h"
+
+#include "engine/backend/sdl/WavCheck.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -21,7 +24,15 @@ bool openMixer() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool mixer = openMixer();
     FUZZ_CHECK(mixer);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+    if (size == 0) return 0; // SDL gives no stream of nothing
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    FUZZ_CHECK(source != nullptr);
+    // As the game loads a sound: the header checked first, then the loader.
+    if (engine::wavHeaderProblem(source)) {
+        SDL_RWclose(source);
+        return 0;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
     if (chunk) {
         FUZZ_CHECK(chunk->abuf != nullptr || chunk->alen == 0);
         Mix_FreeChunk(chunk);
