@@ -2,6 +2,10 @@
 // 3 program (bare_window): the menu with its music, the new-game screen, the play scene with
 // a hint, a turn of the board, a shuffle and the leave dialog, then the end. Each build
 // given with --game runs in turn after the bare program; medians of the runs.
+// Then the graphics memory the game's own account gives (texture storage and render
+// buffers the game asked for, whatever the driver keeps besides) at the peak of the same
+// play at 1080x2340, the size of a large phone; a build that keeps no account, or a run that
+// fails, makes the benchmark exit with status 1.
 //
 //   build/bench/memory/memory_bench [--game PATH[=LABEL]]... [--runs N]
 
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -26,10 +31,28 @@ constexpr const char* kGame = "scene mainmenu\nwait 2\n"
                               "key Escape\nwait 1\n";
 
 // Peak resident memory in MiB; negative when the program failed.
-double peakMiB(const std::vector<std::string>& command) {
-    bench::ChildProcess child(command, bench::windowEnvironment());
+double peakMiB(const std::vector<std::string>& command, std::vector<std::string> env = bench::windowEnvironment()) {
+    bench::ChildProcess child(command, env);
     if (!child.started() || !child.finish(std::chrono::seconds(600)) || child.exitStatus() != 0) return -1.0;
     return static_cast<double>(child.peakKiB()) / 1024.0;
+}
+
+// The game's graphics memory account at its peak, in MiB: textures and render buffers;
+// none when the run failed or the build wrote no account.
+std::optional<std::pair<double, double>> accountMiB(std::vector<std::string> command,
+                                                    const std::filesystem::path& report) {
+    std::filesystem::remove(report);
+    command.insert(command.end(), {"--size", "1080x2340"});
+    std::vector<std::string> env = bench::windowEnvironment();
+    env.push_back("QUINTARO_GRAPHICS_MEMORY_REPORT=" + report.string());
+    if (peakMiB(command, env) < 0.0) return std::nullopt;
+    std::ifstream in(report);
+    std::map<std::string, double> figures;
+    std::string name;
+    double bytes = 0.0;
+    while (in >> name >> bytes) figures[name] = bytes / (1024.0 * 1024.0);
+    if (!figures.contains("textures") || !figures.contains("render-buffers")) return std::nullopt;
+    return std::pair{figures["textures"], figures["render-buffers"]};
 }
 
 } // namespace
@@ -80,5 +103,26 @@ int main(int argc, char** argv) {
         }
         std::cout << line;
     }
-    return 0;
+
+    std::cout << "\nGraphics memory by the game's own account at its peak, same play at 1080x2340 "
+                 "(target: at most 40 MiB)\n\n| build | textures, MiB | render buffers, MiB | total, MiB |\n"
+                 "|---|---|---|---|\n";
+    bool failed = false;
+    for (const bench::GameBinary& g : games) {
+        const auto data = scratch.path() / "data-account";
+        const auto account = accountMiB(bench::gameCommand(g, data, levels, script), scratch.path() / "account.txt");
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        char line[256];
+        if (!account) {
+            std::snprintf(line, sizeof line, "| %s | no account (the run failed, or the build keeps none) | | |\n",
+                          g.label.c_str());
+            failed = true;
+        } else {
+            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", g.label.c_str(), account->first,
+                          account->second, account->first + account->second);
+        }
+        std::cout << line;
+    }
+    return failed ? 1 : 0;
 }

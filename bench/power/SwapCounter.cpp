@@ -1,7 +1,9 @@
 // Loaded into a program with LD_PRELOAD, this stands in for SDL_GL_SwapWindow: it adds one
-// to a counter kept in the file that QUINTARO_SWAP_COUNTER names (eight bytes, shared with
-// the benchmark that reads it), then presents through SDL's own function. So the
-// presented pictures of any build of the game can be counted, without its help.
+// to a counter kept in the file that QUINTARO_SWAP_COUNTER names (sixteen bytes shared with
+// the benchmark that reads them: the count, then a mark set once the library is loaded and
+// has the file), then presents through SDL's own function. So the presented pictures of any
+// build of the game can be counted, without its help, and a counter that never attached is
+// told apart from a game that presented nothing.
 
 #include <atomic>
 #include <cstdint>
@@ -13,22 +15,35 @@
 
 namespace {
 
+// The benchmark looks for this in the second word.
+constexpr std::uint64_t kAttached = 0x5155494e54415230ULL;
+
 std::atomic<std::uint64_t>* openCounter() {
     const char* file = std::getenv("QUINTARO_SWAP_COUNTER");
     if (!file) return nullptr;
     const int fd = open(file, O_RDWR);
     if (fd < 0) return nullptr;
-    void* shared = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* shared = mmap(nullptr, 2 * sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
-    return shared == MAP_FAILED ? nullptr : static_cast<std::atomic<std::uint64_t>*>(shared);
+    if (shared == MAP_FAILED) return nullptr;
+    auto* words = static_cast<std::atomic<std::uint64_t>*>(shared);
+    words[1].store(kAttached, std::memory_order_relaxed);
+    return words;
 }
+
+std::atomic<std::uint64_t>* counter() {
+    static std::atomic<std::uint64_t>* const shared = openCounter();
+    return shared;
+}
+
+// Attached at load, before the game's first picture.
+[[gnu::constructor]] void attachAtLoad() { counter(); }
 
 } // namespace
 
 extern "C" void SDL_GL_SwapWindow(void* window) {
     using Swap = void (*)(void*);
     static const auto real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-    static std::atomic<std::uint64_t>* const counter = openCounter();
-    if (counter) counter->fetch_add(1, std::memory_order_relaxed);
+    if (auto* shared = counter()) shared->fetch_add(1, std::memory_order_relaxed);
     if (real) real(window);
 }

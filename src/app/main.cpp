@@ -22,6 +22,9 @@
 // the desktop it changes nothing.
 #include <SDL2/SDL_main.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserAssets.h"
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -141,7 +144,10 @@ int run(int argc, char** argv) {
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";
     config.seed = o.seed.value_or(std::random_device{}());
+    // A window shows the game's errors on standard error; its chatter (adverts loading,
+    // levels chosen) stays in the log unless asked for.
     config.echoLog = o.verbose || !o.headless;
+    config.echoErrorsOnly = !o.verbose;
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
@@ -187,6 +193,9 @@ int run(int argc, char** argv) {
         runtime.resources().setFileReader(engine::sdlReadFile);
         runtime.resources().setFileProbe(engine::sdlFileExists);
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    engine::expectBrowserLateAssets(runtime);
 #endif
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);

@@ -140,6 +140,19 @@ int currentLevel::countFreePair() {
     return pairFreeBlocks(FreeBlocks);
 }
 
+std::optional<currentLevel::LookState> currentLevel::lookState() const {
+    const engine::GameObject* container = LevelContainer.get();
+    if (!container) return std::nullopt;
+    return LookState{container->transform().subtreeChanges(), container->transform().localToWorldMatrix()};
+}
+
+bool currentLevel::refreshLookIfChanged() {
+    const std::optional<LookState> now = lookState();
+    if (now && lastLook_ == now) return false;
+    refreshLook();
+    return true;
+}
+
 void currentLevel::refreshLook() {
     const engine::GameObject* container = LevelContainer.get();
     // Heights are measured from the board's middle along its layers, towards the camera
@@ -159,7 +172,11 @@ void currentLevel::refreshLook() {
             const float height = reach > 1e-4f ? std::clamp(along / reach, -1.0f, 1.0f) : 1.0f;
             float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
             if (sides == 0) light *= kDimmed;
-            renderer->material.color = engine::Color(light, light, light, 1.0f);
+            const engine::Transform* selected = t.find("select");
+            const bool tinted = selected && !selected->gameObject().destroyed();
+            renderer->material.color = tinted ? engine::Color(light * kSelectedLight.r, light * kSelectedLight.g,
+                                                              light * kSelectedLight.b, 1.0f)
+                                              : engine::Color(light, light, light, 1.0f);
         }
         // The selection and the hint glow on the face the camera (above the board) sees;
         // the other face's glow would peek out under the leaning block.
@@ -187,6 +204,8 @@ void currentLevel::refreshLook() {
         top->gameObject().setActive(topNearer && shown);
         bottom->gameObject().setActive(!topNearer && shown);
     }
+    // Taken after the markers were switched: the refresh's own changes are part of it.
+    lastLook_ = lookState();
 }
 
 BoardBlocks currentLevel::boardBlocks() const {

@@ -8,6 +8,8 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
+#include <algorithm>
+
 namespace levels {
 
 namespace {
@@ -15,6 +17,19 @@ namespace {
 // Previews show faces 1 to 38 in both modes.
 constexpr int kPreviewFaceEnd = 39;
 constexpr float kPreviewScale = 0.7f;
+// The catalogue's scale table ends at boards 9 cells across: a larger board keeps that
+// scale, so its preview would spill out of its slot over the buttons around it. Such a
+// preview shrinks until its larger side spans 9 cells.
+constexpr int kSlotCells = 9;
+
+} // namespace
+
+float showLevel::slotFit(int columns, int rows) {
+    const int across = std::max(columns, rows);
+    return across > kSlotCells ? static_cast<float>(kSlotCells) / static_cast<float>(across) : 1.0f;
+}
+
+namespace {
 
 // The catalogue size of entry `index` of the list, or nothing when there is no such entry.
 template <class Entry>
@@ -65,6 +80,7 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
             runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " +
                                 std::to_string(LevelNumber));
     }
+    localSize *= slotFit(MaxLayerX, MaxLayerZ);
     container->transform().setLocalScale(engine::Vec3(localSize * kPreviewScale));
     // The tilt follows the mode, not LevelType: the carousel asks for previews of its mode.
     container->transform().setEulerAngles(mode_ == PlayMode::SingleSided ? engine::Vec3(-70.0f, 20.0f, 0.0f)

@@ -15,7 +15,8 @@ class MahjongLevels;
 
 // A small static copy of a level for the carousel: every block with a random face, under
 // a fresh "LevelContainer" that ends up as a child of the target container, scaled to 0.7
-// of the catalogue's size and tilted for the mode being chosen. A plain object: once
+// of the catalogue's size (less for a board over 9 cells across: see slotFit) and tilted
+// for the mode being chosen. A plain object: once
 // built, the preview lives on in its scene objects alone.
 class showLevel : public LevelBoard {
 public:
@@ -32,6 +33,10 @@ public:
 
     // Builds the preview of catalogue entry LevelNumber of the "dual" or "single" list.
     void buildLevel(int LevelNumber, const std::string& LevelType);
+
+    // What the catalogue's scale is multiplied by so a board of that many columns and rows
+    // stays in its slot of the carousel: 1 up to 9 cells across, 9 / cells beyond.
+    static float slotFit(int columns, int rows);
 
 private:
     float localSize = 0.0f;

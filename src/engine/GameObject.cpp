@@ -18,6 +18,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    transform().touch();
     if (!active) scene_->stopRoutinesInSubtree(*this);
 }
 

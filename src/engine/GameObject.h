@@ -91,6 +91,9 @@ private:
     Transform transform_;
     bool active_ = true;
     bool destroyPending_ = false;
+    // The object's own look (Scene::addLook) as last hashed and as last drawn; 0: never drawn.
+    mutable std::uint64_t lookNow_ = 0;
+    std::uint64_t lookDrawn_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

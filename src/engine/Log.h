@@ -10,8 +10,8 @@
 namespace engine {
 
 // The debug log. The newest kKeptLines lines are kept (tests and state dumps read them), so a
-// long session's memory stays flat; when echo is on every line is written to standard error
-// as well.
+// long session's memory stays flat; when echo is on every line, or only the error lines, is
+// written to standard error as well.
 class Log {
 public:
     enum class Level { Info, Error };
@@ -32,13 +32,17 @@ public:
     bool contains(std::string_view text) const;
     void clear();
 
-    void setEcho(bool echo) { echo_ = echo; }
+    void setEcho(bool echo, bool errorsOnly = false) {
+        echo_ = echo;
+        echoErrorsOnly_ = errorsOnly;
+    }
 
 private:
     void add(Level level, std::string_view text);
 
     BoundedHistory<Line> lines_{kKeptLines};
     bool echo_ = false;
+    bool echoErrorsOnly_ = false;
 };
 
 } // namespace engine

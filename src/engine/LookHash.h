@@ -19,17 +19,14 @@ public:
         addBytes(text.data(), text.size());
     }
     void add(const char* text) { add(std::string_view(text)); }
-    // A label's text: kept apart, so a frame that changed only texts can redraw only where
-    // those labels are.
+    // A label's text, mixed in apart from the rest.
     void addLabel(std::string_view text) {
         LookHash part;
         part.add(text);
         labels_ = (labels_ ^ part.value()) * 0x9e3779b97f4a7c15ULL + 1;
     }
 
-    std::uint64_t value() const { return mix(layoutValue() ^ labels_); }
-    // Everything but the labels' texts.
-    std::uint64_t layoutValue() const { return mix(h_ ^ length_); }
+    std::uint64_t value() const { return mix(mix(h_ ^ length_) ^ labels_); }
 
 private:
     static std::uint64_t mix(std::uint64_t x) {

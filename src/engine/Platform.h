@@ -12,6 +12,7 @@ class AudioSource;
 class Input;
 class Log;
 class Scene;
+struct LookChanges;
 struct AtlasDef;
 struct ShapeDef;
 
@@ -31,9 +32,9 @@ public:
     virtual bool pumpEvents(Input&) { return true; }
     // Draws the scene and, over it, the overlay's UI (null when there is none).
     virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
-    // The same when only labels' texts changed since the last picture: a backend may redraw
-    // just where those labels are.
-    virtual void renderChangedLabels(Scene& scene, Scene* overlay) { render(scene, overlay); }
+    // The same when only `changes` differ from the last picture (no object left, the screen
+    // kept its size): a backend may redraw just where the changed objects were and are.
+    virtual void renderChanged(Scene& scene, Scene* overlay, const LookChanges& /*changes*/) { render(scene, overlay); }
     // Looks of the game's own (RenderDefs.h), registered before the first frame.
     virtual void registerShape(const ShapeDef&) {}
     virtual void registerAtlas(const AtlasDef&) {}
@@ -68,7 +69,19 @@ public:
 
     // Links arrive already checked by Application::openURL.
     virtual bool openURL(const std::string&) { return true; }
+    // The platform logs "open URL" itself once the link has really opened, or why it did
+    // not (a browser opens it at the end of the tap, and may block it).
+    virtual bool logsOpenedLinks() const { return false; }
     virtual void setScreenAwake(bool) {}
+    // A game is being played (no menu, no result dialog): a platform whose screen would
+    // otherwise dim holds it on only then (a browser's screen wake lock).
+    virtual void setInPlay(bool) {}
+    // The app may end with no last word (a browser tab that is closed, reloaded or killed
+    // gets no frame to store anything in): what must outlive it is stored as it changes.
+    virtual bool endsWithoutNotice() const { return false; }
+    // The GPU context was lost and a new one is there: every GL object is made again, so
+    // the next frame draws as before. False when the platform could not.
+    virtual bool restoreGraphics() { return true; }
     // Locales of the device, most preferred first ("ru_RU", "en").
     virtual std::vector<std::string> preferredLocales() const { return {}; }
 };

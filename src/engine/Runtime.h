@@ -33,6 +33,8 @@ struct RuntimeConfig {
     std::uint64_t seed = 0;
     double fixedStep = 1.0 / 60.0; // 0: real time from the platform
     bool echoLog = false;
+    // With echoLog, only error lines go to standard error; the rest stays in the log.
+    bool echoErrorsOnly = false;
 };
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:
@@ -135,7 +137,7 @@ private:
     bool drawIfChanged();
     double restWait();
     std::uint64_t lastLook_ = 0;
-    std::uint64_t lastLayout_ = 0;
+    glm::ivec2 lastScreen_{0, 0};
     bool drawnOnce_ = false;
     bool forceDraw_ = true;
     bool busy_ = true;    // the last frame moved something: the next one follows at the display's pace

@@ -110,22 +110,36 @@ std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) cons
     return best;
 }
 
-void Scene::addLook(LookHash& look) const {
+void Scene::addLook(LookHash& look, LookChanges* changes) const {
     look.add(objects_.size());
+    std::size_t stillThere = 0;
     for (const auto& o : objects_) {
         const Transform& t = o->transform();
-        look.add(o->id());
-        look.add(o->activeSelf());
-        look.add(t.parent() ? t.parent()->gameObject().id() : 0);
-        look.add(t.localPosition());
-        look.add(t.localRotation());
-        look.add(t.localScale());
+        LookHash own;
+        own.add(o->id());
+        own.add(o->activeSelf());
+        own.add(t.parent() ? t.parent()->gameObject().id() : 0);
+        own.add(t.localPosition());
+        own.add(t.localRotation());
+        own.add(t.localScale());
         for (const auto& c : o->components_) {
             if (c->removed_) continue;
-            look.add(c->enabled);
-            c->addLook(look);
+            own.add(c->enabled);
+            c->addLook(own);
         }
+        // Never 0, which marks an object not drawn yet.
+        o->lookNow_ = own.value() | 1;
+        look.add(o->lookNow_);
+        if (!changes) continue;
+        if (o->lookDrawn_ != 0) ++stillThere;
+        if (o->lookNow_ != o->lookDrawn_) changes->objects.push_back(o.get());
     }
+    if (changes && stillThere < drawnObjects_) changes->removed = true;
+}
+
+void Scene::markLookDrawn() {
+    for (const auto& o : objects_) o->lookDrawn_ = o->lookNow_;
+    drawnObjects_ = objects_.size();
 }
 
 bool Scene::animating() const {
@@ -301,6 +315,7 @@ void Scene::flushDestroys() {
     for (Transform* parent : orphanedParents) {
         if (dead.contains(&parent->gameObject())) continue;
         std::erase_if(parent->children_, [&](Transform* c) { return dead.contains(&c->gameObject()); });
+        parent->touch();
     }
     for (GameObject* o : dead) o->transform_.parent_ = nullptr;
 

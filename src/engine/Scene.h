@@ -21,6 +21,14 @@ class Camera;
 class LookHash;
 class Runtime;
 
+// What changed in a scene's look since its last drawn picture: the objects whose own look
+// (placement, visibility, a drawing component's look) differs; a change of an object also
+// moves or hides everything under it. `removed`: an object drawn then has left the scene.
+struct LookChanges {
+    std::vector<const GameObject*> objects;
+    bool removed = false;
+};
+
 struct RaycastHit {
     GameObject* object = nullptr;
     BoxCollider* collider = nullptr;
@@ -133,8 +141,11 @@ public:
     void flushDestroys();
 
     // What drawing the scene would read (LookHash.h): placements, visibility and each
-    // drawing component's look, in creation order.
-    void addLook(LookHash& look) const;
+    // drawing component's look, in creation order. With `changes`, also which objects'
+    // looks differ from the last picture drawn (markLookDrawn).
+    void addLook(LookHash& look, LookChanges* changes = nullptr) const;
+    // The looks last hashed are what the picture now shows.
+    void markLookDrawn();
     // Whether a clip is running on an active object: the next frame moves something.
     bool animating() const;
     // The earliest game time at which a routine resumes or a delayed destroy falls due;
@@ -171,6 +182,7 @@ private:
     std::string name_;
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t drawnObjects_ = 0; // objects in the last drawn picture
     std::vector<Component*> components_;
     std::vector<RunningRoutine> routines_;
     std::vector<ObjectRef> pendingDestroy_;

@@ -15,10 +15,14 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
+}
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    touch();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -41,6 +45,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    touch();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -50,7 +55,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-void Transform::detachChild(Transform* child) { std::erase(children_, child); }
+void Transform::detachChild(Transform* child) {
+    std::erase(children_, child);
+    touch();
+}
 
 Transform* Transform::find(std::string_view path) const {
     const auto slash = path.find('/');

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace engine {
 class GameObject;
 
 // Placement of an object relative to its parent. World values are derived from the chain
-// of parents on demand; scenes hold a few hundred objects, so nothing is cached.
+// of parents on demand, so nothing is cached; each transform only counts the changes made
+// in its subtree (subtreeChanges).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -23,10 +25,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerToQuat(degrees); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = eulerToQuat(degrees);
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -53,6 +67,16 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
+    // Grows whenever this transform or one below it is placed, gains or loses a child, or
+    // its object is switched on or off: code that derives something from a whole subtree
+    // (the board's look from its blocks) redoes it only when this moved. It does not see a
+    // move of a parent above; compare the world matrix for that.
+    std::uint64_t subtreeChanges() const { return subtreeChanges_; }
+    // Counts a change here and in every parent up the chain.
+    void touch() {
+        for (Transform* t = this; t; t = t->parent_) ++t->subtreeChanges_;
+    }
+
 private:
     friend class Scene;
     void detachChild(Transform* child);
@@ -63,6 +87,7 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint64_t subtreeChanges_ = 0;
 };
 
 } // namespace engine

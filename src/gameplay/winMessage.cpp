@@ -20,6 +20,7 @@ void winMessage::start() {
     if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
+    closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get(), playAgainText.get()});
 
     if (headerText) headerText->text = Localization::GetString("youWin");
     if (playAgainText) playAgainText->text = Localization::GetString("wantPlayAgain");

@@ -9,6 +9,7 @@
 #include "board/model/BlockName.h"
 #include "board/model/FreePairCount.h"
 #include "engine/BoxCollider.h"
+#include "engine/Rendering.h"
 
 namespace levels {
 namespace {
@@ -302,6 +303,73 @@ TEST_F(CurrentLevelTest, MarkersAreAddedOnceToFreeBlocksOnly) {
         EXPECT_EQ(near(mark.transform().lossyScale()), near(engine::Vec3(0.5f)));
     }
 }
+
+// --- The look is refreshed only when the board changed --------------------------------
+
+// Each change the look depends on, made to a board at rest; a refresh overwrites the
+// tint a test painted on a block, so a skipped refresh shows.
+struct LookChangeCase {
+    const char* label;
+    bool refreshes;
+    void (*change)(currentLevel& level, engine::GameObject& holder);
+};
+
+class LookRefreshTest : public CurrentLevelTest, public ::testing::WithParamInterface<LookChangeCase> {};
+
+TEST_P(LookRefreshTest, RefreshesExactlyWhenTheBoardChanged) {
+    const LookChangeCase& c = GetParam();
+    engine::GameObject& holder = board.scene().createObject("holder");
+    board.pyramid().transform().setParent(&holder.transform(), false);
+    currentLevel& l = readExample();
+    l.localSize = 0.5f;
+    l.buildLevel();
+    l.countFreePair();
+    EXPECT_FALSE(l.refreshLookIfChanged()) << "the count refreshed the look already";
+    auto* renderer = l.blocksOnLevel[0]->getComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const engine::Color painted(0.1f, 0.2f, 0.3f, 1.0f);
+    renderer->material.color = painted;
+    c.change(l, holder);
+    EXPECT_EQ(l.refreshLookIfChanged(), c.refreshes);
+    EXPECT_EQ(renderer->material.color == painted, !c.refreshes);
+    EXPECT_FALSE(l.refreshLookIfChanged()) << "a second call finds the board at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LookRefreshTest,
+    ::testing::Values(LookChangeCase{"atRest", false, [](currentLevel&, engine::GameObject&) {}},
+                      LookChangeCase{"blockMoved", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         l.blocksOnLevel[3]->transform().setLocalPosition(
+                                             engine::Vec3(0.0f, 1.0f, 0.0f));
+                                     }},
+                      LookChangeCase{"boardTurnedFromAbove", true,
+                                     [](currentLevel&, engine::GameObject& holder) {
+                                         holder.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, 30.0f));
+                                     }},
+                      LookChangeCase{"markerSwitchedOff", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         for (const auto& ref : l.blocksOnLevel)
+                                             if (engine::Transform* mark = ref->transform().find("mark")) {
+                                                 mark->gameObject().setActive(false);
+                                                 return;
+                                             }
+                                     }},
+                      LookChangeCase{"markerTakenOff", true,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         for (const auto& ref : l.blocksOnLevel)
+                                             if (engine::Transform* mark = ref->transform().find("mark")) {
+                                                 mark->setParent(nullptr, true);
+                                                 return;
+                                             }
+                                     }},
+                      // Something elsewhere in the scene (the swipe hint sweeping) is no change of the board.
+                      LookChangeCase{"otherObjectMoved", false,
+                                     [](currentLevel& l, engine::GameObject&) {
+                                         l.scene().createObject("hand").transform().setLocalPosition(
+                                             engine::Vec3(1.0f));
+                                     }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CurrentLevelTest, CountAgreesWithThePureCountAndSkipsRemovedBlocks) {
     currentLevel& l = readExample();

@@ -74,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{"otherTypeScaleZero", "both", 0, false, 0.0f, {-90.0f, 0.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A board wider or longer than the catalogue's table reaches keeps the table's last scale,
+// so its preview would spill out of its slot onto the Play button: it shrinks to 9 cells.
+struct SlotCase {
+    const char* label;
+    int rows, columns;
+    float fit;
+};
+
+class PreviewSlotTest : public ShowLevelTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(PreviewSlotTest, LargeBoardsShrinkToNineCellsAcross) {
+    const SlotCase& c = GetParam();
+    std::string text = "Wide\n1\n" + std::to_string(c.rows) + "\n" + std::to_string(c.columns) + "\n4\n";
+    for (int r = 0; r < c.rows; ++r) text += std::string(static_cast<std::size_t>(c.columns), '1') + "\n";
+    board.writeLevel("d2", text);
+    showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
+    preview.readLevelFromAssets("d2");
+    preview.buildLevel(1, "dual");
+    ASSERT_TRUE(preview.loaded());
+    EXPECT_EQ(near(preview.LevelContainer->transform().localScale()), near(engine::Vec3(2.0f * 0.7f * c.fit)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PreviewSlotTest,
+                         ::testing::Values(SlotCase{"nineAcross", 8, 9, 1.0f}, SlotCase{"wide", 4, 12, 0.75f},
+                                           SlotCase{"long", 18, 6, 0.5f}, SlotCase{"both", 15, 20, 0.45f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(ShowLevelTest, PreviewHasThePlayBoardsBlocksAtTheSameLocalPlaces) {
     showLevel preview(*target, catalogue.get(), PlayMode::DoubleSided);
     preview.readLevelFromAssets("d1");

@@ -164,6 +164,30 @@ TEST(Resume, ADecidedOrLeftGameTakesTheKeptFileWithIt) {
     }
 }
 
+// A browser tab may be killed with no background trip: there every move is kept at once,
+// so nothing but the move in flight can be lost. A platform that says goodbye keeps the
+// game only when it goes away.
+TEST(Resume, APlatformThatEndsWithoutNoticeKeepsTheGameAfterEveryMove) {
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "ends without notice" : "says goodbye");
+        PlayScene t(Mode::Double, 3);
+        t.platform().setEndsWithoutNotice(ends);
+        t.startFreePlay(layouts::kGrid);
+        ASSERT_FALSE(std::filesystem::exists(resumePath(t))) << "a fresh deal is no move";
+        playALittle(t); // a pair taken, then a shuffle
+        const auto game = kept(t);
+        ASSERT_EQ(game.has_value(), ends);
+        if (!ends) continue;
+        EXPECT_EQ(game->blocks.size(), 10u) << "the pair taken is gone from the kept board";
+        EXPECT_EQ(game->shuffles, 2) << "the shuffle was kept too";
+        EXPECT_EQ(game->undo.size(), 2u);
+        t.run("tap-object undo_button\nwait 1.5");
+        ASSERT_TRUE(kept(t));
+        EXPECT_EQ(kept(t)->undo.size(), 1u) << "an undo is a move as well";
+        EXPECT_EQ(kept(t)->blocks.size(), 10u);
+    }
+}
+
 TEST(Resume, ClosingTheAppKeepsTheGameButTheEndOfAScriptDoesNot) {
     PlayScene t(Mode::Single);
     t.startFreePlay(layouts::kSquare);

@@ -274,6 +274,40 @@ TEST_F(RestingPlaySceneTest, ATimerTurnRedrawsOnlyTheTimerAndLooksAsAWholeFrame)
     EXPECT_LE(worst, 2) << "a label redrawn alone leaves a picture other than the whole frame";
 }
 
+// The swipe hint sweeps over the board until the first touch: only the hand moves, so only
+// where it was and is gets drawn, over the board kept from an earlier frame.
+TEST_F(RestingPlaySceneTest, SweepingHandRedrawsOnlyItsPlacesAndLooksAsAWholeFrame) {
+    std::ostringstream out;
+    ScriptDriver driver(runtime(), out);
+    runtime().setFixedStep(1.0 / 60.0);
+    ASSERT_TRUE(driver.run("scene dualSideGame\nwait 1\n"));
+    runtime().setFixedStep(0.0);
+    ASSERT_TRUE(runtime().scene().find("gestureHand")->activeInHierarchy());
+    rest(1.0); // the buttons slide in meanwhile
+    const glm::ivec2 drawable = platform().screenSize();
+    const long long screen = static_cast<long long>(drawable.x) * drawable.y;
+    int small = 0, whole = 0;
+    const std::uint64_t drawn = rest(1.0, [&] {
+        const long long area = platform().lastFrameStats().drawnArea;
+        (area < screen / 3 ? small : whole) += 1;
+    });
+    EXPECT_GT(drawn, 20u) << "the hand sweeps at the display's pace";
+    // The timer's turn keeps the board below the counters, the hand's next move keeps it
+    // below the hand again: two whole pictures a second.
+    EXPECT_LE(whole, 4) << "the board is drawn whole only to keep it";
+    EXPECT_GE(small, static_cast<int>(drawn) - 4);
+    std::vector<unsigned char> swept;
+    ASSERT_TRUE(platform().readLastFrame(swept, size_));
+    // The same moment drawn whole (the loop would move the hand on first).
+    platform().render(runtime().scene(), runtime().overlayIfAny());
+    EXPECT_EQ(platform().lastFrameStats().drawnArea, screen);
+    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    ASSERT_EQ(pixels_.size(), swept.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < swept.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - swept[i]));
+    EXPECT_LE(worst, 2) << "the hand drawn over the kept board leaves a picture other than the whole frame";
+}
+
 TEST_F(RestingPlaySceneTest, RestingMainMenuDrawsNothing) {
     ASSERT_TRUE(runtime().loadSceneNow("mainmenu"));
     rest(3.0);

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 
 #include <SDL2/SDL_timer.h>
+#include <cstdint>
 #include <fstream>
 
 namespace {
@@ -22,6 +23,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QUINTARO_ASSETS_DIR) / "sounds" / "menu_music.wav",
                                    dir / "music.wav");
         std::ofstream(dir / "broken.wav") << "this is not a sound";
+        writeClick(dir / "click.wav");
         return assets_.path();
     }
 
@@ -35,6 +37,7 @@ protected:
             s.createObject("effect").addComponent<AudioSource>("sounds/music");
             s.createObject("broken").addComponent<AudioSource>("sounds/broken");
             s.createObject("missing").addComponent<AudioSource>("sounds/missing");
+            s.createObject("click").addComponent<AudioSource>("sounds/click");
         });
         if (runtime().log().contains("the game runs silent")) GTEST_SKIP() << "no audio device, even SDL's dummy one";
     }
@@ -46,8 +49,66 @@ protected:
         return n;
     }
 
+    // 20 ms of silence: a 16-bit mono WAV of 44100 Hz.
+    static void writeClick(const std::filesystem::path& file) {
+        const std::uint32_t samples = 882, data = samples * 2;
+        std::ofstream out(file, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + data);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(44100);
+        u32(88200);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(data);
+        const std::string silence(data, '\0');
+        out.write(silence.data(), data);
+    }
+
+    // Runs frames until the source has finished, two seconds at most.
+    void untilFinished(AudioSource& s) {
+        for (int i = 0; i < 200 && s.isPlaying(); ++i) SDL_Delay(10);
+        run(1);
+    }
+
     testing_support::TempDir assets_;
 };
+
+// The mixer's thread would mix silence for ever; while nothing plays the device sleeps.
+TEST_F(SdlAudioTest, DeviceSleepsWhileNothingPlaysAndWakesAtTheNextSound) {
+    run(1);
+    EXPECT_FALSE(platform().audioAwake()) << "nothing has played yet";
+    AudioSource& click = source("click");
+    click.play();
+    EXPECT_TRUE(platform().audioAwake());
+    untilFinished(click);
+    ASSERT_FALSE(click.isPlaying());
+    EXPECT_FALSE(platform().audioAwake()) << "the effect ended";
+    // Music keeps it awake until stopped.
+    AudioSource& music = source("music");
+    music.play();
+    run(2);
+    EXPECT_TRUE(platform().audioAwake());
+    EXPECT_TRUE(music.isPlaying());
+    // The background holds it asleep; coming back wakes it with the music where it was.
+    platform().pauseSounds(true);
+    EXPECT_FALSE(platform().audioAwake());
+    platform().pauseSounds(false);
+    EXPECT_TRUE(platform().audioAwake());
+    music.stop();
+    run(1);
+    EXPECT_FALSE(platform().audioAwake());
+    // A broken sound never wakes it.
+    source("broken").play();
+    run(1);
+    EXPECT_FALSE(platform().audioAwake());
+}
 
 TEST_F(SdlAudioTest, LoopingMusicPlaysUntilStopped) {
     AudioSource& music = source("music");

@@ -1,8 +1,8 @@
 // A WAV header that claims more than its file holds is refused before SDL's loader would
 // allocate what it claims; whole sounds and other kinds of file pass.
 
-#include "engine/FileUtil.h"
 #include "engine/backend/sdl/WavCheck.h"
+#include "engine/FileUtil.h"
 
 #include <SDL2/SDL_rwops.h>
 #include <gtest/gtest.h>

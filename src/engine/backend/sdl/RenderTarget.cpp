@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/RenderTarget.h"
 
+#include "engine/backend/sdl/GraphicsMemory.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -10,9 +13,19 @@ RenderTarget::~RenderTarget() { release(); }
 void RenderTarget::release() {
     if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+    GraphicsMemory& account = GraphicsMemory::shared();
+    if (keptTexture_) {
+        account.released(GraphicsMemory::Kind::Texture, keptTexture_);
+        glDeleteTextures(1, &keptTexture_);
+    }
+    keptFbo_ = keptTexture_ = 0;
     GLuint rbs[] = {colorRb_, depthRb_, resolveRb_};
     for (GLuint rb : rbs)
-        if (rb) glDeleteRenderbuffers(1, &rb);
+        if (rb) {
+            account.released(GraphicsMemory::Kind::RenderBuffer, rb);
+            glDeleteRenderbuffers(1, &rb);
+        }
     drawFbo_ = resolveFbo_ = colorRb_ = depthRb_ = resolveRb_ = 0;
 }
 
@@ -27,9 +40,14 @@ void RenderTarget::create(glm::ivec2 size) {
     glGenRenderbuffers(1, &colorRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+    const std::int64_t pixels = static_cast<std::int64_t>(size.x) * size.y;
+    GraphicsMemory& account = GraphicsMemory::shared();
+    // Four bytes a sample, colour and depth with stencil alike; no samples is one a pixel.
+    account.allocated(GraphicsMemory::Kind::RenderBuffer, colorRb_, pixels * 4 * std::max(samples_, 1));
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, size.x, size.y);
+    account.allocated(GraphicsMemory::Kind::RenderBuffer, depthRb_, pixels * 4 * std::max(samples_, 1));
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
@@ -38,6 +56,7 @@ void RenderTarget::create(glm::ivec2 size) {
     glGenRenderbuffers(1, &resolveRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    account.allocated(GraphicsMemory::Kind::RenderBuffer, resolveRb_, pixels * 4);
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
@@ -66,6 +85,27 @@ void RenderTarget::present(const std::optional<Rect>& region) {
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasPicture_ = true;
+}
+
+void RenderTarget::keep() {
+    if (!keptFbo_) {
+        glGenTextures(1, &keptTexture_);
+        glBindTexture(GL_TEXTURE_2D, keptTexture_);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size_.x, size_.y);
+        GraphicsMemory::shared().allocated(GraphicsMemory::Kind::Texture, keptTexture_,
+                                           GraphicsMemory::rgbaTextureBytes(size_.x, size_.y, 1));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &keptFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
 bool RenderTarget::readPixels(std::vector<unsigned char>& out, glm::ivec2& size) const {

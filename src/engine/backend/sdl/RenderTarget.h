@@ -31,6 +31,12 @@ public:
     bool readPixels(std::vector<unsigned char>& out, glm::ivec2& size) const;
     int samples() const { return samples_; }
 
+    // The picture drawn so far, resolved into a texture of its own (made on first use) that
+    // later frames draw back under what they redraw; drawing then goes on in the frame.
+    void keep();
+    // The kept picture as a texture; 0 before keep.
+    GLuint kept() const { return keptTexture_; }
+
 private:
     void create(glm::ivec2 size);
     void release();
@@ -39,6 +45,7 @@ private:
     int samples_ = 0;
     GLuint drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     GLuint resolveFbo_ = 0, resolveRb_ = 0;
+    GLuint keptFbo_ = 0, keptTexture_ = 0;
     bool hasPicture_ = false;
 };
 

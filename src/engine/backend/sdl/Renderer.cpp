@@ -47,6 +47,7 @@ Renderer::~Renderer() {
 Result<void> Renderer::init() {
     shadow_.setSources(shaders::kShadowVertex, shaders::kShadowFragment, "");
     sky_.setSources(shaders::kSkyVertex, shaders::kSkyFragment, "");
+    keptProgram_.setSources(shaders::kKeptVertex, shaders::kKeptFragment, "");
     cube_ = std::make_unique<GlMesh>(meshes::cube());
     quad_ = std::make_unique<GlMesh>(meshes::quad());
     disc_ = std::make_unique<GlMesh>(meshes::disc());
@@ -177,6 +178,19 @@ GlTexture Renderer::texture(const Texture& t) {
     return textures_.get(file);
 }
 
+Renderer::UiPicture Renderer::uiPicture(const Texture& t) {
+    if (t.valid() && t.file.empty()) {
+        loadAtlases();
+        if (const auto it = pictures_.find(t.path); it != pictures_.end()) {
+            const GlTexture& atlas = atlases_[static_cast<std::size_t>(it->second.atlas)];
+            const Vec4 uv = it->second.rect;
+            return {atlas, uv, Vec2(uv.z * static_cast<float>(atlas.width), uv.w * static_cast<float>(atlas.height))};
+        }
+    }
+    const GlTexture own = texture(t);
+    return {own, Vec4(0.0f, 0.0f, 1.0f, 1.0f), Vec2(static_cast<float>(own.width), static_cast<float>(own.height))};
+}
+
 const Renderer::Shape* Renderer::customShape(const MeshRenderer& mesh) {
     const auto it = shapeIndex_.find(mesh.customShape);
     if (it != shapeIndex_.end()) return shapes_[it->second].get();
@@ -231,6 +245,8 @@ void Renderer::applyLook(GlProgram& p, const ShapeLook& look) {
     setVec4(p.uniform("uBand"), look.band);
     glUniform2f(p.uniform("uBandEdges"), look.bandFrom, look.bandTo);
     glUniform2f(p.uniform("uLowLight"), look.lowLight, look.fullLightFrom);
+    setVec4(p.uniform("uSeam"), look.seam);
+    glUniform1f(p.uniform("uSeamFrom"), look.seamFrom);
 }
 
 void Renderer::gatherLights(Scene& scene, Lights& lights) const {
@@ -266,11 +282,13 @@ void Renderer::applyLit(GlProgram& p) {
     setVec4(p.uniform("uUvRect"), Vec4(0.0f, 0.0f, 1.0f, 1.0f));
 }
 
-void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
+void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool lateOnly) {
     // By shape, size, side texture and atlas; copies without a picture join the first atlas.
     std::map<std::tuple<std::size_t, SizeKey, GLuint, int>, ShapeBatch> batches;
     for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
         if (!visible(*m)) continue;
+        if (lateOnly && (m->shape == MeshShape::Sky || !m->material.transparent)) continue;
+        if (!m->material.transparent || m->shape == MeshShape::Sky) earlyObjects_.insert(&m->gameObject());
         if (m->shape == MeshShape::Sky) {
             if (!lists.sky) lists.sky = m;
             continue;
@@ -312,46 +330,116 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists) {
         }
 }
 
-std::optional<Rect> Renderer::changedLabelArea(const FrameLists& lists, Scene& scene, Scene* overlay,
-                                               glm::ivec2 drawable) {
-    if (target_.size() != drawable || !target_.hasPicture()) return std::nullopt;
-    Rect area;
-    bool any = false;
-    auto grow = [&](const Rect& r) {
-        if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
-        area = any ? Rect{glm::min(area.min, r.min), glm::max(area.max, r.max)} : r;
-        any = true;
-    };
-    auto compare = [&](const void* label, const std::string& text, const std::optional<Rect>& now) {
-        const auto it = labels_.find(label);
-        if (it != labels_.end() && it->second.text == text) return;
-        if (it != labels_.end()) grow(it->second.area);
-        if (now) grow(*now);
-    };
-    for (const BlendedItem& item : lists.blended)
-        if (item.text) {
-            const auto placed = placeText(*item.text, item.world, frameViewProj_, drawable);
-            compare(item.text, item.text->text, placed ? std::optional<Rect>(placed->area) : std::nullopt);
-        }
-    for (Scene* s : {&scene, overlay})
-        if (s)
-            ui_->forEachText(*s, drawable,
-                             [&](const UIText& text, const std::optional<Rect>& at) { compare(&text, text.text, at); });
-    if (!any) return Rect{};
-    // A pixel more on every side for the edges antialiasing spreads.
-    const Vec2 lo = glm::max(glm::floor(area.min) - 2.0f, Vec2(0.0f));
-    const Vec2 hi = glm::min(glm::ceil(area.max) + 2.0f, Vec2(drawable));
-    return Rect{lo, glm::max(lo, hi)};
+std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) const {
+    const Mat4 model = frameViewProj_ * glm::translate(world, m.offset);
+    const Vec3 half = m.size * 0.5f;
+    const bool flat = m.shape == MeshShape::Quad || m.shape == MeshShape::Disc;
+    Rect area{Vec2(1e9f), Vec2(-1e9f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                         flat           ? 0.0f
+                         : (corner & 4) ? half.z
+                                        : -half.z);
+        const Vec4 clip = model * Vec4(local, 1.0f);
+        if (clip.w <= 1e-6f) return std::nullopt;
+        const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(frameDrawable_);
+        area = {glm::min(area.min, pixel), glm::max(area.max, pixel)};
+    }
+    return area;
 }
 
-void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope scope) {
+std::optional<Rect> Renderer::lateArea(const GameObject& object, glm::ivec2 drawable, bool& early) {
+    std::optional<Rect> area;
+    auto grow = [&](const std::optional<Rect>& r) {
+        if (r) area = area ? Rect{glm::min(area->min, r->min), glm::max(area->max, r->max)} : *r;
+    };
+    if (const auto* m = object.getComponent<MeshRenderer>(); m && visible(*m)) {
+        const auto placed = meshArea(*m, m->transform().localToWorldMatrix());
+        if (!placed) early = true; // crosses the camera: anywhere on screen
+        grow(placed);
+    }
+    if (const auto* t = object.getComponent<TextMesh>(); t && visible(*t) && !t->text.empty()) {
+        const auto placed = placeText(*t, t->transform().localToWorldMatrix(), frameViewProj_, drawable);
+        if (placed) grow(placed->area);
+    }
+    if (object.activeInHierarchy()) grow(ui_->areaOf(object, drawable));
+    return area;
+}
+
+std::optional<Renderer::Redraw> Renderer::planRedraw(const LookChanges& changes, glm::ivec2 drawable) {
+    if (changes.removed || target_.size() != drawable || !target_.hasPicture()) return std::nullopt;
+    Redraw redraw{Rect{Vec2(1e9f), Vec2(-1e9f)}, kUiOnly};
+    bool any = false;
+    bool early = false;
+    // A changed object moves or hides everything under it.
+    std::vector<const Transform*> stack;
+    for (const GameObject* o : changes.objects) stack.push_back(&o->transform());
+    std::unordered_set<const GameObject*> seen;
+    while (!stack.empty() && !early) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& object = t->gameObject();
+        if (!seen.insert(&object).second) continue;
+        for (const Transform* child : t->children()) stack.push_back(child);
+        if (earlyObjects_.contains(&object) || object.getComponent<Camera>() || object.getComponent<Light>()) {
+            early = true;
+            break;
+        }
+        if (const auto* m = object.getComponent<MeshRenderer>()) {
+            if (!m->material.transparent || m->shape == MeshShape::Sky) {
+                early = true;
+                break;
+            }
+            redraw.fromOrder = std::min(redraw.fromOrder, m->sortingOrder);
+        }
+        if (const auto* text = object.getComponent<TextMesh>())
+            redraw.fromOrder = std::min(redraw.fromOrder, text->sortingOrder);
+        auto grow = [&](const Rect& r) {
+            if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
+            redraw.area = {glm::min(redraw.area.min, r.min), glm::max(redraw.area.max, r.max)};
+            any = true;
+        };
+        if (const auto was = drawnAreas_.find(&object); was != drawnAreas_.end()) grow(was->second.area);
+        if (const auto now = lateArea(object, drawable, early)) grow(*now);
+    }
+    if (early) return std::nullopt;
+    if (!any) {
+        redraw.area = Rect{};
+        return redraw;
+    }
+    // Two pixels more on every side for the edges antialiasing and filtering spread.
+    const Vec2 lo = glm::max(glm::floor(redraw.area.min) - 2.0f, Vec2(0.0f));
+    const Vec2 hi = glm::min(glm::ceil(redraw.area.max) + 2.0f, Vec2(drawable));
+    redraw.area = Rect{lo, glm::max(lo, hi)};
+    // Past half the screen the whole picture costs about the same and keeps nothing stale.
+    const Vec2 size = redraw.area.size();
+    if (size.x * size.y > 0.5f * static_cast<float>(drawable.x) * static_cast<float>(drawable.y)) return std::nullopt;
+    return redraw;
+}
+
+void Renderer::drawKept() {
+    if (!ready(keptProgram_, "kept picture")) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    keptProgram_.use();
+    glUniform1i(keptProgram_.uniform("uKept"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.kept());
+    glBindSampler(0, 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    countDraw();
+}
+
+void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const LookChanges* changes) {
     stats_ = {};
     ++frameNo_;
     frameDrawable_ = drawable;
     Camera* camera = scene.mainCamera();
     const bool drawWorld = camera && visible(*camera);
     const Color bg = drawWorld ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
-    FrameLists lists;
     Mat4 view(1.0f), viewProj(1.0f);
     if (drawWorld) {
         view = camera->viewMatrix();
@@ -360,51 +448,86 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope s
         gatherLights(scene, frameLights_);
         frameViewProj_ = viewProj;
         frameCamera_ = camera->transform().position();
-        collect(scene, view, lists);
     }
-    // Where only labels' texts changed, the last picture stays everywhere else: the frame is
-    // drawn whole as ever, but only inside the labels' old and new places.
+    // Changes only in the late layers draw over the kept picture when it was kept below
+    // them; otherwise the frame is drawn whole, keeping the picture below them for the next.
+    const std::optional<Redraw> redraw = changes ? planRedraw(*changes, drawable) : std::nullopt;
+    const bool over = redraw && kept_.valid && kept_.fromOrder <= redraw->fromOrder && !keptTooLow(*changes, *redraw);
+    FrameLists lists;
+    if (!over) {
+        drawnAreas_.clear();
+        earlyObjects_.clear();
+    } else {
+        // What changed is drawn again below, wherever it is now.
+        for (const GameObject* o : changes->objects) drawnAreas_.erase(o);
+    }
+    if (drawWorld) collect(scene, view, lists, over);
+    sortBlended(lists.blended);
     frameClip_.reset();
-    if (scope == Scope::ChangedLabels) {
-        if (const auto area = changedLabelArea(lists, scene, overlay, drawable)) frameClip_ = *area;
-    }
-    if (scope == Scope::Whole || !frameClip_) labels_.clear();
+    if (over) frameClip_ = redraw->area;
     target_.begin(drawable);
     applyFrameClip();
     const Vec2 drawnSize = frameClip_ ? frameClip_->size() : Vec2(drawable);
     stats_.drawnArea = static_cast<long long>(drawnSize.x) * static_cast<long long>(drawnSize.y);
-    if (frameClip_ && (frameClip_->size().x <= 0.0f || frameClip_->size().y <= 0.0f)) {
+    if (over && stats_.drawnArea <= 0) {
         target_.present(frameClip_);
         text_.endFrame();
         return;
     }
-    glDepthMask(GL_TRUE);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    if (drawWorld) {
-        const Lights lights = frameLights_;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glFrontFace(GL_CW); // the view matrix mirrors z, which turns outward faces clockwise
-        glDisable(GL_BLEND);
-        if (lists.sky) drawSky(*lists.sky, drawable);
-
-        drawOpaque(lists.opaque);
-        if (!lists.batches.empty()) drawBatches(lists.batches);
-
+    const int keepFrom = over ? kept_.fromOrder : redraw ? redraw->fromOrder : kUiOnly;
+    auto startBlending = [] {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        if (!lists.batches.empty()) drawShadows(lists.batches, lights, viewProj);
-        drawBlended(lists.blended, viewProj, drawable);
+    };
+    auto endWorld = [] {
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+    };
+    if (over) {
+        drawKept();
+        applyFrameClip();
+        if (drawWorld) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glFrontFace(GL_CW);
+            startBlending();
+            // The depth buffer still holds the early passes: blended draws never write it.
+            drawBlended(lists.blended, viewProj, drawable, keepFrom);
+            endWorld();
+        }
+    } else {
+        glDepthMask(GL_TRUE);
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (drawWorld) {
+            const Lights lights = frameLights_;
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glFrontFace(GL_CW); // the view matrix mirrors z, which turns outward faces clockwise
+            glDisable(GL_BLEND);
+            if (lists.sky) drawSky(*lists.sky, drawable);
+
+            drawOpaque(lists.opaque);
+            if (!lists.batches.empty()) drawBatches(lists.batches);
+
+            startBlending();
+            glDepthMask(GL_FALSE);
+            if (!lists.batches.empty()) drawShadows(lists.batches, lights, viewProj);
+            drawBlended(lists.blended, viewProj, drawable, std::numeric_limits<int>::min(), keepFrom);
+            if (redraw) {
+                target_.keep();
+                startBlending();
+            }
+            drawBlended(lists.blended, viewProj, drawable, keepFrom);
+            endWorld();
+        } else if (redraw) {
+            target_.keep();
+        }
+        kept_ = {redraw.has_value(), keepFrom};
     }
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    startBlending();
     ui_->render(scene, drawable);
     if (overlay) ui_->render(*overlay, drawable);
     glDisable(GL_BLEND);
@@ -425,8 +548,22 @@ void Renderer::applyFrameClip() const {
               static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
 }
 
-void Renderer::noteLabel(const void* label, const std::string& text, const Rect& area) {
-    labels_.insert_or_assign(label, DrawnLabel{text, area});
+void Renderer::noteDrawn(const GameObject& object, const Rect& area, int order) {
+    auto [it, fresh] = drawnAreas_.try_emplace(&object, DrawnArea{area, order});
+    if (!fresh)
+        it->second.area = Rect{glm::min(it->second.area.min, area.min), glm::max(it->second.area.max, area.max)};
+}
+
+bool Renderer::keptTooLow(const LookChanges& changes, const Redraw& redraw) const {
+    if (kept_.fromOrder == redraw.fromOrder) return false;
+    const std::unordered_set<const GameObject*> changed(changes.objects.begin(), changes.objects.end());
+    const Rect& d = redraw.area;
+    for (const auto& [object, drawn] : drawnAreas_) {
+        if (drawn.order < kept_.fromOrder || drawn.order >= redraw.fromOrder || changed.contains(object)) continue;
+        const Rect& a = drawn.area;
+        if (a.min.x < d.max.x && d.min.x < a.max.x && a.min.y < d.max.y && d.min.y < a.max.y) return true;
+    }
+    return false;
 }
 
 void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
@@ -448,24 +585,40 @@ void Renderer::drawOpaque(std::vector<MeshItem>& opaque) {
     }
 }
 
-void Renderer::drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable) {
+void Renderer::sortBlended(std::vector<BlendedItem>& blended) {
     // Farther first; a higher sorting order always draws later.
     std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth < b.depth;
     });
+}
+
+void Renderer::drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
+                           int fromOrder, int toOrder) {
+    auto inRange = [&](const BlendedItem& item) {
+        return item.sortingOrder >= fromOrder && item.sortingOrder < toOrder;
+    };
     // Neighbours in that order that look alike (the free markers) share a draw.
     for (std::size_t i = 0; i < blended.size();) {
         const BlendedItem& item = blended[i];
+        if (!inRange(item)) {
+            ++i;
+            continue;
+        }
         if (!item.mesh) {
             drawText(*item.text, item.world, viewProj, drawable);
             ++i;
             continue;
         }
         std::vector<MeshItem> run{{item.mesh, item.world}};
+        if (const auto area = meshArea(*item.mesh, item.world))
+            noteDrawn(item.mesh->gameObject(), *area, item.sortingOrder);
         std::size_t end = i + 1;
-        while (end < blended.size() && blended[end].mesh && sameRun(*item.mesh, *blended[end].mesh)) {
+        while (end < blended.size() && blended[end].mesh && inRange(blended[end]) &&
+               sameRun(*item.mesh, *blended[end].mesh)) {
             run.emplace_back(blended[end].mesh, blended[end].world);
+            if (const auto area = meshArea(*blended[end].mesh, blended[end].world))
+                noteDrawn(blended[end].mesh->gameObject(), *area, blended[end].sortingOrder);
             ++end;
         }
         if (item.mesh->shape == MeshShape::Custom) {
@@ -732,7 +885,7 @@ std::optional<Renderer::PlacedText> Renderer::placeText(const TextMesh& t, const
 void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
     const auto placed = placeText(t, world, viewProj, drawable);
     if (!placed) return;
-    noteLabel(&t, t.text, placed->area);
+    noteDrawn(t.gameObject(), placed->area, t.sortingOrder);
     const TextCache::Image* image = placed->image;
     const Mat4& model = placed->model;
     GlProgram* program = lit(false, false, true);

@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/TextureCache.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,12 +22,15 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class Camera;
+class GameObject;
 class Scene;
+struct LookChanges;
 class TextMesh;
 class UiRenderer;
 
@@ -49,16 +53,19 @@ public:
     Result<void> init();
     // Builds one program a later frame may need; true while more are left.
     bool prepareAhead();
-    // Whole: everything. ChangedLabels: only labels' texts changed since the last picture,
-    // so only where those labels were and are is drawn again.
-    enum class Scope { Whole, ChangedLabels };
-    // The scene, then the overlay's UI over it (when there is one).
-    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable, Scope scope = Scope::Whole);
+    // The scene, then the overlay's UI over it (when there is one). With `changes` (what
+    // differs from the last picture), a frame whose changes all lie in the late layers (the
+    // blended pass from some sorting order on, and the UI) draws only where they were and
+    // are: the picture under those layers, kept from an earlier frame, is copied back there
+    // and the late layers are drawn over it. Anything else draws the whole picture.
+    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const LookChanges* changes = nullptr);
     // The rectangle the frame draws in, when it draws in part of the screen only.
     const std::optional<Rect>& frameClip() const { return frameClip_; }
     void applyFrameClip() const;
-    // A label drawn in this frame, with the screen area it covers.
-    void noteLabel(const void* label, const std::string& text, const Rect& area);
+    // An object drawn in this frame in the late layers, with the screen area it covers and
+    // its sorting order (kUiOnly for the UI).
+    static constexpr int kUiOnly = std::numeric_limits<int>::max();
+    void noteDrawn(const GameObject& object, const Rect& area, int order = kUiOnly);
 
     // A shape of that name replaces the one registered before.
     void registerShape(const ShapeDef& shape);
@@ -77,6 +84,15 @@ public:
     TextCache& text() { return text_; }
     // The texture behind a material texture; empty when it has none or it failed to load.
     GlTexture texture(const Texture& t);
+    // What a UI image draws: the picture's own texture whole, or for a picture without a
+    // file of its own that an atlas holds, the atlas and the picture's part of it (u, v,
+    // width, height) with the picture's size in pixels.
+    struct UiPicture {
+        GlTexture texture;
+        Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec2 size{0.0f};
+    };
+    UiPicture uiPicture(const Texture& t);
 
 private:
     struct Lights {
@@ -130,10 +146,32 @@ private:
         std::vector<BlendedItem> blended;
     };
 
+    // Where a frame of changes in the late layers draws: the damaged rectangle, and the
+    // lowest sorting order of a changed blended item (kUiOnly: only the UI changed).
+    struct Redraw {
+        Rect area;
+        int fromOrder = 0;
+    };
+
     void gatherLights(Scene& scene, Lights& lights) const;
-    void collect(Scene& scene, const Mat4& view, FrameLists& lists);
+    // `lateOnly`: the blended pass alone (a frame that draws over the kept picture).
+    void collect(Scene& scene, const Mat4& view, FrameLists& lists, bool lateOnly);
+    // None when the changes reach the early passes (or are too large to be worth it).
+    std::optional<Redraw> planRedraw(const LookChanges& changes, glm::ivec2 drawable);
+    // Whether the kept picture lies below an unchanged blended item that the redraw would
+    // draw again over it: over resolved samples such an item's edges would come out a shade
+    // off where something nearer covers part of a pixel, so the picture is kept anew.
+    bool keptTooLow(const LookChanges& changes, const Redraw& redraw) const;
+    // The screen area an object of the late layers covers now; none when it draws nothing.
+    std::optional<Rect> lateArea(const GameObject& object, glm::ivec2 drawable, bool& early);
+    void drawKept();
     void drawOpaque(std::vector<MeshItem>& opaque);
-    void drawBlended(std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable);
+    // The blended items (sorted: sortBlended) of sorting orders from `fromOrder` to below `toOrder`.
+    static void sortBlended(std::vector<BlendedItem>& blended);
+    void drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
+                     int fromOrder = std::numeric_limits<int>::min(), int toOrder = kUiOnly);
+    // Where a mesh lands on screen, in pixels; none where it crosses the camera plane.
+    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world) const;
     // The lit program for a draw, built on first use and given the frame's camera and lights
     // once a frame; null (reported once) where it does not build.
     // Which surfaces of a custom shape a draw covers.
@@ -158,9 +196,6 @@ private:
     std::optional<PlacedText> placeText(const TextMesh& text, const Mat4& world, const Mat4& viewProj,
                                         glm::ivec2 drawable);
     void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
-    // The part of the screen the labels whose texts changed cover, before and now; empty
-    // when none shows; none when the whole picture must be drawn.
-    std::optional<Rect> changedLabelArea(const FrameLists& lists, Scene& scene, Scene* overlay, glm::ivec2 drawable);
     static void applyLook(GlProgram& program, const ShapeLook& look);
     // The picture a material prints: its rectangle in an atlas, or else a texture of its own.
     Print printFor(const Material& material);
@@ -205,11 +240,22 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     RenderStats stats_;
     std::set<std::string> reported_;
-    struct DrawnLabel {
-        std::string text;
+    // Where each object of the late layers was drawn in the picture shown.
+    struct DrawnArea {
         Rect area;
+        int order = kUiOnly;
     };
-    std::unordered_map<const void*, DrawnLabel> labels_; // by TextMesh or UIText
+    std::unordered_map<const GameObject*, DrawnArea> drawnAreas_;
+    // Objects drawn in the early passes (sky, opaque, custom shapes) of the picture shown.
+    std::unordered_set<const GameObject*> earlyObjects_;
+    // The picture kept under the late layers from this sorting order on; invalid once a
+    // frame draws whole without keeping.
+    struct Kept {
+        bool valid = false;
+        int fromOrder = 0;
+    };
+    Kept kept_;
+    GlProgram keptProgram_;
     std::optional<Rect> frameClip_;
 };
 

@@ -17,6 +17,14 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// Runs on the mixer's thread, where the device must not be paused: it only wakes the main
+// loop, which puts the device to sleep if nothing else plays.
+void wakeLoopOnFinish(int) {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 #endif
@@ -51,11 +59,15 @@ SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
         return;
     }
     open_ = true;
+    awake_ = true; // Mix_OpenAudio starts the device
     channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), nullptr);
+    Mix_ChannelFinished(wakeLoopOnFinish);
+    settle();
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
+    Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     stopMusic();
     for (auto& [file, c] : chunks_)
@@ -95,6 +107,7 @@ void SdlAudio::playMusic(AudioSource& source, const std::filesystem::path& file)
         return;
     }
     Mix_VolumeMusic(static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    wake();
     if (Mix_PlayMusic(music_, -1) != 0) {
         stopMusic();
         return;
@@ -123,6 +136,7 @@ void SdlAudio::play(AudioSource& source, const std::filesystem::path& file) {
     // A source plays one sound at a time, as a phone's audio source does: a new play
     // restarts it.
     stop(source);
+    wake();
     const int channel = Mix_PlayChannel(-1, c, source.loop ? -1 : 0);
     if (channel < 0) return; // every channel busy: this effect is dropped
     if (static_cast<std::size_t>(channel) >= channels_.size()) channels_.resize(static_cast<std::size_t>(channel) + 1);
@@ -148,13 +162,35 @@ bool SdlAudio::playing(const AudioSource& source) const {
 
 void SdlAudio::pauseAll(bool paused) {
     if (!open_) return;
+    held_ = paused;
     if (paused) {
         Mix_Pause(-1);
         Mix_PauseMusic();
+        sleep();
     } else {
         Mix_Resume(-1);
         Mix_ResumeMusic();
+        wake();
+        settle();
     }
+}
+
+void SdlAudio::settle() {
+    if (!open_ || !awake_) return;
+    if (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) return;
+    sleep();
+}
+
+void SdlAudio::wake() {
+    if (awake_ || held_) return;
+    SDL_PauseAudio(0);
+    awake_ = true;
+}
+
+void SdlAudio::sleep() {
+    if (!awake_) return;
+    SDL_PauseAudio(1);
+    awake_ = false;
 }
 
 } // namespace engine

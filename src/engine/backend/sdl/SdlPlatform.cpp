@@ -13,7 +13,9 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserServices.h"
@@ -22,6 +24,10 @@
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
+    if (const char* report = std::getenv("QUINTARO_GRAPHICS_MEMORY_REPORT"); report && *report) {
+        const GraphicsMemory::Figures peak = GraphicsMemory::shared().peak();
+        std::ofstream(report) << "textures " << peak.textures << "\nrender-buffers " << peak.renderBuffers << "\n";
+    }
     // GL objects go while their context is still current.
     renderer_.reset();
     audio_.reset();
@@ -73,6 +79,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
+    assetsDir_ = options.assetsDir;
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
     if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
@@ -126,6 +133,7 @@ bool SdlPlatform::pumpEvents(Input& input) {
 #endif
     while (SDL_PollEvent(&event)) take(event);
     for (const InputEvent& e : result.events) input.queue(e);
+    if (audio_) audio_->settle();
     return !result.quit;
 }
 
@@ -158,8 +166,8 @@ void SdlPlatform::render(Scene& scene, Scene* overlay) {
     ++presented_;
 }
 
-void SdlPlatform::renderChangedLabels(Scene& scene, Scene* overlay) {
-    renderer_->render(scene, overlay, drawable_, Renderer::Scope::ChangedLabels);
+void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
+    renderer_->render(scene, overlay, drawable_, &changes);
     SDL_GL_SwapWindow(window_);
     ++presented_;
 }
@@ -167,11 +175,13 @@ void SdlPlatform::renderChangedLabels(Scene& scene, Scene* overlay) {
 bool SdlPlatform::prepareAhead() { return renderer_->prepareAhead(); }
 
 void SdlPlatform::registerShape(const ShapeDef& shape) {
+    shapes_.push_back(shape);
     renderer_->registerShape(shape);
     needsRedraw_ = true;
 }
 
 void SdlPlatform::registerAtlas(const AtlasDef& atlas) {
+    atlases_.push_back(atlas);
     renderer_->registerAtlas(atlas);
     needsRedraw_ = true;
 }
@@ -239,9 +249,47 @@ bool SdlPlatform::openURL(const std::string& url) {
 #endif
 }
 
+bool SdlPlatform::logsOpenedLinks() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 void SdlPlatform::setScreenAwake(bool awake) {
     if (awake) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
+}
+
+void SdlPlatform::setInPlay([[maybe_unused]] bool inPlay) {
+#ifdef __EMSCRIPTEN__
+    // A desktop's screen saver already follows setScreenAwake; a browser holds the
+    // screen on through a wake lock, during play only.
+    keepBrowserScreenOn(inPlay);
+#endif
+}
+
+bool SdlPlatform::endsWithoutNotice() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool SdlPlatform::restoreGraphics() {
+    // The old renderer's GL names belong to the lost context: deleting them does nothing.
+    renderer_.reset();
+    renderer_ = std::make_unique<Renderer>(assetsDir_, log_);
+    if (auto ready = renderer_->init(); !ready) {
+        log_.error("cannot make the graphics again: " + ready.error().message);
+        return false;
+    }
+    for (const ShapeDef& shape : shapes_) renderer_->registerShape(shape);
+    for (const AtlasDef& atlas : atlases_) renderer_->registerAtlas(atlas);
+    needsRedraw_ = true;
+    return true;
 }
 
 std::vector<std::string> SdlPlatform::preferredLocales() const {
@@ -264,6 +312,8 @@ bool SdlPlatform::readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& si
 }
 
 int SdlPlatform::samples() const { return renderer_->target().samples(); }
+
+bool SdlPlatform::audioAwake() const { return audio_ && audio_->awake(); }
 
 Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Platform.h"
+#include "engine/RenderDefs.h"
 #include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
+#include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/RenderStats.h"
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -51,7 +54,7 @@ public:
     glm::ivec2 screenSize() const override { return drawable_; }
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
-    void renderChangedLabels(Scene& scene, Scene* overlay) override;
+    void renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
@@ -68,7 +71,11 @@ public:
     void pauseSounds(bool paused) override;
 
     bool openURL(const std::string& url) override;
+    bool logsOpenedLinks() const override;
     void setScreenAwake(bool awake) override;
+    void setInPlay(bool inPlay) override;
+    bool endsWithoutNotice() const override;
+    bool restoreGraphics() override;
     std::vector<std::string> preferredLocales() const override;
 
     // Pictures presented to the window so far.
@@ -79,6 +86,14 @@ public:
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
     // Multisampling the frame gets (0 where the driver has none).
     int samples() const;
+    // Whether the sound device runs: it sleeps while nothing plays.
+    bool audioAwake() const;
+    // The graphics memory the game has asked for: now, and at its highest. When the
+    // environment names a file in QUINTARO_GRAPHICS_MEMORY_REPORT, the peak is written
+    // there as the window closes ("textures BYTES" and "render-buffers BYTES" lines), for
+    // the memory benchmark.
+    GraphicsMemory::Figures graphicsMemory() const { return GraphicsMemory::shared().now(); }
+    GraphicsMemory::Figures graphicsMemoryPeak() const { return GraphicsMemory::shared().peak(); }
 
 private:
     friend Result<std::unique_ptr<Platform>> createSdlPlatform(const SdlPlatformOptions&);
@@ -97,6 +112,10 @@ private:
     glm::ivec2 drawable_{0, 0};
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<Renderer> renderer_;
+    std::filesystem::path assetsDir_;
+    // Everything registered with the renderer, for a new one after a lost GPU context.
+    std::vector<ShapeDef> shapes_;
+    std::vector<AtlasDef> atlases_;
     std::unique_ptr<SdlAudio> audio_;
     std::function<double()> clock_;
     double framePeriod_ = 1.0 / 60.0;

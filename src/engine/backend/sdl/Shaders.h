@@ -78,6 +78,8 @@ uniform vec4 uBlankBody;
 uniform vec4 uBand;
 uniform vec2 uBandEdges;
 uniform vec2 uLowLight;
+uniform vec4 uSeam;
+uniform float uSeamFrom;
 uniform vec3 uCamera;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -112,6 +114,8 @@ void main() {
         vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
         float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
         albedo *= mix(body, uBand, band);
+        // The seams keep each shape of a stack apart from the next.
+        albedo.rgb = mix(albedo.rgb, uSeam.rgb, uSeam.a * smoothstep(uSeamFrom, 1.0, abs(vHeight)));
 #ifndef BODY_ONLY
     }
 #endif
@@ -238,6 +242,23 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     fragColor = uHasTexture ? texture(uTexture, vUv) * uColor : uColor;
+}
+)";
+
+// The kept picture under a changed part of the screen, copied pixel for pixel (the frame's
+// scissor limits it to the damaged rectangle).
+inline constexpr const char* kKeptVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kKeptFragment = R"(
+uniform sampler2D uKept;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 

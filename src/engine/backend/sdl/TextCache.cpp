@@ -38,7 +38,7 @@ TextCache::TextCache(const std::filesystem::path& assetsDir, const BackendLog& l
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.image.texture.id);
+    for (auto& [key, e] : entries_) deleteTexture(e.image.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
@@ -92,7 +92,7 @@ void TextCache::endFrame() {
     ++frame_;
     std::erase_if(entries_, [&](auto& kv) {
         if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
-        glDeleteTextures(1, &kv.second.image.texture.id);
+        deleteTexture(kv.second.image.texture);
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/TextureCache.h"
 
+#include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/Mipmaps.h"
 
 #include <SDL2/SDL.h>
@@ -27,6 +28,8 @@ GlTexture makeTexture(int width, int height, int levels, bool mipmaps) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+    GraphicsMemory::shared().allocated(GraphicsMemory::Kind::Texture, t.id,
+                                       GraphicsMemory::rgbaTextureBytes(width, height, levels));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,6 +89,12 @@ constexpr int kBandRows = 32;
 
 } // namespace
 
+void deleteTexture(GlTexture texture) {
+    if (!texture.id) return;
+    GraphicsMemory::shared().released(GraphicsMemory::Kind::Texture, texture.id);
+    glDeleteTextures(1, &texture.id);
+}
+
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     if (!surface) return {};
     // ABGR8888 is R, G, B, A in memory on little-endian machines: GL's RGBA bytes. A decoded
@@ -121,7 +130,7 @@ Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
         for (int i = 0; i < count; ++i) {
             unsigned char* row = band.data() + static_cast<std::ptrdiff_t>(i) * pitch;
             if (!rows.readRow(row)) {
-                glDeleteTextures(1, &t.id);
+                deleteTexture(t);
                 return Error{rows.error()};
             }
             if (half) half->addRow(row);
@@ -160,8 +169,7 @@ Result<GlTexture> loadTexture(const std::filesystem::path& file, int maxLevel) {
 } // namespace
 
 TextureCache::~TextureCache() {
-    for (auto& [file, t] : textures_)
-        if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& [file, t] : textures_) deleteTexture(t);
 }
 
 GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std::string_view consequence) {

@@ -23,6 +23,8 @@ struct GlTexture {
 // Uploads an SDL surface (any format) as an RGBA texture. With `mipmaps` the texture is
 // filtered trilinearly down to `maxLevel` (atlases stop before their cells bleed together).
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel = 1000);
+// Deletes the texture and takes it off the graphics memory account.
+void deleteTexture(GlTexture texture);
 
 #ifdef QUINTARO_PNG_ROWS
 class PngRows;

@@ -35,18 +35,19 @@ void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {
     renderer_->countDraw();
 }
 
-void UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
-    const GlTexture t = renderer_->texture(image.texture);
+std::optional<Rect> UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
+    const Renderer::UiPicture picture = renderer_->uiPicture(image.texture);
     const Color color = image.color * tint;
-    if (color.a <= 0.0f) return;
+    if (color.a <= 0.0f) return std::nullopt;
     Rect area = r;
-    if (t && image.preserveAspect && t.width > 0 && t.height > 0) {
+    if (picture.texture && image.preserveAspect && picture.size.x > 0.0f && picture.size.y > 0.0f) {
         const Vec2 size = r.size();
-        const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+        const float aspect = picture.size.x / picture.size.y;
         Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
         area = {r.center() - fit * 0.5f, r.center() + fit * 0.5f};
     }
-    drawRect(area, color, t.id);
+    drawRect(area, color, picture.texture.id, picture.uv);
+    return area;
 }
 
 std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const UIText& text, const Rect& r, float scale) {
@@ -69,11 +70,11 @@ std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const UIText& text, 
     return PlacedText{image->texture, {at, at + size}};
 }
 
-void UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
+std::optional<Rect> UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
     const auto placed = placeText(text, r, scale);
-    if (!placed) return;
-    renderer_->noteLabel(&text, text.text, placed->area);
+    if (!placed) return std::nullopt;
     drawRect(placed->area, text.color, placed->texture.id);
+    return placed->area;
 }
 
 void UiRenderer::forEachDrawn(Scene& scene, const std::function<void(const GameObject&, const UIRect&)>& visit) {
@@ -97,15 +98,18 @@ void UiRenderer::forEachDrawn(Scene& scene, const std::function<void(const GameO
     }
 }
 
-void UiRenderer::forEachText(Scene& scene, glm::ivec2 drawable,
-                             const std::function<void(const UIText&, const std::optional<Rect>&)>& visit) {
-    const float scale = Canvas::scaleFactor(drawable);
-    forEachDrawn(scene, [&](const GameObject& object, const UIRect& rect) {
-        const auto* text = object.getComponent<UIText>();
-        if (!text || !text->enabled) return;
-        const auto placed = placeText(*text, rect.screenRect(), scale * rect.treeScale().y);
-        visit(*text, placed ? std::optional<Rect>(placed->area) : std::nullopt);
-    });
+std::optional<Rect> UiRenderer::areaOf(const GameObject& object, glm::ivec2 drawable) {
+    const auto* rect = object.getComponent<UIRect>();
+    if (!rect) return std::nullopt;
+    const auto* image = object.getComponent<UIImage>();
+    const auto* text = object.getComponent<UIText>();
+    const bool draws = (image && image->enabled) || (text && text->enabled);
+    if (!draws) return std::nullopt;
+    Rect area = rect->screenRect();
+    if (text && text->enabled)
+        if (const auto placed = placeText(*text, area, Canvas::scaleFactor(drawable) * rect->treeScale().y))
+            area = Rect{glm::min(area.min, placed->area.min), glm::max(area.max, placed->area.max)};
+    return area;
 }
 
 void UiRenderer::scissor(const Rect* clip) const {
@@ -155,13 +159,18 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
         const bool clipped = clipFor(object, clip);
         scissor(clipped ? &clip : nullptr);
         const Rect r = rect.screenRect();
+        std::optional<Rect> drawn;
+        auto grow = [&](const std::optional<Rect>& a) {
+            if (a) drawn = drawn ? Rect{glm::min(drawn->min, a->min), glm::max(drawn->max, a->max)} : *a;
+        };
         if (image && image->enabled) {
             // A button that cannot be pressed shows it, greyed and see-through.
             const auto* button = object.getComponent<UIButton>();
             const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
-            drawImage(*image, r, tint);
+            grow(drawImage(*image, r, tint));
         }
-        if (text && text->enabled) drawText(*text, r, scale * rect.treeScale().y);
+        if (text && text->enabled) grow(drawText(*text, r, scale * rect.treeScale().y));
+        if (drawn) renderer_->noteDrawn(object, *drawn);
     });
     scissor(nullptr);
 }

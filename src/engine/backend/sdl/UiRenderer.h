@@ -22,14 +22,15 @@ public:
     explicit UiRenderer(Renderer& renderer) : renderer_(&renderer) {}
     Result<void> init();
     void render(Scene& scene, glm::ivec2 drawable);
-    // Each text the scene's UI shows, with the screen area it takes (none when it draws nothing).
-    void forEachText(Scene& scene, glm::ivec2 drawable,
-                     const std::function<void(const UIText&, const std::optional<Rect>&)>& visit);
+    // The screen area an object of the UI may draw in (its rectangle and its text, which may
+    // spill out of it); none when it has nothing of the UI that draws.
+    std::optional<Rect> areaOf(const GameObject& object, glm::ivec2 drawable);
 
 private:
     void drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv = Vec4(0.0f, 0.0f, 1.0f, 1.0f));
-    void drawImage(const UIImage& image, const Rect& r, Color tint);
-    void drawText(const UIText& text, const Rect& r, float scale);
+    // Both return the area drawn; none when nothing was.
+    std::optional<Rect> drawImage(const UIImage& image, const Rect& r, Color tint);
+    std::optional<Rect> drawText(const UIText& text, const Rect& r, float scale);
     struct PlacedText {
         GlTexture texture;
         Rect area;
