@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SDL_RWclose(source);
         return 0;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (chunk) {
         FUZZ_CHECK(chunk->abuf != nullptr || chunk->alen == 0);
         Mix_FreeChunk(chunk);

@@ -87,7 +87,10 @@ Mix_Chunk* SdlAudio::chunk(const std::filesystem::path& file) {
             log_->error("cannot load sound " + file.string() + ": " + *problem);
             return nullptr;
         }
-        it->second = Mix_LoadWAV_RW(source, 1);
+        // Closed here, not by the loader: SDL_mixer leaves the stream open on some of its
+        // failures (an unknown format), which would leak it once per bad file.
+        it->second = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source) SDL_RWclose(source);
         if (!it->second) log_->error("cannot load sound " + file.string() + ": " + Mix_GetError());
     }
     return it->second;
