@@ -30,7 +30,8 @@ TEST(WavCheck, AHeaderClaimingMoreThanTheFileIsRefused) {
     const auto shipped = engine::readWholeFile(std::string(QUINTARO_ASSETS_DIR) + "/sounds/click.wav");
     ASSERT_TRUE(shipped);
     EXPECT_FALSE(problemOf(*shipped)) << "the shipped sound is whole";
-    EXPECT_FALSE(problemOf("OggS not a wave at all")) << "another kind of file is the loader's";
+    EXPECT_FALSE(problemOf("OggS and a stream")) << "an Ogg sound is the decoder's";
+    EXPECT_TRUE(problemOf("\x89PNG a picture")) << "neither kind";
 
     std::string huge = *shipped;
     const std::size_t data = huge.find("data");
@@ -43,6 +44,11 @@ TEST(WavCheck, AHeaderClaimingMoreThanTheFileIsRefused) {
     std::string format = *shipped;
     putLength(format, 16, 0x7fffffffu);
     EXPECT_TRUE(problemOf(format)) << "any chunk, not only the data";
+
+    // A wave without its RIFF header, which SDL reads all the same.
+    std::string headless = huge.substr(8);
+    EXPECT_TRUE(problemOf(headless)) << "the chunks after a bare WAVE are checked too";
+    EXPECT_FALSE(problemOf(shipped->substr(8)));
 }
 
 } // namespace

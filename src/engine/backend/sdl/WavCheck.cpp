@@ -29,10 +29,18 @@ std::optional<std::string> wavHeaderProblem(SDL_RWops* source) {
         return answer;
     };
     unsigned char head[12];
-    if (SDL_RWread(source, head, 1, sizeof head) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
-        return back(std::nullopt);
-    Sint64 at = start + 12;
+    const std::size_t got = SDL_RWread(source, head, 1, sizeof head);
+    if (got >= 4 && std::memcmp(head, "OggS", 4) == 0) return back(std::nullopt); // streamed, not sized
+    Sint64 at = start;
+    if (got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {
+        at += 12;
+    } else if (got >= 4 && std::memcmp(head, "WAVE", 4) == 0) {
+        at += 4; // SDL also reads a wave whose RIFF header is missing
+    } else {
+        // The mixer would guess at other formats, some of which it sizes from their headers.
+        return back(std::string("it is neither a WAV nor an Ogg sound"));
+    }
+    if (SDL_RWseek(source, at, RW_SEEK_SET) < 0) return back(std::nullopt);
     for (int n = 0; n < kMostChunks; ++n) {
         unsigned char chunk[8];
         if (SDL_RWread(source, chunk, 1, sizeof chunk) != sizeof chunk) return back(std::nullopt);
