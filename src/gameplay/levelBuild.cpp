@@ -652,8 +652,7 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    // A won game's timer stands at the time the win was recorded with.
-    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
+    const double played = timePlayed();
     setText(timeText, calcTime(played));
     if (decidedTime_) return;
     // The label changes at the next whole second; a resting window wakes for it.
