@@ -395,6 +395,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     t.frames(3);
     ASSERT_TRUE(t.controller().GameLoose);
     ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
     EXPECT_EQ(t.text("messageUndoButtonLabel"), "Undo");
     for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
         EXPECT_TRUE(t.active(button)) << button;
@@ -413,6 +414,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.controller().GameLoose);
     EXPECT_FALSE(t.controller().gameIsOver);
+    EXPECT_TRUE(t.platform().inPlay()) << "the game goes on: in play again";
     t.run("wait 0.6");
     EXPECT_EQ(boardSeen(t, false), dealt);
     EXPECT_EQ(t.scene().findAllWithTag("block").size(), 4u) << "no block twice";
@@ -538,7 +540,11 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
+                // A deal lost from the start is found so when the notice looks for a winnable
+                // earlier board to offer: then only the shuffle is advised.
+                inDump = o.at("active") == true &&
+                         o.at("text") == (c.dealtLost ? "This deal cannot be cleared:\nshuffle"
+                                                      : "No way to clear this board now:\nundo or shuffle");
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
