@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Backspace", "Control", "Z"};
+    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Backspace", "Control",
+    "Z",      "Enter",     "Space",      "H",       "S",         "T"};
 
 } // namespace
 

@@ -20,8 +20,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Control stands for either Ctrl key.
-enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Backspace, Control, Z, Count };
+// Control stands for either Ctrl key, Enter for either Return key.
+enum class Key {
+    Escape,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Backspace,
+    Control,
+    Z,
+    Enter,
+    Space,
+    H,
+    S,
+    T,
+    Count
+};
 
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key key);

@@ -245,9 +245,7 @@ void levelBuild::update() {
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
     hideGesturesBehindDialogs();
-    if (input().keyDown(engine::Key::Backspace) ||
-        (input().keyDown(engine::Key::Z) && input().key(engine::Key::Control)))
-        undoLastStep();
+    if (input().keyDown(engine::Key::Backspace) || input().keyDown(engine::Key::Z)) undoLastStep();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -265,28 +263,18 @@ void levelBuild::update() {
         // The turn arrow belongs to the hint: the glow stays for the face it points to.
         const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
         if (!turnArrow) undrawHint();
-        if (turnArrow && !pyramidRotating && !CurrentState::gui_switcher2)
-            rotate("rotateToBackRight", "rotateToFrontRight");
+        if (turnArrow) turnBoard();
         if (hit && !turnArrow) {
             engine::GameObject& object = *hit->object;
             const std::string name = object.name();
             if (name == "Gestures" && Gestures) Gestures->setActive(false);
-            if (object.tag() == "block" && !pyramidRotating) {
-                tapBlock(object);
-                writeFreePairCount();
-            }
+            if (object.tag() == "block") takeBlock(object);
             if (name == "menu_button") {
                 playSound(ButtonClickSound);
                 showLevelExitMessage();
             }
-            if (!pyramidRotating && name == "shuffle_button") {
-                playSound(ButtonClickSound);
-                startRoutine(SuperShuffle());
-            }
-            if (name == "help_button") {
-                playSound(ButtonClickSound);
-                if (textOf(freePairText) != "0") showFreePair();
-            }
+            if (name == "shuffle_button") pressShuffle();
+            if (name == "help_button") pressHint();
             if (name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
@@ -300,6 +288,31 @@ void levelBuild::update() {
         if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
+}
+
+void levelBuild::takeBlock(engine::GameObject& block) {
+    if (pyramidRotating) return;
+    tapBlock(block);
+    writeFreePairCount();
+}
+
+void levelBuild::pressShuffle() {
+    if (pyramidRotating) return;
+    playSound(ButtonClickSound);
+    startRoutine(SuperShuffle());
+}
+
+void levelBuild::pressHint() {
+    playSound(ButtonClickSound);
+    if (textOf(freePairText) != "0") showFreePair();
+}
+
+void levelBuild::turnBoard() {
+    if (!pyramidRotating && !CurrentState::gui_switcher2) rotate("rotateToBackRight", "rotateToFrontRight");
+}
+
+bool levelBuild::boardTakesInput() const {
+    return !leaving_ && !gameIsOver && !(transparentLock && transparentLock->activeInHierarchy());
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {

@@ -116,6 +116,17 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
+    // A tap on a block: selects, matches or shakes it, not while the board turns.
+    void takeBlock(engine::GameObject& block);
+    // What the shuffle and help buttons do, for a tap on them or a key: the click, then a
+    // shuffle (not while the board turns) or the hint (while a free pair exists).
+    void pressShuffle();
+    void pressHint();
+    // The turn a right swipe gives; nothing on a single-sided board or while it turns.
+    void turnBoard();
+    // The board takes a tap: no dialog, shuffle or end of the game holds it.
+    bool boardTakesInput() const;
+
     void showMenu();
     void rotateDirectLight();
 

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "gameplay/GestureShow.h"
+#include "gameplay/KeyboardPlay.h"
 #include "gameplay/levelBuild.h"
 #include "gameplay/levelExitMessage.h"
 #include "gameplay/looseMessage.h"
@@ -603,6 +604,11 @@ void buildDualSideGame(Scene& scene) {
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;
     controller.hintTurnArrow = &turnArrow;
+
+    auto& keys = camera.addComponent<KeyboardPlay>();
+    keys.controller = &controller;
+    keys.camera = controller.myCamera;
+    keys.focusRing = resources.loadTemplate("blocks/focus");
 }
 
 } // namespace
