@@ -22,6 +22,9 @@
 // the desktop it changes nothing.
 #include <SDL2/SDL_main.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserAssets.h"
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -177,6 +180,9 @@ int run(int argc, char** argv) {
         runtime.resources().setFileReader(engine::sdlReadFile);
         runtime.resources().setFileProbe(engine::sdlFileExists);
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    engine::expectBrowserLateAssets(runtime);
 #endif
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);

@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -48,7 +49,8 @@ class Server:
 
     def __init__(self, root):
         self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
-        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n")
+        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n"
+                        ".webmanifest:application/manifest+json\n")
         self.conf.close()
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
@@ -319,6 +321,198 @@ def largest_layouts(levels):
     check(sizes, "no double-sided layouts in " + levels)
     best = max(sizes.values())
     return [n for n, b in sizes.items() if b == best], best
+
+
+MAX_FIRST_PICTURE_BYTES = 3_000_000  # over the wire before the first picture, on a first visit
+
+
+class CannotMeasure(Failure):
+    pass
+
+
+def first_picture_download(browser, timeout=300.0):
+    """After a navigation with the Network domain on: waits for the game's first frame and
+    returns {"bytes", "firstPictureMs", "requests": [{"url", "bytes"}]}: the bytes over the
+    wire (headers and compressed bodies) of every request that started before that frame,
+    each counted whole, and the page's time to it."""
+    deadline = time.monotonic() + timeout
+    first_ms = None
+    while first_ms is None:
+        check(time.monotonic() < deadline, "no first frame within %d s" % timeout)
+        browser.pump(0.25)
+        try:
+            first_ms = browser.evaluate(
+                "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"
+                " ? quintaroStats().firstFrameMs : null")
+        except cdp.ProtocolError:
+            first_ms = None
+
+    def network(method):
+        return [e["params"] for e in browser.events if e["method"] == method]
+
+    sent = {p["requestId"]: p for p in network("Network.requestWillBeSent")
+            if p["request"]["url"].startswith("http")}
+    if not any(p.get("type") == "Document" for p in sent.values()):
+        raise CannotMeasure("no document request among the network events (is the Network domain on?)")
+    # Both on the wall clock: when each request was sent, and when the first frame ended.
+    first_wall_ms = browser.evaluate("performance.timeOrigin") + first_ms
+    early = {rid for rid, p in sent.items() if p["wallTime"] * 1000 < first_wall_ms}
+    finished = {}
+    while True:
+        for p in network("Network.loadingFinished"):
+            finished[p["requestId"]] = p["encodedDataLength"]
+        failed = [p for p in network("Network.loadingFailed") if p["requestId"] in early]
+        if failed:
+            raise CannotMeasure("requests failed: %r" % failed)
+        if early <= set(finished):
+            break
+        if time.monotonic() > deadline:
+            raise CannotMeasure("requests never finished: %r" % [sent[r]["request"]["url"] for r in
+                                                                  early - set(finished)])
+        browser.pump(0.25)
+    requests = sorted(({"url": sent[r]["request"]["url"].rsplit("/", 1)[-1] or "/", "bytes": finished[r]}
+                       for r in early), key=lambda r: -r["bytes"])
+    total = sum(r["bytes"] for r in requests)
+    if total <= 0 or not any(r["url"].endswith(".wasm") for r in requests):
+        raise CannotMeasure("the counted requests hold no WebAssembly: %r" % requests)
+    return {"bytes": total, "firstPictureMs": round(first_ms), "requests": requests}
+
+
+def wait_offline_ready(game):
+    """Waits until the page has mounted its later assets and its service worker has every
+    file of the page in its cache; returns the cache's name."""
+    game.wait("the later assets", lambda: game.b.evaluate("!!Module.quintaroLaterMounted"), 120)
+
+    def cached():
+        return game.b.evaluate("""(async () => {
+            const worker = await navigator.serviceWorker.getRegistration();
+            if (!worker || !worker.active || !navigator.serviceWorker.controller) return null;
+            const names = (await caches.keys()).filter((n) => n.startsWith('quintaro-'));
+            if (names.length !== 1) return null;
+            const keys = await (await caches.open(names[0])).keys();
+            const files = keys.map((r) => new URL(r.url).pathname.replace(/^.*\//, ''));
+            const wanted = ['', 'index.html', 'quintaro.js', 'quintaro.wasm', 'quintaro.data',
+                            'quintaro-later.js', 'quintaro-later.data', 'manifest.webmanifest'];
+            return wanted.every((f) => files.includes(f)) ? names[0] : null;
+        })()""")
+
+    return game.wait("the service worker's cache", cached, 120)
+
+
+def check_first_visit_offline(args, report):
+    """A first visit on a fresh profile: at most 3 MB over the wire before the first picture;
+    a scene that needs the later package, asked for while that is held back, waits for it
+    and then comes; an installable page (no installability errors); and after that one
+    visit a reload without any network (DevTools offline and the server gone) that reaches
+    the menu and a scene whose files come in the later package."""
+    server = Server(args.build)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    served = True
+    try:
+        game = Game(browser, args.out)
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        # The later package is held back until the menu has asked for a scene that needs it.
+        browser.send("Fetch.enable", {"patterns": [{"urlPattern": "*quintaro-later.data*"}]})
+        browser.navigate(server.url + "?seed=1")
+        first = first_picture_download(browser)
+        report["firstPicture"] = first
+        check(first["bytes"] <= MAX_FIRST_PICTURE_BYTES, "%d bytes came before the first picture (at most %d): %r" % (
+            first["bytes"], MAX_FIRST_PICTURE_BYTES, first["requests"]))
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": False})
+        pass_start_up(game, shots=False)
+        def paused(n):
+            ids = [e["params"]["requestId"] for e in browser.events if e["method"] == "Fetch.requestPaused"]
+            return ids[n] if len(ids) > n else None
+
+        # Its first download fails as on a phone between networks; the page tries again.
+        browser.send("Fetch.failRequest", {"requestId": game.wait("the later package's request", lambda: paused(0),
+                                                                  60), "errorReason": "InternetDisconnected"})
+        held = game.wait("the later package's second request", lambda: paused(1), 60)
+        game.tap("mainmenu_playbutton2")
+        game.frames(10)
+        check(game.scene() == "mainmenu" and not browser.evaluate("!!Module.quintaroLaterMounted"),
+              "the new-game screen did not wait for the later package (scene %r)" % game.scene())
+        check((game.find("Loading") or {}).get("active"), "the menu shows no loading sign while it waits")
+        game.screenshot("waiting-for-later-assets")
+        browser.send("Fetch.continueRequest", {"requestId": held})
+        game.wait_scene("newGame")
+        browser.send("Fetch.disable")
+        # The browser reports the failed download itself; the page logs no error of its own.
+        browser.console_errors = [e for e in browser.console_errors if not (
+            "ERR_INTERNET_DISCONNECTED" in e and "quintaro-later.data" in e)]
+        cache = wait_offline_ready(game)
+        errors = browser.send("Page.getInstallabilityErrors").get("installabilityErrors")
+        check(errors == [], "the page is not installable: %r" % errors)
+        game.stored()
+
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        server.close()
+        served = False
+        game.open(browser.reload)
+        pass_start_up(game, shots=False)
+        game.screenshot("offline-menu")
+        game.wait("the later assets offline", lambda: browser.evaluate("!!Module.quintaroLaterMounted"), 60)
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        game.screenshot("offline-newgame")
+        check(browser.evaluate("caches.keys()") == [cache], "the offline start changed the caches")
+        check(not browser.console_errors, "errors in the browser console of the first visit or the offline start:\n  " +
+              "\n  ".join(browser.console_errors))
+        report["offline"] = {"cache": cache}
+    finally:
+        browser.close()
+        if served:
+            server.close()
+
+
+PAGE_FILES = ["index.html", "manifest.webmanifest", "service-worker.js", "quintaro.js", "quintaro.wasm",
+              "quintaro.data", "quintaro-later.js", "quintaro-later.data"]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def check_update_replaces_cache(args, report):
+    """A visit, then a new build on the server (another page, so another service worker):
+    the next visit runs the new page at once, and the new build's cache replaces the old."""
+    site = tempfile.mkdtemp(prefix="quintaro-site-")
+    for name in PAGE_FILES:
+        for f in (name, name + ".gz"):
+            if os.path.exists(os.path.join(args.build, f)):
+                shutil.copyfile(os.path.join(args.build, f), os.path.join(site, f))
+    shutil.copytree(os.path.join(args.build, "icons"), os.path.join(site, "icons"))
+    server = Server(site)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    try:
+        game = Game(browser, args.out)
+        game.open(lambda: browser.navigate(server.url))
+        pass_start_up(game, shots=False)
+        old = wait_offline_ready(game)
+        game.stored()
+
+        page = os.path.join(site, "index.html")
+        with open(page) as f:
+            text = f.read()
+        with open(page, "w") as f:
+            f.write(text.replace("<head>", '<head>\n<meta name="quintaro-build" content="update">', 1))
+        subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "web", "service-worker.py"),
+                        os.path.join(SOURCE, "web", "service-worker.js"), site], check=True)
+        subprocess.run(["gzip", "-9", "-n", "-k", "-f", "index.html", "service-worker.js"], cwd=site, check=True)
+
+        game.open(browser.reload)
+        check(browser.evaluate("!!document.querySelector('meta[name=quintaro-build]')"),
+              "the first visit after an update ran the old page")
+        pass_start_up(game, shots=False)
+        new = game.wait("the new build's cache alone", lambda: (lambda names: names[0] if len(names) == 1 and names[0] != old
+                                                                else None)(browser.evaluate("caches.keys()")), 120)
+        check(new.startswith("quintaro-"), "the new cache is named %r" % new)
+        check(not browser.console_errors, "errors in the browser console of the update:\n  " + "\n  ".join(
+            browser.console_errors))
+        report["update"] = {"old": old, "new": new}
+    finally:
+        browser.close()
+        server.close()
+        shutil.rmtree(site, ignore_errors=True)
 
 
 def start_up_times(stats):
@@ -659,6 +853,9 @@ def main():
     report = {}
     try:
         status = play(args, report)
+        if status == 0:
+            check_first_visit_offline(args, report)
+            check_update_replaces_cache(args, report)
     except (Failure, cdp.ProtocolError) as e:
         print("browser test FAILED: %s" % e, file=sys.stderr)
         return 1

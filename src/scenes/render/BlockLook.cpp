@@ -131,7 +131,7 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     return atlas;
 }
 
-void registerBlockLook(engine::Platform& platform, const engine::Resources& resources, engine::Log& log) {
+void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log) {
     platform.registerShape(blockShape());
     if (platform.headless()) return; // nothing is drawn, so nothing to report either
     const auto text = resources.loadText(kAtlasIndex);
@@ -153,6 +153,10 @@ void registerBlockLook(engine::Platform& platform, const engine::Resources& reso
         return;
     }
     atlas.value().image = {kAtlasImage, image->string()};
+    // The pictures it holds need no files of their own (the browser's data leaves them out).
+    std::vector<std::string> pictures;
+    for (const auto& entry : atlas.value().pictures) pictures.push_back(entry.first);
+    resources.addAtlasPictures(pictures);
     platform.registerAtlas(atlas.value());
 }
 

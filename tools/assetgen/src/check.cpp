@@ -345,6 +345,24 @@ void checkIcons(const std::string& root) {
         if (!ec) total += bytes;
     }
     expect(total < 256u * 1024u, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
+
+    // The browser's icons: the plain ones like the theme's, the maskable one and iOS's opaque
+    // to the edge (a launcher or iOS fills what is clear), with the top tile's face solid
+    // inside the maskable icon's safe circle.
+    for (int size : {ag::kWebIcon, ag::kWebIconLarge}) {
+        Image im = checkPng(root, "icons/web/icon-" + std::to_string(size) + ".png", size, size);
+        if (im.ok() && im.w == size)
+            expect(im.at(0, 0)[3] < 64, "icons/web/icon-" + std::to_string(size) + ".png has clear corners");
+    }
+    const std::string maskable = "icons/web/maskable-" + std::to_string(ag::kWebIconLarge) + ".png";
+    Image mask = checkPng(root, maskable, ag::kWebIconLarge, ag::kWebIconLarge);
+    if (mask.ok() && mask.w == ag::kWebIconLarge) {
+        expect(opaque(mask), maskable + " is opaque");
+        expect(mask.at(256, 150)[0] > 200 && mask.at(256, 150)[1] > 200,
+               maskable + " shows the top tile's face in its middle");
+    }
+    Image apple = checkPng(root, "icons/web/apple-touch-icon.png", ag::kAppleTouchIcon, ag::kAppleTouchIcon);
+    if (apple.ok() && apple.w == ag::kAppleTouchIcon) expect(opaque(apple), "icons/web/apple-touch-icon.png is opaque");
 }
 
 // Every effect and the menu loop in the game's format, and the loop small enough to ship.

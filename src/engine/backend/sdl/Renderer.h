@@ -84,6 +84,15 @@ public:
     TextCache& text() { return text_; }
     // The texture behind a material texture; empty when it has none or it failed to load.
     GlTexture texture(const Texture& t);
+    // What a UI image draws: the picture's own texture whole, or for a picture without a
+    // file of its own that an atlas holds, the atlas and the picture's part of it (u, v,
+    // width, height) with the picture's size in pixels.
+    struct UiPicture {
+        GlTexture texture;
+        Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec2 size{0.0f};
+    };
+    UiPicture uiPicture(const Texture& t);
 
 private:
     struct Lights {
