@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/FadeVeil.h"
 #include "gameplay/LostBoardCheck.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
@@ -377,8 +378,17 @@ bool levelBuild::playClip(const char* clip) {
         log().error(std::string("dualSideGame: no board clip \"") + clip + "\"");
         return false;
     }
+    // Less motion: the board stands at once as the turn ends it, and a short fade over it
+    // says that the face changed.
+    if (reducedMotion()) {
+        clips->sampleEnd(clip);
+        clips->stop();
+        if (FadeVeil* veil = turnFade ? turnFade->getComponent<FadeVeil>() : nullptr) veil->show();
+    }
     return true;
 }
+
+bool levelBuild::reducedMotion() const { return StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) == 1; }
 
 void levelBuild::playSound(const engine::ObjectRef& source) {
     if (StoredPrefs::read(prefs(), StoredPrefs::Sound) != 1 || !source) return;
@@ -463,7 +473,7 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
-        removed->addComponent<killBlock>();
+        removed->addComponent<killBlock>().spin = !reducedMotion();
     }
     countOfSelection = 0;
     auto taken = [&](std::size_t i) {

@@ -106,6 +106,9 @@ public:
     // only from the far face: turn the board (a tap on it turns it as a right swipe does).
     // Assigned by the scene.
     engine::ObjectRef hintTurnArrow;
+    // The veil that fades over the board at a turn when the player asked for less motion
+    // (a FadeVeil on it). Assigned by the scene.
+    engine::ObjectRef turnFade;
 
     levelBuild();
     ~levelBuild() override;
@@ -227,6 +230,7 @@ private:
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     bool playClip(const char* clip);
+    bool reducedMotion() const;
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();

@@ -50,6 +50,7 @@ const char* const kKeys[] = {
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",
+    "reduceMotion",
 };
 
 // Code points, not bytes: a Cyrillic letter is two bytes of UTF-8.
