@@ -75,6 +75,7 @@ bool Input::fold(const InputEvent& e, std::vector<int>& changed) {
         return onKeyUp(e);
     case InputEvent::Type::Wheel:
         wheel_ += e.wheel;
+        wheelPosition_ = e.position;
         return true;
     }
     return true;

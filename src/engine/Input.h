@@ -73,6 +73,8 @@ public:
     bool keyDown(Key key) const { return keyDown_[index(key)]; }
     bool key(Key key) const { return keyHeld_[index(key)]; }
     float wheel() const { return wheel_; }
+    // Where the pointer was at the last wheel step, in pixels.
+    Vec2 wheelPosition() const { return wheelPosition_; }
 
     // What an overlay over the scene takes (Overlay.h) is gone for the rest of the frame, so
     // the scene never sees it: the primary touch, or every touch, key and wheel step. A
@@ -112,6 +114,7 @@ private:
     bool pointerDown_ = false;
     Vec2 pointerPosition_{0.0f};
     float wheel_ = 0.0f;
+    Vec2 wheelPosition_{0.0f};
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "gameplay/BoardZoom.h"
 #include "gameplay/FadeVeil.h"
 #include "gameplay/GestureShow.h"
 #include "gameplay/KeyboardPlay.h"
@@ -630,6 +631,12 @@ void buildDualSideGame(Scene& scene) {
     keys.controller = &controller;
     keys.camera = controller.myCamera;
     keys.focusRing = resources.loadTemplate("blocks/focus");
+
+    auto& zoom = camera.addComponent<BoardZoom>();
+    zoom.board = &board.transform().parent()->gameObject();
+    zoom.camera = controller.myCamera;
+    zoom.controller = &controller;
+    zoom.touch = &touch;
 }
 
 } // namespace

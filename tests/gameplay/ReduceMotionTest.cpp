@@ -15,8 +15,8 @@ std::vector<std::string> gameInDump(const nlohmann::json& dump) {
     std::vector<std::string> seen;
     for (const auto& o : dump.at("objects")) {
         const std::string name = o.at("name");
-        if (o.at("tag") == "block" || name == "mark" || name == "select" || name == "hint" ||
-            name == "freePairText" || name == "blockCountText" || name == "shuffleCountText")
+        if (o.at("tag") == "block" || name == "mark" || name == "select" || name == "hint" || name == "freePairText" ||
+            name == "blockCountText" || name == "shuffleCountText")
             seen.push_back(o.dump());
     }
     std::sort(seen.begin(), seen.end());

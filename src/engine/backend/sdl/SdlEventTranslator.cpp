@@ -157,6 +157,11 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
         InputEvent e;
         e.type = T::Wheel;
         e.wheel = y;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        e.position = mouseToPixels(event.wheel.mouseX, event.wheel.mouseY);
+#else
+        e.position = lastMouse_;
+#endif
         out.events.push_back(e);
         break;
     }
