@@ -59,6 +59,7 @@ void LevelSelect::start() {
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
     CurrentState::levels->initializeLevels(resources(), log());
+    difficulty_ = levels::DifficultyTable::load(resources(), log());
     frontend::settingsStore(*this).LoadSettingsFromDisk();
 
     singleSided_ = CurrentState::gui_switcher2;
@@ -212,6 +213,7 @@ void LevelSelect::ShowCurrentLevel() {
         setText(CurrentLevelName, "");
         setText(CurrentLevelTitle, "");
         setText(bestTimeText, "");
+        setText(CurrentLevelDifficulty, "");
         if (gui_checkbox) gui_checkbox->setActive(false);
         return;
     }
@@ -236,6 +238,7 @@ void LevelSelect::ShowCurrentLevel() {
         singleSided_ ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
     const auto stats = GameSettings::GameStats(app().dataPath(), log()).find(singleSided_, file);
     setText(bestTimeText, bestTimeCaption(stats ? stats->bestTime : std::nullopt));
+    setText(CurrentLevelDifficulty, levels::DifficultyTable::markText(difficulty_.marks(file)));
     if (!gui_checkbox) return;
     gui_checkbox->setActive(solved);
     if (solved) frontend::playClip(gui_checkbox, "Check");

@@ -1,5 +1,6 @@
 #include "frontend/mainMenu.h"
 
+#include "board/MahjongLevels.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
@@ -15,9 +16,13 @@
 #include "engine/UI.h"
 #include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
+#include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
+#include "services/DailyDeal.h"
+#include "services/GameStats.h"
 #include "services/Localization.h"
 #include "services/SettingsEditor.h"
+#include "services/StaticSettingsForMap.h"
 #include "services/StoredPrefs.h"
 
 #include <memory>
@@ -47,6 +52,10 @@ void mainMenu::start() {
         startMusic();
     }
     rateSystem();
+
+    // The menu ends whatever daily game was played.
+    GameSettings::CurrentState::daily.reset();
+    showDailyResult();
 
     frontend::setLocalised(continueText, "continueText");
     continuable_ = frontend::continuableGame(*this);
@@ -97,6 +106,11 @@ void mainMenu::update() {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         frontend::playClip(mainmenu_continuebutton, "clickNewGameButton");
         startRoutine(continueGame());
+    }
+    if (name == "dailyButton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(dailyButton, "clickNewGameButton");
+        startRoutine(dailyGame());
     }
     if (name == "mainmenu_soundbutton") {
         // The click is decided before the toggle: turning sound off clicks, turning it on
@@ -208,6 +222,50 @@ engine::Routine mainMenu::continueGame() {
     if (!continuable_) co_return;
     frontend::prepareToContinue(*this, *std::exchange(continuable_, std::nullopt));
     leaveFor("dualSideGame");
+}
+
+engine::Routine mainMenu::dailyGame() {
+    co_await engine::wait(0.3);
+    using GameSettings::CurrentState;
+    // The stored catalogue and choices first, as the carousel would load them (the skin
+    // stays the player's); the day's layout and mode then go over them.
+    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
+    CurrentState::levels->initializeLevels(resources(), log());
+    frontend::settingsStore(*this).LoadSettingsFromDisk();
+    const std::string today = GameSettings::DailyDeal::today();
+    // The shipped layouts alone decide the deal: a stored catalogue of another version
+    // does not move it.
+    levels::MahjongLevels shipped;
+    shipped.initializeLevels(resources(), log());
+    const std::optional<GameSettings::DailyDeal> deal = GameSettings::DailyDeal::forDate(
+        today, static_cast<int>(shipped.DualLevels.size()), static_cast<int>(shipped.SingleLevels.size()));
+    if (!deal) {
+        log().error("daily deal: there is no layout to play");
+        co_return;
+    }
+    CurrentState::daily = deal;
+    CurrentState::gui_switcher2 = deal->singleSided;
+    GameSettings::StaticSettingsForMap::MapGame = false;
+    log().info("daily deal of " + deal->date + ": " + deal->fileName + ", seed " + std::to_string(deal->seed));
+    leaveFor("dualSideGame");
+}
+
+void mainMenu::showDailyResult() {
+    using Tavren::Localization;
+    const std::string today = GameSettings::DailyDeal::today();
+    const GameSettings::GameStats stats(app().dataPath(), log());
+    const std::optional<GameSettings::LayoutStats> entry = stats.find(GameSettings::GameStats::dailyKey(today));
+    std::string result = Localization::GetString("dailyNotPlayed");
+    if (entry && entry->won > 0 && entry->bestTime) {
+        result = Localization::GetString("dailyWon");
+        if (const auto at = result.find("{0}"); at != std::string::npos)
+            result.replace(at, 3, levelBuild::calcTime(*entry->bestTime));
+    }
+    std::string streak = Localization::GetString("dailyStreak");
+    if (const auto at = streak.find("{0}"); at != std::string::npos)
+        streak.replace(at, 3, std::to_string(stats.dailyStreak(today)));
+    if (dailyResultText) dailyResultText->text = result + "\n" + streak;
+    frontend::setLocalised(dailyText, "dailyDeal");
 }
 
 void mainMenu::leaveFor(const char* sceneName) {

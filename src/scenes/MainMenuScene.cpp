@@ -248,6 +248,28 @@ void buildMainMenu(Scene& scene) {
     menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
 
+    // Today's deal, left of the map; today's result and the streak stand right of it.
+    GameObject& daily = button(scene, {.picture = {.name = "dailyButton",
+                                                   .parent = c,
+                                                   .position = {-2.05f, -2.75f, 0},
+                                                   .size = {1.9f, 0.62f},
+                                                   .texture = "ui/button_ok"},
+                                       .pressClip = "clickNewGameButton"});
+    menu.dailyButton = &daily;
+    menu.dailyText = &label(scene, {.name = "dailyText",
+                                    .parent = &daily.transform(),
+                                    .position = {0, 0.02f, -0.05f},
+                                    .characterSize = 0.22f,
+                                    .color = kIvory,
+                                    .bold = true,
+                                    .sortingOrder = 1});
+    menu.dailyResultText = &label(scene, {.name = "dailyResultText",
+                                          .parent = c,
+                                          .position = {2.15f, -2.75f, -0.05f},
+                                          .characterSize = 0.2f,
+                                          .color = kIvory,
+                                          .wrapWidth = 1.7f});
+
     GameObject& sound =
         menuButton(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, 1.35f, "ui/btn_sound", "clickSoundButton");
     menu.mainmenu_soundbutton = &sound;

@@ -538,7 +538,11 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
+                // A deal lost from the start is found so when the notice looks for a winnable
+                // earlier board to offer: then only the shuffle is advised.
+                inDump = o.at("active") == true &&
+                         o.at("text") == (c.dealtLost ? "This deal cannot be cleared:\nshuffle"
+                                                      : "No way to clear this board now:\nundo or shuffle");
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.

@@ -50,6 +50,14 @@ const char* const kKeys[] = {
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",
+    // Certified deals, undo to a winnable board and the daily deal.
+    "winnableDeals",
+    "certifiedDeal",
+    "undoToWinnable",
+    "dailyDeal",
+    "dailyNotPlayed",
+    "dailyWon",
+    "dailyStreak",
     "reduceMotion",
 };
 

@@ -63,6 +63,8 @@ constexpr const char* kHelp =
     "  --sheet IMAGE       report: show the picture sheet IMAGE above the tables\n"
     "  --font FILE         sheet: the font of the labels (the game's DejaVu Sans)\n"
     "  --out FILE          report: write to FILE instead of standard output; sheet: the PNG\n"
+    "  --difficulty FILE   report: also write the game's difficulty table (the random\n"
+    "                      player's figure per layout, assets/Levels/difficulty.tsv)\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -112,8 +114,9 @@ struct Options {
     bool show = false;
     std::optional<PlayMode> mode;
     std::string out;
-    std::string sheet; // report: the picture sheet to show, as the page links it
-    std::string font;  // empty: the game's own font, as defaultSheetFont() finds it
+    std::string sheet;      // report: the picture sheet to show, as the page links it
+    std::string font;       // empty: the game's own font, as defaultSheetFont() finds it
+    std::string difficulty; // report: also write the game's difficulty table to this file
     LayoutSolveOptions solve;
     int playouts = RandomPlayerOptions{}.playouts;
 
@@ -172,6 +175,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
                 return false;
             }
             options.font = args[++i];
+        } else if (a == "--difficulty") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --difficulty needs a file\n";
+                return false;
+            }
+            options.difficulty = args[++i];
         } else if (a == "--out") {
             if (i + 1 >= args.size()) {
                 err << "quintaro-levels: --out needs a file\n";
@@ -402,6 +411,9 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
         << randomOptions.playouts << " games a deal (boards of up to " << randomOptions.exactUpTo
         << " blocks: the exact chance). Each list is ordered by it, so the game grows harder with the level "
            "number.\n\n";
+    std::ostringstream difficulty;
+    difficulty << "# How often the random player clears each layout, in percent: the game shows it as one to\n"
+               << "# five difficulty marks. Written by quintaro-levels report --difficulty; do not edit by hand.\n";
     int status = 0;
     for (const auto& [prefix, title, mode] : {std::tuple{'d', "Double-sided", PlayMode::DoubleSided},
                                               std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
@@ -439,6 +451,8 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
                 << formatPercent(random.clearChance) << " | " << formatMs(stats.medianMs) << " |\n";
             err << path.string() << ": won " << rate.str() << ", random player " << formatPercent(random.clearChance)
                 << "\n";
+            difficulty << file << "\t" << std::fixed << std::setprecision(1) << roundPercent(random.clearChance)
+                       << "\n";
             if (random.clearChance > previousRandom)
                 err << path.string() << ": the random player clears it more often than " << previousFile
                     << ": the list is not ordered by difficulty\n";
@@ -461,6 +475,14 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
     doc << "The first layer is given as rows x columns; the scale is the catalogue's display scale.\n";
     err << "report: " << std::fixed << std::setprecision(1)
         << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    if (!options.difficulty.empty()) {
+        std::ofstream table(options.difficulty, std::ios::binary);
+        table << difficulty.str();
+        if (!table) {
+            err << options.difficulty << ": cannot write the difficulty table\n";
+            return 1;
+        }
+    }
     if (options.out.empty()) {
         out << doc.str();
     } else {
