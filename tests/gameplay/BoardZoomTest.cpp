@@ -82,8 +82,8 @@ int freeBlocksPickedRight(PlayScene& t) {
         if (at.x < 20 || at.x > screen.x - 20 || at.y < screen.y * 0.25f || at.y > screen.y * 0.8f) continue;
         ++tried;
         const auto hit = t.scene().raycast(cameraOf(t).screenPointToRay(at));
-        EXPECT_TRUE(hit && hit->object == block) << block->name() << " at " << at.x << "," << at.y << " hit "
-                                                 << (hit ? hit->object->name() : "nothing");
+        EXPECT_TRUE(hit && hit->object == block)
+            << block->name() << " at " << at.x << "," << at.y << " hit " << (hit ? hit->object->name() : "nothing");
     }
     return tried;
 }
