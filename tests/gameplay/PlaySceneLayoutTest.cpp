@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -262,6 +264,57 @@ TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndB
                 }
             }
         }
+}
+
+// The smallest side, in pixels, of the tile faces the camera sees: each block's near face
+// (its four corners projected), the narrowest of them.
+float smallestTileSide(testing_support::TestRuntime& game) {
+    const engine::Camera& camera = *game.scene().mainCamera();
+    const engine::Vec3 eye = camera.transform().position();
+    float smallest = std::numeric_limits<float>::max();
+    for (const auto& ref : game.find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel) {
+        const engine::GameObject* block = ref.get();
+        if (!block) continue;
+        const engine::Vec3 half = block->getComponent<engine::BoxCollider>()->size * 0.5f;
+        const engine::Transform& t = block->transform();
+        const bool topNearer = glm::distance(t.transformPoint({0, half.y, 0}), eye) <
+                               glm::distance(t.transformPoint({0, -half.y, 0}), eye);
+        const float y = topNearer ? half.y : -half.y;
+        Rect face;
+        for (const float x : {-half.x, half.x})
+            for (const float z : {-half.z, half.z})
+                face.add(engine::Vec2(camera.worldToScreenPoint(t.transformPoint({x, y, z}))));
+        smallest = std::min({smallest, face.width(), face.height()});
+    }
+    return smallest;
+}
+
+// Reports the smallest tile of every shipped layout on every screen of these tests and on a
+// 1080x2340 phone (as test properties and on standard output), and holds that phone's
+// tiles to 40 pixels at least without zoom.
+TEST_F(PlaySceneLayoutTest, TileSizeOfEveryShippedLayoutIsReported) {
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.push_back({"1080x2340", {1080, 2340}});
+    for (const Screen& screen : screens) {
+        float smallest = std::numeric_limits<float>::max();
+        std::string where;
+        for (const std::string& layout : shippedLayouts()) {
+            play(layout, screen.size);
+            const float side = smallestTileSide(*game_);
+            if (side < smallest) {
+                smallest = side;
+                where = layout;
+            }
+            if (std::string(screen.shape) == "1080x2340") {
+                EXPECT_GE(side, 40.0f) << layout << ": its smallest tile is " << side << " pixels across";
+            }
+        }
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << smallest << " px (" << where << ")";
+        RecordProperty(std::string("smallestTile_") + screen.shape, line.str());
+        std::cout << "smallest tile at " << screen.shape << " (" << screen.size.x << "x" << screen.size.y
+                  << "): " << line.str() << "\n";
+    }
 }
 
 TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
