@@ -3,6 +3,7 @@
 // a phone's screen, and the leave-level dialog on screen at a readable size, on tall
 // phones, phones and tablets both ways round.
 
+#include "scenes/PlaySceneLayout.h"
 #include "board/model/BlockName.h"
 #include "board/model/LayoutReader.h"
 #include "engine/BoxCollider.h"
@@ -317,6 +318,81 @@ TEST_F(PlaySceneLayoutTest, TileSizeOfEveryShippedLayoutIsReported) {
     }
 }
 
+// Phones and a wide tablet on their side: the counters in a column at the left edge, the
+// buttons in a column at the right edge, the board between them over the whole height.
+const Screen kLandscapeScreens[] = {{"16:9", {960, 540}}, {"21:9", {1260, 540}}, {"16:10", {1280, 800}}};
+
+TEST_F(PlaySceneLayoutTest, LandscapePutsCountersAndButtonsAtTheSidesOfEveryShippedBoard) {
+    const std::vector<std::string> layouts = shippedLayouts();
+    for (const Screen& screen : kLandscapeScreens)
+        for (const std::string& layout : layouts) {
+            SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
+            play(layout, screen.size);
+            ASSERT_TRUE(game_->find("layout")->getComponent<scenes::PlaySceneLayout>()->sideColumns());
+            const Rect blocks = board();
+            const Rect shown = counters();
+            EXPECT_TRUE(blocks.inside(screen.size)) << "board " << blocks;
+            EXPECT_TRUE(shown.inside(screen.size)) << "counters " << shown;
+            EXPECT_FALSE(shown.overlaps(blocks)) << "counters " << shown << " board " << blocks;
+            EXPECT_LT(shown.right, 0.4f * static_cast<float>(screen.size.x)) << "at the left";
+            const Rect notice = picture("lostBoardNoticeBackground");
+            EXPECT_TRUE(notice.inside(screen.size)) << "notice " << notice;
+            EXPECT_FALSE(notice.overlaps(blocks)) << "notice " << notice << " board " << blocks;
+            for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+                const Rect rect = picture(kButtons[i]);
+                EXPECT_TRUE(rect.inside(screen.size)) << kButtons[i] << " " << rect;
+                EXPECT_GT(rect.left, 0.6f * static_cast<float>(screen.size.x)) << kButtons[i] << " at the right";
+                EXPECT_FALSE(rect.overlaps(blocks)) << kButtons[i] << " " << rect << " board " << blocks;
+                for (std::size_t j = i + 1; j < std::size(kButtons); ++j)
+                    EXPECT_FALSE(rect.overlaps(picture(kButtons[j]))) << kButtons[i] << " " << kButtons[j];
+            }
+        }
+}
+
+TEST_F(PlaySceneLayoutTest, LandscapeTextIsAsOnAPortraitScreenOfTheSameHeightAndTheBoardIsLarger) {
+    const std::string layout = largestLayout();
+    for (const Screen& screen : kLandscapeScreens) {
+        SCOPED_TRACE(screen.shape);
+        const glm::ivec2 portrait{screen.size.y * 9 / 16, screen.size.y};
+        play(layout, portrait);
+        const float digit = characterPixels("blockCountText");
+        const float button = picture("menu_button").width();
+        const float portraitBoard = board().height();
+        play(layout, screen.size);
+        EXPECT_NEAR(characterPixels("blockCountText"), digit, digit * 0.03f);
+        EXPECT_NEAR(picture("menu_button").width(), button, button * 0.03f);
+        EXPECT_GT(board().height(), 1.3f * portraitBoard) << "the board uses the height the bars gave up";
+        EXPECT_GT(board().height(), 0.7f * static_cast<float>(screen.size.y));
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, TurningThePhoneRelaysThePlaySceneAtOnceAndKeepsTheGame) {
+    play("d8", {540, 960});
+    std::vector<engine::Vec3> portraitButtons;
+    for (const char* name : kButtons) portraitButtons.push_back(object(name).transform().position());
+    levelBuild& controller = *game_->find("Main Camera")->getComponent<levelBuild>();
+    game_->tapObject(controller.LoadedLevel->FreeBlocks.front().block->name());
+    ASSERT_EQ(controller.countOfSelection, 1);
+    const int blocksLeft = controller.LoadedLevel->blocksCount;
+    const auto& layout = *game_->find("layout")->getComponent<scenes::PlaySceneLayout>();
+
+    game_->platform().setScreenSize({960, 540});
+    game_->run("frames 1");
+    EXPECT_TRUE(layout.sideColumns());
+    EXPECT_TRUE(board().inside({960, 540})) << board();
+    EXPECT_GT(picture("menu_button").left, 0.6f * 960.0f);
+    EXPECT_EQ(controller.countOfSelection, 1);
+    EXPECT_EQ(controller.LoadedLevel->blocksCount, blocksLeft);
+
+    game_->platform().setScreenSize({540, 960});
+    game_->run("frames 1");
+    EXPECT_FALSE(layout.sideColumns());
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        EXPECT_LT(glm::distance(object(kButtons[i]).transform().position(), portraitButtons[i]), 1e-4f)
+            << kButtons[i] << " back in its row";
+    EXPECT_EQ(controller.countOfSelection, 1);
+}
+
 TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
     // Pixels of a counter's digit and of a button across, by screen, as the scene was first
     // laid out; within 3 %.
@@ -356,7 +432,9 @@ TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
 }
 
 TEST_F(PlaySceneLayoutTest, LeaveLevelDialogIsOnScreenAndReadable) {
-    for (const Screen& screen : kScreens) {
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.insert(screens.end(), std::begin(kLandscapeScreens), std::end(kLandscapeScreens));
+    for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.shape);
         play("d8", screen.size);
         game_->tapObject("menu_button");
