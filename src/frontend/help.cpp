@@ -29,8 +29,13 @@ std::string withNumbers(std::string text, std::initializer_list<int> numbers) {
 } // namespace
 
 void help::start() {
-    frontend::setLocalised(reduceMotionText, "reduceMotion");
     showReduceMotion();
+    fill();
+}
+
+void help::fill() {
+    frontend::setLocalised(languageButtonText, "languageName");
+    frontend::setLocalised(reduceMotionText, "reduceMotion");
     frontend::setLocalised(helpHeader, "gameRules");
     frontend::setLocalised(helpText1, "rulesPart1");
     frontend::setLocalised(helpText2, "rulesPart2");

@@ -18,6 +18,8 @@ public:
     engine::Ref<engine::TextMesh> helpText2;
     // Totals of every game played, from the statistics file.
     engine::Ref<engine::TextMesh> statsText;
+    // The language switch's label: the language's own name.
+    engine::Ref<engine::TextMesh> languageButtonText;
     // The reduce-motion switch: its track pictures, knob and caption.
     engine::ObjectRef reduceMotionSwitch;
     engine::ObjectRef reduceMotionTrackOn;
@@ -26,6 +28,8 @@ public:
     engine::Ref<engine::TextMesh> reduceMotionText;
 
     void start() override;
+    // Fills the labels again, after a change of language.
+    void fill();
     // A tap on the reduce-motion switch turns it over and stores it.
     void update() override;
     // The switch as the prefs hold it.

@@ -92,6 +92,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     PlayScene t(Mode::Single);
     t.startFreePlay(layouts::kPair);
     t.run("wait 3");
+    EXPECT_TRUE(t.platform().inPlay()) << "the screen is held on during play";
     removeLastPair(t);
     EXPECT_EQ(t.text("blockCountText"), "2");
     EXPECT_FALSE(t.controller().GameWin);
@@ -106,6 +107,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     t.frames(1);
     ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
     EXPECT_TRUE(t.active("transparentLock"));
+    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
     const std::string shownTime = t.text("time");
 
     t.frames(1);

@@ -395,6 +395,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     t.frames(3);
     ASSERT_TRUE(t.controller().GameLoose);
     ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
     EXPECT_EQ(t.text("messageUndoButtonLabel"), "Undo");
     for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
         EXPECT_TRUE(t.active(button)) << button;
@@ -413,6 +414,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.controller().GameLoose);
     EXPECT_FALSE(t.controller().gameIsOver);
+    EXPECT_TRUE(t.platform().inPlay()) << "the game goes on: in play again";
     t.run("wait 0.6");
     EXPECT_EQ(boardSeen(t, false), dealt);
     EXPECT_EQ(t.scene().findAllWithTag("block").size(), 4u) << "no block twice";
@@ -680,6 +682,46 @@ TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
             levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;
         EXPECT_EQ(noticeShown(t), lost);
     }
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// A board past the check's size is not searched: no notice ever comes, nothing waits for
+// one, and the log says why once, however many moves follow.
+TEST(LostBoardNotice, StaysOffOnABoardPastTheChecksSize) {
+    // 28 rows of twelve runs of four blocks: 1,344 blocks.
+    std::string layout = "big\n1\n28\n64\n4\n";
+    for (int r = 0; r < 28; ++r) {
+        for (int run = 0; run < 12; ++run) layout += "11110";
+        layout += "0000\n";
+    }
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layout);
+    t.tapNothing();
+    ASSERT_GT(blocksLeft(t), LostBoardCheck::kMaxBlocks);
+    for (int move = 0; move < 2; ++move) {
+        // Two free blocks of one face (the list holds face and block index).
+        const auto free = freeList(t);
+        std::pair<int, int> pair{-1, -1};
+        for (std::size_t i = 0; i < free.size() && pair.first < 0; ++i)
+            for (std::size_t k = i + 1; k < free.size() && pair.first < 0; ++k)
+                if (free[i].first == free[k].first) pair = {free[i].second, free[k].second};
+        ASSERT_GE(pair.first, 0);
+        const int before = blocksLeft(t);
+        removePair(t, pair.first, pair.second);
+        t.frames(kAnswer + 2);
+        ASSERT_EQ(blocksLeft(t), before - 2) << "move " << move;
+        EXPECT_FALSE(noticeShown(t));
+    }
+    int lines = 0;
+    for (const auto& line : t.runtime().log().lines())
+        lines += line.text.find("lost-board check: ") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "logged once";
+    EXPECT_TRUE(t.logged("the notice stays off"));
 }
 
 } // namespace

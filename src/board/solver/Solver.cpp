@@ -53,10 +53,13 @@ struct DealSolver::State {
         current.ordering = kOrderings[attempt % orderings];
         current.jitterSeed = attempt + 1;
         current.nodeLimit = std::min(options.nodeBudget, search.nodes() + attemptNodes);
-        current.deepTest = static_cast<long long>(attempt) >= options.deepTestFrom;
-        current.relaxedTest = static_cast<long long>(attempt) >= options.relaxedTestFrom;
-        current.relaxedTriples = static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
+        const bool costly = model.n <= options.costlyTestsUpTo;
+        current.deepTest = costly && static_cast<long long>(attempt) >= options.deepTestFrom;
+        current.relaxedTest = costly && static_cast<long long>(attempt) >= options.relaxedTestFrom;
+        current.relaxedTriples = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
+        current.relaxedPairs = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 2;
         current.cancel = options.cancel;
+        current.candidateBatch = options.candidateBatch;
         search.begin(current);
         running = true;
     }
