@@ -73,10 +73,13 @@ KeyboardPlay::Candidates KeyboardPlay::candidates() const {
     const levelBuild* play = controller.get();
     const engine::Camera* view = camera.get();
     if (!play || !view || !play->LoadedLevel) return c;
+    const Vec2 screen(view->screenSize());
     for (const engine::ObjectRef& ref : play->LoadedLevel->blocksOnLevel) {
         engine::GameObject* block = ref.get();
         if (!freeNow(*play->LoadedLevel, block)) continue;
         const engine::Vec3 p = view->worldToScreenPoint(block->transform().position());
+        // A zoomed board may hold free blocks beyond the screen's edges: the ring stays in view.
+        if (p.x < 0.0f || p.y < 0.0f || p.x > screen.x || p.y > screen.y) continue;
         c.blocks.push_back(block);
         c.points.emplace_back(p.x, p.y);
     }

@@ -42,7 +42,7 @@ public:
     static std::optional<std::size_t> nearest(std::span<const engine::Vec2> points, engine::Vec2 from);
 
 private:
-    // The blocks that a tap would take now, and their screen points.
+    // The blocks on the screen that a tap would take now, and their screen points.
     struct Candidates {
         std::vector<engine::GameObject*> blocks;
         std::vector<engine::Vec2> points;

@@ -3,6 +3,7 @@
 
 #include "PlaySceneFixture.h"
 
+#include "engine/Camera.h"
 #include "gameplay/KeyboardPlay.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,38 @@ TEST(KeyboardPlay, LetterKeysDoWhatTheButtonsDo) {
         t.run("wait 0.2");
         EXPECT_EQ(t.board().blocksCount, 8) << "Z alone undoes";
     }
+}
+
+TEST(KeyboardPlay, RingStaysOnTheScreenOfAZoomedBoard) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kGrid);
+    const engine::Camera& camera = *t.find("Main Camera")->getComponent<engine::Camera>();
+    auto onScreen = [&](const engine::GameObject& block) {
+        const engine::Vec3 p = camera.worldToScreenPoint(block.transform().position());
+        return p.x >= 0 && p.y >= 0 && p.x <= 1080 && p.y <= 1920;
+    };
+    // Zoomed about the leftmost block: the grid's free right column leaves the screen.
+    engine::GameObject* left = t.block(0);
+    for (int j = 1; j < 12; ++j)
+        if (camera.worldToScreenPoint(t.block(j)->transform().position()).x <
+            camera.worldToScreenPoint(left->transform().position()).x)
+            left = t.block(j);
+    const engine::Vec3 at = camera.worldToScreenPoint(left->transform().position());
+    t.run("wheel " + std::to_string(at.x) + " " + std::to_string(at.y) + " 8");
+    int beyond = 0;
+    for (const auto& ref : t.board().blocksOnLevel)
+        if (!onScreen(*ref.get())) ++beyond;
+    ASSERT_GT(beyond, 0) << "the zoom puts blocks beyond the edges";
+    int seen = 0;
+    for (const char* k : {"LeftArrow", "RightArrow", "RightArrow", "RightArrow", "UpArrow", "RightArrow", "DownArrow",
+                          "DownArrow", "RightArrow"}) {
+        t.key(k);
+        if (engine::GameObject* focus = keys(t).focused()) {
+            ++seen;
+            EXPECT_TRUE(onScreen(*focus)) << k << " took the ring off the screen to " << focus->name();
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST(KeyboardPlay, KeysDoNothingUnderADialog) {
