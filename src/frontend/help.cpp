@@ -23,7 +23,10 @@ std::string withNumbers(std::string text, std::initializer_list<int> numbers) {
 
 } // namespace
 
-void help::start() {
+void help::start() { fill(); }
+
+void help::fill() {
+    frontend::setLocalised(languageButtonText, "languageName");
     frontend::setLocalised(helpHeader, "gameRules");
     frontend::setLocalised(helpText1, "rulesPart1");
     frontend::setLocalised(helpText2, "rulesPart2");

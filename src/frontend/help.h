@@ -17,6 +17,10 @@ public:
     engine::Ref<engine::TextMesh> helpText2;
     // Totals of every game played, from the statistics file.
     engine::Ref<engine::TextMesh> statsText;
+    // The language switch's label: the language's own name.
+    engine::Ref<engine::TextMesh> languageButtonText;
 
     void start() override;
+    // Fills the labels again, after a change of language.
+    void fill();
 };

@@ -11,15 +11,18 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
+#include "frontend/help.h"
 #include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
 #include "services/DailyDeal.h"
 #include "services/GameStats.h"
+#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 #include "services/SettingsEditor.h"
 #include "services/StaticSettingsForMap.h"
@@ -35,11 +38,25 @@ const engine::Vec3 kDialogPosition{0.0f, 0.0f, -5.0f};
 
 } // namespace
 
-void mainMenu::start() {
+void mainMenu::showTexts() {
     frontend::setLocalised(AllPyramidsText, "allpyramid");
+    frontend::setLocalised(continueText, "continueText");
     const bool russian = Tavren::Localization::DetectLanguage() == "Russian";
     if (LogoRU) LogoRU->setActive(russian);
     if (LogoEN) LogoEN->setActive(!russian);
+}
+
+void mainMenu::switchLanguage() {
+    const std::string next =
+        Tavren::LanguageChoice::Next(runtime().resources(), Tavren::Localization::DetectLanguage());
+    if (!Tavren::LanguageChoice::Choose(runtime(), next)) return;
+    showTexts();
+    if (helpScreen)
+        if (auto* panel = helpScreen->getComponent<help>()) panel->fill();
+}
+
+void mainMenu::start() {
+    showTexts();
     app().setSleepTimeout(engine::Application::kNeverSleep);
 
     GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(app().dataPath(), log());
@@ -57,7 +74,6 @@ void mainMenu::start() {
     GameSettings::CurrentState::daily.reset();
     showDailyResult();
 
-    frontend::setLocalised(continueText, "continueText");
     continuable_ = frontend::continuableGame(*this);
     if (mainmenu_continuebutton) mainmenu_continuebutton->setActive(continuable_.has_value());
 }
@@ -128,6 +144,10 @@ void mainMenu::update() {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         CloseHelp();
         if (helpScreen) helpScreen->setActive(false);
+    }
+    if (name == "languageButton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        switchLanguage();
     }
     if (name == "mainmenu_moregames") {
         frontend::playIfSoundOn(*this, ButtonClickSound);

@@ -79,6 +79,10 @@ public:
 
 private:
     void rateSystem();
+    // The menu's own labels and logo in the language now spoken.
+    void showTexts();
+    // The help panel's language switch: the next shipped language, stored and shown.
+    void switchLanguage();
     void showGameExitMessage();
     void showRateMessage();
     void toggleSound();

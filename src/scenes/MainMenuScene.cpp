@@ -126,7 +126,22 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
                                .size = Vec2(1.1f),
                                .texture = "ui/btn_back",
                                .sortingOrder = 2}});
+    // The language switch: the language's own name, the next shipped language at a tap.
+    button(scene, {.picture = {.name = "languageButton",
+                               .parent = p,
+                               .position = {-1.42f, -2.5f, -0.03f},
+                               .size = {1.7f, 0.52f},
+                               .texture = "ui/button_ok",
+                               .sortingOrder = 2}});
+    TextMesh& language = label(scene, {.name = "languageButtonText",
+                                       .parent = p,
+                                       .position = {-1.42f, -2.49f, -0.05f},
+                                       .characterSize = 0.2f,
+                                       .color = kWhite,
+                                       .bold = true,
+                                       .sortingOrder = 3});
     auto& filler = panel.addComponent<help>();
+    filler.languageButtonText = &language;
     filler.helpHeader = &header;
     filler.helpText1 = &text1;
     filler.helpText2 = &text2;

@@ -102,9 +102,10 @@ Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, in
     engine::UIText& number = text(scene, name + "Text", plate.transform(), fill(),
                                   {.text = "", .fontSize = 54.0f, .color = kInk, .bold = true});
 
-    // The layout's difficulty marks over the disc; the map set-up writes them.
+    // The layout's difficulty marks over the disc; the map set-up writes them. The box holds
+    // a whole line of five marks at this size.
     engine::UIText& marks =
-        text(scene, name + "Difficulty", node.transform(), at({0.5f, 1.0f}, {0.0f, 14.0f}, {320.0f, 84.0f}),
+        text(scene, name + "Difficulty", node.transform(), at({0.5f, 1.0f}, {0.0f, 14.0f}, {360.0f, 92.0f}),
              {.text = "", .fontSize = 76.0f, .color = kMarkColor, .bold = true});
 
     auto& level = node.addComponent<Level>();

@@ -105,11 +105,22 @@ engine::Result<void> readTable(pugi::xml_document& document, const std::string& 
 void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
     Assets = &resources;
     GameLog = &log;
+    // Tables that failed for other resources may read well from these.
+    FailedLanguages.clear();
+    ChangeLanguage(std::move(systemLanguage));
+}
+
+void Localization::ChangeLanguage(std::string systemLanguage) {
+    CurrentLanguage.clear();
+    LoadedLanguage.reset();
+    LanguageLoaded = false;
+    newbyLanguage.clear();
     // The language becomes part of a path: a name that could leave "Localization/" is
     // refused here, once, and reads as a language without a table of its own.
     if (auto checked = engine::checkResourceName(systemLanguage); !checked) {
-        log.error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
-                  " table is used");
+        if (GameLog)
+            GameLog->error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
+                           " table is used");
         systemLanguage = "Unknown";
     }
     SystemLanguage = std::move(systemLanguage);
@@ -120,6 +131,10 @@ void Localization::StopUsing(const engine::Resources& resources) {
     Assets = nullptr;
     GameLog = nullptr;
     SystemLanguage.clear();
+}
+
+std::string Localization::TableLanguage(const std::string& language) {
+    return language == "Chinese" ? "ChineseSimplified" : language;
 }
 
 std::string Localization::DetectLanguage() {
@@ -133,7 +148,7 @@ engine::Result<void> Localization::LoadLanguage() {
     newbyLanguage.clear();
     if (!Assets) return engine::Error{"no resources to read the string table from"};
 
-    std::string path = tablePath(DetectLanguage());
+    std::string path = tablePath(TableLanguage(DetectLanguage()));
     std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
         // No table for the language is normal; a folder in its place is damage.

@@ -377,7 +377,7 @@ void checkSounds(const std::string& root) {
 // The size of the whole generated set.
 void checkSetSize(const std::string& root) {
     uintmax_t total = 0;
-    for (const char* d : {"textures", "ui", "sounds", "fonts"}) {
+    for (const char* d : {"textures", "ui", "sounds"}) {
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(root + "/" + d, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))

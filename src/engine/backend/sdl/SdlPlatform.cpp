@@ -80,6 +80,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
 
     assetsDir_ = options.assetsDir;
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
+    renderer_->text().setLanguage(textLanguage_);
     if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
     updateSizes();
@@ -301,6 +302,11 @@ std::vector<std::string> SdlPlatform::preferredLocales() const {
     }
     SDL_free(locales);
     return out;
+}
+
+void SdlPlatform::setTextLanguage(const std::string& language) {
+    textLanguage_ = language;
+    if (renderer_) renderer_->text().setLanguage(language);
 }
 
 const RenderStats& SdlPlatform::lastFrameStats() const { return renderer_->stats(); }
