@@ -22,7 +22,7 @@ void currentLevel::readLevelFromAssets() {
     if (!acceptFileName(choice_.fileName)) return;
     const std::string path = "Levels/" + choice_.fileName;
     levelFile = scene().runtime().resources().loadText(path);
-    readLayout(path, levelFile);
+    readLayout(path, levelFile, choice_.mode);
 }
 
 engine::Quat currentLevel::restingFrame(const engine::Transform& container) {

@@ -189,7 +189,12 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     }
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
-        // the catalogue does.
+        // the catalogue does, which refuses a board it gives no scale.
+        if (const auto problem = levels::catalogueSizeProblem(LoadedLevel->LayerCount, LoadedLevel->LayerZ.front(),
+                                                              LoadedLevel->LayerX.front())) {
+            leaveUnplayableLevel(*problem);
+            return false;
+        }
         localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
                                           static_cast<float>(LoadedLevel->LayerX.front()),
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
@@ -741,8 +746,7 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    // A won game's timer stands at the time the win was recorded with.
-    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
+    const double played = timePlayed();
     setText(timeText, calcTime(played));
     if (decidedTime_) return;
     // The label changes at the next whole second; a resting window wakes for it.

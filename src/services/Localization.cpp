@@ -55,19 +55,21 @@ void appendText(const pugi::xml_node& entry, std::string& out) {
 engine::Result<void> readEntries(const pugi::xml_node& root, const std::string& text,
                                  std::map<std::string, std::string>& table) {
     for (const pugi::xml_node& child : root.children()) {
-        const std::string at = lineOf(text, child.offset_debug());
+        // The line is counted only for an error: counting it for every entry would make a
+        // large table quadratic to read.
+        const auto at = [&] { return lineOf(text, child.offset_debug()); };
         if (isText(child)) {
             if (isBlank(child.value())) continue;
-            return engine::Error{at + "text outside an entry"};
+            return engine::Error{at() + "text outside an entry"};
         }
         if (child.type() != pugi::node_element)
-            return engine::Error{at + "only entries may stand inside the root element"};
+            return engine::Error{at() + "only entries may stand inside the root element"};
         const pugi::xml_attribute name = child.attribute("name");
-        if (!name) return engine::Error{at + "entry <" + std::string(child.name()) + "> has no \"name\" attribute"};
+        if (!name) return engine::Error{at() + "entry <" + std::string(child.name()) + "> has no \"name\" attribute"};
         std::string value;
         appendText(child, value);
         if (!table.emplace(name.value(), std::move(value)).second)
-            return engine::Error{at + "key \"" + std::string(name.value()) + "\" given twice"};
+            return engine::Error{at() + "key \"" + std::string(name.value()) + "\" given twice"};
     }
     return {};
 }
@@ -164,7 +166,20 @@ engine::Result<void> Localization::LoadLanguage() {
         // A half-read table must not answer lookups.
         CurrentLanguage.clear();
         LoadedLanguage.reset();
-        return engine::Error{path + ": " + read.error().message};
+        const std::string fallback = tablePath(kFallbackLanguage);
+        if (path == fallback) return engine::Error{path + ": " + read.error().message};
+        // A damaged translation: the game speaks English rather than "Unknown string".
+        if (GameLog)
+            GameLog->error("string table " + path + " cannot be read (" + read.error().message + "); the game speaks " +
+                           kFallbackLanguage);
+        std::optional<std::string> english = Assets->loadText(fallback);
+        if (!english) return engine::Error{"no string table at " + fallback};
+        newbyLanguage = std::move(*english);
+        if (auto again = readTable(LoadedLanguage, newbyLanguage, CurrentLanguage); !again) {
+            CurrentLanguage.clear();
+            LoadedLanguage.reset();
+            return engine::Error{fallback + ": " + again.error().message};
+        }
     }
     return {};
 }

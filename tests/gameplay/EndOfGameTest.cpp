@@ -411,6 +411,8 @@ TEST(UnplayableLevel, LeavesForTheScreenItCameFrom) {
         {"not a layout", "name\nlots\n"},
         {"odd number of blocks", "odd\n1\n1\n3\n4\n111\n"},
         {"a single free block can never pair", "stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n"},
+        // What the level checker turns away: a block under a hole would be free while buried.
+        {"a block under a hole", "Hole\n3\n1\n2\n4\n11\n1\n2\n4\n00\n1\n2\n4\n11\n"},
     };
     for (const auto& c : cases)
         for (const bool campaign : {false, true}) {

@@ -693,11 +693,12 @@ namespace {
 // A board past the check's size is not searched: no notice ever comes, nothing waits for
 // one, and the log says why once, however many moves follow.
 TEST(LostBoardNotice, StaysOffOnABoardPastTheChecksSize) {
-    // 28 rows of twelve runs of four blocks: 1,344 blocks.
-    std::string layout = "big\n1\n28\n64\n4\n";
-    for (int r = 0; r < 28; ++r) {
-        for (int run = 0; run < 12; ++run) layout += "11110";
-        layout += "0000\n";
+    // Five layers of 20 rows of four runs of four blocks, stacked straight: 1,600 blocks,
+    // within the reader's limits.
+    std::string layout = "big\n5\n";
+    for (int layer = 0; layer < 5; ++layer) {
+        layout += "20\n20\n4\n";
+        for (int r = 0; r < 20; ++r) layout += "11110111101111011110\n";
     }
     PlayScene t(Mode::Single);
     t.startFreePlay(layout);

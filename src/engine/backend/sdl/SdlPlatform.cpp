@@ -3,6 +3,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/StoreLinks.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlEventTranslator.h"
@@ -244,7 +245,8 @@ bool SdlPlatform::openURL(const std::string& url) {
 #ifdef __EMSCRIPTEN__
     return openInBrowserTab(url);
 #else
-    return SDL_OpenURL(url.c_str()) == 0;
+    // xdg-open and the desktop's browser know no market:// link: the store's web page instead.
+    return SDL_OpenURL(storeLinkForBrowser(url).c_str()) == 0;
 #endif
 }
 
