@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlEventTranslator.h"
 
 #include <SDL2/SDL_touch.h>
+#include <SDL2/SDL_version.h>
 #include <algorithm>
 
 namespace engine {
