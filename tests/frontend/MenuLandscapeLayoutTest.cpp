@@ -46,8 +46,9 @@ public:
         const engine::GameObject& o = object(name);
         const auto* mesh = o.getComponent<engine::TextMesh>();
         const float lines = 1.0f + static_cast<float>(std::count(mesh->text.begin(), mesh->text.end(), '\n'));
-        const float halfWidth = mesh->wrapWidth > 0.0f ? mesh->wrapWidth * 0.5f
-                                                       : mesh->characterSize * 0.5f * static_cast<float>(mesh->text.size());
+        const float halfWidth = mesh->wrapWidth > 0.0f
+                                    ? mesh->wrapWidth * 0.5f
+                                    : mesh->characterSize * 0.5f * static_cast<float>(mesh->text.size());
         const float halfHeight = mesh->characterSize * 0.5f * lines;
         const engine::Vec3 at = o.transform().position();
         Rect r;
@@ -67,8 +68,8 @@ public:
     std::vector<std::pair<std::string, Rect>> menuParts() {
         object("mainmenu_continuebutton").setActive(true);
         std::vector<std::pair<std::string, Rect>> parts;
-        for (const char* name : {"mainmenu_playbutton2", "mainmenu_continuebutton", "mainmenu_playbutton", "dailyButton",
-                                 "mainmenu_soundbutton", "mainmenu_helpbutton", "mainmenu_moregames"})
+        for (const char* name : {"mainmenu_playbutton2", "mainmenu_continuebutton", "mainmenu_playbutton",
+                                 "dailyButton", "mainmenu_soundbutton", "mainmenu_helpbutton", "mainmenu_moregames"})
             parts.emplace_back(name, box(name));
         parts.emplace_back("LogoEN", picture("LogoEN"));
         for (const char* name : {"AllPyramidsText", "dailyResultText"}) parts.emplace_back(name, label(name));
@@ -92,8 +93,7 @@ TEST_F(MenuLandscapeLayoutTest, MainMenuPartsAreOnScreenApartAndInTwoColumns) {
             EXPECT_TRUE(parts[i].second.inside(screen.size)) << parts[i].first << " " << parts[i].second;
             for (std::size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(parts[i].second.overlaps(parts[j].second))
-                    << parts[i].first << " " << parts[i].second << " over " << parts[j].first << " "
-                    << parts[j].second;
+                    << parts[i].first << " " << parts[i].second << " over " << parts[j].first << " " << parts[j].second;
         }
         const float middle = 0.5f * static_cast<float>(screen.size.x);
         for (const char* left : {"LogoEN", "mainmenu_soundbutton", "mainmenu_helpbutton", "mainmenu_moregames"})
