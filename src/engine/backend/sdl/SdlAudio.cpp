@@ -58,6 +58,9 @@ SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
         return;
     }
     open_ = true;
+    // SDL_mixer does not tell which device it opened: the only one open here, playing.
+    for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
     awake_ = true; // Mix_OpenAudio starts the device
     channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), nullptr);
     Mix_ChannelFinished(wakeLoopOnFinish);
@@ -173,15 +176,21 @@ void SdlAudio::settle() {
     sleep();
 }
 
+bool SdlAudio::awake() const {
+    if (!open_) return false;
+    if (!device_) return awake_;
+    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
 void SdlAudio::wake() {
     if (awake_ || held_) return;
-    SDL_PauseAudio(0);
+    if (device_) SDL_PauseAudioDevice(device_, 0);
     awake_ = true;
 }
 
 void SdlAudio::sleep() {
     if (!awake_) return;
-    SDL_PauseAudio(1);
+    if (device_) SDL_PauseAudioDevice(device_, 1);
     awake_ = false;
 }
 
