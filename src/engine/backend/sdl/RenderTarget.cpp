@@ -69,7 +69,7 @@ void RenderTarget::begin(glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
 }
 
-void RenderTarget::present(const std::optional<Rect>& region) {
+void RenderTarget::resolve(const std::optional<Rect>& region) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glDisable(GL_SCISSOR_TEST);
@@ -80,11 +80,22 @@ void RenderTarget::present(const std::optional<Rect>& region) {
     } else {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasPicture_ = true;
+}
+
+void RenderTarget::copyToWindow(const std::optional<Rect>& region) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (region) {
+        const auto x0 = static_cast<GLint>(region->min.x), y0 = static_cast<GLint>(region->min.y);
+        const auto x1 = static_cast<GLint>(region->max.x), y1 = static_cast<GLint>(region->max.y);
+        if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::keep() {

@@ -23,8 +23,11 @@ public:
     // Makes the drawing framebuffer current at this size (recreated when it changes).
     void begin(glm::ivec2 size);
     // Resolves the samples (only inside `region`, in pixels, when given: the rest is as
-    // the last frame left it) and copies the picture to the window's framebuffer.
-    void present(const std::optional<Rect>& region = std::nullopt);
+    // the last frame left it).
+    void resolve(const std::optional<Rect>& region = std::nullopt);
+    // Copies the resolved picture to the window's framebuffer: only `region` when given
+    // (the window's back buffer holds the rest already).
+    void copyToWindow(const std::optional<Rect>& region = std::nullopt) const;
     glm::ivec2 size() const { return size_; }
     bool hasPicture() const { return hasPicture_; }
     // RGBA rows of the last resolved picture, top row first.

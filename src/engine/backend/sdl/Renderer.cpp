@@ -455,7 +455,7 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     const Vec2 drawnSize = frameClip_ ? frameClip_->size() : Vec2(drawable);
     stats_.drawnArea = static_cast<long long>(drawnSize.x) * static_cast<long long>(drawnSize.y);
     if (over && stats_.drawnArea <= 0) {
-        target_.present(frameClip_);
+        target_.resolve(frameClip_);
         text_.endFrame();
         return;
     }
@@ -518,7 +518,7 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    target_.present(frameClip_);
+    target_.resolve(frameClip_);
     text_.endFrame();
 }
 

@@ -77,6 +77,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    windowPresent_ = WindowPresent::forCurrentEgl();
 
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
     if (auto ready = renderer_->init(); !ready) return ready;
@@ -159,14 +160,20 @@ void SdlPlatform::windowEvent(const SDL_Event& event) {
 
 void SdlPlatform::render(Scene& scene, Scene* overlay) {
     renderer_->render(scene, overlay, drawable_);
-    SDL_GL_SwapWindow(window_);
+    present();
     needsRedraw_ = false;
-    ++presented_;
 }
 
 void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
     renderer_->render(scene, overlay, drawable_, &changes);
-    SDL_GL_SwapWindow(window_);
+    present();
+}
+
+void SdlPlatform::present() {
+    const std::optional<Rect>& damage = renderer_->frameClip();
+    const std::optional<Rect> copied = windowPresent_.regionToCopy(damage);
+    renderer_->target().copyToWindow(copied);
+    if (!windowPresent_.swap(copied, damage)) SDL_GL_SwapWindow(window_);
     ++presented_;
 }
 

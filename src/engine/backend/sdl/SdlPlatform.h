@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/RenderStats.h"
+#include "engine/backend/sdl/WindowPresent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -98,6 +99,8 @@ private:
     void updateFramePeriod();
     // Notes what a window event means for drawing and pacing.
     void windowEvent(const SDL_Event& event);
+    // Copies the frame to the window (only what changed where the platform allows) and swaps.
+    void present();
 
     BackendLog log_;
     SDL_Window* window_ = nullptr;
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    WindowPresent windowPresent_;
     std::function<double()> clock_;
     double framePeriod_ = 1.0 / 60.0;
     bool needsRedraw_ = true;
