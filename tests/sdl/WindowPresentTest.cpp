@@ -37,10 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ages, BackBufferRegionTest,
     ::testing::Values(
         RegionCase{"lastFrameInTheBuffer", 1, {rect(0, 0, 5, 5)}, rect(10, 10, 20, 20), rect(10, 10, 20, 20)},
-        RegionCase{"twoBuffers", 2, {rect(0, 0, 5, 5), rect(50, 50, 60, 60)}, rect(10, 10, 20, 20),
-                   rect(0, 0, 20, 20)},
-        RegionCase{"threeBuffers", 3, {rect(0, 0, 5, 5), rect(50, 50, 60, 60)}, rect(10, 10, 20, 20),
-                   rect(0, 0, 60, 60)},
+        RegionCase{"twoBuffers", 2, {rect(0, 0, 5, 5), rect(50, 50, 60, 60)}, rect(10, 10, 20, 20), rect(0, 0, 20, 20)},
+        RegionCase{
+            "threeBuffers", 3, {rect(0, 0, 5, 5), rect(50, 50, 60, 60)}, rect(10, 10, 20, 20), rect(0, 0, 60, 60)},
         RegionCase{"undefinedContent", 0, {rect(0, 0, 5, 5)}, rect(10, 10, 20, 20), std::nullopt},
         RegionCase{"wholeFrameMeanwhile", 2, {std::nullopt}, rect(10, 10, 20, 20), std::nullopt},
         RegionCase{"olderThanRemembered", 3, {rect(0, 0, 5, 5)}, rect(10, 10, 20, 20), std::nullopt},

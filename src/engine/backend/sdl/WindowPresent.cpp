@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -56,9 +57,20 @@ bool eglSwapWithDamage(void*, const Rect& r) {
     return e.swapWithDamage(e.getCurrentDisplay(), e.getCurrentSurface(kEglDraw), rect, 1) != 0;
 }
 
+// Whether SDL draws through EGL with this video driver. Elsewhere (GLX) SDL's lookup hands
+// out stubs for any name, EGL's included, that must never be called.
+bool sdlUsesEgl() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name == "x11") return SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    return name == "wayland" || name == "android" || name == "kmsdrm" || name == "offscreen";
+}
+
 } // namespace
 
 WindowPresent WindowPresent::forCurrentEgl() {
+    if (!sdlUsesEgl()) return {};
     Egl& e = egl();
     find(e.getCurrentDisplay, "eglGetCurrentDisplay");
     find(e.getCurrentSurface, "eglGetCurrentSurface");
