@@ -78,6 +78,8 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     const RenderTarget& target() const { return target_; }
+    // The screen's density in pixels an inch (0: unknown), for the frame's multisampling.
+    void setDensity(float dotsPerInch) { target_.setDensity(dotsPerInch); }
     void countDraw() { ++stats_.drawCalls; }
 
     TextureCache& textures() { return textures_; }

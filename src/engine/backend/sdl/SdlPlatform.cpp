@@ -85,6 +85,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     updateSizes();
     clock_ = options.clock;
     updateFramePeriod();
+    updateDensity();
     // Drivers that have no events of their own to wait for (no display behind them) would
     // have SDL poll its queue every millisecond.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -114,6 +115,17 @@ void SdlPlatform::updateFramePeriod() {
     SDL_DisplayMode mode{};
     const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
     framePeriod_ = 1.0 / (known ? mode.refresh_rate : 60);
+}
+
+void SdlPlatform::updateDensity() {
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    setDensity(dpi);
+}
+
+void SdlPlatform::setDensity(float dotsPerInch) {
+    renderer_->setDensity(dotsPerInch);
+    needsRedraw_ = true;
 }
 
 bool SdlPlatform::pumpEvents(Input& input) {
@@ -152,6 +164,7 @@ void SdlPlatform::windowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         updateFramePeriod();
+        updateDensity();
         break;
     default:
         break;

@@ -79,8 +79,12 @@ public:
     const RenderStats& lastFrameStats() const;
     // RGBA rows of the last frame, top row first; false before the first frame.
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
-    // Multisampling the frame gets (0 where the driver has none).
+    // Multisampling the frame gets (0 where the driver has none or the screen is dense).
     int samples() const;
+    // The screen's density in pixels an inch, as SDL tells it when the window opens or
+    // moves to another display (0: unknown); a test may give its own. Takes effect with the
+    // next frame.
+    void setDensity(float dotsPerInch);
     // Whether the sound device runs: it sleeps while nothing plays.
     bool audioAwake() const;
     // The graphics memory the game has asked for: now, and at its highest. When the
@@ -97,6 +101,7 @@ private:
     void setIcon(const SdlPlatformOptions& options);
     void updateSizes();
     void updateFramePeriod();
+    void updateDensity();
     // Notes what a window event means for drawing and pacing.
     void windowEvent(const SDL_Event& event);
     // Copies the frame to the window (only what changed where the platform allows) and swaps.
