@@ -150,6 +150,7 @@ int run(int argc, char** argv) {
         sdl.icon = "icons/64.png";
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
+        sdl.programCache = config.dataDir / "program-cache";
         auto window = engine::createSdlPlatform(sdl);
         if (!window) return fail("cannot open a window: " + window.error().message, 1);
         platform = std::move(window).value();

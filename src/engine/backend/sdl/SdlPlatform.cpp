@@ -3,6 +3,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/ProgramCache.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlEventTranslator.h"
@@ -29,6 +31,7 @@ SdlPlatform::~SdlPlatform() {
     }
     // GL objects go while their context is still current.
     renderer_.reset();
+    if (programCache_) GlProgram::setCache(nullptr);
     audio_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -78,6 +81,10 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     windowPresent_ = WindowPresent::forCurrentEgl();
+    if (!options.programCache.empty()) {
+        programCache_ = std::make_unique<ProgramCache>(options.programCache);
+        GlProgram::setCache(programCache_.get());
+    }
 
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
     if (auto ready = renderer_->init(); !ready) return ready;

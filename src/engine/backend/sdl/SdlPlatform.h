@@ -20,6 +20,7 @@ union SDL_Event;
 
 namespace engine {
 
+class ProgramCache;
 class Renderer;
 class SdlAudio;
 class SdlEventTranslator;
@@ -35,6 +36,9 @@ struct SdlPlatformOptions {
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
     bool sound = true;
+    // Where linked programs are kept as the driver's binaries for the next start; none when
+    // empty.
+    std::filesystem::path programCache;
     // Real time in seconds; empty: SDL's performance counter. Tests drive the main loop on a
     // clock of their own.
     std::function<double()> clock;
@@ -113,6 +117,7 @@ private:
     bool sdlStarted_ = false;
     glm::ivec2 drawable_{0, 0};
     std::unique_ptr<SdlEventTranslator> translator_;
+    std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     WindowPresent windowPresent_;
