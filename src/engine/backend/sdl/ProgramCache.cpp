@@ -50,8 +50,8 @@ bool take(const std::string& in, std::size_t& at, T& value) {
 } // namespace
 
 ProgramCache::ProgramCache(std::filesystem::path folder)
-    : ProgramCache(std::move(folder),
-                   glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION), binaryFormats()) {}
+    : ProgramCache(std::move(folder), glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION),
+                   binaryFormats()) {}
 
 ProgramCache::ProgramCache(std::filesystem::path folder, std::string driverIdentity, int formats)
     : folder_(std::move(folder)), identity_(std::move(driverIdentity)), formats_(formats) {}
