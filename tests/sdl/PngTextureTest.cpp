@@ -9,6 +9,8 @@
 #include "engine/backend/sdl/TextureCache.h"
 
 #include <SDL2/SDL_image.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,9 @@ void expectSameLevels(const engine::GlTexture& got, const engine::GlTexture& wan
     ASSERT_TRUE(want);
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
+    // Both paths find the same part that is not see-through.
+    EXPECT_EQ(std::tie(got.opaque.x0, got.opaque.y0, got.opaque.x1, got.opaque.y1),
+              std::tie(want.opaque.x0, want.opaque.y0, want.opaque.x1, want.opaque.y1));
     const int levels = engine::levelCount(want.width, want.height, maxLevel);
     EXPECT_EQ(maxLevelOf(got.id), levels - 1);
     EXPECT_EQ(maxLevelOf(want.id), levels - 1);
@@ -58,6 +63,24 @@ void expectSameLevels(const engine::GlTexture& got, const engine::GlTexture& wan
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
     }
+}
+
+// The part of a picture that is not see-through, row by row.
+TEST(OpaqueBoundsTest, GrowsToTheTexelsWithAnyAlpha) {
+    auto row = [](std::initializer_list<unsigned char> alphas) {
+        std::vector<unsigned char> rgba;
+        for (const unsigned char a : alphas) rgba.insert(rgba.end(), {9, 9, 9, a});
+        return rgba;
+    };
+    engine::OpaqueBounds b;
+    EXPECT_TRUE(b.empty());
+    b.addRow(row({0, 0, 0, 0}).data(), 4, 0);
+    EXPECT_TRUE(b.empty()) << "a see-through row adds nothing";
+    b.addRow(row({0, 0, 1, 0}).data(), 4, 1);
+    EXPECT_EQ(std::tie(b.x0, b.y0, b.x1, b.y1), std::make_tuple(2, 1, 3, 2));
+    b.addRow(row({0, 255, 0, 0}).data(), 4, 2);
+    b.addRow(row({0, 0, 0, 0}).data(), 4, 3);
+    EXPECT_EQ(std::tie(b.x0, b.y0, b.x1, b.y1), std::make_tuple(1, 1, 3, 3));
 }
 
 class PngTexture : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<PngFixture> {

@@ -315,13 +315,27 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool l
         }
 }
 
-std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) const {
+std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) {
     const Mat4 model = frameViewProj_ * glm::translate(world, m.offset);
     const Vec3 half = m.size * 0.5f;
     const bool flat = m.shape == MeshShape::Quad || m.shape == MeshShape::Disc;
+    // A picture on a quad covers only its part that is not see-through (the swipe hint's
+    // hand is half its square). The quad's texture coordinates run from its top left.
+    Vec2 lo(-half.x, -half.y), hi(half.x, half.y);
+    if (m.shape == MeshShape::Quad && m.material.texture.valid())
+        if (const GlTexture t = texture(m.material.texture); t && !t.opaque.empty()) {
+            const Vec2 texels(static_cast<float>(t.width), static_cast<float>(t.height));
+            const Vec2 size(m.size);
+            lo = Vec2(static_cast<float>(t.opaque.x0) / texels.x - 0.5f,
+                      0.5f - static_cast<float>(t.opaque.y1) / texels.y) *
+                 size;
+            hi = Vec2(static_cast<float>(t.opaque.x1) / texels.x - 0.5f,
+                      0.5f - static_cast<float>(t.opaque.y0) / texels.y) *
+                 size;
+        }
     Rect area{Vec2(1e9f), Vec2(-1e9f)};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+        const Vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
                          flat           ? 0.0f
                          : (corner & 4) ? half.z
                                         : -half.z);

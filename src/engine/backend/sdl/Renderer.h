@@ -164,7 +164,7 @@ private:
     void drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
                      int fromOrder = std::numeric_limits<int>::min(), int toOrder = kUiOnly);
     // Where a mesh lands on screen, in pixels; none where it crosses the camera plane.
-    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world) const;
+    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world);
     // The lit program for a draw, built on first use and given the frame's camera and lights
     // once a frame; null (reported once) where it does not build.
     // Which surfaces of a custom shape a draw covers.

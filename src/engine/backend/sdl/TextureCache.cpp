@@ -24,7 +24,9 @@ namespace {
 // own and copies it into a full chain when the texture is first drawn, and for the face
 // atlas that copy is the largest peak of the game. The texture is left bound.
 GlTexture makeTexture(int width, int height, int levels, bool mipmaps) {
-    GlTexture t{0, width, height};
+    GlTexture t;
+    t.width = width;
+    t.height = height;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
@@ -95,6 +97,18 @@ void deleteTexture(GlTexture texture) {
     glDeleteTextures(1, &texture.id);
 }
 
+void OpaqueBounds::addRow(const unsigned char* row, int width, int y) {
+    int first = width, last = -1;
+    for (int x = 0; x < width; ++x)
+        if (row[x * 4 + 3] != 0) {
+            first = std::min(first, x);
+            last = x;
+        }
+    if (last < 0) return;
+    if (empty()) *this = {first, y, last + 1, y + 1};
+    else *this = {std::min(x0, first), std::min(y0, y), std::max(x1, last + 1), y + 1};
+}
+
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     if (!surface) return {};
     // ABGR8888 is R, G, B, A in memory on little-endian machines: GL's RGBA bytes. A decoded
@@ -103,8 +117,10 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!rgba) return {};
     const int levels = mipmaps ? levelCount(rgba->w, rgba->h, maxLevel) : 1;
-    const GlTexture t = makeTexture(rgba->w, rgba->h, levels, mipmaps);
+    GlTexture t = makeTexture(rgba->w, rgba->h, levels, mipmaps);
     const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
+    for (int y = 0; y < rgba->h; ++y)
+        t.opaque.addRow(base.pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w, y);
     uploadRows(0, 0, base);
     if (mipmaps) uploadSmallerLevels(base, 0, maxLevel);
     if (rgba != surface) SDL_FreeSurface(rgba);
@@ -134,6 +150,7 @@ Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
                 return Error{rows.error()};
             }
             if (half) half->addRow(row);
+            t.opaque.addRow(row, width, y + i);
         }
         uploadRows(0, y, {band.data(), width, count, pitch});
         y += count;
