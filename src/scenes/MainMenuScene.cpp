@@ -267,6 +267,11 @@ void buildMainMenu(Scene& scene) {
 
 } // namespace
 
+std::vector<std::string> mainMenuPictures() {
+    return {"textures/texture", "ui/logo_en",   "ui/logo_ru",   "ui/btn_play", "ui/button_ok",
+            "ui/btn_map",       "ui/btn_sound", "ui/sound_off", "ui/btn_help", "ui/btn_more"};
+}
+
 void registerMainMenuScene(Runtime& runtime, std::initializer_list<int> listIndices) {
     for (const MenuDialog& def : menuDialogs())
         runtime.resources().registerTemplate(def.path, {def.name, [&def](GameObject& root) { def.build(root, def); }});

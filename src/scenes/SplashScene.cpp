@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/UiParts.h"
 #include "services/splashes.h"
 
@@ -31,6 +32,8 @@ void buildSplash(engine::Scene& scene) {
     splash.gameLogo = scene.runtime().resources().loadTexture("ui/logo_en");
     splash.LogoEN = &logoEn;
     splash.LogoRU = &logoRu;
+    for (const std::string& path : mainMenuPictures())
+        splash.nextScenePictures.push_back(scene.runtime().resources().loadTexture(path));
 }
 
 } // namespace

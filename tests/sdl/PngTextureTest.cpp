@@ -138,6 +138,14 @@ TEST_P(PngTexture, EveryLevelMatchesTheWholePictureUpload) {
     // Through the cache, which picks the path: interlaced pictures are decoded whole.
     engine::TextureCache cache(backendLog_);
     expectSameLevels(cache.get(file, f.maxLevel), want, f.maxLevel);
+    // Read ahead on a worker thread, as the splash has the menu's pictures read.
+    engine::TextureCache ahead(backendLog_);
+    ahead.prefetch({file, file});
+    EXPECT_EQ(ahead.prefetching(), 1u);
+    expectSameLevels(ahead.get(file, f.maxLevel), want, f.maxLevel);
+    EXPECT_EQ(ahead.prefetching(), 0u);
+    ahead.prefetch({file});
+    EXPECT_EQ(ahead.prefetching(), 0u) << "a loaded picture is not read again";
     EXPECT_TRUE(log_.lines().empty()) << log_.lines().front().text;
 }
 
@@ -160,6 +168,27 @@ protected:
     engine::Log log_;
     engine::BackendLog backendLog_;
 };
+
+// A picture read ahead that will not decode is reported as one read in place; one never
+// taken is let go with the cache.
+TEST_F(PngTextureBadFile, ReadAheadFailuresAreReportedOnceWhenTaken) {
+    const auto text = dir_.path() / "text.png";
+    sdl_testing::writeBytes(text, "just some text, not a picture\n");
+    const auto missing = dir_.path() / "missing.png";
+    const auto never = dir_.path() / "never.png";
+    ASSERT_TRUE(sdl_testing::writePng(never, {8, 8, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, std::nullopt}));
+    engine::TextureCache cache(backendLog_);
+    cache.prefetch({text, missing, never});
+    EXPECT_TRUE(log_.lines().empty()) << "nothing is reported before the picture is asked for";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(cache.get(text));
+        EXPECT_FALSE(cache.get(missing));
+    }
+    ASSERT_EQ(log_.lines().size(), 2u);
+    EXPECT_NE(log_.lines()[0].text.find("text.png"), std::string::npos);
+    EXPECT_NE(log_.lines()[1].text.find("missing.png"), std::string::npos);
+    EXPECT_EQ(cache.prefetching(), 1u);
+}
 
 // One error line naming the file, its reason and what the caller does without it; no
 // texture, and none left bound half made. Asked again, the cache does not report again.

@@ -171,11 +171,13 @@ Vec4 Renderer::atlasRect(Vec4 r, Vec2 size) {
     return {(r.x + 0.5f) / size.x, (r.y + 0.5f) / size.y, (r.z - 1.0f) / size.x, (r.w - 1.0f) / size.y};
 }
 
+std::filesystem::path Renderer::textureFile(const Texture& t) const {
+    return t.file.empty() ? assetsDir_ / (t.path + ".png") : std::filesystem::path(t.file);
+}
+
 GlTexture Renderer::texture(const Texture& t) {
     if (!t.valid()) return {};
-    std::filesystem::path file = t.file;
-    if (file.empty()) file = assetsDir_ / (t.path + ".png");
-    return textures_.get(file);
+    return textures_.get(textureFile(t));
 }
 
 const Renderer::Shape* Renderer::customShape(const MeshRenderer& mesh) {

@@ -86,6 +86,8 @@ public:
     TextCache& text() { return text_; }
     // The texture behind a material texture; empty when it has none or it failed to load.
     GlTexture texture(const Texture& t);
+    // The file a material texture is read from.
+    std::filesystem::path textureFile(const Texture& t) const;
 
 private:
     struct Lights {

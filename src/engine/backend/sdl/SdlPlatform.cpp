@@ -2,6 +2,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/ProgramCache.h"
@@ -198,6 +199,13 @@ void SdlPlatform::present() {
 }
 
 bool SdlPlatform::prepareAhead() { return renderer_->prepareAhead(); }
+
+void SdlPlatform::prefetchPictures(const std::vector<Texture>& pictures) {
+    std::vector<std::filesystem::path> files;
+    for (const Texture& t : pictures)
+        if (t.valid()) files.push_back(renderer_->textureFile(t));
+    renderer_->textures().prefetch(files);
+}
 
 void SdlPlatform::registerShape(const ShapeDef& shape) {
     renderer_->registerShape(shape);

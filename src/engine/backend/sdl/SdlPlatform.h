@@ -58,6 +58,7 @@ public:
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
     void renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) override;
+    void prefetchPictures(const std::vector<Texture>& pictures) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;

@@ -186,7 +186,33 @@ Result<GlTexture> loadTexture(const std::filesystem::path& file, int maxLevel) {
 } // namespace
 
 TextureCache::~TextureCache() {
+    for (auto& [file, decoding] : pending_)
+        if (SDL_Surface* surface = decoding.get().surface) SDL_FreeSurface(surface);
     for (auto& [file, t] : textures_) deleteTexture(t);
+}
+
+void TextureCache::prefetch([[maybe_unused]] const std::vector<std::filesystem::path>& files) {
+#ifndef __EMSCRIPTEN__
+    for (const std::filesystem::path& file : files) {
+        const std::string key = file.string();
+        if (textures_.contains(key) || pending_.contains(key)) continue;
+        // SDL_image and SDL's surfaces keep no shared state: a worker may decode alone.
+        pending_.emplace(key, std::async(std::launch::async, [file] {
+                             Decoded d;
+                             SDL_Surface* read = IMG_Load(file.c_str());
+                             if (!read) {
+                                 d.error = IMG_GetError();
+                                 return d;
+                             }
+                             d.surface = read->format->format == SDL_PIXELFORMAT_ABGR8888
+                                             ? read
+                                             : SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ABGR8888, 0);
+                             if (d.surface != read) SDL_FreeSurface(read);
+                             if (!d.surface) d.error = "cannot convert the picture to RGBA";
+                             return d;
+                         }));
+    }
+#endif
 }
 
 GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std::string_view consequence) {
@@ -197,7 +223,18 @@ GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std
     // large decode keeps them out of the peak that the decode and upload make.
     malloc_trim(0);
 #endif
-    Result<GlTexture> loaded = loadTexture(file, maxLevel);
+    Result<GlTexture> loaded = Error{""};
+    if (auto decoding = pending_.find(file.string()); decoding != pending_.end()) {
+        const Decoded d = decoding->second.get();
+        pending_.erase(decoding);
+        if (!d.surface) loaded = Error{d.error};
+        else if (auto tooLarge = checkSize(d.surface->w, d.surface->h)) loaded = *tooLarge;
+        else if (const GlTexture t = uploadSurface(d.surface, true, maxLevel)) loaded = t;
+        else loaded = Error{std::string("cannot upload the picture: ") + SDL_GetError()};
+        if (d.surface) SDL_FreeSurface(d.surface);
+    } else {
+        loaded = loadTexture(file, maxLevel);
+    }
     if (!loaded) {
         log_->error("cannot load texture " + file.string() + ": " + loaded.error().message + std::string(consequence));
         return {};
