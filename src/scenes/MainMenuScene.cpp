@@ -4,6 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/Platform.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -173,6 +174,12 @@ void buildMainMenu(Scene& scene) {
     menu.exitGameMessage = kExitDialog;
     menu.rateGameMessage = kRateDialog;
 
+    // Decoded on worker threads while the scene is built and its programs are linked; the
+    // splash has asked for them already when it showed.
+    std::vector<engine::Texture> pictures;
+    for (const std::string& path : mainMenuPictures())
+        pictures.push_back(scene.runtime().resources().loadTexture(path));
+    scene.runtime().platform().prefetchPictures(pictures);
     menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr);
