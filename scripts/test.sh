@@ -54,6 +54,28 @@ build() {
 build_and_test() {
   build "$@"
   ctest --test-dir "$1" --output-on-failure -j"$(nproc)" ${ctest_skip[@]+"${ctest_skip[@]}"}
+  unprivileged_cases "$1"
+}
+
+# Cases about permissions skip themselves under root, as CI runs: they run again here as
+# the unprivileged user nobody, on a temporary folder of its own.
+unprivileged_filter='*unreadable*:*read_only*:*ReadOnly*'
+unprivileged_cases() {
+  [ "$(id -u)" = 0 ] || return 0
+  if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
+    echo "scripts/test.sh: no setpriv or no user nobody: the permission cases stay skipped" >&2
+    return 1
+  fi
+  local tmp
+  tmp="$(mktemp -d)"
+  chown nobody "$tmp"
+  local status=0
+  for binary in "$1/tests/app/game_process_tests" "$1/tests/gameplay/gameplay_tests"; do
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env TMPDIR="$tmp" HOME="$tmp" \
+      "$binary" --gtest_filter="$unprivileged_filter" --gtest_brief=1 || status=1
+  done
+  rm -rf "$tmp"
+  return $status
 }
 
 run_step() {

@@ -27,8 +27,9 @@ apt_install() {
 
 # dpkg-dev unpacks source packages; busybox serves the page; chromium and python3-websocket
 # drive the browser test, python3-pil checks its screenshots.
+# vorbis-tools encodes the browser's music.
 apt_install emscripten dpkg-dev cmake ninja-build libglm-dev nlohmann-json3-dev busybox \
-  chromium python3-websocket python3-pil fonts-dejavu-core
+  chromium python3-websocket python3-pil fonts-dejavu-core vorbis-tools
 
 # The Debian node may not be the one on PATH; emcc's optimiser needs Debian's acorn.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -86,7 +87,8 @@ build_cmake() {
   local name="$1" dir="$2"
   shift 2
   local stamp
-  stamp="$prefix/.built-$(basename "$dir")"
+  # The stamp names the options too: a library built with other options is built again.
+  stamp="$prefix/.built-$(basename "$dir")-$(printf '%s\n' "$@" | md5sum | cut -c1-12)"
   [ -f "$stamp" ] && return 0
   echo "Building $(basename "$dir") for the browser" >&2
   rm -rf "${work:?}/$name"
@@ -102,9 +104,10 @@ build_cmake() {
 }
 
 build_cmake sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-# PNG through SDL2_image's own stb_image: no libpng or zlib to build, and the game only reads.
+# PNG and JPEG (the skies and backdrops) through SDL2_image's own stb_image: no libpng,
+# zlib or libjpeg to build, and the game only reads.
 build_cmake sdl2-image "$(fetch_source libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JPG_SAVE=OFF \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
   -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
@@ -112,10 +115,11 @@ build_cmake freetype "$(fetch_source freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABL
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_cmake sdl2-ttf "$(fetch_source libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF
-# The game's sounds are WAV, which the mixer reads itself.
+# The game's effects are WAV, which the mixer reads itself; the browser's menu music is Ogg
+# Vorbis, read by the stb_vorbis that Debian's source of SDL2_mixer carries.
 build_cmake sdl2-mixer "$(fetch_source libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 build_cmake pugixml "$(fetch_source pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 
 # Header-only libraries: Debian's headers, seen through links so that the browser build's

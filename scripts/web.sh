@@ -33,12 +33,13 @@ cat >"$build/httpd.conf" <<'CONF'
 .data:application/octet-stream
 .js:text/javascript
 .html:text/html; charset=utf-8
+.webmanifest:application/manifest+json
 CONF
 
 size() { stat -c %s "$1"; }
 echo "Page files (bytes, gzip-compressed in brackets):"
-for f in quintaro.wasm quintaro.data quintaro.js index.html; do
-  printf '  %-14s %9d (%d)\n' "$f" "$(size "$build/$f")" "$(size "$build/$f.gz")"
+for f in quintaro.wasm quintaro.data quintaro.js index.html quintaro-later.data quintaro-later.js; do
+  printf '  %-19s %9d (%d)\n' "$f" "$(size "$build/$f")" "$(size "$build/$f.gz")"
 done
 
 [ "$serve" -eq 1 ] || exit 0

@@ -104,9 +104,10 @@ void buildBannerCreative(GameObject& view, const HouseAdvert& advert, bool test)
     image(action, "ui/button_ok");
     text(element(action, "adBannerActionLabel", stretched()), advert.action, 24.0f, kWhite, true);
     if (test) {
+        // One line over the action button and clear of it, in every language.
         GameObject& badge = element(creative, "adBannerBadge",
-                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -6.0f), Vec2(240.0f, 40.0f)});
-        text(badge, advert.testBadge, 24.0f, kGold, true);
+                                    {Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-16.0f, -5.0f), Vec2(240.0f, 30.0f)});
+        text(badge, advert.testBadge, 20.0f, kGold, true);
     }
 }
 

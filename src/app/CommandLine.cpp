@@ -56,7 +56,7 @@ const char* helpText() {
            "  --script FILE       run the driver commands in FILE\n"
            "  --frames N          run N frames\n"
            "  --screenshot FILE   after the script or the frames, save the window as PNG and exit\n"
-           "  --verbose           copy the game's log to standard error in headless runs\n"
+           "  --verbose           copy the game's whole log to standard error (a window writes only errors there)\n"
            "  -h, --help          show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"

@@ -6,11 +6,13 @@
 #include "app/GameRun.h"
 #include "app/search/AssetSearch.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/FileUtil.h"
 #include "engine/ResourceName.h"
 #include "engine/Result.h"
 #include "engine/Runtime.h"
 #include "engine/StopSignal.h"
+#include "engine/StoredFile.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -19,6 +21,9 @@
 // On Android, SDL's activity calls the game as SDL_main; this header renames main so. On
 // the desktop it changes nothing.
 #include <SDL2/SDL_main.h>
+#endif
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserAssets.h"
 #endif
 
 #include <cstdlib>
@@ -126,7 +131,10 @@ int run(int argc, char** argv) {
     config.dataDir = o.dataDir.value_or(defaultDataFolder());
     config.language = o.lang ? languageOption(*o.lang) : "";
     config.seed = o.seed.value_or(std::random_device{}());
+    // A window shows the game's errors on standard error; its chatter (adverts loading,
+    // levels chosen) stays in the log unless asked for.
     config.echoLog = o.verbose || !o.headless;
+    config.echoErrorsOnly = !o.verbose;
     // Scripted and counted runs step time exactly, so they repeat frame for frame.
     const bool scripted = script || o.frames;
     config.fixedStep = o.headless || scripted ? 1.0 / 60.0 : 0.0;
@@ -159,13 +167,23 @@ int run(int argc, char** argv) {
 #endif
     }
 
+    // Before the runtime reads the stores: a second game on one data folder stores nothing.
+    const engine::DataFolderLock lock(config.dataDir);
+    if (!lock.held()) {
+        engine::StoredFile::setReadOnly(true);
+        std::cerr << "quintaro: " << lock.why() << "; this game plays on and stores nothing\n";
+    }
     engine::Runtime runtime(config, std::move(platform));
+    if (!lock.held()) runtime.log().info(lock.why() + "; this game plays on and stores nothing");
 #ifdef QUINTARO_HAVE_SDL_BACKEND
     // With a window, assets come through SDL_RWops, as they must from an Android APK.
     if (!o.headless) {
         runtime.resources().setFileReader(engine::sdlReadFile);
         runtime.resources().setFileProbe(engine::sdlFileExists);
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    engine::expectBrowserLateAssets(runtime);
 #endif
     scenes::registerGameScenes(runtime);
     if (!runtime.loadSceneNow(runtime.scenes().nameAt(0).value_or(""))) return fail("no start scene registered", 1);

@@ -172,7 +172,11 @@ void currentLevel::refreshLook() {
             const float height = reach > 1e-4f ? std::clamp(along / reach, -1.0f, 1.0f) : 1.0f;
             float light = kFarthestLayer + (1.0f - kFarthestLayer) * (height + 1.0f) * 0.5f;
             if (sides == 0) light *= kDimmed;
-            renderer->material.color = engine::Color(light, light, light, 1.0f);
+            const engine::Transform* selected = t.find("select");
+            const bool tinted = selected && !selected->gameObject().destroyed();
+            renderer->material.color = tinted ? engine::Color(light * kSelectedLight.r, light * kSelectedLight.g,
+                                                              light * kSelectedLight.b, 1.0f)
+                                              : engine::Color(light, light, light, 1.0f);
         }
         // The selection and the hint glow on the face the camera (above the board) sees;
         // the other face's glow would peek out under the leaning block.

@@ -64,8 +64,8 @@ public:
     // marker shows on the face the camera sees only when its block is free from that face
     // of the board (a block free only from the far face shows no rim), blocks that
     // cannot be taken are dimmed a little, and the farther a block lies from the camera the
-    // darker it is, so the layers read at rest; a selection or hint glow shows on the face
-    // the camera sees.
+    // darker it is, so the layers read at rest; the selected block is tinted amber; a
+    // selection or hint glow shows on the face the camera sees.
     void refreshLook();
     // refreshLook, but only when the board changed since the last refresh: the container
     // turned or moved, or anything under it was placed, added, removed or switched on or
@@ -74,9 +74,13 @@ public:
     bool refreshLookIfChanged();
 
     // How much darker a block that cannot be taken is, and the shade of the layer farthest
-    // from the camera (the nearest is at full light).
-    static constexpr float kDimmed = 0.78f;
-    static constexpr float kFarthestLayer = 0.74f;
+    // from the camera (the nearest is at full light). The darkest free block stays lighter
+    // than the lightest blocked one, so "dim" means only "cannot be taken".
+    static constexpr float kDimmed = 0.7f;
+    static constexpr float kFarthestLayer = 0.82f;
+    static_assert(kFarthestLayer > kDimmed + 0.1f, "a free block on the farthest layer reads as blocked");
+    // The selected block is lit amber as a whole, the face still plain through it.
+    static constexpr engine::Color kSelectedLight{1.14f, 0.97f, 0.6f, 1.0f};
 
     // The blocks on the board by block index, read from their names: empty entries for
     // blocks gone or on their way out.

@@ -43,16 +43,24 @@ bool Application::openURL(std::string_view url) {
         log_->error("open URL refused: " + std::string(url));
         return false;
     }
-    log_->info("open URL: " + std::string(url));
     opened_.emplace_back(url);
+    if (!platform_ || !platform_->logsOpenedLinks()) log_->info("open URL: " + std::string(url));
     return platform_ ? platform_->openURL(std::string(url)) : true;
 }
 
 void Application::quit() { quit_ = true; }
 
+bool Application::keepsStateAsItChanges() const { return platform_ && platform_->endsWithoutNotice(); }
+
 void Application::setSleepTimeout(int timeout) {
     sleepTimeout_ = timeout;
     if (platform_) platform_->setScreenAwake(timeout == kNeverSleep);
+}
+
+void Application::setInPlay(bool inPlay) {
+    if (inPlay == inPlay_) return;
+    inPlay_ = inPlay;
+    if (platform_) platform_->setInPlay(inPlay);
 }
 
 std::string Application::languageFromLocale(std::string_view locale) {

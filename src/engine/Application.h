@@ -31,9 +31,21 @@ public:
     bool quitRequested() const { return quit_; }
 
     void setSleepTimeout(int timeout);
+    // A game is being played, not a menu or a decided game (Platform::setInPlay). Every
+    // scene starts out of play.
+    void setInPlay(bool inPlay);
+    bool inPlay() const { return inPlay_; }
     int sleepTimeout() const { return sleepTimeout_; }
 
     void setPlatform(Platform* platform) { platform_ = platform; }
+
+    // What must outlive the app (a game in progress) is stored at every change, not only
+    // when the app goes to the background: the platform may end it with no last word.
+    bool keepsStateAsItChanges() const;
+    // The data folder's files cannot be kept (a browser's storage full or blocked): the
+    // platform says so after each attempt, and the game tells the player.
+    void setStorageFailing(bool failing) { storageFailing_ = failing; }
+    bool storageFailing() const { return storageFailing_; }
 
     // Maps a locale such as "ru_RU.UTF-8" or "en-GB" to the language word.
     static std::string languageFromLocale(std::string_view locale);
@@ -46,6 +58,8 @@ private:
     Platform* platform_ = nullptr;
     std::vector<std::string> opened_;
     bool quit_ = false;
+    bool storageFailing_ = false;
+    bool inPlay_ = false;
     int sleepTimeout_ = 0;
 };
 

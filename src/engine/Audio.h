@@ -13,7 +13,8 @@ class Resources;
 
 // The runtime's side of sound: it records every play (tests and dumps count them by the
 // name of the sound's object), reports a missing clip once, and hands the rest to the
-// platform's mixer.
+// platform's mixer. A clip among assets that are still on their way starts once they have
+// arrived, unless it was stopped meanwhile.
 class Audio {
 public:
     Audio(Resources& resources, Log& log) : resources_(&resources), log_(&log) {}
@@ -27,12 +28,17 @@ public:
     std::vector<std::string> takeSinceLastDump();
 
 private:
+    // False when the clip's file is not here (yet).
+    bool start(AudioSource& source);
+    void startWaiting();
+
     Resources* resources_;
     Log* log_;
     Platform* platform_ = nullptr;
     std::vector<std::string> played_;
     std::size_t dumped_ = 0;
     std::set<std::string> missingReported_;
+    std::vector<AudioSource*> waiting_; // played before their clips arrived
 };
 
 } // namespace engine

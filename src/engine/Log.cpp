@@ -9,7 +9,8 @@ void Log::error(std::string_view text) { add(Level::Error, text); }
 
 void Log::add(Level level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
-    if (echo_) std::cerr << (level == Level::Error ? "error: " : "") << text << '\n';
+    if (echo_ && (level == Level::Error || !echoErrorsOnly_))
+        std::cerr << (level == Level::Error ? "error: " : "") << text << '\n';
 }
 
 std::vector<std::string> Log::takeSinceLastDump() {

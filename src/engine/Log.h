@@ -7,7 +7,7 @@
 namespace engine {
 
 // The debug log. Every line is kept (tests and state dumps read them) and, when echo is on,
-// written to standard error as well.
+// written to standard error as well: every line, or only the error lines.
 class Log {
 public:
     enum class Level { Info, Error };
@@ -25,7 +25,10 @@ public:
     bool contains(std::string_view text) const;
     void clear();
 
-    void setEcho(bool echo) { echo_ = echo; }
+    void setEcho(bool echo, bool errorsOnly = false) {
+        echo_ = echo;
+        echoErrorsOnly_ = errorsOnly;
+    }
 
 private:
     void add(Level level, std::string_view text);
@@ -33,6 +36,7 @@ private:
     std::vector<Line> lines_;
     std::size_t dumped_ = 0;
     bool echo_ = false;
+    bool echoErrorsOnly_ = false;
 };
 
 } // namespace engine

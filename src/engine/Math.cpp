@@ -1,6 +1,7 @@
 #include "engine/Math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -40,6 +41,12 @@ Vec3 quatToEuler(Quat q) {
         y = std::atan2(-at(2, 0), at(0, 0));
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+int wholeSeconds(double seconds) {
+    if (!(seconds >= 0.0)) return 0;
+    if (seconds >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::floor(seconds));
 }
 
 } // namespace engine

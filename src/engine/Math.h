@@ -18,6 +18,10 @@ Quat eulerToQuat(Vec3 degrees);
 // The inverse of eulerToQuat, each angle in [0, 360).
 Vec3 quatToEuler(Quat q);
 
+// The whole seconds of a time, as a timer shows them: floor(t), 0 for a negative time or
+// NaN, and the largest int for a time past it (a plain cast would be undefined there).
+int wholeSeconds(double seconds);
+
 // A ray in world space; direction is unit length.
 struct Ray {
     Vec3 origin{0.0f};

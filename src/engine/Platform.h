@@ -73,7 +73,19 @@ public:
 
     // Links arrive already checked by Application::openURL.
     virtual bool openURL(const std::string&) { return true; }
+    // The platform logs "open URL" itself once the link has really opened, or why it did
+    // not (a browser opens it at the end of the tap, and may block it).
+    virtual bool logsOpenedLinks() const { return false; }
     virtual void setScreenAwake(bool) {}
+    // A game is being played (no menu, no result dialog): a platform whose screen would
+    // otherwise dim holds it on only then (a browser's screen wake lock).
+    virtual void setInPlay(bool) {}
+    // The app may end with no last word (a browser tab that is closed, reloaded or killed
+    // gets no frame to store anything in): what must outlive it is stored as it changes.
+    virtual bool endsWithoutNotice() const { return false; }
+    // The GPU context was lost and a new one is there: every GL object is made again, so
+    // the next frame draws as before. False when the platform could not.
+    virtual bool restoreGraphics() { return true; }
     // Locales of the device, most preferred first ("ru_RU", "en").
     virtual std::vector<std::string> preferredLocales() const { return {}; }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/StoredFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,24 +59,18 @@ nlohmann::json Prefs::toJson() const {
 
 void Prefs::load() {
     values_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    auto fail = [&](const std::string& why) {
-        // Kept aside rather than deleted: nothing the player had is destroyed.
-        const Result<std::filesystem::path> aside = keepAside(file_);
-        log_->error("prefs: " + file_.string() + ": " + why + "; " +
-                    (aside ? "kept aside as " + aside.value().string()
-                           : "it could not be kept aside (" + aside.error().message + ")") +
-                    ", starting empty");
-        values_.clear();
-    };
-    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
-    if (!std::filesystem::is_regular_file(file_, ec)) return fail("is not a file");
-    const auto text = readWholeFile(file_);
-    if (!text) return fail("cannot be read");
-    Result<Values> parsed = parse(*text);
-    if (!parsed) return fail(parsed.error().message);
-    values_ = std::move(parsed).value();
+    const StoredFile::Loaded loaded = store().load([](const std::string& text) -> std::optional<std::string> {
+        if (Result<Values> parsed = parse(text); !parsed) return parsed.error().message;
+        return std::nullopt;
+    });
+    blocked_ = loaded.blocked();
+    if (loaded.state == StoredFile::Loaded::State::Missing) return;
+    if (loaded.state != StoredFile::Loaded::State::Good)
+        log_->error("prefs: " + file_.string() + ": " + loaded.problem + "; " + loaded.moved +
+                    (loaded.state == StoredFile::Loaded::State::Restored ? "" : ", starting empty"));
+    if (loaded.text.empty()) return;
+    Result<Values> parsed = parse(loaded.text);
+    if (parsed) values_ = std::move(parsed).value();
 }
 
 Result<Prefs::Values> Prefs::parse(std::string_view text) {
@@ -115,8 +110,12 @@ std::string Prefs::format(const Values& values) {
     return doc.dump(2) + "\n";
 }
 
+StoredFile Prefs::store() const { return StoredFile(file_, fileCap::kDataFile); }
+
 void Prefs::save() const {
-    if (auto written = writeFileAtomically(file_, format(values_)); !written)
+    // A bad file that could not be moved away is not written over.
+    if (blocked_) return;
+    if (auto written = store().save(format(values_)); !written)
         log_->error("prefs: cannot write " + file_.string() + ": " + written.error().message);
 }
 

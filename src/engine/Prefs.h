@@ -12,10 +12,12 @@
 namespace engine {
 
 class Log;
+class StoredFile;
 
 // Stored key-value preferences: integers and floats by key, kept in one JSON file in the
-// data folder and written atomically at every change. A corrupt file is logged, kept aside
-// as "<file>.bad" and read as empty, so the player's other data is never touched.
+// data folder and stored at every change as a StoredFile (with its last good copy). A
+// corrupt file is logged, kept aside as "<file>.bad" and replaced by its last good copy, or
+// read as empty when there is none, so the player's other data is never touched.
 class Prefs {
 public:
     using Value = std::variant<int, float>;
@@ -44,10 +46,12 @@ public:
 private:
     void load();
     void save() const;
+    StoredFile store() const;
 
     std::filesystem::path file_;
     Log* log_;
     Values values_;
+    bool blocked_ = false; // a bad file stays in place: it is not written over
 };
 
 } // namespace engine

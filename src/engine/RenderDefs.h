@@ -28,6 +28,11 @@ struct ShapeLook {
     // so the foot of a shape reads as resting on what is below it.
     float lowLight = 1.0f;
     float fullLightFrom = 0.4f;
+    // A thin dark seam along both rims of the body, where one shape meets the next in a
+    // stack: from height magnitude seamFrom to 1 the body darkens towards seam's colour by
+    // seam's alpha (beyond 1: no seam).
+    Color seam{0.0f};
+    float seamFrom = 2.0f;
     bool dropShadows = false; // a soft shadow on the ground below each copy
 };
 

@@ -3,6 +3,8 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 Resources::Resources(std::filesystem::path assetsDir, Log& log)
@@ -60,13 +62,41 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
 }
 
 Texture Resources::loadTexture(std::string_view path) const {
-    const auto file = locate(path, {".png"});
+    const auto file = locate(path, {".png", ".jpg"});
     if (!file) {
+        if (atlasPictures_.contains(path)) return {std::string(path), {}};
+        if (lateAssetsPending_) {
+            // Not here yet, which is no fault as such; the arrival tells (lateAssetsArrived).
+            askedEarly_.insert(std::string(path));
+            return {};
+        }
         // Once per path: a scene that uses a picture twice, or is loaded again, says it once.
         if (missingTextures_.insert(std::string(path)).second) log_->error("missing texture: " + std::string(path));
         return {};
     }
     return {std::string(path), file->string()};
+}
+
+void Resources::addAtlasPictures(const std::vector<std::string>& paths) {
+    atlasPictures_.insert(paths.begin(), paths.end());
+}
+
+void Resources::lateAssetsArrived() {
+    lateAssetsPending_ = false;
+    // A callback may ask for another: those run at once, since nothing is pending now.
+    for (auto& callback : std::exchange(onArrival_, {})) callback();
+    // A texture asked for before the arrival stays blank where it was asked for: one that
+    // has come now was asked for too early (its user should have waited for the arrival).
+    for (const std::string& path : std::exchange(askedEarly_, {})) {
+        if (atlasPictures_.contains(path) || locate(path, {".png", ".jpg"}))
+            log_->error("texture " + path + " was asked for before the later assets arrived and stays blank");
+        else if (missingTextures_.insert(path).second) log_->error("missing texture: " + path);
+    }
+}
+
+void Resources::whenAssetsArrive(std::function<void()> callback) {
+    if (lateAssetsPending_) onArrival_.push_back(std::move(callback));
+    else callback();
 }
 
 void Resources::registerTemplate(std::string path, Template tmpl) {

@@ -52,8 +52,22 @@ public:
     // The text at that path; none when there is no such file, or (with an error logged)
     // when the file is there but cannot be read.
     std::optional<std::string> loadText(std::string_view path) const;
-    // Null texture (invalid) when no .png lies at that path; that is logged once per path.
+    // Null texture (invalid) when no .png or .jpg lies at that path; that is logged once per
+    // path. A picture that a registered atlas holds needs no file of its own.
     Texture loadTexture(std::string_view path) const;
+    // Paths of pictures an atlas holds (the renderer draws them from it).
+    void addAtlasPictures(const std::vector<std::string>& paths);
+
+    // Assets that come after the game has started (the browser fetches them after its first
+    // picture). Until lateAssetsArrived(), a missing file may just not be here yet: it is
+    // not reported, and whenAssetsArrive() keeps its callbacks for the arrival. At the
+    // arrival, a texture asked for meanwhile is reported: as missing when it has not come,
+    // as asked for too early when it has.
+    void expectLateAssets() { lateAssetsPending_ = true; }
+    bool lateAssetsPending() const { return lateAssetsPending_; }
+    void lateAssetsArrived();
+    // Runs `callback` now when every asset is here, else once they have arrived.
+    void whenAssetsArrive(std::function<void()> callback);
     // The file behind a resource path with one of the given extensions, if any.
     std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> exts) const;
     // The folder that lies where the file of a resource path (or the path with `ext`) should
@@ -74,6 +88,10 @@ private:
     FileProbe probe_;
     std::map<std::string, Template, std::less<>> templates_;
     mutable std::set<std::string, std::less<>> missingTextures_;
+    std::set<std::string, std::less<>> atlasPictures_;
+    bool lateAssetsPending_ = false;
+    mutable std::set<std::string, std::less<>> askedEarly_; // textures asked for while pending
+    std::vector<std::function<void()>> onArrival_;
 };
 
 } // namespace engine

@@ -43,7 +43,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
       resources_(config_.assetsDir, log_), audio_(resources_, log_), scenes_(*this, log_) {
     assert(platform_ && "a runtime needs a platform");
     g_current = this;
-    log_.setEcho(config_.echoLog);
+    log_.setEcho(config_.echoLog, config_.echoErrorsOnly);
     platform_->setLog(&log_);
     for (const ResourceMount& m : config_.mounts) resources_.mount(m);
     std::error_code ec;
@@ -149,8 +149,10 @@ bool Runtime::frame() {
     // A scene that has just been built has not started yet: it is first drawn after the
     // next frame's start(), and the screen keeps the last picture until then.
     bool drew = false;
-    if (sceneChanged) forceDraw_ = true;
-    else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
+    if (sceneChanged) {
+        forceDraw_ = true;
+        app_->setInPlay(false);
+    } else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
     else drew = drawIfChanged();
     busy_ = sceneChanged || drew || frameRequested_ || input_.active() || input_.hasPending() || scene().animating() ||
             (overlay_ && overlay_->scene().animating());

@@ -33,6 +33,8 @@ struct RuntimeConfig {
     std::uint64_t seed = 0;
     double fixedStep = 1.0 / 60.0; // 0: real time from the platform
     bool echoLog = false;
+    // With echoLog, only error lines go to standard error; the rest stays in the log.
+    bool echoErrorsOnly = false;
 };
 
 // Owns the services and the scene manager and runs frames in the engine's fixed order:

@@ -41,8 +41,13 @@ bool SceneManager::load(int listIndex) {
     return true;
 }
 
+bool SceneManager::waitsForAssets() const {
+    return pending_ && runtime_->resources().lateAssetsPending() && !early_.contains(*pending_);
+}
+
 void SceneManager::applyPending() {
-    if (!pending_) return;
+    // A scene whose files are still on their way stays asked for; the old one goes on.
+    if (!pending_ || waitsForAssets()) return;
     const std::string name = std::move(*pending_);
     pending_.reset();
     current_.reset(); // the old scene's objects leave before the new ones are made

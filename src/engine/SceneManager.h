@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,15 @@ public:
     bool hasScene(std::string_view name) const;
     std::optional<std::string> nameAt(int listIndex) const;
 
+    // Scenes whose files come first: they may be built while late assets are still on their
+    // way (Resources::expectLateAssets); a load of any other scene waits for the arrival.
+    void startsEarly(std::string name) { early_.insert(std::move(name)); }
+
     // Ask for a load at the end of the frame; false (and an error line) for an unknown scene.
     bool load(std::string_view name);
     bool load(int listIndex);
-    bool loadPending() const { return pending_.has_value(); }
+    // A load is asked for and takes effect at the end of this frame.
+    bool loadPending() const { return pending_.has_value() && !waitsForAssets(); }
     // Discard the current scene and build the pending one now (the end-of-frame step).
     void applyPending();
 
@@ -41,10 +47,13 @@ public:
     void unload();
 
 private:
+    bool waitsForAssets() const;
+
     Runtime* runtime_;
     Log* log_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::map<int, std::string> list_;
+    std::set<std::string, std::less<>> early_;
     std::optional<std::string> pending_;
     std::unique_ptr<Scene> current_;
 };

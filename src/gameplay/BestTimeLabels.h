@@ -3,6 +3,7 @@
 #include "engine/Ref.h"
 #include "services/GameStats.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -17,3 +18,8 @@ std::string bestTimeCaption(std::optional<int> seconds);
 // label only when the win was one. Without a record both labels stay hidden.
 void showBestTime(const std::optional<GameSettings::WinRecord>& record, const engine::Ref<engine::TextMesh>& best,
                   const engine::Ref<engine::TextMesh>& newBest);
+
+// Closes up a dialog's lines, listed from the top down, around the labels that are hidden:
+// the lines shown keep the spacing each had to the line above it and stay centred where
+// the whole set was, so no blank line is left where a hidden one would be.
+void closeUpLines(std::initializer_list<engine::TextMesh*> lines);

@@ -4,35 +4,13 @@
 
 namespace {
 
-// A browser build without threads answers on the spot: the node budget keeps one search to
-// a few milliseconds, and starting a thread there would end the program.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kOwnThread = false;
-#else
-constexpr bool kOwnThread = true;
-#endif
+// Nodes between two looks at the clock: a few microseconds of search.
+constexpr std::uint64_t kNodesPerLook = 16;
 
 } // namespace
 
-LostBoardCheck::LostBoardCheck(std::uint64_t nodeBudget)
-    : LostBoardCheck([nodeBudget](const Question& q, const std::atomic<bool>& cancel) {
-          levels::SolverOptions options;
-          options.nodeBudget = nodeBudget;
-          options.cancel = &cancel;
-          return levels::solveDeal(q.board, q.deal, q.mode, options).outcome;
-      }) {}
-
-LostBoardCheck::LostBoardCheck(Solve solve) : solve_(std::move(solve)) {}
-
-LostBoardCheck::~LostBoardCheck() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        cancel_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+LostBoardCheck::LostBoardCheck(std::uint64_t nodeBudget, int maxBlocks)
+    : nodeBudget_(nodeBudget), maxBlocks_(maxBlocks) {}
 
 std::optional<LostBoardCheck::Question>
 LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBlocks& blocks, levels::PlayMode mode) {
@@ -63,71 +41,40 @@ LostBoardCheck::question(const levels::BoardMatrix& board, const levels::BoardBl
     return Question{board, std::move(deal), mode};
 }
 
-void LostBoardCheck::ask(Question question) {
-    if constexpr (!kOwnThread) {
-        std::lock_guard lock(mutex_);
-        ++asked_;
-        open_ = true;
-        cancel_ = false;
-        outcome_ = solve_(question, cancel_);
-        answeredFor_ = asked_;
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        ++asked_;
-        open_ = true;
-        next_ = std::move(question);
-        cancel_ = true; // the search under way, if any, is for an older board
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-    }
-    changed_.notify_all();
+bool LostBoardCheck::ask(const Question& question) {
+    open_ = true;
+    answer_.reset();
+    solver_.reset();
+    if (static_cast<int>(question.deal.size()) > maxBlocks_) return false;
+    levels::SolverOptions options;
+    options.nodeBudget = nodeBudget_;
+    solver_.emplace(question.board, question.deal, question.mode, options);
+    return true;
 }
 
 void LostBoardCheck::forget() {
-    std::lock_guard lock(mutex_);
-    ++asked_;
     open_ = false;
-    next_.reset();
-    cancel_ = true;
+    answer_.reset();
+    solver_.reset();
 }
 
-bool LostBoardCheck::asking() const {
-    std::lock_guard lock(mutex_);
-    return open_;
-}
-
-std::optional<levels::SolveOutcome> LostBoardCheck::answer() const {
-    std::lock_guard lock(mutex_);
-    if (!open_ || answeredFor_ != asked_) return std::nullopt;
-    return outcome_;
+void LostBoardCheck::advance(std::chrono::microseconds slice) {
+    if (!open_ || !solver_) return;
+    const auto end = std::chrono::steady_clock::now() + slice;
+    while (!solver_->advance(kNodesPerLook))
+        if (std::chrono::steady_clock::now() >= end) return;
+    take();
 }
 
 std::optional<levels::SolveOutcome> LostBoardCheck::waitForAnswer() {
-    std::unique_lock lock(mutex_);
-    if (!open_) return std::nullopt;
-    const std::uint64_t question = asked_;
-    changed_.wait(lock, [&] { return answeredFor_ == question || asked_ != question || stop_; });
-    if (answeredFor_ != asked_ || !open_) return std::nullopt;
-    return outcome_;
+    if (open_ && solver_) {
+        solver_->advance(~std::uint64_t{0});
+        take();
+    }
+    return answer();
 }
 
-void LostBoardCheck::work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [&] { return stop_ || next_.has_value(); });
-        if (stop_) return;
-        const Question question = std::move(*next_);
-        next_.reset();
-        const std::uint64_t number = asked_;
-        cancel_ = false;
-        lock.unlock();
-        const levels::SolveOutcome outcome = solve_(question, cancel_);
-        lock.lock();
-        // Kept with its question's number: answer() gives it only while that question is
-        // the newest.
-        answeredFor_ = number;
-        outcome_ = outcome;
-        changed_.notify_all();
-    }
+void LostBoardCheck::take() {
+    answer_ = solver_->result().outcome;
+    solver_.reset();
 }

@@ -5,21 +5,18 @@
 #include "board/model/PlayMode.h"
 #include "board/solver/Solver.h"
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
-// Asks the solver, on a thread of its own, whether the board left can still be cleared
-// without shuffles. Only the newest question counts: asking again, or forgetting, stops the
-// search under way and drops whatever it answers, so an answer never speaks of a board that
-// has changed since. The main thread either looks for the answer without waiting (a window
-// playing in real time) or waits for it at a frame fixed in advance (reproducible runs). A
-// browser build without threads answers within ask().
+// Asks the solver whether the board left can still be cleared without shuffles. The search
+// runs in slices on the caller's thread (advance(), a frame's share at a time) and keeps
+// its state between them, so it never holds a frame for long (in the browser that thread
+// is the page's only one) and dropping it mid-search costs nothing. Only the newest
+// question counts: asking again, or forgetting, drops the search under way, so an answer
+// never speaks of a board that has changed since. A board with more blocks than the check
+// can answer in its budget is not searched at all: no answer comes for it.
 class LostBoardCheck {
 public:
     struct Question {
@@ -27,15 +24,14 @@ public:
         std::vector<int> deal; // faces by block index, as the solver numbers the board's blocks
         levels::PlayMode mode = levels::PlayMode::SingleSided;
     };
-    // The search: it should stop soon once `cancel` is raised (the answer is then dropped).
-    using Solve = std::function<levels::SolveOutcome(const Question&, const std::atomic<bool>& cancel)>;
+
+    // The largest board the check searches. Measured by bench/gameplay's lost_check_bench:
+    // past it one check at the game's budget takes longer than a dozen frames' slices, and
+    // ever more of the searches run out of nodes before they decide.
+    static constexpr int kMaxBlocks = 2400;
 
     // The solver's search with this node budget: past it the answer is 'undecided'.
-    explicit LostBoardCheck(std::uint64_t nodeBudget);
-    explicit LostBoardCheck(Solve solve);
-    ~LostBoardCheck();
-    LostBoardCheck(const LostBoardCheck&) = delete;
-    LostBoardCheck& operator=(const LostBoardCheck&) = delete;
+    explicit LostBoardCheck(std::uint64_t nodeBudget, int maxBlocks = kMaxBlocks);
 
     // The question about a board of the game: its matrix, and the faces of its blocks read
     // from the block list. Nothing when the two do not agree (a cell holding a block with no
@@ -43,29 +39,28 @@ public:
     static std::optional<Question> question(const levels::BoardMatrix& board, const levels::BoardBlocks& blocks,
                                             levels::PlayMode mode);
 
-    // Asks about a board; earlier questions are dropped.
-    void ask(Question question);
+    // Asks about a board; earlier questions are dropped. False when the board is past the
+    // check's size: the question is open, but no answer will come.
+    bool ask(const Question& question);
     // Drops the question under way without a new one.
     void forget();
     // Whether a question is open (asked, neither forgotten nor replaced).
-    bool asking() const;
+    bool asking() const { return open_; }
+    // Whether an answer to the open question is there or on its way.
+    bool answerComing() const { return open_ && (answer_ || solver_); }
     // The answer to the open question once the search has given it; nothing before.
-    std::optional<levels::SolveOutcome> answer() const;
-    // Waits for the answer to the open question; nothing when no question is open.
+    std::optional<levels::SolveOutcome> answer() const { return open_ ? answer_ : std::nullopt; }
+    // Runs the open question's search for about `slice` of wall time (nothing once answered).
+    void advance(std::chrono::microseconds slice);
+    // Runs the open question's search to its end; nothing when no answer is coming.
     std::optional<levels::SolveOutcome> waitForAnswer();
 
 private:
-    void work();
+    void take();
 
-    Solve solve_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<Question> next_; // asked, not yet taken up by the worker
-    std::uint64_t asked_ = 0;      // number of the newest question (or forget)
+    std::uint64_t nodeBudget_;
+    int maxBlocks_;
     bool open_ = false;
-    std::uint64_t answeredFor_ = 0;
-    levels::SolveOutcome outcome_ = levels::SolveOutcome::Undecided;
-    bool stop_ = false;
-    std::atomic<bool> cancel_{false};
-    std::thread worker_; // started at the first question
+    std::optional<levels::DealSolver> solver_; // the search under way
+    std::optional<levels::SolveOutcome> answer_;
 };

@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -18,6 +19,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/WinStore.h"
+#include "gameplay/blockedShake.h"
 #include "gameplay/killBlock.h"
 #include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
@@ -86,6 +89,7 @@ levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
     app().setSleepTimeout(engine::Application::kNeverSleep);
+    app().setInPlay(true);
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
@@ -94,6 +98,9 @@ void levelBuild::start() {
         timeOffset_ = resumed_->time;
     }
     writeCounters();
+    // The deal is asked about as every later board is: the notice's advice needs to know
+    // whether any position of the game could be cleared.
+    askAboutTheBoard();
     menuShowed = false;
     // A game played on is the game that was started before.
     if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
@@ -103,7 +110,21 @@ GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameSta
 
 bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
 
-double levelBuild::timePlayed() const { return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad()); }
+double levelBuild::timePlayed() const {
+    if (decidedTime_) return *decidedTime_;
+    return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad());
+}
+
+void levelBuild::stopClock() {
+    if (!decidedTime_) decidedTime_ = timePlayed();
+}
+
+void levelBuild::restartClock() {
+    if (!decidedTime_) return;
+    // The time behind the dialog was no play: the clock goes on from where it stopped.
+    timeOffset_ = *decidedTime_ - static_cast<double>(time().timeSinceLevelLoad());
+    decidedTime_.reset();
+}
 
 void levelBuild::applySkin() {
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
@@ -198,10 +219,12 @@ void levelBuild::update() {
     LoadedLevel->refreshLookIfChanged();
 
     if (GameWin && !WinMessageShowed) {
+        app().setInPlay(false);
         showWinMessage();
         WinMessageShowed = true;
     }
     if (GameLoose && !LooseMessageShowed) {
+        app().setInPlay(false);
         showLooseMessage();
         LooseMessageShowed = true;
     }
@@ -216,6 +239,7 @@ void levelBuild::update() {
     }
 
     takeLostBoardAnswer();
+    takePendingUndo();
 
     if (!menuShowed) showMenu();
 
@@ -228,13 +252,22 @@ void levelBuild::update() {
     touchControl* touch = TouchControl.get();
     if (!touch) return;
 
+    // A shuffle's lock keeps taps off the board, not the undo button: a touch that went down
+    // under it is looked at again when it lifts.
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
-        touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy();
+        touchBeganLocked_ =
+            transparentLock && transparentLock->activeInHierarchy() && !(shuffleRunning_ && !dialogUp());
 
-    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
-        undrawHint();
+    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffleRunning_ && !dialogUp())
+        tapUnderShuffleLock();
+    else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
-        if (hit) {
+        // The turn arrow belongs to the hint: the glow stays for the face it points to.
+        const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
+        if (!turnArrow) undrawHint();
+        if (turnArrow && !pyramidRotating && !CurrentState::gui_switcher2)
+            rotate("rotateToBackRight", "rotateToFrontRight");
+        if (hit && !turnArrow) {
             engine::GameObject& object = *hit->object;
             const std::string name = object.name();
             if (name == "Gestures" && Gestures) Gestures->setActive(false);
@@ -254,22 +287,23 @@ void levelBuild::update() {
                 playSound(ButtonClickSound);
                 if (textOf(freePairText) != "0") showFreePair();
             }
-            if (!pyramidRotating && name == "undo_button") {
+            if (name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
             }
         }
     }
 
-    if (CurrentState::gui_switcher2) return;
-
-    const std::string gesture = touch->touchDetected();
-    if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
-    if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+    if (!CurrentState::gui_switcher2) {
+        const std::string gesture = touch->touchDetected();
+        if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
+        if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+    }
+    refreshHintTurnArrow();
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
-    undrawHint();
+    // The hint's glow stays through the turn: its other block may lie on the far face.
     if (LoadedLevel->currentSide == "front") {
         playClip(toBack);
         playSound(RotateSound);
@@ -279,6 +313,44 @@ void levelBuild::rotate(const char* toBack, const char* toFront) {
         playSound(RotateSound);
         LoadedLevel->currentSide = "front";
     }
+}
+
+bool levelBuild::hintShown() const {
+    for (const auto& hinted : currentPair)
+        if (const engine::GameObject* block = hinted ? hinted->block.get() : nullptr)
+            if (const engine::Transform* marker = block->destroyed() ? nullptr : block->transform().find("hint"))
+                if (!marker->gameObject().destroyed()) return true;
+    return false;
+}
+
+void levelBuild::refreshHintTurnArrow() {
+    engine::GameObject* arrow = hintTurnArrow.get();
+    if (!arrow) return;
+    bool farOnly = false;
+    if (!CurrentState::gui_switcher2 && !boardTurning() && hintShown())
+        for (const auto& hinted : currentPair)
+            if (hinted && hinted->block && !LoadedLevel->checkRemovePossibility(hinted->x, hinted->y, hinted->z))
+                farOnly = true;
+    if (farOnly && myCamera) {
+        // Just right of the board's outline on the screen, kept on the screen, at the height
+        // the arrow floats at.
+        float right = 0.0f;
+        for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
+            if (const engine::GameObject* block = ref.get())
+                right = std::max(right, myCamera->worldToScreenPoint(block->transform().position()).x);
+        const glm::ivec2 screen = myCamera->screenSize();
+        const float margin = 0.06f * static_cast<float>(std::min(screen.x, screen.y));
+        const float x = std::min(right + 1.2f * margin, static_cast<float>(screen.x) - margin);
+        const engine::Ray ray = myCamera->screenPointToRay({x, 0.5f * static_cast<float>(screen.y)});
+        const float height = arrow->transform().position().y;
+        if (std::abs(ray.direction.y) > 1e-4f) {
+            const float along = (height - ray.origin.y) / ray.direction.y;
+            const engine::Vec3 place = ray.origin + ray.direction * along;
+            // Set only when it moves: a resting board must not redraw for it.
+            if (glm::distance(place, arrow->transform().position()) > 1e-4f) arrow->transform().setPosition(place);
+        }
+    }
+    if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);
 }
 
 bool levelBuild::boardTurning() const {
@@ -323,7 +395,12 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         return;
     }
     const int x = parsed->x, y = parsed->y, z = parsed->z, f = parsed->face, n = parsed->index;
-    if (!LoadedLevel->checkRemovePossibility(x, y, z)) return;
+    if (!LoadedLevel->checkRemovePossibility(x, y, z)) {
+        // Held fast: the tile says so with a shake and a soft knock.
+        if (!block.getComponent<blockedShake>()) block.addComponent<blockedShake>().amplitude *= localSize;
+        playSound(BlockedSound);
+        return;
+    }
 
     if (countOfSelection == 0) {
         playSound(BlockSelectSound);
@@ -548,7 +625,16 @@ void levelBuild::isGameOver() {
         if (interstitial) interstitial->ShowInterstitialAd();
         gameIsOver = true;
     }
-    if (gameIsOver) forgetGameInProgress();
+    if (!gameIsOver) return;
+    stopClock();
+    // The win is stored before the kept game goes: a kill between the two leaves a game to
+    // play on, never a win lost.
+    if (GameWin) {
+        GameSettings::GameStats store = stats();
+        winRecord = WinStore{store, prefs(), log()}.store(singleSided(), LoadedLevel->choice().fileName,
+                                                          engine::wholeSeconds(timePlayed()));
+    }
+    forgetGameInProgress();
 }
 
 std::string levelBuild::calcTime(double t) {
@@ -561,8 +647,10 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    const double played = timePlayed();
+    // A won game's timer stands at the time the win was recorded with.
+    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
     setText(timeText, calcTime(played));
+    if (decidedTime_) return;
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
 }
@@ -576,9 +664,6 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
 }
 
 void levelBuild::showWinMessage() {
-    // The time the timer shows in this frame, which the dialog shows too.
-    const int seconds = static_cast<int>(std::floor(timePlayed()));
-    winRecord = stats().recordWin(singleSided(), LoadedLevel->choice().fileName, seconds);
     if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
     else placeDialog(winOnMapMessage, "campaign win");
     if (transparentLock) transparentLock->setActive(true);
@@ -682,9 +767,10 @@ void levelBuild::onApplicationQuit() { keepGameInProgress(); }
 
 // ---- Undo and the lost-board notice -------------------------------------------------------
 
-bool levelBuild::dialogUp() const {
-    return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed ||
-           (transparentLock && transparentLock->activeInHierarchy());
+bool levelBuild::dialogUp() const { return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed; }
+
+bool levelBuild::boardBusy() const {
+    return pyramidRotating || boardTurning() || shuffleRunning_ || shuffling || removalInFlight();
 }
 
 bool levelBuild::removalInFlight() const {
@@ -694,13 +780,34 @@ bool levelBuild::removalInFlight() const {
     return false;
 }
 
-bool levelBuild::undoAllowed() const {
-    return !history_.empty() && !gameIsOver && !pyramidRotating && !boardTurning() && !shuffleRunning_ && !shuffling &&
-           !removalInFlight() && !dialogUp();
-}
+bool levelBuild::undoAllowed() const { return !history_.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
 
 void levelBuild::undoLastStep() {
+    if (undoAllowed()) {
+        takeBackLastStep();
+        return;
+    }
+    // The move under way may itself be the step to take back (a shuffle's step is written
+    // when its re-deal comes), so the history is looked at once the move has ended.
+    if (boardBusy() && !gameIsOver && !dialogUp()) undoPending_ = true;
+}
+
+void levelBuild::takePendingUndo() {
+    if (!undoPending_ || boardBusy()) return;
+    undoPending_ = false;
+    // A dialog that opened meanwhile, or the game decided by the move, drops the press.
     if (undoAllowed()) takeBackLastStep();
+}
+
+void levelBuild::tapUnderShuffleLock() {
+    engine::BoxCollider* lock = transparentLock ? transparentLock->getComponent<engine::BoxCollider>() : nullptr;
+    if (!lock) return;
+    lock->enabled = false;
+    const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+    lock->enabled = true;
+    if (!hit || hit->object->name() != "undo_button") return;
+    playSound(ButtonClickSound);
+    undoLastStep();
 }
 
 void levelBuild::undoAfterLoss() {
@@ -711,6 +818,8 @@ void levelBuild::undoAfterLoss() {
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
+    restartClock();
+    app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
     for (const engine::ObjectRef& block : flying_)
@@ -763,8 +872,17 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
 }
 
 void levelBuild::boardChanged() {
+    if (app().keepsStateAsItChanges()) keepGameInProgress();
+    askAboutTheBoard();
+}
+
+void levelBuild::askAboutTheBoard() {
     showLostBoardNotice(false);
     awaitingAnswer_ = false;
+    // One answer per position the history leads through, the deal first; an undo keeps
+    // the answers of the positions before, the board shown now is asked about anew.
+    answers_.resize(history_.size() + 1);
+    answers_.back().reset();
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
         question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
@@ -773,13 +891,23 @@ void levelBuild::boardChanged() {
         return;
     }
     if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    lostBoardCheck_->ask(std::move(*question));
+    if (!lostBoardCheck_->ask(*question)) {
+        // No answer will come: the notice stays off, and the log says why once.
+        if (!lostBoardCheckDeclined_)
+            log().info("lost-board check: " + std::to_string(question->deal.size()) + " blocks are past the " +
+                       std::to_string(LostBoardCheck::kMaxBlocks) + " it answers in its budget; the notice stays off");
+        lostBoardCheckDeclined_ = true;
+        return;
+    }
     awaitingAnswer_ = true;
     answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
 }
 
 void levelBuild::takeLostBoardAnswer() {
     if (!awaitingAnswer_ || !lostBoardCheck_) return;
+    // A slice of the search a frame; a reproducible run (fixed step) takes the answer at
+    // the frame fixed in advance, searching to the end there if need be.
+    lostBoardCheck_->advance(kLostBoardSlice);
     std::optional<levels::SolveOutcome> outcome;
     if (runtime().config().fixedStep > 0.0) {
         if (time().frameCount() < answerFrame_) return;
@@ -789,18 +917,27 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
+    answers_.resize(history_.size() + 1);
+    answers_.back() = outcome;
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+}
+
+const char* levelBuild::lostBoardAdvice() const {
+    // An earlier position helps unless the solver found it lost too: one it gave up on, or
+    // was not asked about (a game played on from the resume file), may still be cleared.
+    const bool undoHelps =
+        answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1,
+                                           [](const auto& answer) { return answer != levels::SolveOutcome::Lost; });
+    const bool shuffleLeft = shuffleCount > 0;
+    if (undoHelps) return shuffleLeft ? "lostBoardNotice" : "lostBoardNoticeUndo";
+    return shuffleLeft ? "lostDealNoticeShuffle" : "lostDealNotice";
 }
 
 void levelBuild::showLostBoardNotice(bool shown) {
     engine::GameObject* notice = lostBoardNotice.get();
     if (!notice) return;
     if (shown)
-        if (auto* label = notice->getComponent<engine::TextMesh>()) {
-            // The table breaks the text for a narrow label; the notice's strip holds it on
-            // one line, which leaves the board clear on every screen.
-            label->text = Tavren::Localization::GetString("lostBoardNotice");
-            std::replace(label->text.begin(), label->text.end(), '\n', ' ');
-        }
+        if (auto* label = notice->getComponent<engine::TextMesh>())
+            label->text = Tavren::Localization::GetString(lostBoardAdvice());
     notice->setActive(shown);
 }

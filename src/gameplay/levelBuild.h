@@ -3,6 +3,7 @@
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
 #include "board/model/UndoHistory.h"
+#include "board/solver/Solver.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -12,10 +13,12 @@
 #include "services/ResumeFile.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -49,6 +52,8 @@ public:
     engine::ObjectRef BlockSelectSound;
     engine::ObjectRef RotateSound;
     engine::ObjectRef RemoveSound;
+    // Played, with a short shake of the tile, at a tap on a blocked tile.
+    engine::ObjectRef BlockedSound;
     // Played as the win and the lose dialogs open.
     engine::ObjectRef WinSound;
     engine::ObjectRef LoseSound;
@@ -57,7 +62,7 @@ public:
     engine::ObjectRef LevelContainer;
     std::unique_ptr<levels::currentLevel> LoadedLevel;
     const engine::Template* select = nullptr;
-    // The highlight the hinted pair keeps until the next tap, shuffle or turn, resource
+    // The highlight the hinted pair keeps until the next tap or shuffle (a turn keeps it), resource
     // "blocks/hint"; a child named "hint" of each hinted block.
     const engine::Template* hint = nullptr;
 
@@ -97,6 +102,10 @@ public:
     // The banner under the counters that says the board can no longer be cleared; its
     // label is on the object itself. Assigned by the scene.
     engine::ObjectRef lostBoardNotice;
+    // A small arrow beside the board's right edge, shown while a hinted block can be seen
+    // only from the far face: turn the board (a tap on it turns it as a right swipe does).
+    // Assigned by the scene.
+    engine::ObjectRef hintTurnArrow;
 
     levelBuild();
     ~levelBuild() override;
@@ -117,6 +126,8 @@ public:
     engine::Routine showFreePairOnOtherSide();
     void drawHint();
     void undrawHint();
+    // Whether the hinted pair glows on the board.
+    bool hintShown() const;
     engine::Routine calcFreePairDelay();
 
     // One re-deal of the blocks left; returns the free pairs after it.
@@ -141,10 +152,18 @@ public:
 
     // Takes back the newest step of the game: the last removed pair comes back to its
     // cells, or the last shuffle's faces go back to what they were (the shuffle stays
-    // spent). Ignored during a turn of the board, a shuffle and a removal in flight, under a
-    // dialog, once the game is decided and with nothing to take back.
+    // spent). A press during a turn of the board, a shuffle or a removal in flight is kept
+    // and done as soon as that move ends (one press at most: a second one while the first
+    // waits is dropped). Ignored under a dialog, once the game is decided and with nothing
+    // to take back.
     void undoLastStep();
     bool undoAllowed() const;
+    // A press of undo waits for the move under way to end.
+    bool undoPending() const { return undoPending_; }
+    // A turn of the board, a shuffle or a removal is under way.
+    bool boardBusy() const;
+    // Every change of the board: the notice goes and the check is asked about the new board.
+    void boardChanged();
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
@@ -156,6 +175,8 @@ public:
     // first frame it is in, and never waited for.
     static constexpr std::uint64_t kLostBoardNodeBudget = 200'000;
     static constexpr int kLostBoardAnswerFrames = 12;
+    // The lost-board search's share of a frame.
+    static constexpr std::chrono::microseconds kLostBoardSlice{2000};
 
     // The most deals buildLevelWithoutNull tries; a board with two free blocks finds a
     // pair in a few dozen at most.
@@ -165,9 +186,9 @@ public:
     bool leavingLevel() const { return leaving_; }
 
     // Seconds of play the timer shows: game time since the scene loaded, which stands
-    // still while the app is away.
+    // still while the app is away and stops once the game is decided.
     double timePlayed() const;
-    // This game's win as the statistics recorded it; set when the win dialog is placed,
+    // This game's win as the statistics recorded it; set in the frame the win is decided,
     // for the dialog to show the best time.
     std::optional<GameSettings::WinRecord> winRecord;
 
@@ -208,18 +229,36 @@ private:
 
     bool dialogUp() const;
     bool removalInFlight() const;
+    // Does the kept undo press once the move it waited for has ended.
+    void takePendingUndo();
+    // A tap while only a shuffle holds the input lock: the undo button under the lock
+    // still takes the press.
+    void tapUnderShuffleLock();
+    // Stops the clock at the decision of the game, or lets it run on from there.
+    void stopClock();
+    void restartClock();
     void takeBackLastStep();
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
     void showReturnedPair(const levels::UndoHistory::Step& step);
-    // Every change of the board: the notice goes and the check is asked about the new board.
-    void boardChanged();
+    // The notice goes and the lost-board check is asked about the board as it stands.
+    void askAboutTheBoard();
     void takeLostBoardAnswer();
     void showLostBoardNotice(bool shown);
+    // Shows the turn arrow while a hinted block is free only from the face turned away, and
+    // puts it beside the board's right edge on the screen.
+    void refreshHintTurnArrow();
+    // The string table key of the notice's advice: undo only when an earlier position may
+    // be cleared, shuffle only while shuffles are left.
+    const char* lostBoardAdvice() const;
 
     levels::UndoHistory history_;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
+    // The check's answer for the deal and for the position after each step of the history;
+    // nothing where none came (asked again too soon, or a kept game).
+    std::vector<std::optional<levels::SolveOutcome>> answers_;
     bool awaitingAnswer_ = false;
+    bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
     std::uint64_t answerFrame_ = 0;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;
@@ -234,4 +273,7 @@ private:
     bool touchBeganLocked_ = false;
     // A shuffle is between its button tap and the end of its re-deal.
     bool shuffleRunning_ = false;
+    bool undoPending_ = false;
+    // The time played at the decision of the game; the clock shows it from then on.
+    std::optional<double> decidedTime_;
 };

@@ -53,10 +53,12 @@ std::string touchControl::detect() {
 std::string touchControl::calcDirection(Vec2 change) {
     const float dx = change.x;
     const float dy = change.y;
-    if (dx == 0.0f || dy == 0.0f) return "notDetect";
-    if (dx > 0.0f && dy > 0.0f) return dx >= dy ? "right" : "up";
-    if (dx > 0.0f && dy < 0.0f) return dx >= -dy ? "right" : "down";
-    if (dx < 0.0f && dy < 0.0f) return dx <= dy ? "left" : "down";
+    if (dx == 0.0f && dy == 0.0f) return "notDetect";
+    // A zero component counts with the side it borders, so a perfectly level drag is
+    // sideways and a perfectly upright one vertical: (dx > 0, dy = 0) is "right".
+    if (dx >= 0.0f && dy >= 0.0f) return dx >= dy ? "right" : "up";
+    if (dx >= 0.0f && dy < 0.0f) return dx >= -dy ? "right" : "down";
+    if (dx < 0.0f && dy <= 0.0f) return dx <= dy ? "left" : "down";
     return dx <= -dy ? "left" : "up";
 }
 

@@ -24,10 +24,10 @@ void winOnMapMessage::start() {
     if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
+    closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get()});
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);
     if (headerText) headerText->text = Localization::GetString("youWin");
-    if (StaticSettingsForMap::MapGame) StaticSettingsForMap::CheckNewLevel(prefs(), log());
     if (timeTextOutput) timeTextOutput->text = Localization::GetString("pyramidSolvedFor") + " " + timeValue;
 }
 

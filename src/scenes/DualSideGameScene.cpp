@@ -63,12 +63,18 @@ constexpr float kHudCounterRow = 3.42f;
 constexpr float kButtonRow = -3.62f;
 constexpr float kButtonSize = 1.1f;
 constexpr float kBarWidth = 5.6f;
-// The lost-board notice, one line just under the counters' bar (whose lower edge is at
-// 2.975): on screens from 9:16 to 4:3 the tallest boards leave less than a third of a unit
-// free there.
-constexpr float kNoticeHeight = 0.27f;
-constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f;
+// The lost-board notice, two lines just under the counters' bar (whose lower edge is at
+// 2.975), their letters over half the counters' height. On screens from 9:16 to 4:3 the
+// tallest boards leave less than a third of a unit free there: the layout keeps the rest of
+// the strip clear of the board.
+constexpr float kNoticeCharacterSize = 0.225f;
+constexpr float kNoticeHeight = 2.0f * kNoticeCharacterSize + 0.17f;
+// The lines sit a little above the strip's middle: the font's line boxes carry their
+// descent below the letters.
+constexpr float kNoticeTextRaise = 0.03f;
+constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f + kNoticeTextRaise;
 constexpr float kNoticeWidth = 4.8f;
+constexpr float kNoticeBand = kNoticeHeight - 0.25f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
 const Color kDialogHeaderColor{0.09f, 0.36f, 0.22f, 1.0f};
@@ -133,13 +139,13 @@ GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
     TextMesh& text = label(scene, {.name = "lostBoardNotice",
                                    .parent = counters,
                                    .position = {0.0f, kNoticeRow, 0.0f},
-                                   .characterSize = 0.15f,
+                                   .characterSize = kNoticeCharacterSize,
                                    .color = kLabelColor,
                                    .sortingOrder = 3});
     GameObject& notice = text.gameObject();
     picture(scene, {.name = "lostBoardNoticeBackground",
                     .parent = &notice.transform(),
-                    .position = {0.0f, 0.0f, 0.01f},
+                    .position = {0.0f, -kNoticeTextRaise, 0.01f},
                     .size = {kNoticeWidth, kNoticeHeight},
                     .texture = "ui/notice_banner",
                     .sortingOrder = 2});
@@ -258,6 +264,20 @@ GameObject& buildGestures(Scene& scene) {
     gestures.addComponent<GestureShow>();
     gestures.setActive(false);
     return gestures;
+}
+
+// The hint's turn arrow: beside the board's right edge while a hinted block can only be
+// seen from the far face; the controller places it. A tap on it turns the board.
+GameObject& buildHintTurnArrow(Scene& scene) {
+    GameObject& arrow = button(scene, {.picture = {.name = "hintTurnArrow",
+                                                   .size = {0.62f, 0.62f},
+                                                   .texture = "ui/gui_arrow_right",
+                                                   .sortingOrder = 4},
+                                       .pickDepth = 0.1f});
+    arrow.transform().setPosition({0.0f, 2.0f, 0.0f});
+    arrow.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    arrow.setActive(false);
+    return arrow;
 }
 
 // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
@@ -524,6 +544,7 @@ void buildDualSideGame(Scene& scene) {
     GameObject& gestures = buildGestures(scene);
     GameObject& lock = buildLock(scene);
     GameObject& shuffleIcon = buildShuffleIcon(scene);
+    GameObject& turnArrow = buildHintTurnArrow(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -531,22 +552,25 @@ void buildDualSideGame(Scene& scene) {
     layout.baseHalfHeight = (kCameraHeight - kHudHeight) * kHudViewHeight * 0.5f / kCameraHeight;
     layout.buttonRow = kButtonRow;
     layout.baseBarWidth = kBarWidth;
+    layout.noticeBand = kNoticeBand;
 
     struct Sound {
         const char* name;
         const char* clip;
         engine::ObjectRef levelBuild::*field;
+        float volume = 1.0f;
     };
     const Sound sounds[] = {{"ButtonClickSound", "sounds/click", &levelBuild::ButtonClickSound},
                             {"BlockSelectSound", "sounds/select", &levelBuild::BlockSelectSound},
                             {"RotateSound", "sounds/rotate", &levelBuild::RotateSound},
                             {"RemoveSound", "sounds/remove", &levelBuild::RemoveSound},
+                            {"BlockedSound", "sounds/blocked", &levelBuild::BlockedSound, 0.5f},
                             {"WinSound", "sounds/win", &levelBuild::WinSound},
                             {"LoseSound", "sounds/lose", &levelBuild::LoseSound}};
     std::vector<GameObject*> soundObjects;
     for (const Sound& s : sounds) {
         GameObject& source = scene.createObject(s.name);
-        source.addComponent<engine::AudioSource>(s.clip);
+        source.addComponent<engine::AudioSource>(s.clip).volume = s.volume;
         soundObjects.push_back(&source);
     }
 
@@ -578,6 +602,7 @@ void buildDualSideGame(Scene& scene) {
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;
+    controller.hintTurnArrow = &turnArrow;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
+#include "frontend/storageNotice.h"
 #include "services/Localization.h"
 
 namespace scenes {
@@ -19,8 +20,12 @@ void registerGameScenes(engine::Runtime& runtime) {
     // The string tables come from this runtime's resources, in its device's language.
     Tavren::Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
     runtime.atExit([&resources = runtime.resources()] { Tavren::Localization::StopUsing(resources); });
-    registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
-    registerBlockTemplates(runtime);
+    // The face atlas, and with it the blocks' faces, may be among the assets that arrive
+    // after the first picture; only the scenes that wait for those use blocks.
+    runtime.resources().whenAssetsArrive([&runtime] {
+        registerBlockLook(runtime.platform(), runtime.resources(), runtime.log());
+        registerBlockTemplates(runtime);
+    });
     registerDemoScene(runtime, -1);
     registerGateScene(runtime);
     registerSplashScene(runtime);
@@ -28,6 +33,11 @@ void registerGameScenes(engine::Runtime& runtime) {
     registerNewGameScene(runtime);
     registerMapScene(runtime);
     registerDualSideGameScene(runtime);
+    // What the start-up scenes and the menu show comes in the first of the browser's asset
+    // packages; the other scenes wait for the rest.
+    for (const char* early : {"gate", "splash", "mainmenu"}) runtime.scenes().startsEarly(early);
+    // Over every scene: the device cannot keep the progress.
+    storageNotice::install(runtime);
 }
 
 } // namespace scenes

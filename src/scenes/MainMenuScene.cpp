@@ -144,7 +144,7 @@ void buildCoin(Scene& scene, mainMenu& menu) {
     rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(1.0f);
     rect.anchoredPosition = {-36.0f, -36.0f};
     rect.sizeDelta = Vec2(120.0f);
-    coin.addComponent<UIImage>().texture = scene.runtime().resources().loadTexture("ui/map_node_open");
+    coin.addComponent<UIImage>().texture = scene.runtime().resources().loadTexture("ui/rate_coin");
     auto& star = coin.addComponent<UIText>();
     star.text = "\u2605";
     star.fontSize = 64.0f;

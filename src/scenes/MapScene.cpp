@@ -16,6 +16,7 @@
 #include "services/Localization.h"
 #include "services/MapBackButton.h"
 #include "services/MapLevelManager.h"
+#include "services/StaticSettingsForMap.h"
 
 #include <cmath>
 #include <string>
@@ -60,6 +61,7 @@ constexpr MapNodeDef kNodes[] = {
     {S, 28, Out}, {D, 30, In},  {S, 29, In},  {S, 31, In},  {S, 30, Out}, {S, 32, Out},
 };
 constexpr int kNodeCount = static_cast<int>(std::size(kNodes));
+static_assert(kNodeCount == GameSettings::StaticSettingsForMap::kMapNodeCount, "the map's node count is stated once");
 
 // A node is 250 reference pixels drawn at this scale; the node to play next is drawn at
 // the map manager's larger open scale.

@@ -32,16 +32,21 @@ void PlaySceneLayout::update() {
     if (camera && (camera->screenSize() != laidOutFor_ || bannerInsets(runtime()) != laidOutInsets_)) apply();
 }
 
-float PlaySceneLayout::hudShare(float halfHeight) const {
-    float band = 0.0f; // in the units the counters and buttons are drawn in
+float PlaySceneLayout::barShare(float halfHeight) const {
+    float band = 0.0f; // in the units the counters are drawn in
     if (engine::GameObject* bar = scene().find("countersBackground"))
         if (const auto* renderer = bar->getComponent<engine::MeshRenderer>())
-            band += baseHalfHeight - (bar->transform().localPosition().y - renderer->size.y * 0.5f);
+            band = baseHalfHeight - (bar->transform().localPosition().y - renderer->size.y * 0.5f);
+    return band * hudScale_ / (2.0f * halfHeight);
+}
+
+float PlaySceneLayout::buttonsShare(float halfHeight) const {
+    float band = 0.0f;
     if (engine::GameObject* buttons = scene().find("buttons"))
         if (!buttons->transform().children().empty())
             if (const auto* renderer =
                     buttons->transform().children().front()->gameObject().getComponent<engine::MeshRenderer>())
-                band += baseHalfHeight + buttonRow + renderer->size.y * 0.5f;
+                band = baseHalfHeight + buttonRow + renderer->size.y * 0.5f;
     return band * hudScale_ / (2.0f * halfHeight);
 }
 
@@ -63,30 +68,44 @@ void PlaySceneLayout::apply() {
     hudScale_ = baseHalfWidth > 0.0f && baseHalfHeight > 0.0f
                     ? std::min(halfWidth / baseHalfWidth, halfHeight / baseHalfHeight)
                     : 1.0f;
-
-    // Insets at the counters' height, and where the camera looks from.
-    float topInset = 0.0f;
-    float bottomInset = 0.0f;
     const float screenHeight = static_cast<float>(std::max(laidOutFor_.y, 1));
+    // Counters and buttons keep their size on screen (their scale grows with the view), so
+    // whatever else takes a strip of the screen shrinks the board's room by that strip
+    // alone; the view grows to give it back.
+    auto grow = [&](float by) {
+        tanHalf *= by;
+        halfHeight *= by;
+        halfWidth *= by;
+        hudScale_ *= by;
+    };
     const float covered = (laidOutInsets_.x + laidOutInsets_.y) / screenHeight;
     if (covered > 0.0f) {
-        // Counters and buttons keep their size on screen (their scale grows with the view),
-        // so the board's room shrinks by the banner's strip alone; the view grows to give
-        // it back.
-        const float room = 1.0f - hudShare(halfHeight);
-        const float grow = room / std::max(room - covered, 0.25f * room);
-        tanHalf *= grow;
-        halfHeight *= grow;
-        halfWidth *= grow;
-        hudScale_ *= grow;
-        camera->fieldOfView = glm::degrees(2.0f * std::atan(tanHalf));
-        topInset = laidOutInsets_.x / screenHeight * 2.0f * halfHeight;
-        bottomInset = laidOutInsets_.y / screenHeight * 2.0f * halfHeight;
+        const float room = 1.0f - barShare(halfHeight) - buttonsShare(halfHeight);
+        grow(room / std::max(room - covered, 0.25f * room));
         // The middle of the room left: half the strips' difference off the screen's middle,
         // measured on the board.
         eye.z = -(laidOutInsets_.y - laidOutInsets_.x) / screenHeight * eye.y * tanHalf;
+    }
+    if (noticeBand > 0.0f) {
+        // The notice's band comes off the top of the room: the view grows about the room's
+        // lower edge on the board, so every board keeps the place it has over the buttons.
+        const float top = barShare(halfHeight) + laidOutInsets_.x / screenHeight;
+        const float bottom = buttonsShare(halfHeight) + laidOutInsets_.y / screenHeight;
+        const float band = noticeBand * hudScale_ / (2.0f * halfHeight);
+        const float room = 1.0f - top - bottom;
+        const float boardHalf = distance * tanHalf;
+        const float roomBottom = eye.z - boardHalf + 2.0f * boardHalf * bottom;
+        const float by = room / std::max(room - band, 0.25f * room);
+        grow(by);
+        eye.z = roomBottom + by * boardHalf * (1.0f - 2.0f * bottom);
+    }
+    if (covered > 0.0f || noticeBand > 0.0f) {
+        camera->fieldOfView = glm::degrees(2.0f * std::atan(tanHalf));
         camera->transform().setPosition(eye);
     }
+    // Insets at the counters' height.
+    const float topInset = laidOutInsets_.x / screenHeight * 2.0f * halfHeight;
+    const float bottomInset = laidOutInsets_.y / screenHeight * 2.0f * halfHeight;
     const float s = hudScale_;
 
     if (engine::GameObject* counters = scene().find("counters")) {

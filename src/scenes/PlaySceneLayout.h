@@ -23,6 +23,9 @@ public:
     float baseHalfHeight = 0.0f;
     float buttonRow = 0.0f;
     float baseBarWidth = 0.0f;
+    // A band under the counters' bar, in the units they are drawn in, that the board leaves
+    // free for the lost-board notice: the view grows by it as it does for a banner.
+    float noticeBand = 0.0f;
 
     // The scale the counters and buttons have on the current screen; dialogs take it too.
     float hudScale() const { return hudScale_; }
@@ -32,8 +35,9 @@ public:
 
 private:
     void apply();
-    // The share of the screen's height the counters and the buttons take.
-    float hudShare(float halfHeight) const;
+    // The shares of the screen's height the counters' bar and the buttons take.
+    float barShare(float halfHeight) const;
+    float buttonsShare(float halfHeight) const;
     glm::ivec2 laidOutFor_{0, 0};
     glm::vec2 laidOutInsets_{0.0f};
     float baseFieldOfView_ = 0.0f;

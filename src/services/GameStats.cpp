@@ -2,6 +2,7 @@
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/StoredFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,14 @@ bool readCount(const json& entry, const char* field, int& out) {
         return false;
     out = it->get<int>();
     return true;
+}
+
+// A count at the largest int stays there: wrapping would make the file unreadable.
+int saturatedIncrement(int n) { return n < std::numeric_limits<int>::max() ? n + 1 : n; }
+
+// Totals add up in 64 bits and stop at the largest int.
+int saturatedSum(std::int64_t n) {
+    return static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -84,45 +93,46 @@ std::string GameStats::serialise(const Table& table) {
     return json{{"version", kFormatVersion}, {"layouts", std::move(layouts)}}.dump(2) + "\n";
 }
 
-GameStats::Table GameStats::load() const {
-    const std::filesystem::path file = path();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    const std::optional<std::string> text = engine::readWholeFile(file);
-    if (!text) {
-        log_->error("statistics not read: cannot read " + file.string());
-        return {};
-    }
-    engine::Result<Table> table = parse(*text);
-    if (table) return std::move(table).value();
-    const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
-    log_->error(
-        "statistics file " + file.string() + " cannot be read (" + table.error().message + "); " +
-        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
-    return {};
+GameStats::Table GameStats::load(bool* blocked) const {
+    using State = engine::StoredFile::Loaded::State;
+    const engine::StoredFile::Loaded loaded = store().load([](const std::string& text) -> std::optional<std::string> {
+        if (engine::Result<Table> table = parse(text); !table) return table.error().message;
+        return std::nullopt;
+    });
+    if (blocked) *blocked = loaded.blocked();
+    if (loaded.state == State::Missing) return {};
+    // An unreadable file is kept aside like a damaged one: counting afresh never writes over it.
+    if (loaded.state != State::Good)
+        log_->error("statistics file " + path().string() + " cannot be read (" + loaded.problem + "); " + loaded.moved);
+    if (loaded.state == State::Unusable) return {};
+    engine::Result<Table> table = parse(loaded.text);
+    return table ? std::move(table).value() : Table{};
 }
 
+engine::StoredFile GameStats::store() const { return engine::StoredFile(path(), engine::fileCap::kDataFile); }
+
 void GameStats::save(const Table& table) const {
-    if (auto written = engine::writeFileAtomically(path(), serialise(table)); !written)
+    if (auto written = store().save(serialise(table)); !written)
         log_->error("statistics not saved, the previous file stays: " + written.error().message);
 }
 
 template <class Change>
 auto GameStats::change(bool singleSided, const std::string& fileName, Change change) {
-    Table table = load();
+    bool blocked = false;
+    Table table = load(&blocked);
     LayoutStats& stats = table[key(singleSided, fileName)];
     stats.lastPlayed = now();
     auto result = change(stats);
-    save(table);
+    if (!blocked) save(table);
     return result;
 }
 
 void GameStats::recordStart(bool singleSided, const std::string& fileName) {
-    change(singleSided, fileName, [](LayoutStats& s) { return ++s.started; });
+    change(singleSided, fileName, [](LayoutStats& s) { return s.started = saturatedIncrement(s.started); });
 }
 
 void GameStats::recordLoss(bool singleSided, const std::string& fileName) {
-    change(singleSided, fileName, [](LayoutStats& s) { return ++s.lost; });
+    change(singleSided, fileName, [](LayoutStats& s) { return s.lost = saturatedIncrement(s.lost); });
 }
 
 void GameStats::takeBackLoss(bool singleSided, const std::string& fileName) {
@@ -131,11 +141,11 @@ void GameStats::takeBackLoss(bool singleSided, const std::string& fileName) {
 
 WinRecord GameStats::recordWin(bool singleSided, const std::string& fileName, int seconds) {
     return change(singleSided, fileName, [seconds](LayoutStats& s) {
-        ++s.won;
+        s.won = saturatedIncrement(s.won);
         WinRecord record;
-        record.time = seconds;
-        record.newBest = !s.bestTime || seconds < *s.bestTime;
-        if (record.newBest) s.bestTime = seconds;
+        record.time = std::max(0, seconds);
+        record.newBest = !s.bestTime || record.time < *s.bestTime;
+        if (record.newBest) s.bestTime = record.time;
         record.bestTime = *s.bestTime;
         return record;
     });
@@ -149,13 +159,17 @@ std::optional<LayoutStats> GameStats::find(bool singleSided, const std::string& 
 }
 
 GameStats::Totals GameStats::totals() const {
+    std::int64_t started = 0, won = 0, lost = 0;
     Totals totals;
     for (const auto& [name, stats] : load()) {
-        totals.started += stats.started;
-        totals.won += stats.won;
-        totals.lost += stats.lost;
+        started += stats.started;
+        won += stats.won;
+        lost += stats.lost;
         if (stats.won > 0) ++totals.layoutsWon;
     }
+    totals.started = saturatedSum(started);
+    totals.won = saturatedSum(won);
+    totals.lost = saturatedSum(lost);
     return totals;
 }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Log;
-}
+class StoredFile;
+} // namespace engine
 
 namespace GameSettings {
 
@@ -33,7 +34,8 @@ struct WinRecord {
 
 // The statistics file "<data folder>/stats.json": per layout and mode, games started, won
 // and lost, the best time and when the layout was last played. Written whole and atomically
-// at every change; a file that cannot be read is logged, kept aside as "stats.json.bad" and
+// at every change as a StoredFile; a file that cannot be read or decoded is logged, kept
+// aside as "stats.json.bad" (never written over) and replaced by its last good copy, or
 // counting starts afresh. The settings file and its solved marks are not touched.
 class GameStats {
 public:
@@ -73,8 +75,10 @@ public:
 private:
     // The table on disk; empty when there is no file or it could not be read (then logged
     // and kept aside).
-    Table load() const;
+    // `blocked`: a bad file could not be moved away, so it must not be written over.
+    Table load(bool* blocked = nullptr) const;
     void save(const Table& table) const;
+    engine::StoredFile store() const;
     template <class Change>
     auto change(bool singleSided, const std::string& fileName, Change change);
 

@@ -1,9 +1,13 @@
 #include "services/ResumeFile.h"
 
 #include "board/model/BoardMatrix.h"
+#include "board/model/LayoutReader.h"
 #include "board/model/SavedBoard.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/ResourceName.h"
+#include "engine/StoredFile.h"
+#include "services/StaticSettingsForMap.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -14,6 +18,14 @@ namespace GameSettings {
 namespace {
 
 using nlohmann::json;
+
+// Bounds of a kept game's values, wide enough for every game this one plays.
+constexpr long long kMostBlocks = static_cast<long long>(levels::kMaxLayers) * levels::kMaxRows * levels::kMaxColumns;
+constexpr int kMostShuffles = 1000;
+constexpr double kLongestTime = 100.0 * 365 * 24 * 3600; // a century of play
+constexpr double kSmallestScale = 1e-6;
+constexpr double kLargestScale = 1e6;
+constexpr std::size_t kMostUndoBlocks = std::size_t{1} << 20;
 
 // Reads the fields of one JSON object, stopping at the first that is missing or wrong.
 class Fields {
@@ -71,7 +83,7 @@ json blockJson(const levels::BoardBlock& b) { return {b.y, b.z, b.x, b.face, b.i
 engine::Result<levels::BoardBlock> blockFrom(const json& b) {
     if (!b.is_array() || b.size() != 5) return engine::Error{"a block is not [layer, row, column, face, index]"};
     for (const json& n : b)
-        if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 1000000)
+        if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > kMostBlocks)
             return engine::Error{"a block has a part that is not a whole number from 0"};
     return levels::BoardBlock{b[2].get<int>(), b[0].get<int>(), b[1].get<int>(), b[3].get<int>(), b[4].get<int>()};
 }
@@ -87,7 +99,7 @@ json stepJson(const levels::UndoHistory::Step& step) {
     return {{"kind", "shuffle"}, {"slots", step.blocks.size()}, {"blocks", std::move(blocks)}};
 }
 
-engine::Result<levels::UndoHistory::Step> stepFrom(const json& doc) {
+engine::Result<levels::UndoHistory::Step> stepFrom(const json& doc, std::size_t boardSlots) {
     using Kind = levels::UndoHistory::StepKind;
     if (!doc.is_object()) return engine::Error{"an undo step is not an object"};
     const auto kind = doc.find("kind");
@@ -100,21 +112,25 @@ engine::Result<levels::UndoHistory::Step> stepFrom(const json& doc) {
         engine::Result<levels::BoardBlock> block = blockFrom(b);
         if (!block) return block.error();
         if (step.kind == Kind::Removal) {
+            if (step.blocks.size() == 2) return engine::Error{"a pair step does not hold two blocks"};
             step.blocks.emplace_back(block.value());
             continue;
         }
         const auto index = static_cast<std::size_t>(block.value().index);
+        if (index >= boardSlots) return engine::Error{"a shuffle step has a block past the board's block list"};
         if (index >= step.blocks.size()) step.blocks.resize(index + 1);
         if (step.blocks[index]) return engine::Error{"two blocks of a shuffle step have one index"};
         step.blocks[index] = block.value();
     }
     if (step.kind == Kind::Removal && step.blocks.size() != 2)
         return engine::Error{"a pair step does not hold two blocks"};
+    if (step.kind == Kind::Removal && step.blocks[0]->face != step.blocks[1]->face)
+        return engine::Error{"a pair step holds two blocks of different faces"};
     if (step.kind == Kind::Shuffle) {
         if (step.blocks.empty()) return engine::Error{"a shuffle step holds no block"};
         const auto slots = doc.find("slots");
         if (slots == doc.end() || !slots->is_number_unsigned() || slots->get<std::size_t>() < step.blocks.size() ||
-            slots->get<std::size_t>() > 1000000)
+            slots->get<std::size_t>() > boardSlots)
             return engine::Error{"a shuffle step's \"slots\" is not a length that holds its blocks"};
         step.blocks.resize(slots->get<std::size_t>());
     }
@@ -177,21 +193,39 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     game.singleSided = mode == "single";
     f.read("skin", game.skin);
     f.read("layout", game.layout);
+    // The name is joined into "Levels/" + name: it stays a plain name in that folder.
+    if (f.failure().empty())
+        if (const auto name = engine::checkResourceName(game.layout); !name)
+            f.fail("layout", "is no layout name (" + name.error().message + ")");
     f.read("levelNumber", game.levelNumber);
     double scale = 0.0;
     f.read("scale", scale);
-    if (f.failure().empty() && !(scale > 0.0)) f.fail("scale", "is not above 0");
+    // Stored from a float: one that a float cannot hold (or that rounds to 0) is hand-made.
+    if (f.failure().empty() && !(scale >= kSmallestScale && scale <= kLargestScale))
+        f.fail("scale",
+               "is not a board scale from " + std::to_string(kSmallestScale) + " to " + std::to_string(kLargestScale));
     game.scale = static_cast<float>(scale);
     f.read("layoutBlocks", game.layoutBlocks);
+    if (f.failure().empty() && game.layoutBlocks > kMostBlocks)
+        f.fail("layoutBlocks", "is more than a layout can hold");
     f.read("campaignNode", game.campaignNode);
+    if (f.failure().empty() && game.campaignNode > StaticSettingsForMap::kMapNodeCount)
+        f.fail("campaignNode", "is not a node of the map");
     f.read("side", game.side);
     if (f.failure().empty() && game.side != "front" && game.side != "back")
         f.fail("side", "is neither \"front\" nor \"back\"");
     f.read("shuffles", game.shuffles);
+    if (f.failure().empty() && game.shuffles > kMostShuffles) f.fail("shuffles", "is more than a game is given");
     f.read("time", game.time);
+    if (f.failure().empty() && !(game.time <= kLongestTime)) f.fail("time", "is longer than a game can last");
     f.read("slots", game.slots);
+    // The block list is as long as the layout has blocks, never longer.
+    if (f.failure().empty() && game.slots > game.layoutBlocks)
+        f.fail("slots", "is more than the layout's " + std::to_string(game.layoutBlocks) + " blocks");
     if (const json* blocks = f.find("blocks")) {
         if (!blocks->is_array()) return engine::Error{"\"blocks\" is not a list"};
+        if (blocks->size() > static_cast<std::size_t>(game.slots))
+            return engine::Error{"\"blocks\" holds more blocks than \"slots\""};
         for (const json& b : *blocks) {
             engine::Result<levels::BoardBlock> block = blockFrom(b);
             if (!block) return block.error();
@@ -202,9 +236,15 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     if (version >= 2 && f.failure().empty()) {
         if (const json* undo = f.find("undo")) {
             if (!undo->is_array()) return engine::Error{"\"undo\" is not a list"};
+            // Every step holds at most the board's blocks, and the steps together no more than
+            // a few boards' worth: a hand-made history cannot take the memory.
+            std::size_t held = 0;
             for (const json& s : *undo) {
-                engine::Result<levels::UndoHistory::Step> step = stepFrom(s);
+                engine::Result<levels::UndoHistory::Step> step =
+                    stepFrom(s, static_cast<std::size_t>(game.layoutBlocks));
                 if (!step) return step.error();
+                held += step.value().blocks.size();
+                if (held > kMostUndoBlocks) return engine::Error{"\"undo\" holds more steps than a game can take"};
                 game.undo.push_back(std::move(step).value());
             }
         }
@@ -230,40 +270,57 @@ std::optional<std::string> ResumeFile::fitProblem(const levels::BoardMatrix& lay
     return std::nullopt;
 }
 
+engine::StoredFile ResumeFile::store() const { return engine::StoredFile(path(), engine::fileCap::kDataFile); }
+
 bool ResumeFile::save(const SavedGame& game) const {
-    if (auto written = engine::writeFileAtomically(path(), serialise(game)); !written) {
+    if (auto written = store().save(serialise(game)); !written) {
         log_->error("game in progress not kept: " + written.error().message);
         return false;
     }
     return true;
 }
 
-void ResumeFile::remove() const {
-    std::error_code ec;
-    std::filesystem::remove(path(), ec);
+bool ResumeFile::remove() const {
+    const auto removed = store().remove();
+    if (removed) return true;
+    // A read-only folder keeps the file: this run remembers it as decided, so Continue does
+    // not offer it again.
+    if (engine::Result<std::string> text = engine::readBoundedFile(path(), engine::fileCap::kDataFile))
+        decidedButKept() = std::move(text).value();
+    log_->error("the decided game could not be removed: " + removed.error().message);
+    return false;
+}
+
+std::optional<std::string>& ResumeFile::decidedButKept() {
+    static std::optional<std::string> text;
+    return text;
 }
 
 std::optional<SavedGame> ResumeFile::load() const {
-    const std::filesystem::path file = path();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    const std::optional<std::string> text = engine::readWholeFile(file);
-    if (!text) {
-        log_->error("game in progress not offered: cannot read " + file.string());
+    using State = engine::StoredFile::Loaded::State;
+    const engine::StoredFile::Loaded loaded = store().load([](const std::string& text) -> std::optional<std::string> {
+        // A later game's file is left for that game, not set aside.
+        if (laterVersion(text)) return std::nullopt;
+        if (engine::Result<SavedGame> game = parse(text); !game) return game.error().message;
+        return std::nullopt;
+    });
+    if (loaded.state == State::Missing) return std::nullopt;
+    if (loaded.state != State::Good)
+        log_->error("game in progress " + path().string() + " cannot be read (" + loaded.problem + "); " +
+                    loaded.moved);
+    if (loaded.state == State::Unusable) return std::nullopt;
+    if (decidedButKept() == loaded.text) {
+        log_->info("game in progress not offered: it was decided, though " + path().string() + " stays");
         return std::nullopt;
     }
-    if (const auto later = laterVersion(*text)) {
-        log_->info("game in progress not offered: " + file.string() + " has format version " + std::to_string(*later) +
-                   ", newer than this game's " + std::to_string(kFormatVersion));
+    if (const auto later = laterVersion(loaded.text)) {
+        log_->info("game in progress not offered: " + path().string() + " has format version " +
+                   std::to_string(*later) + ", newer than this game's " + std::to_string(kFormatVersion));
         return std::nullopt;
     }
-    engine::Result<SavedGame> game = parse(*text);
-    if (game) return std::move(game).value();
-    const engine::Result<std::filesystem::path> aside = engine::keepAside(file);
-    log_->error(
-        "game in progress " + file.string() + " cannot be read (" + game.error().message + "); " +
-        (aside ? "moved aside as " + aside.value().string() : "it could not be moved aside: " + aside.error().message));
-    return std::nullopt;
+    engine::Result<SavedGame> game = parse(loaded.text);
+    if (!game) return std::nullopt;
+    return std::move(game).value();
 }
 
 } // namespace GameSettings

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Log;
-}
+class StoredFile;
+} // namespace engine
 namespace levels {
 struct BoardMatrix;
 }
@@ -50,7 +51,8 @@ public:
 
     // False (and logged) when the file could not be written; an earlier file then stays.
     bool save(const SavedGame& game) const;
-    void remove() const;
+    // False (and logged) when the file stays, as on a read-only data folder.
+    bool remove() const;
     // The kept game; nothing when there is none or it cannot be used (logged once here).
     std::optional<SavedGame> load() const;
 
@@ -68,6 +70,10 @@ public:
     static inline std::optional<SavedGame> pending;
 
 private:
+    engine::StoredFile store() const;
+    // The text of a decided game whose file could not be removed in this run.
+    static std::optional<std::string>& decidedButKept();
+
     std::filesystem::path dataFolder_;
     engine::Log* log_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/StoredFile.h"
 #include "services/CatalogueMerge.h"
 #include "services/CborShape.h"
 #include "services/CurrentState.h"
@@ -195,31 +196,35 @@ void SettingsEditor::SaveSettingsToDisk() {
     record.gui_switcher1 = CurrentState::gui_switcher1;
 
     const Bytes bytes = SettingsToBytes(record);
-    const std::string path = settingsPath();
+    if (blocked_) {
+        logError("settings not saved: the file " + settingsPath() + " that could not be read is still in its place");
+        return;
+    }
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto written = engine::writeFileAtomically(path, view); !written)
+    if (auto written = store().save(view); !written)
         logError("settings not saved, the previous file stays: " + written.error().message);
 }
 
-void SettingsEditor::LoadSettingsFromDisk() {
-    const std::string path = settingsPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return; // the first run
+engine::StoredFile SettingsEditor::store() const {
+    return engine::StoredFile(settingsPath(), engine::fileCap::kDataFile);
+}
 
+void SettingsEditor::LoadSettingsFromDisk() {
+    using State = engine::StoredFile::Loaded::State;
+    const engine::StoredFile::Loaded loaded = store().load([](const std::string& text) -> std::optional<std::string> {
+        engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text.begin(), text.end()));
+        if (!decoded) return "cannot be decoded (" + decoded.error().message + ")";
+        return std::nullopt;
+    });
+    blocked_ = loaded.blocked();
+    if (loaded.state == State::Missing) return; // the first run
     // Kept aside rather than deleted: nothing the player had is destroyed, and the next save
     // starts a good file instead of replacing one that could not be read.
-    const auto setAside = [this, &path](const std::string& why) {
-        const engine::Result<std::filesystem::path> aside = engine::keepAside(path);
-        logError("settings file " + path + " " + why + "; " +
-                 (aside ? "moved aside as " + aside.value().string()
-                        : "it could not be moved aside: " + aside.error().message));
-    };
-    // A folder or a pipe in its place is no file: reading a pipe would wait for ever.
-    if (!std::filesystem::is_regular_file(path, ec)) return setAside("is not a file");
-    const std::optional<std::string> text = engine::readWholeFile(path);
-    if (!text) return setAside("cannot be read");
-    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(text->begin(), text->end()));
-    if (!decoded) return setAside("cannot be decoded (" + decoded.error().message + ")");
+    if (loaded.state != State::Good)
+        logError("settings file " + settingsPath() + " " + loaded.problem + "; " + loaded.moved);
+    if (loaded.state == State::Unusable) return;
+    engine::Result<FormattedSetting> decoded = BytesToSettings(Bytes(loaded.text.begin(), loaded.text.end()));
+    if (!decoded) return;
 
     FormattedSetting& record = Settings.emplace(std::move(decoded).value());
     if (CurrentState::levels) mergeCatalogue(*record.levels, *CurrentState::levels);

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Log;
-}
+class StoredFile;
+} // namespace engine
 
 namespace GameSettings {
 
@@ -36,7 +37,8 @@ public:
     // Reads the settings file, if there is one, into CurrentState. The stored catalogue,
     // brought up to date with the fresh one in CurrentState::levels (mergeCatalogue), takes
     // its place. A file that cannot be decoded is logged, moved aside as
-    // "game.settings.bad" (".bad2", ... when that is taken), and CurrentState stays as it was.
+    // "game.settings.bad" (".bad2", ... when that is taken) and replaced by its last good
+    // copy; without one CurrentState stays as it was.
     void LoadSettingsFromDisk();
 
     static Bytes SettingsToBytes(const FormattedSetting& data);
@@ -48,9 +50,11 @@ public:
 
 private:
     void logError(const std::string& text) const;
+    engine::StoredFile store() const;
 
     std::filesystem::path dataFolder_;
     engine::Log* log_;
+    bool blocked_ = false; // a bad file could not be moved away: it is not written over
 };
 
 } // namespace GameSettings

@@ -53,6 +53,10 @@ TEST_F(BannerTest, LoadsItsAdvertOverTheNetworkAndRaisesItsEventsInOrder) {
               "Response ID: house-1, ad unit: adsdk-test/banner, source: house advert");
     EXPECT_TRUE(shown("adBannerCreative"));
     EXPECT_TRUE(shown("adBannerBadge")) << "test adverts say so";
+    const auto rectOf = [&](const char* name) {
+        return overlayObject(name)->getComponent<engine::UIRect>()->screenRect();
+    };
+    EXPECT_GT(rectOf("adBannerBadge").min.y, rectOf("adBannerAction").max.y) << "the badge clears its button";
 
     v->loadAd({});
     frames(kLatency + 1);

@@ -6,6 +6,7 @@
 #include "GameProcess.h"
 
 #include "engine/Prefs.h"
+#include "services/ResumeFile.h"
 #include "services/SettingsEditor.h"
 
 #include <sys/stat.h>
@@ -64,6 +65,16 @@ std::string wrongTypeSettings() {
     return {bytes.begin(), bytes.end()};
 }
 
+std::string goodResume() {
+    GameSettings::SavedGame game;
+    game.layout = "d1";
+    game.layoutBlocks = 144;
+    game.slots = 144;
+    game.time = 12.0;
+    for (int i = 0; i < 8; ++i) game.blocks.push_back({i, 0, 0, 1 + i / 2, i});
+    return GameSettings::ResumeFile::serialise(game);
+}
+
 // The script that plays the game through the menu and the new-game screen into a level.
 const char* const kPlayThrough =
     "scene mainmenu\nframes 5\ntap-object mainmenu_playbutton2\nwait 1\ntap-object gui_pushGameButton\n"
@@ -81,6 +92,7 @@ struct Target {
     std::vector<std::string> extra;
     const char* mention;               // what its error line names
     std::vector<Damage> silentDamages; // the damages that read as a missing file, which is normal
+    bool rewritten = true;             // the script's play writes the file anew
 };
 
 std::vector<Target> targets() {
@@ -106,6 +118,32 @@ std::vector<Target> targets() {
          false,
          {},
          "prefs.json",
+         {}},
+        // The kept game is read for the main menu's Continue, and written again only when the
+        // app goes away, which a script does not do.
+        {"kept game",
+         "game.resume",
+         true,
+         goodResume(),
+         R"({"version": 2, "mode": 3, "layout": ["d1"]})",
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {},
+         "game.resume",
+         {},
+         false},
+        {"statistics",
+         "stats.json",
+         true,
+         R"({"layouts": {"dual/d1": {"bestTime": 31, "lastPlayed": 1700000000, "lost": 1, "started": 3, "won": 2}},)"
+         R"( "version": 1})",
+         R"({"layouts": {"dual/d1": {"started": "three"}}, "version": 1})",
+         kPlayThrough,
+         "dualSideGame",
+         false,
+         {},
+         "stats.json",
          {}},
         // The second double-sided layout: the carousel shows it beside the first, which is played.
         {"layout",
@@ -230,7 +268,11 @@ TEST_P(BadFiles, TheGamePlaysOnLogsOneErrorAndDestroysNothing) {
     if (damage == Damage::Unreadable) fs::permissions(file, fs::perms::none);
 
     const GameRun run = game.run(std::string(t.script) + "dump " + game.dumpFile() + "\n", t.extra, t.windowed);
-    if (damage == Damage::Unreadable) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    // The file may have been moved aside by now: both names get their permissions back.
+    if (damage == Damage::Unreadable)
+        for (const fs::path& name : {file, fs::path(file.string() + ".bad")})
+            if (fs::exists(fs::symlink_status(name)))
+                fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
 
     ASSERT_FALSE(run.child.hung) << "the game hung";
     ASSERT_TRUE(run.child.exited(0)) << "exit " << run.child.exitCode << ", signal " << run.child.signal << "\n"
@@ -252,7 +294,9 @@ TEST_P(BadFiles, TheGamePlaysOnLogsOneErrorAndDestroysNothing) {
         } else {
             EXPECT_EQ(engine::readWholeFile(aside), bytes) << "the bad file is kept aside, not destroyed";
         }
-        EXPECT_TRUE(fs::is_regular_file(file)) << "the game stores a good file again";
+        if (t.rewritten) {
+            EXPECT_TRUE(fs::is_regular_file(file)) << "the game stores a good file again";
+        }
     } else if (damage == Damage::Folder) {
         EXPECT_TRUE(fs::is_directory(file / "inside")) << "the assets are left as they were";
     } else {

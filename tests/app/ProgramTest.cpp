@@ -3,6 +3,7 @@
 
 #include "support/RunProgram.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,27 @@ TEST(NoSoundDevice, GameStartsSilentlyWithOneLineOfItsOwn) {
         silentLines += line.find("the game runs silent") != std::string::npos;
     }
     EXPECT_EQ(silentLines, 1) << run.err;
+}
+
+// A window writes the game's errors to standard error, not its chatter: the adverts' log
+// ("Banner view paid 0 USD.") stays in the log unless --verbose asks for all of it.
+TEST(WindowedRun, KeepsTheAdvertLogInTheLog) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        TempDir data;
+        // Past the privacy gate to the play scene, whose banner logs as it loads.
+        const std::filesystem::path script = data.path() / "play.txt";
+        std::ofstream(script) << "tap-object ppB\nwait 3.5\nscene dualSideGame\nwait 0.5\n";
+        std::vector<std::string> args{"--script",     script.string(),
+                                      "--screenshot", (data.path() / "shot.png").string(),
+                                      "--data-dir",   (data.path() / "data").string()};
+        if (verbose) args.push_back("--verbose");
+        const auto run = runProgram(kGame, args, ProgramOptions{{{"SDL_VIDEODRIVER", "offscreen"}}, {}});
+        if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
+            GTEST_SKIP() << "no GL driver here: " << run.err;
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("Creating banner view") != std::string::npos, verbose) << run.err;
+    }
 }
 
 } // namespace

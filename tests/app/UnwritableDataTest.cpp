@@ -10,7 +10,7 @@
 namespace app_test {
 namespace {
 
-enum class Unwritable { ReadOnlyFolder, FilesCannotBeReplaced, FullDisk };
+enum class Unwritable { ReadOnlyFolder, FullDisk };
 
 struct UnwritableCase {
     const char* what;
@@ -51,11 +51,6 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
     case Unwritable::ReadOnlyFolder:
         fs::permissions(game.data(), fs::perms::owner_read | fs::perms::owner_exec);
         break;
-    case Unwritable::FilesCannotBeReplaced:
-        // What root's writes meet too: the files' temporary twins cannot be created.
-        fs::create_directory(game.data() / "game.settings.tmp");
-        fs::create_directory(game.data() / "prefs.json.tmp");
-        break;
     case Unwritable::FullDisk:
         game.fileSizeLimit = 1024;
         break;
@@ -67,10 +62,11 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
     ASSERT_TRUE(run.child.exited(0)) << run.child.err;
     ASSERT_TRUE(run.dump);
     EXPECT_EQ(run.dump->at("scene"), "dualSideGame") << "the game plays on";
-    int settingsFailures = 0, prefsFailures = 0;
+    int settingsFailures = 0, prefsFailures = 0, statsFailures = 0;
     for (const std::string& line : run.errors) {
         if (line.find("settings not saved, the previous file stays") != std::string::npos) ++settingsFailures;
         else if (line.find("prefs: cannot write") != std::string::npos) ++prefsFailures;
+        else if (line.find("statistics not saved, the previous file stays") != std::string::npos) ++statsFailures;
         else ADD_FAILURE() << "an error that is no failed store: " << line;
     }
     EXPECT_EQ(settingsFailures, 2) << "the skin switch and the play button"
@@ -79,14 +75,16 @@ TEST_P(UnwritableData, TheGamePlaysOnWithOneErrorPerFailedStoreAndKeepsTheLastGo
     EXPECT_EQ(prefsFailures, 1) << "the sound button"
                                 << "\n"
                                 << joined(run.errors);
+    // The start of the level is counted in a file of its own, small enough for the full disk.
+    EXPECT_EQ(statsFailures, c.how == Unwritable::ReadOnlyFolder ? 1 : 0) << "the level's start"
+                                                                          << "\n"
+                                                                          << joined(run.errors);
     EXPECT_EQ(engine::readWholeFile(game.data() / "game.settings"), settings) << "the last good file is kept";
     EXPECT_EQ(engine::readWholeFile(game.data() / "prefs.json"), prefs) << "the last good file is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, UnwritableData,
                          ::testing::Values(UnwritableCase{"read-only folder", Unwritable::ReadOnlyFolder},
-                                           UnwritableCase{"files cannot be replaced",
-                                                          Unwritable::FilesCannotBeReplaced},
                                            UnwritableCase{"full disk", Unwritable::FullDisk}),
                          [](const ::testing::TestParamInfo<UnwritableCase>& info) {
                              std::string name = info.param.what;

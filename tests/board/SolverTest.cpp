@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "board/model/FreePairCount.h"
 #include "board/model/LayoutReader.h"
 #include "board/model/SeededRandom.h"
+#include "board/solver/Search.h"
 #include "board/solver/Solver.h"
+#include "board/solver/SolverModel.h"
 
 namespace levels {
 namespace {
@@ -224,6 +227,7 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << text;
             SolverOptions deep;
             deep.deepTestFrom = 0;
+            deep.relaxedTestFrom = 0;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
             if (expected) {
                 std::string why;
@@ -236,6 +240,266 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
     EXPECT_GT(total, 1000);
     EXPECT_GT(won, total / 10) << "the sample should hold wins and losses";
     EXPECT_LT(won, total - total / 10);
+}
+
+} // namespace
+} // namespace levels
+
+namespace levels {
+namespace {
+
+// The reference answer by plain search over removed-block masks (boards of up to 16
+// blocks), on the board's own free rule.
+class MaskSearch {
+public:
+    MaskSearch(const BoardMatrix& start, const std::vector<int>& deal, PlayMode mode)
+        : board_(start), cells_(start.blockCells()), deal_(deal), mode_(mode),
+          known_(std::size_t{1} << cells_.size(), 0) {}
+
+    bool won() { return search(0); }
+
+private:
+    BoardMatrix board_;
+    std::vector<CellRef> cells_;
+    const std::vector<int>& deal_;
+    PlayMode mode_;
+    std::vector<std::uint8_t> known_; // 1 won, 2 lost
+
+    bool free(std::size_t i) const { return isFreeInMode(board_, cells_[i].x, cells_[i].y, cells_[i].z, mode_); }
+    void set(std::size_t i, int value) {
+        board_.LevelMatrix[static_cast<std::size_t>(cells_[i].y)].at(cells_[i].z, cells_[i].x) = value;
+    }
+
+    bool search(std::uint32_t gone) {
+        if (gone == (1u << cells_.size()) - 1) return true;
+        if (known_[gone] != 0) return known_[gone] == 1;
+        bool won = false;
+        for (std::size_t i = 0; i < cells_.size() && !won; ++i) {
+            if ((gone >> i) & 1 || !free(i)) continue;
+            for (std::size_t k = i + 1; k < cells_.size() && !won; ++k) {
+                if ((gone >> k) & 1 || deal_[i] != deal_[k] || !free(k)) continue;
+                set(i, 0);
+                set(k, 0);
+                won = search(gone | 1u << i | 1u << k);
+                set(i, 1);
+                set(k, 1);
+            }
+        }
+        known_[gone] = won ? 1 : 2;
+        return won;
+    }
+};
+
+// Every deal with the given number of blocks per face, each once up to renaming the
+// faces: face labels in order of their first block.
+void forEachDeal(std::vector<int> counts, std::vector<int>& deal, std::size_t at, int usedFaces,
+                 const std::function<void(const std::vector<int>&)>& visit) {
+    if (at == deal.size()) {
+        visit(deal);
+        return;
+    }
+    for (int f = 0; f < static_cast<int>(counts.size()) && f <= usedFaces; ++f) {
+        if (counts[static_cast<std::size_t>(f)] == 0) continue;
+        // Faces with the same count are interchangeable before their first use.
+        if (f == usedFaces && f > 0 && counts[static_cast<std::size_t>(f)] == counts[static_cast<std::size_t>(f) - 1] &&
+            f - 1 >= usedFaces)
+            continue;
+        --counts[static_cast<std::size_t>(f)];
+        deal[at] = f + 1;
+        forEachDeal(counts, deal, at + 1, std::max(usedFaces, f + 1), visit);
+        ++counts[static_cast<std::size_t>(f)];
+    }
+}
+
+// Every deal of a set of small boards (rows, stacks with half-cell shifts, up to
+// 16 blocks), in both modes: the solver's answer is the plain search's, every won order
+// replays, and nothing is left undecided.
+TEST(Solver, AgreesWithAPlainSearchOnEveryDealOfSmallBoards) {
+    struct Case {
+        const char* layout;
+        std::vector<int> faceCounts;
+    };
+    const Case cases[] = {
+        {"Bar\n1\n2\n4\n4\n1111\n1111\n", {2, 2, 2, 2}},
+        {"Bar\n1\n2\n4\n4\n1111\n1111\n", {4, 4}},
+        {"Rows\n1\n2\n6\n4\n111111\n111111\n", {4, 4, 4}},
+        {"Shifted\n3\n2\n3\n4\n111\n111\n1\n3\n1\n111\n1\n1\n3\n1\n", {4, 2, 2, 2}},
+        {"Stack\n2\n2\n4\n4\n1111\n1111\n2\n4\n4\n1111\n1111\n", {8, 8}},
+        {"Steps\n3\n2\n4\n4\n1111\n1101\n1\n5\n4\n11111\n1\n2\n1\n11\n", {8, 6}},
+    };
+    int totalWon = 0;
+    int totalDeals = 0;
+    for (const Case& c : cases) {
+        const BoardMatrix b = board(c.layout);
+        int sum = 0;
+        for (int n : c.faceCounts) sum += n;
+        ASSERT_EQ(sum, b.blocksCount) << c.layout;
+        for (PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided}) {
+            int won = 0;
+            int deals = 0;
+            std::vector<int> deal(static_cast<std::size_t>(b.blocksCount), 0);
+            forEachDeal(c.faceCounts, deal, 0, 0, [&](const std::vector<int>& d) {
+                const bool expected = MaskSearch(b, d, mode).won();
+                const SolveResult result = solveDeal(b, d, mode);
+                ++deals;
+                ASSERT_NE(result.outcome, SolveOutcome::Undecided) << c.layout;
+                ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << c.layout;
+                // Every position tested from the first attempt on: the bounds never call a
+                // won position lost.
+                SolverOptions everyTest;
+                everyTest.deepTestFrom = 0;
+                everyTest.relaxedTestFrom = 0;
+                const SolveResult tested = solveDeal(b, d, mode, everyTest);
+                ASSERT_EQ(tested.outcome == SolveOutcome::Won, expected) << "every test on\n" << c.layout;
+                if (!expected) return;
+                ASSERT_TRUE(replayWins(b, d, mode, tested.moves)) << c.layout;
+                ++won;
+                std::string why;
+                ASSERT_TRUE(replayWins(b, d, mode, result.moves, &why)) << why << "\n" << c.layout;
+            });
+            EXPECT_GT(deals, 0);
+            totalWon += won;
+            totalDeals += deals;
+        }
+    }
+    EXPECT_GT(totalWon, totalDeals / 10) << "the boards should hold wins and losses";
+    EXPECT_GT(totalDeals - totalWon, totalDeals / 50);
+}
+
+// The position key depends on the removed blocks only: orders that commute meet in one
+// key, and the lost table finds a position stored under one order by the other.
+TEST(Solver, CommutedMoveOrdersMeetInOnePosition) {
+    // Three rows of two end blocks: every block is free, any order of the pairs is legal.
+    const BoardMatrix b = board("Ends\n1\n3\n3\n4\n101\n101\n101\n");
+    const std::vector<int> deal = {1, 1, 2, 2, 3, 3};
+    const solver::SolverModel model = solver::buildModel(b, deal, PlayMode::SingleSided);
+    solver::Search search(model);
+    const PairMove a{0, 1};
+    const PairMove c{2, 3};
+    const PairMove e{4, 5};
+    auto keyAfter = [&](std::vector<PairMove> moves) {
+        search.playMoves(moves);
+        const auto bits = search.removedBits();
+        std::pair<std::uint64_t, std::vector<std::uint64_t>> key{search.positionHash(), {bits.begin(), bits.end()}};
+        search.takeBackAll();
+        return key;
+    };
+    const auto start = keyAfter({});
+    EXPECT_EQ(keyAfter({a, c}), keyAfter({c, a}));
+    EXPECT_EQ(keyAfter({a, c, e}), keyAfter({e, c, a}));
+    EXPECT_EQ(keyAfter({{1, 0}}), keyAfter({a})) << "the order within a pair does not matter";
+    EXPECT_NE(keyAfter({a}), keyAfter({c}));
+    EXPECT_NE(keyAfter({a, c}).first, start.first);
+    EXPECT_EQ(keyAfter({}), start) << "taking every move back restores the untouched key";
+
+    solver::LostTable lost(model.words);
+    const auto ac = keyAfter({a, c});
+    lost.insert(ac.first, ac.second.data());
+    const auto ca = keyAfter({c, a});
+    EXPECT_TRUE(lost.contains(ca.first, ca.second.data()));
+    const auto ae = keyAfter({a, e});
+    EXPECT_FALSE(lost.contains(ae.first, ae.second.data()));
+}
+
+// Hand-made lost boards, each proved lost by one of the solver's lower bounds within a
+// small budget. Where the relaxed game is what sees it, the search without the deeper and
+// the relaxed tests runs out of nodes on the same budget.
+TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
+    struct Case {
+        const char* what;
+        const char* layout;
+        std::vector<int> deal;
+        PlayMode mode;
+        std::uint64_t budget;
+        bool relaxedProof;
+    };
+    const Case cases[] = {
+        // Two twins stacked under a cover that is their only way out: the lower twin waits for
+        // the upper, which has no other partner.
+        {"twins stacked", "T\n2\n1\n3\n4\n111\n1\n3\n4\n010\n", {2, 1, 2, 1}, PlayMode::SingleSided, 3, false},
+        // A knot of two faces that every order of the other blocks leaves tied, seen only by
+        // the relaxed game of the two faces together.
+        {"two faces tied",
+         "R\n3\n2\n5\n4\n10110\n10100\n1\n4\n4\n1111\n2\n4\n4\n1101\n1111\n",
+         {3, 1, 2, 3, 3, 2, 2, 2, 1, 2, 2, 2, 3, 2, 3, 3},
+         PlayMode::SingleSided,
+         40,
+         true},
+        {"three layers tied",
+         "R\n3\n2\n3\n4\n111\n011\n1\n5\n4\n11111\n2\n2\n4\n11\n11\n",
+         {2, 2, 1, 3, 3, 2, 2, 3, 1, 3, 2, 3, 3, 2},
+         PlayMode::SingleSided,
+         20,
+         true},
+    };
+    for (const Case& c : cases) {
+        const BoardMatrix b = board(c.layout);
+        ASSERT_EQ(static_cast<int>(c.deal.size()), b.blocksCount) << c.what;
+        EXPECT_FALSE(MaskSearch(b, c.deal, c.mode).won()) << c.what << ": the fixture must be lost";
+        SolverOptions proof;
+        proof.nodeBudget = c.budget;
+        proof.deepTestFrom = 0;
+        proof.relaxedTestFrom = 0;
+        const SolveResult answer = solveDeal(b, c.deal, c.mode, proof);
+        EXPECT_EQ(answer.outcome, SolveOutcome::Lost) << c.what << " in " << answer.nodes << " nodes";
+        if (!c.relaxedProof) continue;
+        SolverOptions plain = proof;
+        plain.deepTestFrom = 1000;
+        plain.relaxedTestFrom = 1000;
+        EXPECT_EQ(solveDeal(b, c.deal, c.mode, plain).outcome, SolveOutcome::Undecided) << c.what;
+    }
+}
+
+} // namespace
+} // namespace levels
+
+namespace levels {
+namespace {
+
+// A pyramid of 36 + 16 + 4 blocks with half-cell shifts between layers.
+const char* kPyramid = "P\n3\n6\n6\n4\n111111\n111111\n111111\n111111\n111111\n111111\n"
+                       "4\n4\n1\n1111\n1111\n1111\n1111\n2\n2\n4\n11\n11\n";
+
+// The search in slices gives solveDeal's answer, node count and winning order, whatever
+// the slice: one node at a time, a prime number of them, or a frame's worth.
+TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
+    const BoardMatrix b = board(kPyramid);
+    SeededRandom random(5);
+    int decidedByLaterAttempts = 0;
+    for (int i = 0; i < 24; ++i) {
+        const PlayMode mode = i % 2 ? PlayMode::DoubleSided : PlayMode::SingleSided;
+        const auto deal = firstDeal(b, mode, random);
+        ASSERT_TRUE(deal.has_value());
+        SolverOptions options;
+        options.deepTestFrom = 0;
+        options.relaxedTestFrom = i % 3 == 0 ? 0 : 1;
+        options.nodeBudget = 6000;
+        options.firstAttemptNodes = 40; // several attempts, each with its own move order
+        const SolveResult whole = solveDeal(b, *deal, mode, options);
+        decidedByLaterAttempts += whole.nodes > 40 && whole.outcome != SolveOutcome::Undecided;
+        for (std::uint64_t slice : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{500}}) {
+            DealSolver sliced(b, *deal, mode, options);
+            int calls = 0;
+            while (!sliced.advance(slice)) {
+                ++calls;
+                EXPECT_FALSE(sliced.finished());
+                EXPECT_EQ(sliced.result().outcome, SolveOutcome::Undecided) << "no answer before the end";
+                ASSERT_LT(calls, 100000) << "the sliced search must end";
+            }
+            EXPECT_TRUE(sliced.finished());
+            EXPECT_EQ(sliced.result().outcome, whole.outcome) << "deal " << i << ", slice " << slice;
+            EXPECT_EQ(sliced.result().nodes, whole.nodes) << "deal " << i << ", slice " << slice;
+            ASSERT_EQ(sliced.result().moves.size(), whole.moves.size());
+            for (std::size_t m = 0; m < whole.moves.size(); ++m) {
+                EXPECT_EQ(sliced.result().moves[m].first, whole.moves[m].first);
+                EXPECT_EQ(sliced.result().moves[m].second, whole.moves[m].second);
+            }
+            if (slice == 1 && whole.nodes > 20) {
+                EXPECT_GT(calls, 10) << "slices of one node each";
+            }
+        }
+    }
+    EXPECT_GT(decidedByLaterAttempts, 0) << "some deals should need more than the first attempt";
 }
 
 } // namespace

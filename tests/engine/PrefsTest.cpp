@@ -1,9 +1,14 @@
 #include "engine/Prefs.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -51,7 +56,7 @@ TEST(Prefs, CorruptFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_FALSE(prefs.hasKey("Sound"));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, engine::Log::Level::Error);
-        EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad").string()));
+        EXPECT_TRUE(log.contains("moved aside as " + (dir.path() / "prefs.json.bad").string()));
         EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), std::string(text));
         prefs.setInt("Sound", 0);
         engine::Prefs reread(file, log);
@@ -69,7 +74,7 @@ TEST(Prefs, SecondCorruptFileIsKeptBesideTheFirst) {
     }
     EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad"), "{first");
     EXPECT_EQ(engine::readWholeFile(dir.path() / "prefs.json.bad2"), "{second");
-    EXPECT_TRUE(log.contains("kept aside as " + (dir.path() / "prefs.json.bad2").string()));
+    EXPECT_TRUE(log.contains("moved aside as " + (dir.path() / "prefs.json.bad2").string()));
 }
 
 TEST(Prefs, CorruptFileThatCannotBeMovedIsNotCalledKeptAside) {
@@ -81,8 +86,8 @@ TEST(Prefs, CorruptFileThatCannotBeMovedIsNotCalledKeptAside) {
     engine::Prefs prefs(file, log);
     EXPECT_FALSE(prefs.hasKey("Sound"));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_FALSE(log.contains("kept aside as")) << log.lines()[0].text;
-    EXPECT_TRUE(log.contains("could not be kept aside")) << log.lines()[0].text;
+    EXPECT_FALSE(log.contains("moved aside as")) << log.lines()[0].text;
+    EXPECT_TRUE(log.contains("could not be moved aside")) << log.lines()[0].text;
     EXPECT_EQ(engine::readWholeFile(file), "{not json");
 }
 
@@ -101,12 +106,24 @@ TEST(FileUtil, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     ASSERT_TRUE(engine::writeFileAtomically(file, "first").ok());
     ASSERT_TRUE(engine::writeFileAtomically(file, "second").ok());
     EXPECT_EQ(engine::readWholeFile(file), "second");
-    // A directory where the temporary file should go makes the write fail cleanly.
-    std::filesystem::create_directory(dir.path() / "game.settings.tmp");
-    const auto failed = engine::writeFileAtomically(file, "third");
-    ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.error().message.find("game.settings.tmp"), std::string::npos) << failed.error().message;
+    // A write that fails half way fails cleanly, says why and leaves no temporary file.
+    {
+        const testing_support::FileSizeLimit full(4);
+        const auto failed = engine::writeFileAtomically(file, "a third, longer text");
+        ASSERT_FALSE(failed.ok());
+        EXPECT_NE(failed.error().message.find(std::strerror(EFBIG)), std::string::npos) << failed.error().message;
+    }
     EXPECT_EQ(engine::readWholeFile(file), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the file is there";
+
+    // A link planted at the target is replaced, never written through.
+    const auto outside = dir.path() / "outside";
+    std::filesystem::create_directory(outside);
+    std::ofstream(outside / "victim") << "keep";
+    std::filesystem::create_symlink(outside / "victim", dir.path() / "linked");
+    ASSERT_TRUE(engine::writeFileAtomically(dir.path() / "linked", "new").ok());
+    EXPECT_EQ(engine::readWholeFile(outside / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "linked"));
 }
 
 TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {
@@ -120,6 +137,51 @@ TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {
     EXPECT_EQ(engine::readWholeFile(dir.path() / "game.settings.bad"), "old");
     EXPECT_EQ(engine::readWholeFile(aside.value()), "new");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// Campaign progress and the privacy answer outlive a damaged prefs file: its last good
+// copy takes its place, with one line.
+TEST(Prefs, ADamagedFileIsReplacedByItsLastGoodCopy) {
+    TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    engine::Log log;
+    {
+        engine::Prefs prefs(file, log);
+        prefs.setInt("CompletedLevels", 17);
+        prefs.setInt("Accepted", 1);
+    }
+    for (const char* damage : {"", "{\"CompletedLevels\": {\"int\": 1", "\x01\x02 garbage"}) {
+        SCOPED_TRACE(damage);
+        log.clear();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
+        engine::Prefs prefs(file, log);
+        EXPECT_EQ(prefs.getInt("CompletedLevels"), 17);
+        EXPECT_EQ(prefs.getInt("Accepted"), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0].text;
+        EXPECT_EQ(engine::Prefs(file, log).getInt("CompletedLevels"), 17) << "the copy is back on disk";
+        EXPECT_EQ(log.lines().size(), 1u);
+        std::filesystem::remove(dir.path() / "prefs.json.bad");
+    }
+}
+
+TEST(FileUtil, BoundedReadRefusesWhatIsNoFileOrTooLargeWithoutWaiting) {
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto readFifo = engine::readBoundedFile(fifo, 1024);
+    ASSERT_FALSE(readFifo.ok());
+    EXPECT_EQ(readFifo.error().message, "is not a file");
+    EXPECT_FALSE(engine::readBoundedFile("/dev/zero", 1024).ok());
+    std::ofstream(dir.path() / "big") << std::string(2048, 'x');
+    const auto big = engine::readBoundedFile(dir.path() / "big", 1024);
+    ASSERT_FALSE(big.ok());
+    EXPECT_NE(big.error().message.find("more than the 1024"), std::string::npos) << big.error().message;
+    EXPECT_EQ(engine::readBoundedFile(dir.path() / "big", 2048).value().size(), 2048u);
 }
 
 } // namespace

@@ -85,4 +85,20 @@ TEST_F(ResourcesTest, AMissingTextureIsLoggedOncePerPath) {
     EXPECT_EQ(log_.lines()[1].text, "missing texture: ui/other");
 }
 
+TEST_F(ResourcesTest, TexturesAreFoundAsPngOrJpegAndAtlasPicturesNeedNoFile) {
+    put(assets_.path() / "ui" / "both.png", "png");
+    put(assets_.path() / "ui" / "both.jpg", "jpg");
+    put(assets_.path() / "ui" / "sky.jpg", "jpg");
+    EXPECT_EQ(std::filesystem::path(resources_.loadTexture("ui/both").file).extension(), ".png");
+    EXPECT_EQ(std::filesystem::path(resources_.loadTexture("ui/sky").file).extension(), ".jpg");
+
+    resources_.addAtlasPictures({"faces/1"});
+    const engine::Texture face = resources_.loadTexture("faces/1");
+    EXPECT_TRUE(face.valid());
+    EXPECT_TRUE(face.file.empty()) << "the renderer draws it from the atlas";
+    EXPECT_FALSE(resources_.loadTexture("faces/2").valid());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_EQ(log_.lines()[0].text, "missing texture: faces/2");
+}
+
 } // namespace

@@ -71,6 +71,12 @@ TEST(Statistics, TheWinDialogShowsTheBestTimeAndNewBestOnlyWhenFaster) {
         EXPECT_TRUE(t.active("bestTimeText"));
         EXPECT_EQ(t.active("newBestText"), w.newBest);
         EXPECT_EQ(t.text("newBestText"), "New best!");
+        // No blank line where "New best!" would be: the line under the best time follows it
+        // at the spacing "New best!" has to the best time.
+        auto y = [&](const char* name) { return t.find(name)->transform().localPosition().y; };
+        const float afterBest = y("bestTimeText") - (w.newBest ? y("newBestText") : y("playAgainText"));
+        EXPECT_NEAR(afterBest, 0.2f, 0.02f);
+        EXPECT_NEAR(y("timeTextOutput") - y("bestTimeText"), 0.24f, 1e-4f);
     }
 }
 

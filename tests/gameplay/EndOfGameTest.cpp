@@ -36,6 +36,43 @@ TEST(Timer, CountsFromTheSceneLoadAndRunsBehindDialogs) {
     EXPECT_EQ(t.text("time"), "00:00:02");
 }
 
+// The clock stops in the frame the game is decided; the win dialog's time is the clock's,
+// however long the dialog stays up. After the lose dialog's undo it runs on from there.
+TEST(Timer, StopsAtTheDecisionAndAgreesWithTheDialog) {
+    {
+        SCOPED_TRACE("win");
+        PlayScene t(Mode::Single);
+        t.startFreePlay(layouts::kPair);
+        t.run("wait 4.7");
+        removeLastPair(t);
+        t.frames(1);
+        ASSERT_TRUE(t.controller().gameIsOver);
+        const double decided = t.controller().timePlayed();
+        t.run("wait 7");
+        EXPECT_EQ(t.controller().timePlayed(), decided);
+        EXPECT_EQ(t.text("time"), "00:00:05");
+        EXPECT_EQ(t.text("timeTextOutput"), "Solved in " + t.text("time"));
+    }
+    {
+        SCOPED_TRACE("loss, then the dialog's undo");
+        PlayScene t(Mode::Single);
+        t.startFreePlay(layouts::kStep);
+        t.run("wait 2.2");
+        t.tapBlock(1);
+        t.tapBlock(3);
+        t.frames(1);
+        ASSERT_TRUE(t.controller().GameLoose);
+        const std::string atLoss = t.text("time");
+        EXPECT_EQ(atLoss, "00:00:02");
+        t.run("wait 9");
+        EXPECT_EQ(t.text("time"), atLoss) << "stopped behind the lose dialog";
+        t.tap("messageUndoButton");
+        ASSERT_FALSE(t.controller().gameIsOver);
+        t.run("wait 1");
+        EXPECT_EQ(t.text("time"), "00:00:03") << "the time behind the dialog was no play";
+    }
+}
+
 TEST(Timer, StandsStillWhileTheAppIsAwayAndShowsOnlyTimePlayed) {
     PlayScene t(Mode::Single);
     t.startFreePlay(layouts::kSquare);

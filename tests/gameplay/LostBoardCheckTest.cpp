@@ -1,14 +1,12 @@
 #include "gameplay/LostBoardCheck.h"
 
 #include "board/model/LayoutReader.h"
+#include "board/model/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,116 +98,113 @@ TEST(LostBoardCheck, AnswersWhetherTheBoardCanBeClearedInTheModePlayed) {
     EXPECT_EQ(tiny.waitForAnswer(), SolveOutcome::Undecided) << "past the node budget";
 }
 
-// A search that the test holds until it lets it go: the first question's search waits at
-// a gate (or, if told so, until it is cancelled) and then answers "lost"; later ones answer
-// "won" at once.
-class GatedSearch {
-public:
-    LostBoardCheck::Solve solve() {
-        return [this](const LostBoardCheck::Question&, const std::atomic<bool>& cancel) {
-            std::unique_lock lock(mutex_);
-            if (started_++ > 0) return SolveOutcome::Won;
-            changed_.notify_all();
-            // The cancel flag is raised without a word to this search: it looks again now and then.
-            while (!open_ && !(stopOnCancel_ && cancel.load())) changed_.wait_for(lock, std::chrono::milliseconds(1));
-            return SolveOutcome::Lost;
-        };
-    }
-    void waitUntilStarted() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return started_ > 0; });
-    }
-    void open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    bool stopOnCancel_ = false;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int started_ = 0;
-    bool open_ = false;
-};
-
 LostBoardCheck::Question someQuestion() {
     const BoardMatrix matrix = board(kRow);
     return *LostBoardCheck::question(matrix, blocksOf(matrix, {1, 2, 2, 1}), PlayMode::SingleSided);
 }
 
-TEST(LostBoardCheck, AnAnswerForABoardThatHasChangedSinceIsDropped) {
-    GatedSearch search;
-    LostBoardCheck check(search.solve());
-    check.ask(someQuestion());
-    search.waitUntilStarted();
-    EXPECT_FALSE(check.answer()) << "nothing before the search has answered";
-    check.ask(someQuestion()); // the board changed while the first search ran
-    search.open();
-    EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Won) << "the first search's 'lost' belongs to an older board";
-    EXPECT_EQ(check.answer(), SolveOutcome::Won);
+// A pyramid of 36 + 16 + 4 blocks: big enough that a search takes many slices.
+const char* kPyramid = "P\n3\n6\n6\n4\n111111\n111111\n111111\n111111\n111111\n111111\n"
+                       "4\n4\n1\n1111\n1111\n1111\n1111\n2\n2\n4\n11\n11\n";
+
+// Deals of the pyramid as the game deals them, as questions.
+std::vector<LostBoardCheck::Question> pyramidQuestions(int count, PlayMode mode) {
+    const BoardMatrix matrix = board(kPyramid);
+    levels::SeededRandom random(11);
+    std::vector<LostBoardCheck::Question> questions;
+    for (int i = 0; i < count; ++i) {
+        const auto deal = levels::firstDeal(matrix, mode, random);
+        questions.push_back({matrix, *deal, mode});
+    }
+    return questions;
 }
 
-// An old answer is not the answer to a new question, even while the new one has none.
-TEST(LostBoardCheck, NewQuestionHasNoAnswerUntilItsOwn) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int calls = 0;
-    bool open = false;
-    LostBoardCheck check([&](const LostBoardCheck::Question&, const std::atomic<bool>&) {
-        std::unique_lock lock(mutex);
-        if (calls++ == 0) return SolveOutcome::Lost;
-        changed.notify_all();
-        changed.wait(lock, [&] { return open; });
-        return SolveOutcome::Won;
-    });
+// Slice after slice, the check gives the answer the solver gives in one go.
+TEST(LostBoardCheck, SlicesGiveTheSolversAnswer) {
+    LostBoardCheck check(200'000);
+    int lost = 0;
+    int manySlices = 0; // deals whose search took more than a few slices
+    for (PlayMode mode : {PlayMode::SingleSided, PlayMode::DoubleSided})
+        for (const auto& q : pyramidQuestions(12, mode)) {
+            levels::SolverOptions options;
+            options.nodeBudget = 200'000;
+            const SolveOutcome expected = levels::solveDeal(q.board, q.deal, q.mode, options).outcome;
+            ASSERT_TRUE(check.ask(q));
+            EXPECT_TRUE(check.answerComing());
+            int slices = 0;
+            while (!check.answer()) {
+                check.advance(std::chrono::microseconds(0)); // the least a slice does: a few nodes
+                ASSERT_LT(++slices, 1'000'000);
+            }
+            EXPECT_EQ(check.answer(), expected);
+            manySlices += slices > 3;
+            lost += expected == SolveOutcome::Lost;
+        }
+    EXPECT_GT(lost, 0) << "the sample should hold a lost deal";
+    EXPECT_GT(manySlices, 0) << "a slice of no time runs a few nodes, not the whole search";
+}
+
+TEST(LostBoardCheck, AnAnswerForABoardThatHasChangedSinceIsDropped) {
+    // A deal whose search takes more than one slice.
+    std::optional<LostBoardCheck::Question> slow;
+    for (const auto& q : pyramidQuestions(40, PlayMode::SingleSided))
+        if (!slow && levels::solveDeal(q.board, q.deal, q.mode).nodes > 64) slow = q;
+    ASSERT_TRUE(slow);
+    LostBoardCheck check(200'000);
+    check.ask(*slow);
+    check.advance(std::chrono::microseconds(0));
+    EXPECT_FALSE(check.answer()) << "nothing before the search has answered";
+    const LostBoardCheck::Question lost =
+        *LostBoardCheck::question(board(kRow), blocksOf(board(kRow), {1, 2, 1, 2}), PlayMode::SingleSided);
+    check.ask(lost); // the board changed while the first search ran
+    EXPECT_FALSE(check.answer()) << "the first board's search is dropped";
+    EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Lost);
+    EXPECT_EQ(check.answer(), SolveOutcome::Lost);
     check.ask(someQuestion());
-    ASSERT_EQ(check.waitForAnswer(), SolveOutcome::Lost);
-    check.ask(someQuestion());
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return calls == 2; });
-    }
-    EXPECT_FALSE(check.answer()) << "the first board's answer";
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    changed.notify_all();
+    EXPECT_FALSE(check.answer()) << "an old answer is not the answer to a new question";
     EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Won);
 }
 
 TEST(LostBoardCheck, ForgottenQuestionHasNoAnswer) {
-    GatedSearch search;
-    LostBoardCheck check(search.solve());
+    LostBoardCheck check(200'000);
     EXPECT_FALSE(check.waitForAnswer()) << "no question: nothing to wait for";
-    check.ask(someQuestion());
-    search.waitUntilStarted();
+    check.ask(pyramidQuestions(1, PlayMode::DoubleSided)[0]);
     check.forget();
     EXPECT_FALSE(check.asking());
+    EXPECT_FALSE(check.answerComing());
+    check.advance(std::chrono::microseconds(1000));
     EXPECT_FALSE(check.waitForAnswer()) << "returns at once";
-    search.open();
     check.ask(someQuestion());
     EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Won);
 }
 
-TEST(LostBoardCheck, NewQuestionCancelsTheSearchUnderWay) {
-    GatedSearch search;
-    search.stopOnCancel_ = true;
-    LostBoardCheck check(search.solve());
-    check.ask(someQuestion());
-    search.waitUntilStarted();
-    check.ask(someQuestion()); // the gate never opens: only the cancel lets the first search end
-    EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Won);
-}
+// A board past the check's size is not searched: the question is open, no answer comes,
+// and waiting for one returns at once.
+TEST(LostBoardCheck, BoardsPastItsSizeGetNoAnswer) {
+    LostBoardCheck small(200'000, 2);
+    EXPECT_FALSE(small.ask(someQuestion()));
+    EXPECT_TRUE(small.asking());
+    EXPECT_FALSE(small.answerComing());
+    small.advance(std::chrono::microseconds(1000));
+    EXPECT_FALSE(small.waitForAnswer());
 
-TEST(LostBoardCheck, GoingAwayStopsTheSearchUnderWay) {
-    GatedSearch search;
-    search.stopOnCancel_ = true;
-    auto check = std::make_unique<LostBoardCheck>(search.solve());
-    check->ask(someQuestion());
-    search.waitUntilStarted();
-    check.reset(); // joins the worker, which only a cancel ends: a fault here hangs the test
+    // Just past the game's own limit: layers of 64 x 64 full rows, and a few more blocks.
+    std::string text = "big\n";
+    const int fullLayers = LostBoardCheck::kMaxBlocks / 4096 + 1;
+    text += std::to_string(fullLayers) + "\n";
+    for (int k = 0; k < fullLayers; ++k) {
+        text += "64\n64\n4\n";
+        for (int r = 0; r < 64; ++r) text += std::string(64, '1') + "\n";
+    }
+    const BoardMatrix big = board(text.c_str());
+    ASSERT_GT(big.blocksCount, LostBoardCheck::kMaxBlocks);
+    std::vector<int> faces(static_cast<std::size_t>(big.blocksCount));
+    for (std::size_t j = 0; j < faces.size(); ++j) faces[j] = static_cast<int>(j / 2 % 30) + 1;
+    LostBoardCheck check(200'000);
+    EXPECT_FALSE(check.ask(*LostBoardCheck::question(big, blocksOf(big, faces), PlayMode::DoubleSided)));
+    EXPECT_FALSE(check.waitForAnswer());
+    EXPECT_TRUE(check.ask(someQuestion())) << "a small board after it is answered";
+    EXPECT_EQ(check.waitForAnswer(), SolveOutcome::Won);
 }
 
 } // namespace

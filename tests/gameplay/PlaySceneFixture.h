@@ -178,7 +178,14 @@ public:
             blocks[j]->setName(levels::blockName(*parsed));
         }
         controller().calcFreePair = true;
+        // The lost-board check is asked about the board dealt, as about the game's own deal.
+        controller().boardChanged();
         frames(1);
+    }
+    // No shuffle left, as after three, but with nothing in the undo history.
+    void spendShuffles() {
+        controller().shuffleCount = 0;
+        controller().shuffleCountText->text = "0";
     }
 
     const std::filesystem::path& dataDir() const { return data_.path(); }

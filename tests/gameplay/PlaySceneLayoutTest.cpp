@@ -246,6 +246,10 @@ TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndB
                 EXPECT_TRUE(notice.inside(screen.size)) << "notice " << notice;
                 EXPECT_LE(notice.top, bar.bottom + 1.0f) << "notice " << notice << " counters' bar " << bar;
                 EXPECT_FALSE(notice.overlaps(blocks)) << "notice " << notice << " board " << blocks;
+                // Its letters at least half the counters' height, its two lines inside the strip.
+                const float letters = characterPixels("lostBoardNotice");
+                EXPECT_GE(letters, 0.5f * characterPixels("blockCountText"));
+                EXPECT_LE(2.0f * letters, notice.height());
                 for (std::size_t i = 0; i < std::size(kButtons); ++i)
                     for (std::size_t j = i + 1; j < std::size(kButtons); ++j)
                         EXPECT_FALSE(picture(kButtons[i]).overlaps(picture(kButtons[j])))
@@ -288,7 +292,8 @@ TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
         SCOPED_TRACE(layout);
         play(layout, {540, 960});
         const Rect blocks = board();
-        const float freeTop = picture("countersBackground").bottom;
+        // The room under the counters is the board's from the lost-board notice's strip down.
+        const float freeTop = picture("lostBoardNoticeBackground").bottom;
         const float freeBottom = picture("menu_button").top;
         const float ofWidth = blocks.width() / 540.0f;
         const float ofHeight = blocks.height() / (freeTop - freeBottom);

@@ -111,15 +111,36 @@ TEST(PlaySetUp, BoardTakesTheCatalogueScale) {
 
 // ---- Selection and matching ---------------------------------------------------------------
 
-TEST(Selection, TapOnABlockThatIsNotFreeDoesNothing) {
-    PlayScene t(Mode::Single);
-    t.startFreePlay(layouts::kRow6);
-    const std::string before = t.block(2)->name();
-    t.tapBlock(2);
-    EXPECT_EQ(t.controller().countOfSelection, 0);
-    EXPECT_EQ(t.objectsNamed("select"), 0);
-    EXPECT_EQ(t.dumpSounds(), Sounds{});
-    EXPECT_EQ(t.block(2)->name(), before);
+// A tap on a blocked tile selects nothing; the tile shakes sideways for a moment and knocks
+// softly, the knock only while "Sound" is 1.
+TEST(Selection, TapOnABlockThatIsNotFreeShakesItAndKnocks) {
+    for (const int sound : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "Sound " << sound);
+        PlayScene t(Mode::Single);
+        t.runtime().prefs().setInt("Sound", sound);
+        t.startFreePlay(layouts::kRow6);
+        engine::GameObject* blocked = t.block(2);
+        const std::string before = blocked->name();
+        const engine::Vec3 placed = blocked->transform().localPosition();
+        t.tapBlock(2);
+        EXPECT_EQ(t.controller().countOfSelection, 0);
+        EXPECT_EQ(t.objectsNamed("select"), 0);
+        EXPECT_EQ(t.dumpSounds(), sound == 1 ? Sounds{"BlockedSound"} : Sounds{});
+        EXPECT_EQ(blocked->name(), before);
+        float widest = 0.0f;
+        for (int frame = 0; frame < 8; ++frame) {
+            t.frames(1);
+            const engine::Vec3 now = blocked->transform().localPosition();
+            widest = std::max(widest, glm::distance(now, placed));
+            EXPECT_NEAR(now.y, placed.y, 1e-5f) << "sideways only";
+        }
+        EXPECT_GT(widest, 0.02f) << "it shakes";
+        EXPECT_LT(widest, 0.1f) << "a little";
+        t.tapBlock(2); // again during the shake: one shake at a time
+        t.run("wait 0.5");
+        EXPECT_EQ(blocked->transform().localPosition(), placed) << "back where it stood";
+        EXPECT_EQ(t.controller().countOfSelection, 0);
+    }
 }
 
 TEST(Selection, SelectReselectAndMatch) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 namespace gameplay_test {
 namespace {
@@ -160,6 +161,30 @@ TEST(Resume, ADecidedOrLeftGameTakesTheKeptFileWithIt) {
             awayAndBack(t);
             EXPECT_FALSE(std::filesystem::exists(resumePath(t)));
         }
+    }
+}
+
+// A browser tab may be killed with no background trip: there every move is kept at once,
+// so nothing but the move in flight can be lost. A platform that says goodbye keeps the
+// game only when it goes away.
+TEST(Resume, APlatformThatEndsWithoutNoticeKeepsTheGameAfterEveryMove) {
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "ends without notice" : "says goodbye");
+        PlayScene t(Mode::Double, 3);
+        t.platform().setEndsWithoutNotice(ends);
+        t.startFreePlay(layouts::kGrid);
+        ASSERT_FALSE(std::filesystem::exists(resumePath(t))) << "a fresh deal is no move";
+        playALittle(t); // a pair taken, then a shuffle
+        const auto game = kept(t);
+        ASSERT_EQ(game.has_value(), ends);
+        if (!ends) continue;
+        EXPECT_EQ(game->blocks.size(), 10u) << "the pair taken is gone from the kept board";
+        EXPECT_EQ(game->shuffles, 2) << "the shuffle was kept too";
+        EXPECT_EQ(game->undo.size(), 2u);
+        t.run("tap-object undo_button\nwait 1.5");
+        ASSERT_TRUE(kept(t));
+        EXPECT_EQ(kept(t)->undo.size(), 1u) << "an undo is a move as well";
+        EXPECT_EQ(kept(t)->blocks.size(), 10u);
     }
 }
 
@@ -318,6 +343,94 @@ TEST(Resume, TheFileReadsBackAsItWasWritten) {
         {"a step's block not a block", withUndo(R"([{"kind":"pair","blocks":[[0,0,0,1],[0,0,1,1,1]]}])")},
     };
     for (const auto& c : broken) EXPECT_FALSE(ResumeFile::parse(c.text)) << c.what;
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// Hand-edited values a kept game never holds are refused, with the field named, before
+// they take memory or reach the board.
+TEST(Resume, HandEditedValuesOutsideWhatAGameHoldsAreRefused) {
+    SavedGame good;
+    good.singleSided = true;
+    good.layout = "s1";
+    good.layoutBlocks = 4;
+    good.campaignNode = 2;
+    good.shuffles = 3;
+    good.time = 12.0;
+    good.slots = 4;
+    good.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+    good.undo = {{levels::UndoHistory::StepKind::Removal,
+                  {levels::BoardBlock{0, 0, 1, 7, 2}, levels::BoardBlock{1, 0, 1, 7, 3}}}};
+    ASSERT_TRUE(ResumeFile::parse(ResumeFile::serialise(good)));
+    const auto edited = [&](const char* field, nlohmann::json value) {
+        nlohmann::json doc = nlohmann::json::parse(ResumeFile::serialise(good));
+        doc[field] = std::move(value);
+        return doc.dump();
+    };
+    nlohmann::json mismatched = nlohmann::json::parse(ResumeFile::serialise(good))["undo"];
+    mismatched[0]["blocks"][1][3] = 8;
+    nlohmann::json hugeShuffle = nlohmann::json::array(
+        {{{"kind", "shuffle"}, {"slots", 1000000}, {"blocks", nlohmann::json::array({{0, 0, 0, 1, 3}})}}});
+    const struct {
+        const char* what;
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {"slots far past the layout", edited("slots", 2147483647), "\"slots\""},
+        {"more shuffles than a game is given", edited("shuffles", 2147483647), "\"shuffles\""},
+        {"a campaign node past the map", edited("campaignNode", 63), "\"campaignNode\""},
+        {"a scale a float cannot hold", edited("scale", 1e300), "\"scale\""},
+        {"a scale that rounds to 0", edited("scale", 1e-300), "\"scale\""},
+        {"a layout name out of the folder", edited("layout", "../../etc/shadow"), "\"layout\""},
+        {"a layout name with control bytes", edited("layout", "s1\x1b[2J"), "\"layout\""},
+        {"a layout past every limit", edited("layoutBlocks", 2147483647), "\"layoutBlocks\""},
+        {"a pair of two faces", edited("undo", mismatched), "different faces"},
+        {"a shuffle longer than the board", edited("undo", hugeShuffle), "shuffle step"},
+        {"a time past a century", edited("time", 1e18), "\"time\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = ResumeFile::parse(c.text);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().message.find(c.named), std::string::npos) << read.error().message;
+    }
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// A read-only data folder keeps the kept game's file after a win: this run does not offer
+// the won game again.
+TEST(Resume, AWonGameOnAReadOnlyFolderIsNotOfferedAgain) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not keep root from writing";
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kSquare);
+    t.deal({1, 1, 2, 2});
+    t.tapBlock(0);
+    t.tapBlock(1);
+    t.frames(60);
+    t.platform().setSuspended(true);
+    t.frames(1);
+    t.platform().setSuspended(false);
+    t.frames(1);
+    ASSERT_TRUE(std::filesystem::exists(resumePath(t)));
+    std::filesystem::permissions(t.dataDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    t.tapBlock(2);
+    t.tapBlock(3);
+    t.frames(60);
+    ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
+    t.run("scene mainmenu\nframes 2");
+    std::filesystem::permissions(t.dataDir(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::exists(resumePath(t))) << "the folder kept it";
+    EXPECT_FALSE(t.active("mainmenu_continuebutton")) << "a won game is not offered again";
+    EXPECT_TRUE(t.logged("the decided game could not be removed"));
 }
 
 } // namespace

@@ -180,42 +180,134 @@ TEST(Undo, AShuffleTakenBackGivesTheOldFacesAndStaysSpent) {
     EXPECT_EQ(t.controller().history().size(), 1u);
 }
 
-TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
+// A press while a move is under way is kept and done as soon as the move ends: the board
+// after is the board before the step it takes back. One press at most waits; a second
+// press during the same move is dropped.
+TEST(Undo, APressDuringAMoveIsKeptAndDoneWhenTheMoveEnds) {
     struct Case {
         const char* name;
         Mode mode;
+        const char* layout;
+        std::vector<int> faces;
+        // Up to the step the press takes back; the board is seen just before it.
+        std::function<void(PlayScene&)> before;
+        // The step, left under way.
+        std::function<void(PlayScene&)> step;
+        const char* presses; // script lines, each one press
+        std::size_t stepsLeft;
+    };
+    const auto nothing = [](PlayScene&) {};
+    const Case cases[] = {
+        {"the button while the pair flies away",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         nothing,
+         [](PlayScene& t) { removePair(t, 0, 3); },
+         "tap-object undo_button",
+         0},
+        {"Backspace two frames after the pair went",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         [](PlayScene& t) { takePair(t, 4, 7); },
+         [](PlayScene& t) {
+             removePair(t, 0, 3);
+             t.frames(1);
+         },
+         "key Backspace",
+         1},
+        {"the button during a turn",
+         Mode::Double,
+         layouts::kSlab,
+         {3, 3, 1, 1},
+         nothing,
+         [](PlayScene& t) {
+             takePair(t, 2, 3);
+             t.swipe("left");
+         },
+         "tap-object undo_button",
+         0},
+        {"Control+Z during a turn",
+         Mode::Double,
+         layouts::kSlab,
+         {3, 3, 1, 1},
+         nothing,
+         [](PlayScene& t) {
+             takePair(t, 2, 3);
+             t.swipe("left");
+         },
+         "key Control+Z",
+         0},
+        // The shuffle is the step taken back: its faces go, it stays spent.
+        {"the button during a shuffle",
+         Mode::Single,
+         layouts::kGrid,
+         {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5},
+         [](PlayScene& t) { takePair(t, 0, 3); },
+         [](PlayScene& t) { t.run("tap-object shuffle_button"); },
+         "tap-object undo_button",
+         1},
+        {"two presses while the pair flies away: one undo",
+         Mode::Single,
+         layouts::kRows,
+         {1, 2, 2, 1, 3, 4, 4, 3},
+         [](PlayScene& t) { takePair(t, 4, 7); },
+         [](PlayScene& t) { removePair(t, 0, 3); },
+         "key Backspace\ntap-object undo_button",
+         1},
+        {"two presses during a turn: one undo",
+         Mode::Double,
+         layouts::kSlab,
+         {3, 3, 1, 1},
+         nothing,
+         [](PlayScene& t) {
+             takePair(t, 2, 3);
+             t.swipe("left");
+         },
+         "key Backspace\nkey Backspace",
+         0},
+    };
+    // The shuffle count is the one thing an undo leaves as it is.
+    auto withoutShuffles = [](std::vector<std::string> seen) {
+        seen.erase(
+            std::remove_if(seen.begin(), seen.end(),
+                           [](const std::string& s) { return s.find("\"shuffleCountText\"") != std::string::npos; }),
+            seen.end());
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene t(c.mode);
+        t.startFreePlay(c.layout);
+        t.tapNothing();
+        t.deal(c.faces);
+        c.before(t);
+        const std::vector<std::string> before = withoutShuffles(boardSeen(t, false));
+        const std::string side = t.board().currentSide;
+        c.step(t);
+        ASSERT_TRUE(t.controller().boardBusy()) << "the move is still under way";
+        t.run(c.presses);
+        EXPECT_TRUE(t.controller().undoPending()) << "the press is kept";
+        t.run("wait 1.2");
+        EXPECT_FALSE(t.controller().undoPending());
+        EXPECT_EQ(t.controller().history().size(), c.stepsLeft);
+        EXPECT_EQ(withoutShuffles(boardSeen(t, false)), before);
+        EXPECT_EQ(t.board().currentSide, side) << "the returned pair is shown on the face it is free from";
+        EXPECT_EQ(t.errorLines(), 0);
+    }
+}
+
+TEST(Undo, IgnoredUnderADialogAndOnceTheGameIsDecided) {
+    struct Case {
+        const char* name;
         const char* layout;
         std::vector<int> faces; // empty: the game's own deal
         std::function<void(PlayScene&)> reach;
         std::function<void(PlayScene&)> leave; // null: the game stays there
     };
     const Case cases[] = {
-        {"during a turn",
-         Mode::Double,
-         layouts::kSlab,
-         {3, 3, 1, 1},
-         [](PlayScene& t) {
-             takePair(t, 2, 3);
-             t.swipe("left");
-         },
-         [](PlayScene& t) { t.run("wait 0.6"); }},
-        {"during a shuffle",
-         Mode::Single,
-         layouts::kGrid,
-         {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 5},
-         [](PlayScene& t) {
-             takePair(t, 0, 3);
-             t.run("tap-object shuffle_button");
-         },
-         [](PlayScene& t) { t.run("wait 0.2"); }},
-        {"while the pair flies away",
-         Mode::Single,
-         layouts::kRows,
-         {1, 2, 2, 1, 3, 4, 4, 3},
-         [](PlayScene& t) { removePair(t, 0, 3); },
-         [](PlayScene& t) { t.run("wait 0.6"); }},
         {"under the leave dialog",
-         Mode::Single,
          layouts::kRows,
          {1, 2, 2, 1, 3, 4, 4, 3},
          [](PlayScene& t) {
@@ -224,7 +316,6 @@ TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
          },
          [](PlayScene& t) { t.run("tap-object messageNoButton\nframes 1"); }},
         {"after a win",
-         Mode::Single,
          layouts::kPair,
          {},
          [](PlayScene& t) {
@@ -233,7 +324,6 @@ TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
          },
          nullptr},
         {"under the lose dialog",
-         Mode::Single,
          layouts::kStep,
          {},
          [](PlayScene& t) {
@@ -241,10 +331,21 @@ TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
              ASSERT_TRUE(t.controller().GameLoose);
          },
          nullptr},
+        // Pressed while the last pair flies away: the win that pair decides drops the press.
+        {"pressed as the winning pair flies away",
+         layouts::kPair,
+         {},
+         [](PlayScene& t) {
+             removePair(t, 0, 1);
+             t.key("Backspace");
+             t.run("wait 0.6");
+             ASSERT_TRUE(t.controller().GameWin);
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayScene t(c.mode);
+        PlayScene t(Mode::Single);
         t.startFreePlay(c.layout);
         t.tapNothing();
         if (!c.faces.empty()) t.deal(c.faces);
@@ -255,6 +356,8 @@ TEST(Undo, IgnoredWhileTheBoardIsBusyOrADialogIsUp) {
         t.key("Backspace");
         t.key("Control+Z");
         t.tap("undo_button");
+        EXPECT_FALSE(t.controller().undoPending()) << "nothing kept for later";
+        t.run("wait 0.6");
         EXPECT_EQ(blocksLeft(t), blocks);
         EXPECT_EQ(t.controller().history().size(), steps);
         if (!c.leave) continue;
@@ -435,7 +538,7 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now: undo or shuffle";
+                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
@@ -454,7 +557,99 @@ TEST(LostBoardNotice, InTheLanguageOfThePlayer) {
     removePair(t, 0, 3);
     t.frames(kAnswer);
     ASSERT_TRUE(noticeShown(t));
-    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать: отмените ход или перемешайте");
+    EXPECT_EQ(t.text("lostBoardNotice"), "Эту пирамиду уже не разобрать:\nотмените ход или перемешайте");
+}
+
+// The advice follows the board: undo only when an earlier position of the game could be
+// cleared (the check's answers are kept per step), shuffle only while shuffles are left.
+TEST(LostBoardNotice, AdviceFollowsTheBoard) {
+    struct Case {
+        const char* name;
+        const char* layout;
+        std::vector<int> faces;
+        bool noShuffles;
+        std::vector<int> move; // empty: the deal as it is
+        const char* english;
+        const char* russian;
+    };
+    // kRows: the deal can be cleared, the move loses it. kStack (one face): lost from the
+    // deal, and so after the move. The row of six: lost from the deal, a pair still free.
+    const Case cases[] = {
+        {"an earlier position, shuffles left",
+         layouts::kRows,
+         {1, 2, 2, 1, 1, 3, 1, 3},
+         false,
+         {0, 3},
+         "No way to clear this board now:\nundo or shuffle",
+         "Эту пирамиду уже не разобрать:\nотмените ход или перемешайте"},
+        {"an earlier position, no shuffle left",
+         layouts::kRows,
+         {1, 2, 2, 1, 1, 3, 1, 3},
+         true,
+         {0, 3},
+         "No way to clear this board now:\nundo",
+         "Эту пирамиду уже не разобрать:\nотмените ход"},
+        {"lost from the deal, after a move, shuffles left",
+         kStack,
+         {2, 3, 2, 3, 1, 1},
+         false,
+         {4, 5},
+         "This deal cannot be cleared:\nshuffle",
+         "Эту раскладку не разобрать:\nперемешайте"},
+        {"the deal itself, shuffles left",
+         layouts::kRow6,
+         {1, 2, 3, 2, 3, 1},
+         false,
+         {},
+         "This deal cannot be cleared:\nshuffle",
+         "Эту раскладку не разобрать:\nперемешайте"},
+        {"the deal itself, no shuffle left",
+         layouts::kRow6,
+         {1, 2, 3, 2, 3, 1},
+         true,
+         {},
+         "This deal cannot be cleared",
+         "Эту раскладку не разобрать"},
+    };
+    for (const Case& c : cases)
+        for (const char* language : {"English", "Russian"}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << language);
+            PlayScene t(Mode::Single, 1, language);
+            t.startFreePlay(c.layout);
+            t.tapNothing();
+            if (c.noShuffles) t.spendShuffles();
+            t.deal(c.faces);
+            t.frames(kAnswer);
+            // The deal gets its answer too.
+            EXPECT_EQ(noticeShown(t), std::string(c.english).rfind("This deal", 0) == 0);
+            if (!c.move.empty()) {
+                removePair(t, c.move[0], c.move[1]);
+                t.frames(kAnswer);
+            }
+            ASSERT_TRUE(noticeShown(t));
+            ASSERT_FALSE(t.controller().gameIsOver);
+            EXPECT_EQ(t.text("lostBoardNotice"), std::string(language) == "English" ? c.english : c.russian);
+        }
+}
+
+// An undo keeps the answers of the positions before it: after taking a losing move back
+// and losing again the advice still knows the deal could be cleared.
+TEST(LostBoardNotice, AnswersOfEarlierPositionsOutliveAnUndo) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kRows);
+    t.tapNothing();
+    t.deal({1, 2, 2, 1, 1, 3, 1, 3});
+    t.frames(kAnswer);
+    ASSERT_FALSE(noticeShown(t));
+    removePair(t, 0, 3);
+    t.run("wait 0.6");
+    ASSERT_TRUE(noticeShown(t));
+    t.key("Backspace");
+    t.frames(2); // the move is taken back before the deal's new answer is due
+    removePair(t, 0, 3);
+    t.frames(kAnswer);
+    ASSERT_TRUE(noticeShown(t));
+    EXPECT_EQ(t.text("lostBoardNotice"), "No way to clear this board now:\nundo or shuffle");
 }
 
 // The move loses the board, and a shuffle right after it changes the board before the

@@ -97,9 +97,11 @@ TEST(TouchReader, DecidesTheGestureWhenTheFingerIsLifted) {
         {"no movement", {500, 500}, {500, 500}, "tap"},
         {"exactly 100 px is still a tap", {500, 500}, {560, 580}, "tap"},
         {"100.5 px is a swipe", {500, 500}, {560.3f, 580.4f}, "up"},
-        {"150 px right with no vertical movement", {500, 500}, {650, 500}, "notDetect"},
+        {"150 px right with no vertical movement", {500, 500}, {650, 500}, "right"},
+        {"150 px left with no vertical movement", {500, 500}, {350, 500}, "left"},
         {"150 px right, 1 px up", {500, 500}, {650, 501}, "right"},
-        {"150 px straight up, no sideways movement", {500, 500}, {500, 650}, "notDetect"},
+        {"150 px straight up, no sideways movement", {500, 500}, {500, 650}, "up"},
+        {"150 px straight down, no sideways movement", {500, 500}, {500, 350}, "down"},
         {"left and a little down", {500, 500}, {300, 490}, "left"},
         {"45 degrees up and left", {500, 500}, {380, 620}, "left"},
         {"45 degrees down and right", {500, 500}, {620, 380}, "right"},
@@ -128,10 +130,25 @@ TEST(TouchReader, DirectionTable) {
         Vec2 change;
         const char* direction;
     } cases[] = {
-        {{10, 5}, "right"},     {{5, 10}, "up"},        {{10, 10}, "right"},   {{10, -5}, "right"},
-        {{5, -10}, "down"},     {{10, -10}, "right"},   {{-10, -5}, "left"},   {{-5, -10}, "down"},
-        {{-10, -10}, "left"},   {{-10, 5}, "left"},     {{-5, 10}, "up"},      {{-10, 10}, "left"},
-        {{0, 10}, "notDetect"}, {{10, 0}, "notDetect"}, {{0, 0}, "notDetect"},
+        {{10, 5}, "right"},
+        {{5, 10}, "up"},
+        {{10, 10}, "right"},
+        {{10, -5}, "right"},
+        {{5, -10}, "down"},
+        {{10, -10}, "right"},
+        {{-10, -5}, "left"},
+        {{-5, -10}, "down"},
+        {{-10, -10}, "left"},
+        {{-10, 5}, "left"},
+        {{-5, 10}, "up"},
+        {{-10, 10}, "left"},
+        // A zero component counts with the side it borders.
+        {{10, 0}, "right"},
+        {{-10, 0}, "left"},
+        {{0, 10}, "up"},
+        {{0, -10}, "down"},
+        {{0.0f, -0.0f}, "notDetect"},
+        {{0, 0}, "notDetect"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(touchControl::calcDirection(c.change), c.direction) << c.change.x << ", " << c.change.y;

@@ -43,11 +43,13 @@ TEST(CampaignWin, RaisesTheProgressAndShowsTheSolveTime) {
     winNodeThree(t);
     EXPECT_EQ(t.runtime().prefs().getInt("CompletedLevels"), 3);
     const auto lines = logTexts(t);
-    const auto at = std::find(lines.begin(), lines.end(), "3");
-    ASSERT_NE(at, lines.end()) << "the dialog logs the node number first";
+    // The progress is stored in the frame the win is decided, before the dialog comes up
+    // and logs the node number.
+    const auto at = std::find(lines.begin(), lines.end(), "CompletedLevels 2");
+    ASSERT_NE(at, lines.end());
     ASSERT_GE(lines.end() - at, 3);
-    EXPECT_EQ(*(at + 1), "CompletedLevels 2");
-    EXPECT_EQ(*(at + 2), "StaticSettingsForMap.CurrentLevelNumber 3");
+    EXPECT_EQ(*(at + 1), "StaticSettingsForMap.CurrentLevelNumber 3");
+    EXPECT_NE(std::find(at + 2, lines.end(), "3"), lines.end()) << "the dialog logs the node number after";
     EXPECT_EQ(t.text("headerText"), "You win!");
     const std::string time = t.text("timeTextOutput");
     EXPECT_EQ(time.rfind("Solved in 00:00:0", 0), 0u) << time;

@@ -1,14 +1,16 @@
-// Saves that a hard kill cannot tear: a child process saves the settings file and stores
-// preferences over and over, and is killed with SIGKILL at a random moment; after every
-// kill each file must decode to one of the contents the child wrote, never older than
-// before that round, and the next start must read it without an error. The seed is
-// printed; QUINTARO_KILL_SEED repeats a run and QUINTARO_KILLS sets how many kills.
+// Saves that a hard kill cannot tear: a child process saves the settings file, stores
+// preferences, counts a start in the statistics and keeps a game over and over, and is killed with SIGKILL at a random
+// moment; after every kill each file must decode to one of the contents the child wrote, never older than before that
+// round, and the next start must read it without an error. The seed is printed; QUINTARO_KILL_SEED repeats a run and
+// QUINTARO_KILLS sets how many kills.
 
 #include "board/MahjongLevels.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "services/CurrentState.h"
+#include "services/GameStats.h"
+#include "services/ResumeFile.h"
 #include "services/SettingsEditor.h"
 #include "support/TestRuntime.h"
 
@@ -62,16 +64,31 @@ bool isSaveNumber(const GameSettings::FormattedSetting& read, int n) {
     return true;
 }
 
+// The kept game of save number n: its time is n.
+GameSettings::SavedGame keptGameFor(int n) {
+    GameSettings::SavedGame game;
+    game.layout = "d1";
+    game.layoutBlocks = 400;
+    game.slots = 400;
+    game.time = n;
+    for (int i = 0; i < 200; ++i) game.blocks.push_back({i % 20, 0, i / 20, 1 + i % 30, i});
+    return game;
+}
+
 // The child: saves and stores for ever, numbering each round from `first` up.
 [[noreturn]] void saveForEver(const std::filesystem::path& data, int first) {
     engine::Log log;
     engine::Prefs prefs(data / "prefs.json", log);
     SettingsEditor editor(data, log);
+    GameSettings::GameStats stats(data, log);
+    GameSettings::ResumeFile resume(data, log);
     for (int n = first;; ++n) {
         setStateFor(n);
         editor.SaveSettingsToDisk();
         prefs.setInt("GameLaunch", n);
         prefs.setFloat("MapPosition", static_cast<float>(n));
+        stats.recordStart(false, "d1");
+        resume.save(keptGameFor(n));
         if (!log.lines().empty()) ::_exit(3); // a store failed: the parent sees the exit
     }
 }
@@ -88,7 +105,7 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
 
     int settingsSeen = -1, prefsSeen = -1;
     float positionSeen = -1.0f;
-    int killedWhileWriting = 0;
+    int killedWhileWriting = 0, startsSeen = 0, resumeSeen = -1;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(seed));
         const int first = std::max(settingsSeen, prefsSeen) + 1;
@@ -102,7 +119,11 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself: a store failed";
-        if (std::filesystem::exists(data.path() / "game.settings.tmp")) ++killedWhileWriting;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            if (entry.path().extension() == ".tmp") {
+                ++killedWhileWriting;
+                break;
+            }
 
         // The settings file: the old content or a newer one, whole.
         if (const auto bytes = engine::readWholeFile(data.path() / "game.settings")) {
@@ -135,11 +156,26 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
             ASSERT_EQ(prefsSeen, -1) << "the prefs went away";
         }
 
+        // The statistics and the kept game: whole, and no older than before the kill.
+        const auto d1 = GameSettings::GameStats(data.path(), log).find(false, "d1");
+        if (d1) {
+            ASSERT_GE(d1->started, startsSeen) << "statistics older than before the kill";
+            startsSeen = d1->started;
+        }
+        if (const auto game = GameSettings::ResumeFile(data.path(), log).load()) {
+            ASSERT_GE(static_cast<int>(game->time), resumeSeen) << "a kept game older than before the kill";
+            ASSERT_EQ(*game, keptGameFor(static_cast<int>(game->time)));
+            resumeSeen = static_cast<int>(game->time);
+        }
+
         // The game's own load takes the file as it is.
         SettingsEditor editor(data.path(), log);
         editor.LoadSettingsFromDisk();
         ASSERT_TRUE(log.lines().empty()) << log.lines().front().text;
     }
+    // The temporary files of the writes the kills cut short are swept by the loads.
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
     CurrentState::reset();
     std::cout << "kill test: " << kills << " kills survived, " << killedWhileWriting
               << " of them during a write, last save " << settingsSeen << ", last store " << prefsSeen << std::endl;

@@ -1,10 +1,15 @@
 #include "services/GameStats.h"
 
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -113,6 +118,74 @@ TEST_F(StatsTest, AnUnreadableFileIsKeptAsideAndCountingStartsAfresh) {
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "stats.json.bad"));
         EXPECT_EQ(stats.find(false, "d1")->started, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A file that cannot be read (a pipe, a folder, one past the size cap) is kept aside like a
+// damaged one, and never written over; a pipe does not hang the game.
+TEST_F(StatsTest, AFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
+    struct Case {
+        const char* what;
+        void (*place)(const std::filesystem::path& file);
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "inside"); }},
+        {"past the cap",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f, std::ios::binary) << std::string((std::size_t{9} << 20), ' ');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        log.clear();
+        c.place(dir.path() / "stats.json");
+        stats.recordStart(false, "d1");
+        EXPECT_EQ(errors(), 1);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "stats.json.bad")));
+        EXPECT_EQ(stats.find(false, "d1")->started, 1);
+    }
+}
+
+TEST_F(StatsTest, ADamagedFileIsReplacedByItsLastGoodCopy) {
+    stats.recordStart(false, "d1");
+    stats.recordWin(false, "d1", 42);
+    write("{torn");
+    stats.recordStart(false, "d1");
+    EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(log.contains("last good copy")) << log.lines().front().text;
+    const auto d1 = stats.find(false, "d1");
+    ASSERT_TRUE(d1);
+    EXPECT_EQ(d1->started, 2);
+    EXPECT_EQ(d1->won, 1);
+    EXPECT_EQ(d1->bestTime, 42);
+    EXPECT_EQ(engine::readWholeFile(dir.path() / "stats.json.bad"), "{torn");
+}
+
+TEST_F(StatsTest, CountsAtTheLargestIntStayThere) {
+    write(R"({"version": 1, "layouts": {"dual/d1": {"started": 2147483647, "won": 2147483647, "lost": 2147483647,)"
+          R"( "bestTime": 5, "lastPlayed": 0}, "dual/d2": {"started": 2147483647, "won": 1, "lost": 0,)"
+          R"( "bestTime": 5, "lastPlayed": 0}}})");
+    stats.recordStart(false, "d1");
+    stats.recordLoss(false, "d1");
+    stats.recordWin(false, "d1", 3);
+    EXPECT_EQ(errors(), 0) << log.lines().front().text;
+    const auto d1 = stats.find(false, "d1");
+    ASSERT_TRUE(d1);
+    EXPECT_EQ(d1->started, 2147483647);
+    EXPECT_EQ(d1->won, 2147483647);
+    EXPECT_EQ(d1->lost, 2147483647);
+    EXPECT_EQ(d1->bestTime, 3);
+    EXPECT_EQ(stats.totals().started, 2147483647);
+    EXPECT_EQ(engine::wholeSeconds(1e300), 2147483647);
+    EXPECT_EQ(engine::wholeSeconds(-5.0), 0);
+    EXPECT_EQ(engine::wholeSeconds(std::nan("")), 0);
+    EXPECT_EQ(engine::wholeSeconds(61.9), 61);
 }
 
 } // namespace

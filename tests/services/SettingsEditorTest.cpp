@@ -2,11 +2,14 @@
 
 #include "engine/Prefs.h"
 #include "services/StoredPrefs.h"
+#include "support/FileSizeLimit.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <unistd.h>
 
@@ -188,41 +191,24 @@ TEST_F(SettingsTest, FailedWriteIsLoggedAndTheOldFileStays) {
     const auto good = fileBytes();
     ASSERT_TRUE(good);
 
-    const auto tmp = data_.path() / "game.settings.tmp";
-    struct Case {
-        const char* what;
-        bool (*prepare)(const std::filesystem::path& tmp);
-    };
-    const Case cases[] = {
-        {"temporary file cannot be created",
-         [](const std::filesystem::path& t) { return std::filesystem::create_directory(t); }},
-        {"disk full mid-write",
-         [](const std::filesystem::path& t) {
-             if (!std::filesystem::exists("/dev/full")) return false;
-             std::filesystem::create_symlink("/dev/full", t);
-             return true;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        game_.runtime().log().clear();
-        if (!c.prepare(tmp)) {
-            ADD_FAILURE() << "cannot stage the failure on this machine";
-            continue;
-        }
-        CurrentState::SelectedDualLevelFile = "d1";
-        CurrentState::levels->DualLevels[0].solved = true;
+    // A write that fails half way, as on a full disk: the error says why (not "Success").
+    game_.runtime().log().clear();
+    CurrentState::SelectedDualLevelFile = "d1";
+    CurrentState::levels->DualLevels[0].solved = true;
+    {
+        const testing_support::FileSizeLimit full(16);
         editor().SaveSettingsToDisk();
-        ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(fileBytes(), good) << "the old file is untouched";
-        std::filesystem::remove_all(tmp);
-
-        freshScene();
-        editor().LoadSettingsFromDisk();
-        EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
-        EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
-        chooseSample();
     }
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(std::strerror(EFBIG)), std::string::npos) << errors()[0];
+    EXPECT_EQ(fileBytes(), good) << "the old file is untouched";
+    for (const auto& entry : std::filesystem::directory_iterator(data_.path()))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
+
+    freshScene();
+    editor().LoadSettingsFromDisk();
+    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
+    EXPECT_FALSE(CurrentState::levels->DualLevels[0].solved);
 }
 
 TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
@@ -230,8 +216,9 @@ TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
     editor().SaveSettingsToDisk();
     const auto good = fileBytes();
     ASSERT_TRUE(good);
-    // A save that died half way leaves only its temporary file behind.
-    std::ofstream(data_.path() / "game.settings.tmp", std::ios::binary) << good->substr(0, good->size() / 2);
+    // A save that died half way leaves only its temporary file behind (of a process gone).
+    const auto torn = data_.path() / "game.settings.999999999.0.0.tmp";
+    std::ofstream(torn, std::ios::binary) << good->substr(0, good->size() / 2);
 
     freshScene();
     editor().LoadSettingsFromDisk();
@@ -239,7 +226,7 @@ TEST_F(SettingsTest, TornTemporaryFileOfAnInterruptedSaveIsNeverRead) {
     EXPECT_EQ(CurrentState::levels->DualLevels.size(), 3u);
 
     editor().SaveSettingsToDisk();
-    EXPECT_FALSE(std::filesystem::exists(data_.path() / "game.settings.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(torn)) << "swept at the load";
     EXPECT_EQ(fileBytes(), good);
     EXPECT_TRUE(errors().empty());
 }
@@ -313,6 +300,8 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         SCOPED_TRACE(c.what);
         game_.runtime().log().clear();
         std::filesystem::remove(data_.path() / "game.settings.bad");
+        // Without a last good copy: the file's damage is all there is to go on.
+        std::filesystem::remove(data_.path() / "game.settings.last");
         writeFile(c.bytes);
         freshScene();
         CurrentState::SelectedDualLevelFile = "d1";

@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -48,7 +49,8 @@ class Server:
 
     def __init__(self, root):
         self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
-        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n")
+        self.conf.write(".wasm:application/wasm\n.data:application/octet-stream\n.js:text/javascript\n"
+                        ".webmanifest:application/manifest+json\n")
         self.conf.close()
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
@@ -321,6 +323,198 @@ def largest_layouts(levels):
     return [n for n, b in sizes.items() if b == best], best
 
 
+MAX_FIRST_PICTURE_BYTES = 3_000_000  # over the wire before the first picture, on a first visit
+
+
+class CannotMeasure(Failure):
+    pass
+
+
+def first_picture_download(browser, timeout=300.0):
+    """After a navigation with the Network domain on: waits for the game's first frame and
+    returns {"bytes", "firstPictureMs", "requests": [{"url", "bytes"}]}: the bytes over the
+    wire (headers and compressed bodies) of every request that started before that frame,
+    each counted whole, and the page's time to it."""
+    deadline = time.monotonic() + timeout
+    first_ms = None
+    while first_ms is None:
+        check(time.monotonic() < deadline, "no first frame within %d s" % timeout)
+        browser.pump(0.25)
+        try:
+            first_ms = browser.evaluate(
+                "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"
+                " ? quintaroStats().firstFrameMs : null")
+        except cdp.ProtocolError:
+            first_ms = None
+
+    def network(method):
+        return [e["params"] for e in browser.events if e["method"] == method]
+
+    sent = {p["requestId"]: p for p in network("Network.requestWillBeSent")
+            if p["request"]["url"].startswith("http")}
+    if not any(p.get("type") == "Document" for p in sent.values()):
+        raise CannotMeasure("no document request among the network events (is the Network domain on?)")
+    # Both on the wall clock: when each request was sent, and when the first frame ended.
+    first_wall_ms = browser.evaluate("performance.timeOrigin") + first_ms
+    early = {rid for rid, p in sent.items() if p["wallTime"] * 1000 < first_wall_ms}
+    finished = {}
+    while True:
+        for p in network("Network.loadingFinished"):
+            finished[p["requestId"]] = p["encodedDataLength"]
+        failed = [p for p in network("Network.loadingFailed") if p["requestId"] in early]
+        if failed:
+            raise CannotMeasure("requests failed: %r" % failed)
+        if early <= set(finished):
+            break
+        if time.monotonic() > deadline:
+            raise CannotMeasure("requests never finished: %r" % [sent[r]["request"]["url"] for r in
+                                                                  early - set(finished)])
+        browser.pump(0.25)
+    requests = sorted(({"url": sent[r]["request"]["url"].rsplit("/", 1)[-1] or "/", "bytes": finished[r]}
+                       for r in early), key=lambda r: -r["bytes"])
+    total = sum(r["bytes"] for r in requests)
+    if total <= 0 or not any(r["url"].endswith(".wasm") for r in requests):
+        raise CannotMeasure("the counted requests hold no WebAssembly: %r" % requests)
+    return {"bytes": total, "firstPictureMs": round(first_ms), "requests": requests}
+
+
+def wait_offline_ready(game):
+    """Waits until the page has mounted its later assets and its service worker has every
+    file of the page in its cache; returns the cache's name."""
+    game.wait("the later assets", lambda: game.b.evaluate("!!Module.quintaroLaterMounted"), 120)
+
+    def cached():
+        return game.b.evaluate("""(async () => {
+            const worker = await navigator.serviceWorker.getRegistration();
+            if (!worker || !worker.active || !navigator.serviceWorker.controller) return null;
+            const names = (await caches.keys()).filter((n) => n.startsWith('quintaro-'));
+            if (names.length !== 1) return null;
+            const keys = await (await caches.open(names[0])).keys();
+            const files = keys.map((r) => new URL(r.url).pathname.replace(/^.*\//, ''));
+            const wanted = ['', 'index.html', 'quintaro.js', 'quintaro.wasm', 'quintaro.data',
+                            'quintaro-later.js', 'quintaro-later.data', 'manifest.webmanifest'];
+            return wanted.every((f) => files.includes(f)) ? names[0] : null;
+        })()""")
+
+    return game.wait("the service worker's cache", cached, 120)
+
+
+def check_first_visit_offline(args, report):
+    """A first visit on a fresh profile: at most 3 MB over the wire before the first picture;
+    a scene that needs the later package, asked for while that is held back, waits for it
+    and then comes; an installable page (no installability errors); and after that one
+    visit a reload without any network (DevTools offline and the server gone) that reaches
+    the menu and a scene whose files come in the later package."""
+    server = Server(args.build)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    served = True
+    try:
+        game = Game(browser, args.out)
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        # The later package is held back until the menu has asked for a scene that needs it.
+        browser.send("Fetch.enable", {"patterns": [{"urlPattern": "*quintaro-later.data*"}]})
+        browser.navigate(server.url + "?seed=1")
+        first = first_picture_download(browser)
+        report["firstPicture"] = first
+        check(first["bytes"] <= MAX_FIRST_PICTURE_BYTES, "%d bytes came before the first picture (at most %d): %r" % (
+            first["bytes"], MAX_FIRST_PICTURE_BYTES, first["requests"]))
+        browser.send("Network.setCacheDisabled", {"cacheDisabled": False})
+        pass_start_up(game, shots=False)
+        def paused(n):
+            ids = [e["params"]["requestId"] for e in browser.events if e["method"] == "Fetch.requestPaused"]
+            return ids[n] if len(ids) > n else None
+
+        # Its first download fails as on a phone between networks; the page tries again.
+        browser.send("Fetch.failRequest", {"requestId": game.wait("the later package's request", lambda: paused(0),
+                                                                  60), "errorReason": "InternetDisconnected"})
+        held = game.wait("the later package's second request", lambda: paused(1), 60)
+        game.tap("mainmenu_playbutton2")
+        game.frames(10)
+        check(game.scene() == "mainmenu" and not browser.evaluate("!!Module.quintaroLaterMounted"),
+              "the new-game screen did not wait for the later package (scene %r)" % game.scene())
+        check((game.find("Loading") or {}).get("active"), "the menu shows no loading sign while it waits")
+        game.screenshot("waiting-for-later-assets")
+        browser.send("Fetch.continueRequest", {"requestId": held})
+        game.wait_scene("newGame")
+        browser.send("Fetch.disable")
+        # The browser reports the failed download itself; the page logs no error of its own.
+        browser.console_errors = [e for e in browser.console_errors if not (
+            "ERR_INTERNET_DISCONNECTED" in e and "quintaro-later.data" in e)]
+        cache = wait_offline_ready(game)
+        errors = browser.send("Page.getInstallabilityErrors").get("installabilityErrors")
+        check(errors == [], "the page is not installable: %r" % errors)
+        game.stored()
+
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        server.close()
+        served = False
+        game.open(browser.reload)
+        pass_start_up(game, shots=False)
+        game.screenshot("offline-menu")
+        game.wait("the later assets offline", lambda: browser.evaluate("!!Module.quintaroLaterMounted"), 60)
+        game.tap("mainmenu_playbutton2")
+        game.wait_scene("newGame")
+        game.screenshot("offline-newgame")
+        check(browser.evaluate("caches.keys()") == [cache], "the offline start changed the caches")
+        check(not browser.console_errors, "errors in the browser console of the first visit or the offline start:\n  " +
+              "\n  ".join(browser.console_errors))
+        report["offline"] = {"cache": cache}
+    finally:
+        browser.close()
+        if served:
+            server.close()
+
+
+PAGE_FILES = ["index.html", "manifest.webmanifest", "service-worker.js", "quintaro.js", "quintaro.wasm",
+              "quintaro.data", "quintaro-later.js", "quintaro-later.data"]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def check_update_replaces_cache(args, report):
+    """A visit, then a new build on the server (another page, so another service worker):
+    the next visit runs the new page at once, and the new build's cache replaces the old."""
+    site = tempfile.mkdtemp(prefix="quintaro-site-")
+    for name in PAGE_FILES:
+        for f in (name, name + ".gz"):
+            if os.path.exists(os.path.join(args.build, f)):
+                shutil.copyfile(os.path.join(args.build, f), os.path.join(site, f))
+    shutil.copytree(os.path.join(args.build, "icons"), os.path.join(site, "icons"))
+    server = Server(site)
+    browser = cdp.Browser(args.chromium, WIDTH, HEIGHT, SCALE)
+    try:
+        game = Game(browser, args.out)
+        game.open(lambda: browser.navigate(server.url))
+        pass_start_up(game, shots=False)
+        old = wait_offline_ready(game)
+        game.stored()
+
+        page = os.path.join(site, "index.html")
+        with open(page) as f:
+            text = f.read()
+        with open(page, "w") as f:
+            f.write(text.replace("<head>", '<head>\n<meta name="quintaro-build" content="update">', 1))
+        subprocess.run(["/usr/bin/python3", os.path.join(SOURCE, "web", "service-worker.py"),
+                        os.path.join(SOURCE, "web", "service-worker.js"), site], check=True)
+        subprocess.run(["gzip", "-9", "-n", "-k", "-f", "index.html", "service-worker.js"], cwd=site, check=True)
+
+        game.open(browser.reload)
+        check(browser.evaluate("!!document.querySelector('meta[name=quintaro-build]')"),
+              "the first visit after an update ran the old page")
+        pass_start_up(game, shots=False)
+        new = game.wait("the new build's cache alone", lambda: (lambda names: names[0] if len(names) == 1 and names[0] != old
+                                                                else None)(browser.evaluate("caches.keys()")), 120)
+        check(new.startswith("quintaro-"), "the new cache is named %r" % new)
+        check(not browser.console_errors, "errors in the browser console of the update:\n  " + "\n  ".join(
+            browser.console_errors))
+        report["update"] = {"old": old, "new": new}
+    finally:
+        browser.close()
+        server.close()
+        shutil.rmtree(site, ignore_errors=True)
+
+
 def start_up_times(stats):
     """Milliseconds from the start of the page to its first frame and to the menu's."""
     return {"firstFrameMs": round(stats["firstFrameMs"]), "menuFrameMs": round(stats["sceneFirstFrameMs"]["mainmenu"])}
@@ -328,6 +522,167 @@ def start_up_times(stats):
 
 def blocks(d):
     return {o["name"]: o["position"] for o in d["objects"] if o["tag"] == "block"}
+
+
+# ---- The page as a phone app: sound, kept games, hidden pages, links, storage, graphics ----
+
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null"
+
+
+def audio_waits_for_a_tap(game):
+    """Without the autoplay switch the page's sound may not start before the player's
+    first tap."""
+    state = game.b.evaluate(AUDIO_STATE)
+    check(state == "suspended", "the audio context is %r before any tap" % state)
+
+
+def audio_runs_after_first_tap(game):
+    """The first tap (touch events only: the gate's button) starts the sound: Chromium
+    grants the page its user activation at the end of the touch."""
+    game.wait("the audio context to run after the first tap", lambda: game.b.evaluate(AUDIO_STATE) == "running", 10)
+
+
+def start_first_level(game):
+    game.tap("mainmenu_playbutton2")
+    game.wait_scene("newGame")
+    game.tap("gui_pushGameButton")
+    game.wait_scene("dualSideGame")
+    game.wait("the board", lambda: len(blocks(game.dump())) > 0, 30)
+    gestures = game.find("Gestures")
+    if gestures and gestures["active"]:
+        game.tap("Gestures")
+
+
+def continue_kept_game(game, count, how):
+    """The menu offers the kept game, and Continue brings back its `count` blocks."""
+    pass_start_up(game, shots=False)
+    check((game.find("mainmenu_continuebutton") or {}).get("active"), "no Continue in the menu after " + how)
+    game.tap("mainmenu_continuebutton")
+    game.wait_scene("dualSideGame")
+    game.wait("the kept board", lambda: len(blocks(game.dump())) > 0, 30)
+    check(len(blocks(game.dump())) == count, "Continue after %s brought %d blocks back, not %d" % (
+        how, len(blocks(game.dump())), count))
+
+
+def kept_game_outlives_reload_and_closed_tab(game, browser, url):
+    """Every move is kept at once: a reload in the middle of a game, or its tab closed and
+    a new one opened, finds it there to Continue."""
+    start_first_level(game)
+    remove_free_pair(game)
+    game.stored()
+    count = len(blocks(game.dump()))
+    game.open(browser.reload)
+    continue_kept_game(game, count, "a reload")
+    remove_free_pair(game)
+    game.stored()
+    count = len(blocks(game.dump()))
+    game.open(lambda: browser.new_tab(url))
+    continue_kept_game(game, count, "the tab was closed and a new one opened")
+
+
+def hidden_page_rests(game, browser):
+    """A hidden page runs no frames and plays no sound; shown again, the game goes on."""
+    before = blocks(game.dump())
+    browser.set_minimised(True)
+    game.wait("the page to be hidden", lambda: browser.evaluate("document.visibilityState") == "hidden", 10)
+    frames = game.frame_count()
+    browser.pump(3)
+    check(game.frame_count() == frames, "a hidden page ran %d frames" % (game.frame_count() - frames))
+    check(browser.evaluate(AUDIO_STATE) != "running", "a hidden page plays sound")
+    browser.set_minimised(False)
+    game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
+    game.frames(3)
+    check(browser.evaluate(AUDIO_STATE) == "running", "the sound did not come back with the page")
+    check(blocks(game.dump()) == before, "the board changed over a trip to the background")
+
+
+def lost_context_comes_back(game, browser):
+    """A lost WebGL context given back: the game goes on with the same board and draws it."""
+    before = blocks(game.dump())
+    browser.evaluate("window.quintaroLose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');"
+                     " quintaroLose.loseContext(); true")
+    game.wait("the context to be lost", lambda: browser.evaluate("Module.canvas.getContext('webgl2').isContextLost()"),
+              10)
+    browser.pump(0.5)
+    browser.evaluate("quintaroLose.restoreContext(); true")
+    game.wait("the context to come back", lambda: not browser.evaluate(
+        "Module.canvas.getContext('webgl2').isContextLost()"), 10)
+    game.frames(3)
+    check(blocks(game.dump()) == before, "the board changed over a lost context")
+    check(browser.evaluate("document.getElementById('lost').hidden"), "the page offers a reload after a restore")
+    game.screenshot("restored")
+
+
+def tapped_link_opens(game, browser):
+    """A link tapped with a finger opens a new tab, and only then does the log say so."""
+    pages = {t["id"] for t in browser.targets()}
+    game.tap("mainmenu_moregames", settle=False)
+    opened = game.wait("a new tab", lambda: [t for t in browser.targets() if t["id"] not in pages], 10)
+    check(any("play.google.com" in t["url"] for t in opened), "the new tab is not the store's page: %r" % opened)
+    # The new tab came to the front; the game's comes back.
+    for t in opened:
+        browser.close_tab(t["id"])
+    browser.send("Page.bringToFront")
+    game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
+    game.wait("the log to say the link opened", lambda: any("open URL: market://" in line for line in
+                                                            game.dump()["log"] + game.log), 10)
+
+
+def prefs_in_indexeddb(browser):
+    """The prefs file as IndexedDB holds it (what a new page would read back)."""
+    return browser.evaluate("""new Promise(function (done, fail) {
+        var open = indexedDB.open('/data');
+        open.onerror = function () { fail(String(open.error)); };
+        open.onsuccess = function () {
+          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/prefs.json');
+          get.onsuccess = function () {
+            done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+          };
+          get.onerror = function () { fail(String(get.error)); };
+        };
+      })""")
+
+
+def storage_failure_is_told(game, browser, origin):
+    """A store that meets a full storage is logged and told on screen; a store after the
+    quota is lifted lands in IndexedDB and takes the notice away."""
+    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    try:
+        sound = game.dump()["prefs"].get("Sound", 1)
+        game.tap("mainmenu_soundbutton")
+        game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
+        check(prefs_in_indexeddb(browser).get("Sound", {}).get("int") == sound,
+              "a store against a full storage landed in IndexedDB")
+        check(any("storage: cannot save the data folder" in line for line in game.log),
+              "the failed store is not in the log")
+        check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
+        game.screenshot("storage-full")
+    finally:
+        browser.send("Storage.overrideQuotaForOrigin", {"origin": origin})
+    game.tap("mainmenu_soundbutton")
+    game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
+    game.stored()
+    kept = prefs_in_indexeddb(browser)
+    check(kept and kept.get("Sound", {}).get("int") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
+    check(game.dump()["prefs"].get("Sound") == sound, "the sound switch is not back where it was")
+    # The failure was meant: its lines are no console errors of the page.
+    browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
+
+
+def phone_life(game, browser, server):
+    """The page as a phone app over the life of a game."""
+    kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
+    hidden_page_rests(game, browser)
+    lost_context_comes_back(game, browser)
+    game.back_key()
+    game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
+    game.tap("messageOkButton")
+    game.wait_scene("newGame")
+    game.back_key()
+    game.wait_scene("mainmenu")
+    dismiss_rate_prompt(game)
+    tapped_link_opens(game, browser)
+    storage_failure_is_told(game, browser, server.url.rstrip("/"))
 
 
 def play(args, report):
@@ -352,7 +707,14 @@ def play(args, report):
         # First visit: a fresh profile, so nothing is stored yet.
         # A fixed seed deals the same board every run.
         game.open(lambda: browser.navigate(server.url + "?seed=1"))
+        audio_waits_for_a_tap(game)
         pass_start_up(game, shots=True)
+        audio_runs_after_first_tap(game)
+        if args.life_only:
+            phone_life(game, browser, server)
+            check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
+                browser.console_errors))
+            return 0
         report["firstVisit"] = start_up_times(game.stats())
         game.screenshot("menu")
         menu = game.dump()
@@ -454,6 +816,7 @@ def play(args, report):
             "!document.getElementById('ended').hidden && document.getElementById('stage').hidden"), 10)
         game.open(lambda: browser.evaluate("document.getElementById('again').click()"))
         pass_start_up(game, shots=False)
+        phone_life(game, browser, server)
 
         check(not browser.console_errors, "errors in the browser console:\n  " + "\n  ".join(
             browser.console_errors))
@@ -479,6 +842,8 @@ def main():
     parser.add_argument("build", nargs="?", default="build-web")
     parser.add_argument("--out")
     parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--life-only", action="store_true",
+                        help="only the first start and the page's life as a phone app (quicker)")
     parser.add_argument("--levels", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                          "assets", "Levels"),
                         help="the layout files the build packaged (default: the source tree's)")
@@ -488,6 +853,9 @@ def main():
     report = {}
     try:
         status = play(args, report)
+        if status == 0:
+            check_first_visit_offline(args, report)
+            check_update_replaces_cache(args, report)
     except (Failure, cdp.ProtocolError) as e:
         print("browser test FAILED: %s" % e, file=sys.stderr)
         return 1

@@ -26,24 +26,49 @@ class Browser:
         args = [
             chromium, "--headless", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-            "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
-            "--disable-renderer-backgrounding", "--remote-debugging-port=0",
+            "--remote-debugging-port=0",
             "--user-data-dir=" + self.profile, "--accept-lang=" + languages, "--window-size=%d,%d" % (width, height), "about:blank",
         ]
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
-        port = self._wait_for_port()
-        page = self._page_socket(port)
-        self.socket = websocket.create_connection(page, suppress_origin=True, timeout=120)
+        self.port = self._wait_for_port()
+        self.width, self.height, self.scale = width, height, scale
         self.next_id = 0
         self.events = []
         self.console_errors = []
+        self._attach(self._page_socket(self.port))
+
+    def _attach(self, page):
+        self.socket = websocket.create_connection(page, suppress_origin=True, timeout=120)
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Log.enable")
         self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+                  {"width": self.width, "height": self.height, "deviceScaleFactor": self.scale, "mobile": True})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def targets(self, kind="page"):
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as reply:
+            return [t for t in json.load(reply) if t.get("type") == kind]
+
+    def new_tab(self, url):
+        """Closes the page's tab and drives a new one opened at `url` (the same profile)."""
+        old = self.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (self.port, url), method="PUT")
+        with urllib.request.urlopen(request) as reply:
+            target = json.load(reply)
+        self.socket.close()
+        urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, old)).close()
+        self._attach(target["webSocketDebuggerUrl"])
+
+    def close_tab(self, target_id):
+        urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, target_id)).close()
+
+    def set_minimised(self, minimised):
+        """Minimises the browser's window (the page is hidden then) or brings it back."""
+        window = self.send("Browser.getWindowForTarget")["windowId"]
+        self.send("Browser.setWindowBounds", {"windowId": window, "bounds": {
+            "windowState": "minimized" if minimised else "normal"}})
 
     def _wait_for_port(self):
         marker = os.path.join(self.profile, "DevToolsActivePort")

@@ -1,6 +1,8 @@
 #include "board/solver/Search.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace levels::solver {
 
@@ -28,19 +30,33 @@ Search::Search(const SolverModel& model) : m_(model), words_(model.words), lost_
     remainingOfFace_.assign(static_cast<std::size_t>(m_.faceEnd), 0);
     for (int f : m_.face) ++remainingOfFace_[static_cast<std::size_t>(f)];
     remaining_ = m_.n;
-    wasFree_.assign(un, 0);
     faceBits_.assign(static_cast<std::size_t>(m_.faceEnd) * static_cast<std::size_t>(m_.words), 0);
     for (std::size_t j = 0; j < un; ++j) toggleFaceBit(static_cast<int>(j));
+    freeNow_.assign(un, 0);
+    freeSlot_.assign(un, -1);
+    faceFree_.assign(static_cast<std::size_t>(m_.faceEnd), {});
+    for (int j = 0; j < m_.n; ++j) updateFree(j);
 }
 
 bool Search::run(const Attempt& attempt) {
+    begin(attempt);
+    while (resume(~std::uint64_t{0}) == SearchStatus::Running) {
+    }
+    return status_ == SearchStatus::Won;
+}
+
+void Search::begin(const Attempt& attempt) {
+    abandon();
     ordering_ = attempt.ordering;
     jitter_ = mix(attempt.jitterSeed);
     limit_ = attempt.nodeLimit;
     cancel_ = attempt.cancel;
     deep_ = attempt.deepTest;
+    relaxOn_ = attempt.relaxedTest;
+    relaxTriples_ = attempt.relaxedTriples;
     aborted_ = false;
-    return dfs();
+    opening_ = true;
+    status_ = SearchStatus::Running;
 }
 
 bool Search::isFree(int b) const {
@@ -57,10 +73,14 @@ void Search::toggleFaceBit(int r) {
 
 // A position is lost when a block can never be free, or when every other block of its
 // face must be gone before it is free (it would be left without a partner).
-bool Search::deadlocked() const {
+// Below the root only the blocks of the faces the last moves touched can have lost a
+// partner; the test of the other blocks stands as in the parent position.
+bool Search::deadlocked(bool everyBlock) const {
     const auto W = static_cast<std::size_t>(m_.words);
     for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a) {
         if (removed_[a]) continue;
+        if (!everyBlock && std::find(changedFaces_.begin(), changedFaces_.end(), m_.face[a]) == changedFaces_.end())
+            continue;
         if (m_.neverFree[a]) return true;
         const std::uint64_t* partners = &faceBits_[static_cast<std::size_t>(m_.face[a]) * W];
         const std::uint64_t* waits = &m_.mustBefore[a * W];
@@ -146,6 +166,226 @@ bool Search::deepDeadlocked() {
     return false;
 }
 
+// The relaxed game of a face set F: blocks of other faces may go alone, whenever they are
+// free. Every win of the real game is a win of the relaxed one (a pair of another face goes
+// as two single removals, each free then), so a relaxed game that is lost proves the
+// position lost. In the relaxed game taking a free block of another face never hurts
+// (removals only free blocks), so they all go at once; what is left to search is the order
+// of F's pairs, a few blocks.
+bool Search::relaxedFree(const RelaxState& s, int b) const {
+    const auto ub = static_cast<std::size_t>(b);
+    if (!(m_.edge[ub] || s.left[ub] || s.right[ub])) return false;
+    return s.front[ub] == 0 || (m_.dual && s.back[ub] == 0);
+}
+
+void Search::relaxedRemove(RelaxState& s, int r) {
+    const auto ur = static_cast<std::size_t>(r);
+    s.gone[ur] = 1;
+    --s.remaining;
+    auto touch = [&](int c) {
+        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && !inSet_[static_cast<std::size_t>(c)]) work_.push_back(c);
+    };
+    for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) {
+        const int c = m_.frontDeps[static_cast<std::size_t>(i)];
+        --s.front[static_cast<std::size_t>(c)];
+        touch(c);
+    }
+    for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i) {
+        const int c = m_.backDeps[static_cast<std::size_t>(i)];
+        --s.back[static_cast<std::size_t>(c)];
+        if (m_.dual) touch(c);
+    }
+    if (m_.rightBlock[ur] >= 0) {
+        s.left[static_cast<std::size_t>(m_.rightBlock[ur])] = 1;
+        touch(m_.rightBlock[ur]);
+    }
+    if (m_.leftBlock[ur] >= 0) {
+        s.right[static_cast<std::size_t>(m_.leftBlock[ur])] = 1;
+        touch(m_.leftBlock[ur]);
+    }
+}
+
+// Takes every free block outside the set, and what that frees, from the work list on.
+void Search::relaxedClose(RelaxState& s) {
+    while (!work_.empty()) {
+        const int c = work_.back();
+        work_.pop_back();
+        if (!s.gone[static_cast<std::size_t>(c)] && relaxedFree(s, c)) relaxedRemove(s, c);
+    }
+}
+
+bool Search::relaxedWins(std::size_t depth, std::uint32_t mask) {
+    RelaxState& s = relax_[depth];
+    const std::size_t k = setBlocks_.size();
+    // The same forced rule as in the real game: a face of the set whose remaining blocks are
+    // all free goes at once.
+    for (bool forced = true; forced;) {
+        forced = false;
+        for (std::size_t i = 0; i < k; ++i) {
+            if ((mask >> i) & 1) continue;
+            const int f = m_.face[static_cast<std::size_t>(setBlocks_[i])];
+            std::uint32_t group = 0;
+            bool allFree = true;
+            for (std::size_t l = 0; l < k && allFree; ++l)
+                if (!((mask >> l) & 1) && m_.face[static_cast<std::size_t>(setBlocks_[l])] == f) {
+                    group |= 1u << l;
+                    allFree = relaxedFree(s, setBlocks_[l]);
+                }
+            if (!allFree || (std::popcount(group) & 1) != 0) continue;
+            work_.clear();
+            for (std::size_t l = 0; l < k; ++l)
+                if ((group >> l) & 1) relaxedRemove(s, setBlocks_[l]);
+            relaxedClose(s);
+            mask |= group;
+            forced = true;
+        }
+    }
+    const std::uint32_t full = (1u << k) - 1;
+    if (mask == full) return s.remaining == 0;
+    std::uint32_t& memo = memo_[mask];
+    if ((memo >> 2) == generation_) return (memo & 3) == 1;
+    ++nodes_;
+    bool won = false;
+    for (std::size_t i = 0; i < k && !won; ++i) {
+        if ((mask >> i) & 1 || !relaxedFree(s, setBlocks_[i])) continue;
+        for (std::size_t l = i + 1; l < k && !won; ++l) {
+            if ((mask >> l) & 1 || !relaxedFree(s, setBlocks_[l])) continue;
+            if (m_.face[static_cast<std::size_t>(setBlocks_[i])] != m_.face[static_cast<std::size_t>(setBlocks_[l])])
+                continue;
+            RelaxState& next = relax_[depth + 1];
+            next = relax_[depth];
+            work_.clear();
+            relaxedRemove(next, setBlocks_[i]);
+            relaxedRemove(next, setBlocks_[l]);
+            relaxedClose(next);
+            won = relaxedWins(depth + 1, mask | (1u << i) | (1u << l));
+        }
+    }
+    memo_[mask] = generation_ << 2 | (won ? 1u : 2u);
+    return won;
+}
+
+bool Search::relaxedLost(std::span<const int> faces) {
+    setBlocks_.clear();
+    for (int f : faces) {
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * static_cast<std::size_t>(words_)];
+        for (int w = 0; w < words_; ++w)
+            for (std::uint64_t p = bits[w]; p != 0; p &= p - 1) setBlocks_.push_back(w * 64 + __builtin_ctzll(p));
+    }
+    if (setBlocks_.empty() || setBlocks_.size() > kRelaxedBlocks) return false;
+    if (inSet_.empty()) inSet_.assign(static_cast<std::size_t>(m_.n), 0);
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 1;
+    // One state per pair of the set, sized once: the search keeps references into it.
+    if (relax_.empty()) relax_.resize(kRelaxedBlocks / 2 + 2);
+    if (memo_.empty()) memo_.assign(std::size_t{1} << kRelaxedBlocks, 0);
+    RelaxState& s = relax_[0];
+    s.front = frontCount_;
+    s.back = backCount_;
+    s.left = leftOpen_;
+    s.right = rightOpen_;
+    s.gone = removed_;
+    s.remaining = remaining_;
+    work_.clear();
+    for (int j = 0; j < m_.n; ++j)
+        if (!removed_[static_cast<std::size_t>(j)] && !inSet_[static_cast<std::size_t>(j)]) work_.push_back(j);
+    relaxedClose(s);
+    if (++generation_ >= (1u << 30)) {
+        generation_ = 1;
+        std::fill(memo_.begin(), memo_.end(), 0);
+    }
+    const bool lost = !relaxedWins(0, 0);
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
+    return lost;
+}
+
+// The relaxed test below the root: each single face that the last moves touched. Any
+// other set plays as it did in the parent position, where it was won.
+bool Search::relaxedNodeLost() {
+    for (int f : changedFaces_) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        const int set[1] = {f};
+        if (relaxedLost(set)) return true;
+    }
+    return false;
+}
+
+// Faces linked by blocks near one another (see relaxedRootLost); made once, when the
+// relaxed test first runs, so a deal decided at once never pays for it.
+void Search::linkFaces() {
+    const auto un = static_cast<std::size_t>(m_.n);
+    // A block and what covers it on either face or stands beside it in its row, and their
+    // neighbours in turn.
+    faceLinks_.assign(static_cast<std::size_t>(m_.faceEnd), 0);
+    if (m_.faceEnd <= 64) {
+        std::vector<std::vector<int>> near(un);
+        auto link = [&](int x, int y) {
+            if (x < 0 || y < 0) return;
+            near[static_cast<std::size_t>(x)].push_back(y);
+            near[static_cast<std::size_t>(y)].push_back(x);
+        };
+        for (std::size_t r = 0; r < un; ++r) {
+            for (int i = m_.frontDepStart[r]; i < m_.frontDepStart[r + 1]; ++i)
+                link(static_cast<int>(r), m_.frontDeps[static_cast<std::size_t>(i)]);
+            if (m_.dual)
+                for (int i = m_.backDepStart[r]; i < m_.backDepStart[r + 1]; ++i)
+                    link(static_cast<int>(r), m_.backDeps[static_cast<std::size_t>(i)]);
+            link(static_cast<int>(r), m_.rightBlock[r]);
+        }
+        for (std::size_t a = 0; a < un; ++a) {
+            std::uint64_t& mine = faceLinks_[static_cast<std::size_t>(m_.face[a])];
+            for (int b : near[a]) {
+                mine |= 1ull << m_.face[static_cast<std::size_t>(b)];
+                for (int c : near[static_cast<std::size_t>(b)]) mine |= 1ull << m_.face[static_cast<std::size_t>(c)];
+            }
+        }
+        for (std::size_t f = 0; f < faceLinks_.size(); ++f)
+            for (std::uint64_t p = faceLinks_[f]; p != 0; p &= p - 1)
+                faceLinks_[static_cast<std::size_t>(__builtin_ctzll(p))] |= 1ull << f;
+    }
+}
+
+// The face sets of the root's relaxed test, the same in every attempt, so each is tested
+// once: every single face and every pair of linked faces (blocks near one another), then,
+// when asked, every triple of which two pairs are linked. Listed as they are needed.
+void Search::listRootSets(bool triples) {
+    auto onBoard = [&](int f) { return remainingOfFace_[static_cast<std::size_t>(f)] > 0; };
+    auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
+    if (!rootPairsListed_) {
+        rootPairsListed_ = true;
+        linkFaces();
+        for (int f = 1; f < m_.faceEnd; ++f)
+            if (onBoard(f)) rootSets_.push_back({f, 0, 0});
+        for (int f = 1; f < m_.faceEnd; ++f)
+            for (int g = f + 1; g < m_.faceEnd; ++g)
+                if (onBoard(f) && onBoard(g) && linked(f, g)) rootSets_.push_back({f, g, 0});
+    }
+    if (triples && !rootTriplesListed_) {
+        rootTriplesListed_ = true;
+        for (int f = 1; f < m_.faceEnd; ++f)
+            for (int g = f + 1; g < m_.faceEnd; ++g)
+                for (int h = g + 1; h < m_.faceEnd; ++h) {
+                    if (!onBoard(f) || !onBoard(g) || !onBoard(h)) continue;
+                    const int links = static_cast<int>(linked(f, g)) + static_cast<int>(linked(f, h)) +
+                                      static_cast<int>(linked(g, h));
+                    if (links >= 2) rootSets_.push_back({f, g, h});
+                }
+    }
+}
+
+// Tests the root's sets one a node until all are done (true), the root is found lost, or
+// the slice ends (false: call again).
+bool Search::testRootSets(std::uint64_t stop) {
+    listRootSets(relaxTriples_);
+    while (!rootLost_ && rootTested_ < rootSets_.size()) {
+        if (nodes_ >= stop || nodes_ >= limit_) return false;
+        ++nodes_;
+        const std::array<int, 3>& set = rootSets_[rootTested_++];
+        const std::size_t size = set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3);
+        rootLost_ = relaxedLost(std::span(set.data(), size));
+    }
+    return true;
+}
+
 void Search::remove(int r) {
     const auto ur = static_cast<std::size_t>(r);
     toggleFaceBit(r);
@@ -160,6 +400,7 @@ void Search::remove(int r) {
         --backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
     if (m_.rightBlock[ur] >= 0) leftOpen_[static_cast<std::size_t>(m_.rightBlock[ur])] = 1;
     if (m_.leftBlock[ur] >= 0) rightOpen_[static_cast<std::size_t>(m_.leftBlock[ur])] = 1;
+    updateAround(r);
 }
 
 void Search::restore(int r) {
@@ -176,12 +417,17 @@ void Search::restore(int r) {
         ++backCount_[static_cast<std::size_t>(m_.backDeps[static_cast<std::size_t>(i)])];
     if (m_.rightBlock[ur] >= 0) leftOpen_[static_cast<std::size_t>(m_.rightBlock[ur])] = 0;
     if (m_.leftBlock[ur] >= 0) rightOpen_[static_cast<std::size_t>(m_.leftBlock[ur])] = 0;
+    updateAround(r);
 }
 
 void Search::play(int a, int b) {
     remove(a);
     remove(b);
     moves_.push_back({a, b});
+}
+
+void Search::playMoves(std::span<const PairMove> moves) {
+    for (const PairMove& move : moves) play(move.first, move.second);
 }
 
 void Search::undoTo(std::size_t mark) {
@@ -192,122 +438,134 @@ void Search::undoTo(std::size_t mark) {
     }
 }
 
-// Collects the free blocks into freeArena_[from ...] grouped by face; fills
-// groupStart (faceEnd + 1 offsets relative to `from`) and marks wasFree_.
-void Search::collectFree(std::size_t from, std::vector<int>& groupStart) {
-    const auto faces = static_cast<std::size_t>(m_.faceEnd);
-    groupStart.assign(faces + 1, 0);
-    freeArena_.resize(from);
-    for (int j = 0; j < m_.n; ++j) {
-        const auto uj = static_cast<std::size_t>(j);
-        const bool free = !removed_[uj] && isFree(j);
-        wasFree_[uj] = free;
-        if (free) ++groupStart[static_cast<std::size_t>(m_.face[uj]) + 1];
+// Keeps block b's place in its face's free list in step with the board.
+void Search::updateFree(int b) {
+    const auto ub = static_cast<std::size_t>(b);
+    const bool free = !removed_[ub] && isFree(b);
+    if (free == static_cast<bool>(freeNow_[ub])) return;
+    freeNow_[ub] = free;
+    std::vector<int>& list = faceFree_[static_cast<std::size_t>(m_.face[ub])];
+    if (free) {
+        freeSlot_[ub] = static_cast<int>(list.size());
+        list.push_back(b);
+    } else {
+        const auto slot = static_cast<std::size_t>(freeSlot_[ub]);
+        list[slot] = list.back();
+        freeSlot_[static_cast<std::size_t>(list[slot])] = static_cast<int>(slot);
+        list.pop_back();
+        freeSlot_[ub] = -1;
     }
-    for (std::size_t f = 0; f < faces; ++f) groupStart[f + 1] += groupStart[f];
-    freeArena_.resize(from + static_cast<std::size_t>(groupStart[faces]));
-    std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
-    for (int j = 0; j < m_.n; ++j)
-        if (wasFree_[static_cast<std::size_t>(j)])
-            freeArena_[from + static_cast<std::size_t>(
-                                  fill[static_cast<std::size_t>(m_.face[static_cast<std::size_t>(j)])]++)] = j;
 }
 
-// Blocks that were not free before and are free once a and b are gone.
+// A removal or a return changes the freedom of the block itself and of the blocks it
+// covers (either face) and stands beside, no other.
+void Search::updateAround(int r) {
+    const auto ur = static_cast<std::size_t>(r);
+    updateFree(r);
+    for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
+        updateFree(m_.frontDeps[static_cast<std::size_t>(i)]);
+    if (m_.dual)
+        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
+            updateFree(m_.backDeps[static_cast<std::size_t>(i)]);
+    if (m_.leftBlock[ur] >= 0) updateFree(m_.leftBlock[ur]);
+    if (m_.rightBlock[ur] >= 0) updateFree(m_.rightBlock[ur]);
+}
+
+// The free blocks of a face in block order, so the move order does not depend on the
+// order the lists were built in.
+const std::vector<int>& Search::sortedFree(int face) {
+    scratch_ = faceFree_[static_cast<std::size_t>(face)];
+    std::sort(scratch_.begin(), scratch_.end());
+    return scratch_;
+}
+
+// Blocks that were not free before and are free once a and b are gone; a freed block
+// whose face has another free block makes a pair at once and counts twice.
 int Search::freedBy(int a, int b) {
-    remove(a);
-    remove(b);
-    int freed = 0;
-    auto look = [&](int c) {
-        if (c < 0) return;
+    struct Seen {
+        int block;
+        int partners;
+    };
+    Seen seen[64];
+    int count = 0;
+    auto note = [&](int c) {
+        if (c < 0 || c == a || c == b || count == 64) return;
         const auto uc = static_cast<std::size_t>(c);
-        if (removed_[uc] || wasFree_[uc] || !isFree(c)) return;
-        wasFree_[uc] = 2; // count once
-        ++freed;
-        // A freed block whose face has another free block makes a pair at once.
-        const int f = m_.face[uc];
-        int partners = (*groupStart_)[static_cast<std::size_t>(f) + 1] - (*groupStart_)[static_cast<std::size_t>(f)];
-        if (f == m_.face[static_cast<std::size_t>(a)]) partners -= 2;
-        if (partners > 0) ++freed;
+        if (removed_[uc] || freeNow_[uc]) return;
+        for (int i = 0; i < count; ++i)
+            if (seen[i].block == c) return;
+        int partners = static_cast<int>(faceFree_[static_cast<std::size_t>(m_.face[uc])].size());
+        if (m_.face[uc] == m_.face[static_cast<std::size_t>(a)]) partners -= 2;
+        seen[count++] = {c, partners};
     };
     for (int r : {a, b}) {
         const auto ur = static_cast<std::size_t>(r);
         for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
-            look(m_.frontDeps[static_cast<std::size_t>(i)]);
+            note(m_.frontDeps[static_cast<std::size_t>(i)]);
         if (m_.dual)
             for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
-                look(m_.backDeps[static_cast<std::size_t>(i)]);
-        look(m_.leftBlock[ur]);
-        look(m_.rightBlock[ur]);
+                note(m_.backDeps[static_cast<std::size_t>(i)]);
+        note(m_.leftBlock[ur]);
+        note(m_.rightBlock[ur]);
     }
-    for (int r : {a, b}) {
-        const auto ur = static_cast<std::size_t>(r);
-        auto unmark = [&](int c) {
-            if (c >= 0 && wasFree_[static_cast<std::size_t>(c)] == 2) wasFree_[static_cast<std::size_t>(c)] = 0;
-        };
-        for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i)
-            unmark(m_.frontDeps[static_cast<std::size_t>(i)]);
-        for (int i = m_.backDepStart[ur]; i < m_.backDepStart[ur + 1]; ++i)
-            unmark(m_.backDeps[static_cast<std::size_t>(i)]);
-        unmark(m_.leftBlock[ur]);
-        unmark(m_.rightBlock[ur]);
-    }
+    remove(a);
+    remove(b);
+    int freed = 0;
+    for (int i = 0; i < count; ++i)
+        if (freeNow_[static_cast<std::size_t>(seen[i].block)]) freed += seen[i].partners > 0 ? 2 : 1;
     restore(b);
     restore(a);
     return freed;
 }
 
-bool Search::dfs() {
-    if (++nodes_ > limit_ || ((nodes_ & 1023) == 0 && cancel_ && cancel_->load(std::memory_order_relaxed))) {
-        aborted_ = true;
-        return false;
-    }
-    const std::size_t mark = moves_.size();
-    const std::size_t from = freeArena_.size();
-    std::vector<int> groupStart;
+// Drops the attempt under way: every move back, the path empty.
+void Search::abandon() {
+    undoTo(0);
+    frames_.clear();
+    candidates_.clear();
+    opening_ = false;
+}
 
+bool Search::open() {
+    const std::size_t mark = moves_.size();
     // Forced moves: when every remaining block of a face is free, taking them all now
     // is never worse (removals only ever free blocks, and no other face needs them).
-    while (true) {
-        collectFree(from, groupStart);
-        bool forced = false;
+    for (bool forced = true; forced;) {
+        forced = false;
         for (int f = 1; f < m_.faceEnd; ++f) {
-            const int begin = groupStart[static_cast<std::size_t>(f)];
-            const int count = groupStart[static_cast<std::size_t>(f) + 1] - begin;
+            const auto count = faceFree_[static_cast<std::size_t>(f)].size();
             // A lone block of its face (a deal with an odd count) is never taken: nothing to force.
-            if (count < 2 || count != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
-            for (int i = 0; i + 1 < count; i += 2)
-                play(freeArena_[from + static_cast<std::size_t>(begin + i)],
-                     freeArena_[from + static_cast<std::size_t>(begin + i + 1)]);
+            if (count < 2 || static_cast<int>(count) != remainingOfFace_[static_cast<std::size_t>(f)]) continue;
+            const std::vector<int> group = sortedFree(f);
+            for (std::size_t i = 0; i + 1 < group.size(); i += 2) play(group[i], group[i + 1]);
             forced = true;
         }
-        if (!forced) break;
     }
     if (remaining_ == 0) {
-        freeArena_.resize(from);
+        status_ = SearchStatus::Won;
         return true;
     }
+    const bool root = frames_.empty();
+    changedFaces_.clear();
+    for (std::size_t i = mark == 0 ? 0 : mark - 1; i < moves_.size(); ++i)
+        changedFaces_.push_back(m_.face[static_cast<std::size_t>(moves_[i].first)]);
     if (lost_.contains(hash_, bits_.data())) {
-        freeArena_.resize(from);
         undoTo(mark);
         return false;
     }
-    if (deadlocked() || (deep_ && deepDeadlocked())) {
-        freeArena_.resize(from);
+    if (deadlocked(root) || (deep_ && deepDeadlocked()) || (relaxOn_ && (root ? rootLost_ : relaxedNodeLost()))) {
         lost_.insert(hash_, bits_.data());
         undoTo(mark);
         return false;
     }
-
-    const std::size_t candidateFrom = candidates_.size();
-    groupStart_ = &groupStart;
+    const std::size_t first = candidates_.size();
     for (int f = 1; f < m_.faceEnd; ++f) {
-        const int begin = groupStart[static_cast<std::size_t>(f)];
-        const int end = groupStart[static_cast<std::size_t>(f) + 1];
-        for (int i = begin; i < end; ++i)
-            for (int k = i + 1; k < end; ++k) {
-                const int a = freeArena_[from + static_cast<std::size_t>(i)];
-                const int b = freeArena_[from + static_cast<std::size_t>(k)];
+        if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
+        const std::vector<int> group = sortedFree(f);
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t k = i + 1; k < group.size(); ++k) {
+                const int a = group[i];
+                const int b = group[k];
                 const auto ua = static_cast<std::size_t>(a);
                 const auto ub = static_cast<std::size_t>(b);
                 int score = ordering_.held * (m_.heldBack[ua] + m_.heldBack[ub]) +
@@ -320,26 +578,48 @@ bool Search::dfs() {
                 candidates_.push_back({a, b, score});
             }
     }
-    std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(candidateFrom), candidates_.end(),
+    std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(first), candidates_.end(),
                      [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-    const std::size_t candidateEnd = candidates_.size();
+    frames_.push_back({mark, first, candidates_.size(), first, moves_.size()});
+    return true;
+}
 
-    bool won = false;
-    for (std::size_t c = candidateFrom; c < candidateEnd && !won && !aborted_; ++c) {
-        const Candidate move = candidates_[c];
-        const std::size_t before = moves_.size();
-        play(move.a, move.b);
-        if (dfs()) {
-            won = true;
-            break;
+SearchStatus Search::resume(std::uint64_t quota) {
+    if (status_ != SearchStatus::Running) return status_;
+    const std::uint64_t stop = quota > ~nodes_ ? ~std::uint64_t{0} : nodes_ + quota;
+    while (true) {
+        if (opening_) {
+            if (nodes_ >= limit_ || (cancel_ && cancel_->load(std::memory_order_relaxed)) ||
+                candidates_.size() > kMaxCandidates) {
+                abandon();
+                aborted_ = true;
+                return status_ = SearchStatus::OutOfNodes;
+            }
+            if (nodes_ >= stop) return SearchStatus::Running;
+            // The root's relaxed test runs a set a node, so a slice ends in time.
+            if (relaxOn_ && frames_.empty() && !testRootSets(stop)) {
+                if (nodes_ >= limit_) continue;
+                return SearchStatus::Running;
+            }
+            ++nodes_;
+            opening_ = false;
+            if (open() && status_ == SearchStatus::Won) return status_;
         }
-        undoTo(before);
+        if (frames_.empty()) return status_ = SearchStatus::Lost;
+        Frame& top = frames_.back();
+        undoTo(top.before); // the move tried last led to a lost position
+        if (top.next < top.end) {
+            const Candidate move = candidates_[top.next++];
+            top.before = moves_.size();
+            play(move.a, move.b);
+            opening_ = true;
+            continue;
+        }
+        // Every move lost: so is this position.
+        lost_.insert(hash_, bits_.data());
+        candidates_.resize(top.first);
+        undoTo(top.mark);
+        frames_.pop_back();
     }
-    candidates_.resize(candidateFrom);
-    freeArena_.resize(from);
-    if (won) return true;
-    if (!aborted_) lost_.insert(hash_, bits_.data());
-    undoTo(mark);
-    return false;
 }
 } // namespace levels::solver

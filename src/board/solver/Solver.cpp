@@ -17,38 +17,91 @@ namespace {
 // another, and the lost positions found so far carry over.
 constexpr solver::Ordering kOrderings[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {16, 0, 1, 0},
                                            {4, 1, 0, 0}, {1, 1, 0, 3}, {2, 1, 1, 6}};
-constexpr std::uint64_t kFirstAttemptNodes = 2000;
 
 } // namespace
 
+struct DealSolver::State {
+    SolverOptions options;
+    solver::SolverModel model;
+    solver::Search search;
+    SolveResult result;
+    std::size_t attempt = 0;
+    std::uint64_t attemptNodes;
+    solver::Attempt current;
+    bool running = false; // an attempt is under way
+    bool finished = false;
+
+    State(const BoardMatrix& board, std::span<const int> deal, PlayMode mode, const SolverOptions& o)
+        : options(o), model(solver::buildModel(board, deal, mode)), search(model),
+          attemptNodes(std::max<std::uint64_t>(o.firstAttemptNodes, 1)) {
+        result.outcome = SolveOutcome::Undecided;
+    }
+
+    void finish(SolveOutcome outcome) {
+        finished = true;
+        result.outcome = outcome;
+        result.nodes = search.nodes();
+        if (outcome == SolveOutcome::Won) result.moves = search.moves();
+    }
+
+    // The next attempt: the next move order, and after a round of them a budget four times
+    // the last.
+    void beginAttempt() {
+        const std::size_t orderings = std::size(kOrderings);
+        if (attempt > 0 && attempt % orderings == 0) attemptNodes *= 4;
+        current = {};
+        current.ordering = kOrderings[attempt % orderings];
+        current.jitterSeed = attempt + 1;
+        current.nodeLimit = std::min(options.nodeBudget, search.nodes() + attemptNodes);
+        current.deepTest = static_cast<long long>(attempt) >= options.deepTestFrom;
+        current.relaxedTest = static_cast<long long>(attempt) >= options.relaxedTestFrom;
+        current.relaxedTriples = static_cast<long long>(attempt) >= options.relaxedTestFrom + 1;
+        current.cancel = options.cancel;
+        search.begin(current);
+        running = true;
+    }
+
+    bool advance(std::uint64_t nodes) {
+        const std::uint64_t stop = nodes > ~search.nodes() ? ~std::uint64_t{0} : search.nodes() + nodes;
+        while (!finished) {
+            if (!running) beginAttempt();
+            const std::uint64_t quota = stop > search.nodes() ? stop - search.nodes() : 0;
+            const solver::SearchStatus status = search.resume(quota);
+            if (status == solver::SearchStatus::Running) {
+                result.nodes = search.nodes();
+                return false;
+            }
+            running = false;
+            if (status == solver::SearchStatus::Won) {
+                finish(SolveOutcome::Won);
+            } else if (status == solver::SearchStatus::Lost) {
+                finish(SolveOutcome::Lost);
+            } else if (current.nodeLimit >= options.nodeBudget ||
+                       (options.cancel && options.cancel->load(std::memory_order_relaxed))) {
+                finish(SolveOutcome::Undecided);
+            } else {
+                ++attempt;
+            }
+        }
+        return true;
+    }
+};
+
+DealSolver::DealSolver(const BoardMatrix& board, std::span<const int> deal, PlayMode mode, const SolverOptions& options)
+    : state_(std::make_unique<State>(board, deal, mode, options)) {}
+DealSolver::~DealSolver() = default;
+DealSolver::DealSolver(DealSolver&&) noexcept = default;
+DealSolver& DealSolver::operator=(DealSolver&&) noexcept = default;
+
+bool DealSolver::advance(std::uint64_t nodes) { return state_->advance(nodes); }
+bool DealSolver::finished() const { return state_->finished; }
+const SolveResult& DealSolver::result() const { return state_->result; }
+
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options) {
-    const solver::SolverModel model = solver::buildModel(board, deal, mode);
-    solver::Search search(model);
-    SolveResult result;
-    bool won = false;
-    std::uint64_t attemptNodes = kFirstAttemptNodes;
-    const std::size_t orderings = std::size(kOrderings);
-    for (std::size_t attempt = 0;; ++attempt) {
-        if (attempt > 0 && attempt % orderings == 0) attemptNodes *= 4;
-        solver::Attempt next;
-        next.ordering = kOrderings[attempt % orderings];
-        next.jitterSeed = attempt + 1;
-        next.nodeLimit = std::min(options.nodeBudget, search.nodes() + attemptNodes);
-        next.deepTest = static_cast<long long>(attempt) >= options.deepTestFrom;
-        next.cancel = options.cancel;
-        won = search.run(next);
-        if (won || !search.outOfNodes() || next.nodeLimit >= options.nodeBudget) break;
-        if (options.cancel && options.cancel->load(std::memory_order_relaxed)) break;
-    }
-    result.nodes = search.nodes();
-    if (won) {
-        result.outcome = SolveOutcome::Won;
-        result.moves = search.moves();
-    } else {
-        result.outcome = search.outOfNodes() ? SolveOutcome::Undecided : SolveOutcome::Lost;
-    }
-    return result;
+    DealSolver solver(board, deal, mode, options);
+    solver.advance(~std::uint64_t{0});
+    return solver.result();
 }
 
 bool replayWins(const BoardMatrix& start, std::span<const int> deal, PlayMode mode, std::span<const PairMove> moves,

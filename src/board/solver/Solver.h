@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,10 +20,15 @@ enum class SolveOutcome { Won, Lost, Undecided };
 struct SolverOptions {
     // Search nodes per deal before the answer is 'undecided'.
     std::uint64_t nodeBudget = 2'000'000;
+    // Nodes of the first attempt; each round of move orders grows it fourfold.
+    std::uint64_t firstAttemptNodes = 2000;
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
+    // From this attempt on every position also gets the relaxed-game test of small face sets.
+    int relaxedTestFrom = 1;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
+    // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -35,10 +41,36 @@ struct SolveResult {
 // Solves one deal of a board exactly: can all blocks be removed in pairs of equal faces,
 // each block free when it goes? Single-sided: free from the front. Double-sided: free from
 // the front or from the back (the player turns the board between taps). deal[j] is the face
-// of block index j. Attempts of the search (board/solver/Search.h) with growing budgets
-// and changing move orders, until one decides or the budget is spent.
+// of block index j (block indices as BoardMatrix::blockCells numbers them). Attempts of the
+// search (board/solver/Search.h) with growing budgets and changing move orders, until one
+// decides or the budget is spent. Exact both ways: Won comes with a winning order (replay
+// it with replayWins), Lost is a proof (every lost position the search meets is refuted by a
+// move-by-move search or by one of its lower bounds: a block that can never be free, a
+// block whose every partner must go before it, the relaxed game of one to three faces).
+// Undecided only when the node budget ran out or the cancel flag was raised.
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options = {});
+
+// solveDeal in slices: the search keeps its state between calls of advance(), so a caller
+// with a frame to keep (the browser's only thread) runs a few nodes a frame. The answer and
+// the node count are those of solveDeal with the same options, however it is sliced.
+class DealSolver {
+public:
+    DealSolver(const BoardMatrix& board, std::span<const int> deal, PlayMode mode, const SolverOptions& options = {});
+    ~DealSolver();
+    DealSolver(DealSolver&&) noexcept;
+    DealSolver& operator=(DealSolver&&) noexcept;
+
+    // Runs at most about `nodes` more search nodes; true once the answer is known.
+    bool advance(std::uint64_t nodes);
+    bool finished() const;
+    // The answer once finished; before that Undecided, with the nodes searched so far.
+    const SolveResult& result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Plays the moves through the board's own rules on a copy; true when every block of every
 // move exists, the two faces match, both are free before the pair goes, and the board ends

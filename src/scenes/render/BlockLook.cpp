@@ -99,6 +99,10 @@ engine::ShapeDef blockShape() {
     look.bandTo = 0.58f;
     look.lowLight = 0.62f;
     look.fullLightFrom = 0.4f;
+    // A dark line where a tile's side meets the tile under it, so the layers of a tall
+    // stack can be counted under the lean.
+    look.seam = {0.16f, 0.12f, 0.08f, 0.85f};
+    look.seamFrom = 0.8f;
     look.dropShadows = true;
     return shape;
 }
@@ -127,12 +131,14 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     return atlas;
 }
 
-void registerBlockLook(engine::Platform& platform, const engine::Resources& resources, engine::Log& log) {
+void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log) {
     platform.registerShape(blockShape());
     if (platform.headless()) return; // nothing is drawn, so nothing to report either
     const auto text = resources.loadText(kAtlasIndex);
     if (!text) {
-        log.error("missing face atlas " + (resources.assetsDir() / kAtlasIndex).string() + kWithoutAtlas);
+        // A file that is there but cannot be read has its line from the read already.
+        if (!resources.locate(kAtlasIndex, {}))
+            log.error("missing face atlas " + (resources.assetsDir() / kAtlasIndex).string() + kWithoutAtlas);
         return;
     }
     engine::Result<engine::AtlasDef> atlas = parseFaceAtlas(*text);
@@ -147,6 +153,10 @@ void registerBlockLook(engine::Platform& platform, const engine::Resources& reso
         return;
     }
     atlas.value().image = {kAtlasImage, image->string()};
+    // The pictures it holds need no files of their own (the browser's data leaves them out).
+    std::vector<std::string> pictures;
+    for (const auto& entry : atlas.value().pictures) pictures.push_back(entry.first);
+    resources.addAtlasPictures(pictures);
     platform.registerAtlas(atlas.value());
 }
 

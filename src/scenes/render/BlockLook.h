@@ -39,6 +39,6 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view json);
 // Gives the platform the block shape and, where anything is drawn, the face atlas, so a
 // whole board draws in one call. Without a usable atlas (logged) each block draws its own
 // face picture.
-void registerBlockLook(engine::Platform& platform, const engine::Resources& resources, engine::Log& log);
+void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log);
 
 } // namespace scenes

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #ifndef ASSETGEN_FONT_DIR
 #define ASSETGEN_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -209,6 +210,22 @@ Buf selectSound() {
     return b;
 }
 
+// A tap on a blocked tile: a muffled, low double knock, like a finger on a tile held fast.
+Buf blockedSound() {
+    Buf b(samples(0.16f), 0.0f);
+    for (const auto& [t0, hz, amp] : {std::tuple{0.0f, 196.0f, 1.0f}, std::tuple{0.075f, 165.0f, 0.7f}}) {
+        const size_t s0 = samples(t0);
+        for (size_t i = 0; s0 + i < b.size(); ++i) {
+            const float t = float(i) / kRate;
+            const float e = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.022f);
+            b[s0 + i] += amp * e * (std::sin(2 * kPi * hz * t) + 0.3f * std::sin(2 * kPi * hz * 2.1f * t));
+        }
+    }
+    onePoleLow(b, 900);
+    edgeFades(b, 0.3f, 20);
+    return b;
+}
+
 Buf rotateSound() {
     const float dur = 0.45f;
     Buf b(samples(dur), 0.0f);
@@ -323,6 +340,7 @@ bool genSounds(const std::string& root) {
     bool ok = true;
     ok &= writeWav(d + "click.wav", clickSound());
     ok &= writeWav(d + "select.wav", selectSound());
+    ok &= writeWav(d + "blocked.wav", blockedSound());
     ok &= writeWav(d + "rotate.wav", rotateSound());
     ok &= writeWav(d + "remove.wav", removeSound());
     ok &= writeWav(d + "win.wav", winSound());

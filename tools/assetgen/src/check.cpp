@@ -300,10 +300,10 @@ void checkInterface(const std::string& root) {
                     {"button_ok", 384, 128},     {"button_no", 384, 128},       {"loading", 128, 128},
                     {"gesture_swipe", 512, 512}, {"logo_en", 1024, 320},        {"logo_ru", 1024, 320},
                     {"map_node_open", 128, 128}, {"map_node_closed", 128, 128}, {"map_node_solved", 128, 128},
-                    {"splash_bg", 720, 1280},    {"btn_replay", 192, 192},      {"btn_next", 192, 192},
-                    {"map_node_plate", 160, 80}, {"map_0", 750, 900},           {"map_1", 750, 900},
-                    {"map_2", 750, 900},         {"btn_undo", 192, 192},        {"button_undo", 800, 128},
-                    {"notice_banner", 1024, 64}};
+                    {"rate_coin", 128, 128},     {"splash_bg", 720, 1280},      {"btn_replay", 192, 192},
+                    {"btn_next", 192, 192},      {"map_node_plate", 160, 80},   {"map_0", 750, 900},
+                    {"map_1", 750, 900},         {"map_2", 750, 900},           {"btn_undo", 192, 192},
+                    {"button_undo", 800, 128},   {"notice_banner", 1024, 64}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
         const std::string name = p.name;
@@ -338,12 +338,31 @@ void checkIcons(const std::string& root) {
         if (!ec) total += bytes;
     }
     expect(total < 256u * 1024u, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
+
+    // The browser's icons: the plain ones like the theme's, the maskable one and iOS's opaque
+    // to the edge (a launcher or iOS fills what is clear), with the top tile's face solid
+    // inside the maskable icon's safe circle.
+    for (int size : {ag::kWebIcon, ag::kWebIconLarge}) {
+        Image im = checkPng(root, "icons/web/icon-" + std::to_string(size) + ".png", size, size);
+        if (im.ok() && im.w == size)
+            expect(im.at(0, 0)[3] < 64, "icons/web/icon-" + std::to_string(size) + ".png has clear corners");
+    }
+    const std::string maskable = "icons/web/maskable-" + std::to_string(ag::kWebIconLarge) + ".png";
+    Image mask = checkPng(root, maskable, ag::kWebIconLarge, ag::kWebIconLarge);
+    if (mask.ok() && mask.w == ag::kWebIconLarge) {
+        expect(opaque(mask), maskable + " is opaque");
+        expect(mask.at(256, 150)[0] > 200 && mask.at(256, 150)[1] > 200,
+               maskable + " shows the top tile's face in its middle");
+    }
+    Image apple = checkPng(root, "icons/web/apple-touch-icon.png", ag::kAppleTouchIcon, ag::kAppleTouchIcon);
+    if (apple.ok() && apple.w == ag::kAppleTouchIcon) expect(opaque(apple), "icons/web/apple-touch-icon.png is opaque");
 }
 
 // Every effect and the menu loop in the game's format, and the loop small enough to ship.
 void checkSounds(const std::string& root) {
     checkWav(root, "click.wav", 0.04f, 0.09f);
     checkWav(root, "select.wav", 0.08f, 0.16f);
+    checkWav(root, "blocked.wav", 0.1f, 0.2f);
     checkWav(root, "rotate.wav", 0.35f, 0.55f);
     checkWav(root, "remove.wav", 0.3f, 0.5f);
     checkWav(root, "win.wav", 0.8f, 3.0f);

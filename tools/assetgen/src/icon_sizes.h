@@ -4,4 +4,6 @@
 
 namespace ag {
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
-}
+// The browser build's icons (icons/web/): the manifest's two sizes and iOS's home screen.
+constexpr int kWebIcon = 192, kWebIconLarge = 512, kAppleTouchIcon = 180;
+} // namespace ag

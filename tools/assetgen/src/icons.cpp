@@ -56,11 +56,36 @@ Canvas drawIcon(int size) {
     return c;
 }
 
+namespace {
+
+Canvas drawOpaqueIcon(int size, float scale) {
+    // The game's green sky behind the pyramid, which shrinks to `scale` of the side so that
+    // a launcher's mask (a circle, a rounded square) never cuts into it.
+    Canvas c = drawSky(size, size, skyGreen());
+    const int inner = int(float(size) * scale + 0.5f);
+    c.draw(drawIcon(inner), (size - inner) / 2, (size - inner) / 2);
+    return c;
+}
+
+// The browser build's icons for its web app manifest and for iOS's home screen: the app
+// icon at 192 and 512 pixels, a maskable 512 whose picture keeps within the central 80 %
+// circle that launchers may cut out, and an opaque 180-pixel apple-touch-icon.
+bool genWebIcons(const std::string& dir) {
+    ensureDir(dir);
+    return drawIcon(kWebIcon).savePng(dir + "/icon-" + std::to_string(kWebIcon) + ".png") &&
+           drawIcon(kWebIconLarge).savePng(dir + "/icon-" + std::to_string(kWebIconLarge) + ".png") &&
+           drawOpaqueIcon(kWebIconLarge, 0.62f).savePng(dir + "/maskable-" + std::to_string(kWebIconLarge) + ".png") &&
+           drawOpaqueIcon(kAppleTouchIcon, 0.86f).savePng(dir + "/apple-touch-icon.png");
+}
+
+} // namespace
+
 bool genIcons(const std::string& root, const std::string& preview) {
     const std::string dir = root + "/icons";
     ensureDir(dir);
     for (int size : kIconSizes)
         if (!drawIcon(size).savePng(dir + "/" + std::to_string(size) + ".png")) return false;
+    if (!genWebIcons(dir + "/web")) return false;
     if (!preview.empty()) {
         ensureDir(preview);
         // the small sizes blown up, to judge them pixel by pixel

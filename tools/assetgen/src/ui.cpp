@@ -515,7 +515,7 @@ Canvas logo(const std::string& text) {
 }
 
 // ---- campaign map nodes ---------------------------------------------------
-Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved
+Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved, 3 blank (the menu's rate coin)
     Canvas c(128, 128);
     Sdf disc = [](float x, float y) { return sd::circle(x, y, 64, 60, 50); };
     shadow(c, disc, 5, 12, 0.5f);
@@ -554,7 +554,7 @@ Canvas mapNode(int kind) { // 0 open, 1 closed, 2 solved
         c.fill(shifted(check, 0, 3), Col{0.45f, 0.25f, 0.0f, 0.55f}, 3);
         c.fill(grown(check, 3), hex(0x0E5A3A));
         c.fill(check, kWhite);
-    } else {
+    } else if (kind == 0) {
         // a play mark: the level to play next
         Sdf play = [](float x, float y) {
             std::vector<V2> t{{54, 40}, {84, 60}, {54, 80}};
@@ -639,6 +639,7 @@ bool genUi(const std::string& root, const std::string& preview) {
     ok &= save(mapNode(1), d + "map_node_closed.png");
     ok &= save(mapNode(2), d + "map_node_solved.png");
     ok &= save(mapNodePlate(), d + "map_node_plate.png");
+    ok &= save(mapNode(3), d + "rate_coin.png");
     ok &= save(roundButton(replayIcon), d + "btn_replay.png");
     ok &= save(roundButton(nextIcon), d + "btn_next.png");
     ok &= save(splash(), d + "splash_bg.png");

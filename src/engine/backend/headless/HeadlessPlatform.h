@@ -17,6 +17,8 @@ public:
     void setScreenSize(glm::ivec2 screen) { screen_ = screen; }
     bool screenAwake() const { return awake_; }
     void setScreenAwake(bool awake) override { awake_ = awake; }
+    bool inPlay() const { return inPlay_; }
+    void setInPlay(bool inPlay) override { inPlay_ = inPlay; }
 
     // With no device a short sound is over at once; a looping one plays until stopped,
     // so tests can tell whether music is on.
@@ -32,9 +34,15 @@ public:
     void setSuspended(bool suspended) { suspended_ = suspended; }
     bool suspended() const override { return suspended_; }
 
+    // A platform that may end the app with no last word, as a browser tab.
+    void setEndsWithoutNotice(bool ends) { endsWithoutNotice_ = ends; }
+    bool endsWithoutNotice() const override { return endsWithoutNotice_; }
+
 private:
     glm::ivec2 screen_;
+    bool endsWithoutNotice_ = false;
     bool awake_ = false;
+    bool inPlay_ = false;
     bool suspended_ = false;
     bool soundsPaused_ = false;
     std::set<const AudioSource*> looping_;

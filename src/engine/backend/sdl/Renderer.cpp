@@ -180,6 +180,19 @@ GlTexture Renderer::texture(const Texture& t) {
     return textures_.get(textureFile(t));
 }
 
+Renderer::UiPicture Renderer::uiPicture(const Texture& t) {
+    if (t.valid() && t.file.empty()) {
+        loadAtlases();
+        if (const auto it = pictures_.find(t.path); it != pictures_.end()) {
+            const GlTexture& atlas = atlases_[static_cast<std::size_t>(it->second.atlas)];
+            const Vec4 uv = it->second.rect;
+            return {atlas, uv, Vec2(uv.z * static_cast<float>(atlas.width), uv.w * static_cast<float>(atlas.height))};
+        }
+    }
+    const GlTexture own = texture(t);
+    return {own, Vec4(0.0f, 0.0f, 1.0f, 1.0f), Vec2(static_cast<float>(own.width), static_cast<float>(own.height))};
+}
+
 const Renderer::Shape* Renderer::customShape(const MeshRenderer& mesh) {
     const auto it = shapeIndex_.find(mesh.customShape);
     if (it != shapeIndex_.end()) return shapes_[it->second].get();
@@ -234,6 +247,8 @@ void Renderer::applyLook(GlProgram& p, const ShapeLook& look) {
     setVec4(p.uniform("uBand"), look.band);
     glUniform2f(p.uniform("uBandEdges"), look.bandFrom, look.bandTo);
     glUniform2f(p.uniform("uLowLight"), look.lowLight, look.fullLightFrom);
+    setVec4(p.uniform("uSeam"), look.seam);
+    glUniform1f(p.uniform("uSeamFrom"), look.seamFrom);
 }
 
 void Renderer::gatherLights(Scene& scene, Lights& lights) const {

@@ -88,6 +88,15 @@ public:
     GlTexture texture(const Texture& t);
     // The file a material texture is read from.
     std::filesystem::path textureFile(const Texture& t) const;
+    // What a UI image draws: the picture's own texture whole, or for a picture without a
+    // file of its own that an atlas holds, the atlas and the picture's part of it (u, v,
+    // width, height) with the picture's size in pixels.
+    struct UiPicture {
+        GlTexture texture;
+        Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec2 size{0.0f};
+    };
+    UiPicture uiPicture(const Texture& t);
 
 private:
     struct Lights {

@@ -87,6 +87,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
         GlProgram::setCache(programCache_.get());
     }
 
+    assetsDir_ = options.assetsDir;
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
     if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
@@ -208,11 +209,13 @@ void SdlPlatform::prefetchPictures(const std::vector<Texture>& pictures) {
 }
 
 void SdlPlatform::registerShape(const ShapeDef& shape) {
+    shapes_.push_back(shape);
     renderer_->registerShape(shape);
     needsRedraw_ = true;
 }
 
 void SdlPlatform::registerAtlas(const AtlasDef& atlas) {
+    atlases_.push_back(atlas);
     renderer_->registerAtlas(atlas);
     needsRedraw_ = true;
 }
@@ -279,9 +282,47 @@ bool SdlPlatform::openURL(const std::string& url) {
 #endif
 }
 
+bool SdlPlatform::logsOpenedLinks() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 void SdlPlatform::setScreenAwake(bool awake) {
     if (awake) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
+}
+
+void SdlPlatform::setInPlay([[maybe_unused]] bool inPlay) {
+#ifdef __EMSCRIPTEN__
+    // A desktop's screen saver already follows setScreenAwake; a browser holds the
+    // screen on through a wake lock, during play only.
+    keepBrowserScreenOn(inPlay);
+#endif
+}
+
+bool SdlPlatform::endsWithoutNotice() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool SdlPlatform::restoreGraphics() {
+    // The old renderer's GL names belong to the lost context: deleting them does nothing.
+    renderer_.reset();
+    renderer_ = std::make_unique<Renderer>(assetsDir_, log_);
+    if (auto ready = renderer_->init(); !ready) {
+        log_.error("cannot make the graphics again: " + ready.error().message);
+        return false;
+    }
+    for (const ShapeDef& shape : shapes_) renderer_->registerShape(shape);
+    for (const AtlasDef& atlas : atlases_) renderer_->registerAtlas(atlas);
+    needsRedraw_ = true;
+    return true;
 }
 
 std::vector<std::string> SdlPlatform::preferredLocales() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Platform.h"
+#include "engine/RenderDefs.h"
 #include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/GraphicsMemory.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -75,7 +77,11 @@ public:
     void pauseSounds(bool paused) override;
 
     bool openURL(const std::string& url) override;
+    bool logsOpenedLinks() const override;
     void setScreenAwake(bool awake) override;
+    void setInPlay(bool inPlay) override;
+    bool endsWithoutNotice() const override;
+    bool restoreGraphics() override;
     std::vector<std::string> preferredLocales() const override;
 
     // Pictures presented to the window so far.
@@ -120,6 +126,10 @@ private:
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<Renderer> renderer_;
+    std::filesystem::path assetsDir_;
+    // Everything registered with the renderer, for a new one after a lost GPU context.
+    std::vector<ShapeDef> shapes_;
+    std::vector<AtlasDef> atlases_;
     std::unique_ptr<SdlAudio> audio_;
     WindowPresent windowPresent_;
     std::function<double()> clock_;

@@ -78,6 +78,8 @@ uniform vec4 uBlankBody;
 uniform vec4 uBand;
 uniform vec2 uBandEdges;
 uniform vec2 uLowLight;
+uniform vec4 uSeam;
+uniform float uSeamFrom;
 uniform vec3 uCamera;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -112,6 +114,8 @@ void main() {
         vec4 body = uHasTexture ? texture(uTexture, vUv) : uBlankBody;
         float band = smoothstep(uBandEdges.x, uBandEdges.y, abs(vHeight));
         albedo *= mix(body, uBand, band);
+        // The seams keep each shape of a stack apart from the next.
+        albedo.rgb = mix(albedo.rgb, uSeam.rgb, uSeam.a * smoothstep(uSeamFrom, 1.0, abs(vHeight)));
 #ifndef BODY_ONLY
     }
 #endif

@@ -36,17 +36,17 @@ void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {
 }
 
 std::optional<Rect> UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
-    const GlTexture t = renderer_->texture(image.texture);
+    const Renderer::UiPicture picture = renderer_->uiPicture(image.texture);
     const Color color = image.color * tint;
     if (color.a <= 0.0f) return std::nullopt;
     Rect area = r;
-    if (t && image.preserveAspect && t.width > 0 && t.height > 0) {
+    if (picture.texture && image.preserveAspect && picture.size.x > 0.0f && picture.size.y > 0.0f) {
         const Vec2 size = r.size();
-        const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+        const float aspect = picture.size.x / picture.size.y;
         Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
         area = {r.center() - fit * 0.5f, r.center() + fit * 0.5f};
     }
-    drawRect(area, color, t.id);
+    drawRect(area, color, picture.texture.id, picture.uv);
     return area;
 }
 

@@ -1,16 +1,21 @@
 #include "engine/backend/web/BrowserMainLoop.h"
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/StateDump.h"
 #include "engine/UI.h"
 #include "engine/backend/web/FrameClock.h"
 
+#include <SDL2/SDL_events.h>
+#include <cstdint>
 #include <cstdio>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <string>
 
 namespace engine {
@@ -21,18 +26,91 @@ Runtime* g_runtime = nullptr;
 FrameClock g_clock;
 std::string g_reply; // keeps the text a JavaScript caller reads alive until the next call
 
+// The page's loop runs one pass an animation frame while anything moves. At rest it stops
+// and waits for the next timed wake-up, for input or for the page to be shown again, so a
+// page at rest does no work at all. Waits shorter than this keep the animation frames
+// going: the next one comes about as soon.
+constexpr double kSleepAbove = 0.025;
+
+bool g_sleeping = false;     // the browser's loop is paused
+int g_timer = 0;             // the pending timed wake-up, 0 when none
+bool g_hidden = false;       // the page is hidden, frozen or going away
+bool g_graphicsLost = false; // the WebGL context is lost and not yet made again
+bool g_away = false;         // the game is on a background trip (hidden or no graphics)
+bool g_ended = false;        // the game has quit
+
+void cancelTimer() {
+    if (g_timer) emscripten_clear_timeout(g_timer);
+    g_timer = 0;
+}
+
+void sleep() {
+    if (!g_sleeping) emscripten_pause_main_loop();
+    g_sleeping = true;
+}
+
+void wake() {
+    cancelTimer();
+    if (!g_sleeping || g_away || g_ended) return;
+    g_sleeping = false;
+    emscripten_resume_main_loop();
+}
+
+void timerFired(void*) {
+    g_timer = 0;
+    wake();
+}
+
+void ended() {
+    g_ended = true;
+    cancelTimer();
+    emscripten_cancel_main_loop();
+    EM_ASM(if (Module.onGameQuit) Module.onGameQuit(););
+}
+
 void step(void*) {
     const double begin = emscripten_get_now();
-    const bool running = g_runtime->frame();
+    const std::uint64_t before = g_runtime->time().frameCount();
+    const Runtime::LoopPass pass = g_runtime->loopPass();
     const double end = emscripten_get_now();
-    if (!running) {
-        emscripten_cancel_main_loop();
-        EM_ASM(if (Module.onGameQuit) Module.onGameQuit(););
+    if (!pass.running) {
+        ended();
         return;
     }
-    const bool first = g_clock.frames() == 0;
-    g_clock.record(g_runtime->scene().name(), begin, end);
-    if (first) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    if (g_runtime->time().frameCount() != before) {
+        const bool first = g_clock.frames() == 0;
+        g_clock.record(g_runtime->scene().name(), begin, end);
+        if (first) {
+            EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame();
+                   // The data folder could not be read back: the game says so once.
+                   if (Module.quintaroStorageProblem)
+                       Module.ccall('quintaro_store_failed', null, ['string'], [Module.quintaroStorageProblem]););
+        }
+    }
+    if (pass.waitSeconds > kSleepAbove) {
+        sleep();
+        cancelTimer();
+        g_timer = emscripten_set_timeout(timerFired, pass.waitSeconds * 1000.0, nullptr);
+    }
+}
+
+// The page hidden or its graphics lost is a trip to the background, as on a phone: game
+// time and sounds stop and the game in progress is kept. It happens at once, in the
+// page's event, since a hidden page gets no animation frame and may be discarded.
+void updateAway() {
+    const bool away = g_hidden || g_graphicsLost;
+    if (!g_runtime || g_ended || away == g_away) return;
+    g_away = away;
+    SDL_Event event{};
+    event.type = away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&event);
+    if (away) {
+        cancelTimer();
+        sleep();
+        if (!g_runtime->frame()) ended();
+    } else {
+        wake();
+    }
 }
 
 } // namespace
@@ -95,10 +173,57 @@ EMSCRIPTEN_KEEPALIVE const char* quintaro_stats() {
     return engine::g_reply.c_str();
 }
 
-// The page could not write the data folder to IndexedDB: logged as any failed store is.
+// The page could not write the data folder to IndexedDB: logged as any failed store is,
+// and the game tells the player that progress cannot be kept. Every later store tries again.
 EMSCRIPTEN_KEEPALIVE void quintaro_store_failed(const char* why) {
     const std::string line = std::string("storage: cannot save the data folder: ") + why;
-    if (engine::g_runtime) engine::g_runtime->log().error(line);
-    else std::fprintf(stderr, "error: %s\n", line.c_str());
+    if (!engine::g_runtime) {
+        std::fprintf(stderr, "error: %s\n", line.c_str());
+        return;
+    }
+    engine::g_runtime->log().error(line);
+    engine::g_runtime->app().setStorageFailing(true);
+    engine::wake();
+}
+
+// A write-back reached IndexedDB: after failures, progress is kept again.
+EMSCRIPTEN_KEEPALIVE void quintaro_stored() {
+    if (!engine::g_runtime || !engine::g_runtime->app().storageFailing()) return;
+    engine::g_runtime->log().info("storage: the data folder is kept again");
+    engine::g_runtime->app().setStorageFailing(false);
+    engine::wake();
+}
+
+// Input came, the page was resized or shown: the loop runs again if it was resting.
+EMSCRIPTEN_KEEPALIVE void quintaro_wake() { engine::wake(); }
+
+// The page was hidden, frozen or is going away (0), or is shown again (1).
+EMSCRIPTEN_KEEPALIVE void quintaro_page_shown(int shown) {
+    engine::g_hidden = shown == 0;
+    engine::updateAway();
+}
+
+// The WebGL context was lost (0) or given back (1). Given back, every GL object is made
+// again and the game goes on as it was; returns 0 when that failed (the game stays kept,
+// and the page offers a reload).
+EMSCRIPTEN_KEEPALIVE int quintaro_graphics(int available) {
+    if (!engine::g_runtime) return 0;
+    if (!available) {
+        engine::g_graphicsLost = true;
+        engine::updateAway();
+        return 1;
+    }
+    if (!engine::g_runtime->platform().restoreGraphics()) return 0;
+    engine::g_runtime->log().info("graphics: the WebGL context was restored");
+    engine::g_graphicsLost = false;
+    engine::updateAway();
+    return 1;
+}
+
+// What became of a link the game opened: `why` is empty when the browser opened it.
+EMSCRIPTEN_KEEPALIVE void quintaro_link_opened(const char* url, const char* why) {
+    if (!engine::g_runtime) return;
+    if (!why || !*why) engine::g_runtime->log().info(std::string("open URL: ") + url);
+    else engine::g_runtime->log().error(std::string("open URL failed: ") + url + ": " + why);
 }
 }

@@ -10,19 +10,23 @@ std::filesystem::path browserDataFolder() { return "/data"; }
 
 bool openInBrowserTab(const std::string& url) {
     const std::string link = storeLinkForBrowser(url);
-    // With "noopener" window.open returns null even when the tab opened, so the answer is
-    // whether the call went through.
+    // The page opens it within the player's gesture (web/lifecycle.js): at once when the
+    // browser already counts the tap, else when the finger or button is lifted. It tells
+    // the game whether the tab opened (quintaro_link_opened).
     return EM_ASM_INT(
                {
-                   try {
-                       window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
-                       return 1;
-                   } catch (e) {
-                       console.warn("quintaro: cannot open a link: " + e);
-                       return 0;
-                   }
+                   if (!Module.quintaroOpenLink) return 0;
+                   return Module.quintaroOpenLink(UTF8ToString($0), UTF8ToString($1)) ? 1 : 0;
                },
-               link.c_str()) != 0;
+               url.c_str(), link.c_str()) != 0;
+}
+
+void keepBrowserScreenOn(bool on) {
+    EM_ASM(
+        {
+            if (Module.quintaroKeepScreenOn) Module.quintaroKeepScreenOn($0);
+        },
+        on ? 1 : 0);
 }
 
 } // namespace engine

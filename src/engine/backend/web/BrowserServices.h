@@ -10,8 +10,13 @@ namespace engine {
 std::filesystem::path browserDataFolder();
 
 // Opens a link in a new tab of the browser, with no handle back to the game's page; store
-// links go to the store's web pages. Returns false when the browser refused (a pop-up
-// blocker).
+// links go to the store's web pages. The tab opens within the player's tap (a browser
+// blocks pop-ups outside one), so maybe a moment later; the game's log says "open URL"
+// once it opened, or why it did not. Returns false when the page cannot open links.
 bool openInBrowserTab(const std::string& url);
+
+// Holds the screen on (a screen wake lock, asked for again whenever the page comes back)
+// or lets it dim.
+void keepBrowserScreenOn(bool on);
 
 } // namespace engine
