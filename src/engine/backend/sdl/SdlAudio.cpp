@@ -171,6 +171,11 @@ void SdlAudio::pauseAll(bool paused) {
 }
 
 void SdlAudio::settle() {
+#ifdef __EMSCRIPTEN__
+    // A page's audio context is resumed only within a tap: one put to sleep here could not
+    // be woken by a sound the game plays on its own. The browser keeps it as it is.
+    return;
+#endif
     if (!open_ || !awake_) return;
     if (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) return;
     sleep();

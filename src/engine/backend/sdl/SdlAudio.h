@@ -21,7 +21,7 @@ class AudioSource;
 // at a time: a new one takes over). Without an audio device the game runs silent; a sound
 // file that will not load is reported once and stays silent. While nothing plays, the
 // device sleeps (paused, so the mixer's thread stops waking to mix silence); the next sound
-// wakes it.
+// wakes it. Not in the browser, whose audio context only a tap may resume.
 class SdlAudio {
 public:
     explicit SdlAudio(const BackendLog& log);

@@ -128,7 +128,10 @@ void SdlPlatform::updateFramePeriod() {
 
 void SdlPlatform::updateDensity() {
     float dpi = 0.0f;
+#ifndef __EMSCRIPTEN__
+    // A page's pixel density is the browser's to scale; its frame keeps its samples.
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+#endif
     setDensity(dpi);
 }
 
@@ -321,6 +324,7 @@ bool SdlPlatform::restoreGraphics() {
     }
     for (const ShapeDef& shape : shapes_) renderer_->registerShape(shape);
     for (const AtlasDef& atlas : atlases_) renderer_->registerAtlas(atlas);
+    updateDensity();
     needsRedraw_ = true;
     return true;
 }
