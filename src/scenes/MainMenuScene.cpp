@@ -176,10 +176,12 @@ void buildMainMenu(Scene& scene) {
 
     // Decoded on worker threads while the scene is built and its programs are linked; the
     // splash has asked for them already when it showed.
+#ifndef __EMSCRIPTEN__
     std::vector<engine::Texture> pictures;
     for (const std::string& path : mainMenuPictures())
         pictures.push_back(scene.runtime().resources().loadTexture(path));
     scene.runtime().platform().prefetchPictures(pictures);
+#endif
     menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr);

@@ -32,8 +32,11 @@ void buildSplash(engine::Scene& scene) {
     splash.gameLogo = scene.runtime().resources().loadTexture("ui/logo_en");
     splash.LogoEN = &logoEn;
     splash.LogoRU = &logoRu;
+#ifndef __EMSCRIPTEN__
+    // The browser has no worker threads here: it reads the menu's pictures when it draws them.
     for (const std::string& path : mainMenuPictures())
         splash.nextScenePictures.push_back(scene.runtime().resources().loadTexture(path));
+#endif
 }
 
 } // namespace
