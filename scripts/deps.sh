@@ -6,7 +6,9 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libglm-dev libpugixml-dev nlohmann-json3-dev fonts-dejavu-core
+  libglm-dev libpugixml-dev nlohmann-json3-dev
+  # The fonts, cut at build time to the glyphs the string tables use.
+  fonts-dejavu-core fonts-noto-cjk python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream dpkg-dev groff-base

@@ -29,7 +29,7 @@ apt_install() {
 # drive the browser test, python3-pil checks its screenshots.
 # vorbis-tools encodes the browser's music.
 apt_install emscripten dpkg-dev cmake ninja-build libglm-dev nlohmann-json3-dev busybox \
-  chromium python3-websocket python3-pil fonts-dejavu-core vorbis-tools
+  chromium python3-websocket python3-pil fonts-dejavu-core fonts-noto-cjk python3-fonttools vorbis-tools
 
 # The Debian node may not be the one on PATH; emcc's optimiser needs Debian's acorn.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

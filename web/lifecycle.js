@@ -24,11 +24,34 @@
     return Module['SDL2'] && Module['SDL2'].audioContext;
   }
   var audioHeld = false; // suspended by the page while it is hidden
+  var audioIdle = false;  // nothing plays: the context is suspended, its mixing stops
+  var audioRan = false;   // the browser has let the context run once
   function resumeAudio() {
     var context = audioContext();
     if (!context || document.hidden || context.state !== 'suspended') return;
-    context.resume().catch(function () {});
+    context.resume().then(function () {
+      audioRan = true;
+      // Let run by the player's tap; with nothing to play it rests again.
+      if (audioIdle && !document.hidden) context.suspend().catch(function () {});
+    }, function () {});
   }
+  // SDL mixes sound on the page's thread as long as its context runs, silence included
+  // (about 2 % of a core): with no sound or music playing, the context is suspended, and
+  // it runs again when one starts (a page that has had a tap may resume it at any time).
+  Module['quintaroAudioIdle'] = function (idle) {
+    idle = !!idle;
+    if (idle === audioIdle) return;
+    audioIdle = idle;
+    var context = audioContext();
+    if (!context || document.hidden || audioHeld) return;
+    if (idle && context.state === 'running') context.suspend().catch(function () {});
+    else if (!idle && audioRan && context.state === 'suspended') context.resume().catch(function () {});
+  };
+  // Whether sound is playing as the page sees it: the context runs unless nothing plays or
+  // the page is hidden.
+  Module['quintaroAudioWanted'] = function () {
+    return !audioIdle && !document.hidden;
+  };
 
   // ---- Links ------------------------------------------------------------------------------
   // A tab may open only within a user activation. The game's buttons act when the finger
@@ -155,7 +178,7 @@
     away = false;
     game('quintaro_page_shown', 1);
     var context = audioContext();
-    if (audioHeld && context) context.resume().catch(function () {});
+    if (audioHeld && context && !audioIdle) context.resume().catch(function () {});
     audioHeld = false;
     holdWakeLock();
   }
@@ -198,6 +221,13 @@
       if (Module['onGraphicsLost']) Module['onGraphicsLost']();
     });
     canvas.addEventListener('webglcontextrestored', function () {
+      // The old GL names belong to the lost context: forgotten here, the game's deletes
+      // of them do nothing (the browser would warn about each).
+      ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos', 'queries', 'samplers',
+       'transformFeedbacks', 'syncs'].forEach(function (name) {
+        var table = GL[name];
+        if (table) for (var i = 0; i < table.length; i++) table[i] = null;
+      });
       var context = GL.currentContext;
       if (context) {
         // Extensions are enabled per context; the new one has none yet.

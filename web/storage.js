@@ -93,6 +93,13 @@ Module['preRun'].push(function () {
       flushing = false;
       if (error) {
         failing = true;
+        // The next store opens the database afresh: a connection the browser closed, or
+        // one that keeps the limits it met, never recovers.
+        var db = IDBFS.dbs[folder];
+        delete IDBFS.dbs[folder];
+        try {
+          if (db) db.close();
+        } catch (e) {}
         // Into the game's log, as a store that fails on the desktop; the game says so on screen.
         Module['ccall']('quintaro_store_failed', null, ['string'], [reason(error)]);
       } else {

@@ -5,7 +5,9 @@ headless Chromium at a phone's size (no autoplay or throttling switches):
     bench/web/rest_and_tasks.py [BUILD_DIR] [--rest-seconds N] [--play-seconds N]
 
 - renderer CPU at rest: the page's renderer process, on the main menu with nothing
-  moving, over N seconds (default 20), as a share of one core (target: at most 1 %);
+  moving and the sound switched off, over N seconds (default 20), as a share of one core
+  (target: at most 1 %); printed too with the menu's music playing (no target: mixing
+  the music is work the page has to do);
 - longest main-thread task in play: the largest layout (the most blocks) dealt and
   played (pairs removed, the board turned), every task the renderer's main thread ran
   traced (target: none over 50 ms).
@@ -18,6 +20,9 @@ import json
 import os
 import sys
 import time
+import urllib.request
+
+import websocket
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
@@ -28,40 +33,38 @@ REST_TARGET = 0.01  # of one core
 TASK_TARGET_MS = 50.0
 
 
-def renderer_pids():
-    """Chromium's renderer processes (their command line says --type=renderer)."""
-    pids = []
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % name, "rb") as f:
-                line = f.read().split(b"\0")
-        except OSError:
-            continue
-        if line and b"chrom" in line[0] and b"--type=renderer" in line:
-            pids.append(int(name))
-    return pids
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def renderer_cpu(browser):
+    """CPU seconds of each renderer process so far, as the browser counts them (renderers
+    come from Chromium's zygote, so their command lines do not tell them apart)."""
+    with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % browser.port) as reply:
+        endpoint = json.load(reply)["webSocketDebuggerUrl"]
+    ws = websocket.create_connection(endpoint, suppress_origin=True, timeout=60)
+    try:
+        ws.send(json.dumps({"id": 1, "method": "SystemInfo.getProcessInfo"}))
+        while True:
+            message = json.loads(ws.recv())
+            if message.get("id") == 1:
+                break
+    finally:
+        ws.close()
+    if "error" in message:
+        return None
+    return {p["id"]: p["cpuTime"] for p in message["result"]["processInfo"] if p["type"] == "renderer"}
 
 
 def rest_share(game, seconds):
     """CPU share of the busiest renderer while the page rests on the menu."""
     game.frames(3)
     game.b.pump(2)  # whatever moved after the last input settles
-    pids = renderer_pids()
-    if not pids:
+    start = renderer_cpu(game.b)
+    if not start:
         return None
-    start = {p: cpu_seconds(p) for p in pids}
     began = time.monotonic()
     game.b.pump(seconds)
     elapsed = time.monotonic() - began
-    return max((cpu_seconds(p) - start[p]) / elapsed for p in pids if os.path.exists("/proc/%d" % p))
+    end = renderer_cpu(game.b) or {}
+    shares = [(end[p] - start[p]) / elapsed for p in start if p in end]
+    return max(shares) if shares else None
 
 
 def longest_tasks(browser, game, seconds):
@@ -112,11 +115,17 @@ def main():
         game = bt.Game(browser, "/tmp")
         game.open(lambda: browser.navigate(server.url + "?seed=1"))
         bt.pass_start_up(game, shots=False)
+        # The menu plays its music at first (the sound switch is on): mixing it is work the
+        # page must do. Then the switch off: nothing moves and nothing sounds, the rest.
+        with_music = rest_share(game, args.rest_seconds)
+        game.tap("mainmenu_soundbutton")
+        game.wait("the sound switch off", lambda: game.dump()["prefs"].get("Sound") == 0, 30)
         share = rest_share(game, args.rest_seconds)
-        if share is None:
+        if share is None or with_music is None:
             print("no renderer process to measure", file=sys.stderr)
             return 2
         result["restCpuShareOfCore"] = round(share, 4)
+        result["restWithMusicCpuShareOfCore"] = round(with_music, 4)
         result["restSeconds"] = args.rest_seconds
 
         largest, size = bt.largest_layouts(levels)

@@ -108,7 +108,7 @@ void BannerView::answer(int generation, const std::optional<AdError>& error, con
         };
     }
     const bool test = SimulatedNetwork::unit(adUnitId_).value_or(SimulatedNetwork::Unit{}).test;
-    buildBannerCreative(*view, HouseAdvert::forLanguage(sdk->runtime().app().systemLanguage()), test);
+    buildBannerCreative(*view, sdk->houseAdvert(), test);
     raise(&BannerView::onBannerAdLoaded);
     if (visible_) recordImpression();
 }

@@ -53,8 +53,7 @@ void InterstitialAd::show() {
     actions.open = [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->open();
     };
-    engine::GameObject& panel = buildInterstitialPanel(
-        sdk->overlay(), HouseAdvert::forLanguage(sdk->runtime().app().systemLanguage()), test, std::move(actions));
+    engine::GameObject& panel = buildInterstitialPanel(sdk->overlay(), sdk->houseAdvert(), test, std::move(actions));
     panel_ = &panel;
     raise(&InterstitialAd::onAdFullScreenContentOpened);
     raise(&InterstitialAd::onAdImpressionRecorded);

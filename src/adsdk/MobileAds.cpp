@@ -25,4 +25,8 @@ ScreenInsets MobileAds::bannerInsets(const engine::Runtime& runtime) {
     return sdk ? sdk->bannerInsets() : ScreenInsets{};
 }
 
+void MobileAds::setHouseAdvertTexts(engine::Runtime& runtime, std::function<HouseAdvert()> texts) {
+    Sdk::of(runtime).setHouseAdvertTexts(std::move(texts));
+}
+
 } // namespace adsdk

@@ -25,6 +25,8 @@ public:
     static void setRaiseAdEventsOnMainThread(engine::Runtime& runtime, bool on);
     static void setRequestConfiguration(engine::Runtime& runtime, const RequestConfiguration& configuration);
     static RequestConfiguration requestConfiguration(engine::Runtime& runtime);
+    // The words of the publisher's own advert, asked each time one is shown.
+    static void setHouseAdvertTexts(engine::Runtime& runtime, std::function<HouseAdvert()> texts);
     // The screen's edges that shown banner views cover, for layouts that keep clear of them.
     static ScreenInsets bannerInsets(const engine::Runtime& runtime);
 };

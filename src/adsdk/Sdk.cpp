@@ -2,6 +2,7 @@
 
 #include "adsdk/BannerView.h"
 #include "adsdk/SimulatedNetwork.h"
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -127,6 +128,11 @@ ScreenInsets Sdk::bannerInsets() const {
         (view->position() == AdPosition::Top ? insets.top : insets.bottom) += view->heightInPixels();
     }
     return insets;
+}
+
+HouseAdvert Sdk::houseAdvert() const {
+    if (houseTexts_) return houseTexts_();
+    return HouseAdvert::forLanguage(runtime_->app().systemLanguage());
 }
 
 } // namespace adsdk

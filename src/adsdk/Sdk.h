@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adsdk/AdTypes.h"
+#include "adsdk/HouseAdvert.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,10 @@ public:
     bool raisesEventsOnMainThread() const { return mainThreadEvents_; }
     void setRequestConfiguration(const RequestConfiguration& configuration) { configuration_ = configuration; }
     const RequestConfiguration& requestConfiguration() const { return configuration_; }
+    // The publisher's own advert as the game words it, asked each time one is shown;
+    // without it the SDK's own English or Russian words, by the device's language.
+    void setHouseAdvertTexts(std::function<HouseAdvert()> texts) { houseTexts_ = std::move(texts); }
+    HouseAdvert houseAdvert() const;
 
     // The network's answer to a request: no error and the advert's response and earnings,
     // or the error.
@@ -108,6 +113,7 @@ private:
     int initializeCalls_ = 0;
     bool mainThreadEvents_ = false;
     RequestConfiguration configuration_;
+    std::function<HouseAdvert()> houseTexts_;
     std::uint64_t frame_ = 0;
     int nextResponse_ = 1;
     std::vector<SentRequest> sent_;

@@ -65,6 +65,10 @@ const char* helpText() {
            "  installed layout), then the build tree's assets folder. Without --data-dir it\n"
            "  keeps its data in the user's data folder (~/.local/share/Tavren/Quintaro).\n"
            "\n"
+           "Environment:\n"
+           "  QUINTARO_DATE=YYYY-MM-DD  play that day's daily deal and count its streak as if\n"
+           "                      it were today (UTC); a bad value is ignored.\n"
+           "\n"
            "Exit status:\n"
            "  0 when the game or the script ends, 1 when the game cannot start, 2 for a bad\n"
            "  option or script line.\n";

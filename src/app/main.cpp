@@ -27,6 +27,7 @@
 #endif
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -120,8 +121,20 @@ int run(int argc, char** argv) {
 
     std::optional<std::string> script;
     if (o.script) {
-        script = engine::readWholeFile(*o.script);
-        if (!script) return fail("cannot read script " + o.script->string(), 2);
+        // The player names the script: a pipe is read as well (--script <(...)), up to a cap.
+        std::ifstream in(*o.script, std::ios::binary);
+        if (!in) return fail("cannot read script " + o.script->string(), 2);
+        std::string text;
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > engine::fileCap::kTable)
+                return fail("script " + o.script->string() + " is longer than " +
+                                std::to_string(engine::fileCap::kTable) + " bytes",
+                            2);
+        }
+        if (in.bad()) return fail("cannot read script " + o.script->string(), 2);
+        script = std::move(text);
     }
 
     engine::RuntimeConfig config;

@@ -5,6 +5,7 @@
 
 #include "board/EngineRandom.h"
 #include "board/model/BlockName.h"
+#include "board/model/BuriedBlocks.h"
 #include "board/model/FaceDeal.h"
 #include "board/model/LayoutReader.h"
 #include "engine/Log.h"
@@ -45,7 +46,8 @@ bool LevelBoard::acceptFileName(std::string_view fileName) {
     return false;
 }
 
-bool LevelBoard::readLayout(std::string_view path, const std::optional<std::string>& text) {
+bool LevelBoard::readLayout(std::string_view path, const std::optional<std::string>& text,
+                            std::optional<PlayMode> played) {
     engine::Log& log = scene_->runtime().log();
     if (!text) {
         readError_ = "no layout file at " + std::string(path);
@@ -56,6 +58,19 @@ bool LevelBoard::readLayout(std::string_view path, const std::optional<std::stri
         readError_ = read.error().at(path);
         log.error("cannot read layout " + *readError_);
         return false;
+    }
+    if (played) {
+        const std::vector<BuriedBlock> buried = findBuriedBlocks(*this, *played == PlayMode::DoubleSided);
+        if (!buried.empty()) {
+            const BuriedBlock& b = buried.front();
+            readError_ = std::string(path) + ":" + std::to_string(layoutRowLine(*this, b.block.y, b.block.z)) +
+                         ": a block under a hole (layer " + std::to_string(b.block.y) + " row " +
+                         std::to_string(b.block.z) + " column " + std::to_string(b.block.x) +
+                         ") would be free while buried; quintaro-levels check names every one";
+            log.error("cannot play layout " + *readError_);
+            static_cast<BoardMatrix&>(*this) = BoardMatrix{};
+            return false;
+        }
     }
     loaded_ = true;
     readError_.reset();

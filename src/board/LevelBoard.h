@@ -8,6 +8,7 @@
 
 #include "board/model/BoardBlock.h"
 #include "board/model/BoardMatrix.h"
+#include "board/model/PlayMode.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -54,8 +55,11 @@ protected:
 
     // Reads the layout text found at resource path `path` (none when the resource is
     // missing) with the strict reader. On any problem one error line is logged, the board
-    // keeps its empty initial state and false is returned.
-    bool readLayout(std::string_view path, const std::optional<std::string>& text);
+    // keeps its empty initial state and false is returned. With the mode it is played in,
+    // a layout the level checker turns away for a block under a hole is refused too: the
+    // game would let the player take a block that is visibly buried.
+    bool readLayout(std::string_view path, const std::optional<std::string>& text,
+                    std::optional<PlayMode> played = std::nullopt);
 
     // Places one block per cell holding 1, in block-index order, as children of
     // `container` at their places in its space; block j shows face deal[j] and goes to

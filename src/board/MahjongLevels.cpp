@@ -49,6 +49,10 @@ bool MahjongLevels::readCurrentLevel(const std::string& LevelName, const engine:
         return false;
     }
     const LayoutHead& head = read.value();
+    if (const auto problem = catalogueSizeProblem(head.layers, head.rows, head.columns)) {
+        log.error("catalogue: " + LevelName + ": " + *problem + "; the list ends before this level");
+        return false;
+    }
     currentName = head.name;
     currentLayers = head.layers;
     calcCurrentSize(static_cast<float>(currentLayers), static_cast<float>(head.columns), static_cast<float>(head.rows));

@@ -50,6 +50,15 @@ bool Application::openURL(std::string_view url) {
 
 void Application::quit() { quit_ = true; }
 
+void Application::setPlatform(Platform* platform) {
+    platform_ = platform;
+    if (platform_) platform_->setTextLanguage(language_);
+}
+
+void Application::setLanguage(std::string language) {
+    language_ = std::move(language);
+    if (platform_) platform_->setTextLanguage(language_);
+}
 bool Application::keepsStateAsItChanges() const { return platform_ && platform_->endsWithoutNotice(); }
 
 void Application::setSleepTimeout(int timeout) {

@@ -19,8 +19,12 @@ public:
     Application(std::filesystem::path dataPath, std::string systemLanguage, Log& log);
 
     const std::filesystem::path& dataPath() const { return dataPath_; }
-    // One English word with capital initials, such as "English", "Russian" or "Unknown".
+    // One English word with capital initials, such as "English", "Russian" or "Unknown":
+    // the device's, unless the game has chosen another (setLanguage).
     const std::string& systemLanguage() const { return language_; }
+    // The language the game speaks from now on: what systemLanguage() reports, and the
+    // script the platform draws text in.
+    void setLanguage(std::string language);
 
     // Opens market://, http:// and https:// links through the platform (never a shell);
     // anything else is refused and logged. Returns whether the link was handed on.
@@ -37,7 +41,8 @@ public:
     bool inPlay() const { return inPlay_; }
     int sleepTimeout() const { return sleepTimeout_; }
 
-    void setPlatform(Platform* platform) { platform_ = platform; }
+    // The platform learns the language at once.
+    void setPlatform(Platform* platform);
 
     // What must outlive the app (a game in progress) is stored at every change, not only
     // when the app goes to the background: the platform may end it with no last word.

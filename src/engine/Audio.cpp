@@ -13,7 +13,7 @@
 namespace engine {
 
 void Audio::play(AudioSource& source) {
-    played_.push_back(source.gameObject().name());
+    played_.push(source.gameObject().name());
     if (start(source)) return;
     if (resources_->lateAssetsPending()) {
         if (std::find(waiting_.begin(), waiting_.end(), &source) != waiting_.end()) return;
@@ -50,9 +50,8 @@ void Audio::stop(AudioSource& source) {
 bool Audio::playing(const AudioSource& source) const { return platform_ && platform_->soundPlaying(source); }
 
 std::vector<std::string> Audio::takeSinceLastDump() {
-    std::vector<std::string> out(played_.begin() + static_cast<std::ptrdiff_t>(dumped_), played_.end());
-    dumped_ = played_.size();
-    return out;
+    // A sound name stands for a play: plays no longer kept are not made up in the dump.
+    return played_.takeSinceLastDump().first;
 }
 
 void AudioSource::play() { runtime().audio().play(*this); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/BoundedHistory.h"
+
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +27,9 @@ public:
     void stop(AudioSource& source);
     bool playing(const AudioSource& source) const;
 
-    const std::vector<std::string>& played() const { return played_; }
+    // The newest kKeptPlays plays, so a long session's memory stays flat.
+    static constexpr std::size_t kKeptPlays = 20000;
+    std::vector<std::string> played() const { return {played_.entries().begin(), played_.entries().end()}; }
     std::vector<std::string> takeSinceLastDump();
 
 private:
@@ -35,8 +40,7 @@ private:
     Resources* resources_;
     Log* log_;
     Platform* platform_ = nullptr;
-    std::vector<std::string> played_;
-    std::size_t dumped_ = 0;
+    BoundedHistory<std::string> played_{kKeptPlays};
     std::set<std::string> missingReported_;
     std::vector<AudioSource*> waiting_; // played before their clips arrived
 };

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/BoundedHistory.h"
+
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// The debug log. Every line is kept (tests and state dumps read them) and, when echo is on,
-// written to standard error as well: every line, or only the error lines.
+// The debug log. The newest kKeptLines lines are kept (tests and state dumps read them), so a
+// long session's memory stays flat; when echo is on every line, or only the error lines, is
+// written to standard error as well.
 class Log {
 public:
     enum class Level { Info, Error };
@@ -19,8 +23,11 @@ public:
     void info(std::string_view text);
     void error(std::string_view text);
 
-    const std::vector<Line>& lines() const { return lines_; }
-    // Texts of the lines logged since the last call; used by the state dump.
+    static constexpr std::size_t kKeptLines = 20000;
+
+    const std::deque<Line>& lines() const { return lines_.entries(); }
+    // Texts of the lines logged since the last call; used by the state dump. Lines no longer
+    // kept are told by one line in front of them.
     std::vector<std::string> takeSinceLastDump();
     bool contains(std::string_view text) const;
     void clear();
@@ -33,8 +40,7 @@ public:
 private:
     void add(Level level, std::string_view text);
 
-    std::vector<Line> lines_;
-    std::size_t dumped_ = 0;
+    BoundedHistory<Line> lines_{kKeptLines};
     bool echo_ = false;
     bool echoErrorsOnly_ = false;
 };

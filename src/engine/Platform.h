@@ -88,6 +88,9 @@ public:
     virtual bool restoreGraphics() { return true; }
     // Locales of the device, most preferred first ("ru_RU", "en").
     virtual std::vector<std::string> preferredLocales() const { return {}; }
+    // The language the game's texts are in, as Application names it: a backend that
+    // draws text picks the fonts of its script.
+    virtual void setTextLanguage(const std::string& /*language*/) {}
 };
 
 } // namespace engine

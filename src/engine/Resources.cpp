@@ -54,6 +54,15 @@ std::optional<std::filesystem::path> Resources::folderAt(std::string_view path, 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     const auto file = locate(path, {".txt"});
     if (!file) return std::nullopt;
+    // Refused before a byte is read where the file system can tell the size (an APK's
+    // assets cannot say; their reader stops at its own cap).
+    const std::size_t cap = path.starts_with("Levels/") ? fileCap::kLayout : fileCap::kTable;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(*file, ec); !ec && size > cap) {
+        log_->error("cannot read " + file->string() + ": it is " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(cap) + " a file of its kind may hold");
+        return std::nullopt;
+    }
     // There but unreadable (its permissions, a failing disk): the caller goes on as for a
     // missing file, but the player's log says why.
     std::optional<std::string> text = reader_(*file);

@@ -149,10 +149,8 @@ bool Runtime::frame() {
     // A scene that has just been built has not started yet: it is first drawn after the
     // next frame's start(), and the screen keeps the last picture until then.
     bool drew = false;
-    if (sceneChanged) {
-        forceDraw_ = true;
-        app_->setInPlay(false);
-    } else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
+    if (sceneChanged) forceDraw_ = true;
+    else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
     else drew = drawIfChanged();
     busy_ = sceneChanged || drew || frameRequested_ || input_.active() || input_.hasPending() || scene().animating() ||
             (overlay_ && overlay_->scene().animating());

@@ -50,7 +50,8 @@ void SceneManager::applyPending() {
     if (!pending_ || waitsForAssets()) return;
     const std::string name = std::move(*pending_);
     pending_.reset();
-    current_.reset(); // the old scene's objects leave before the new ones are made
+    current_.reset();                 // the old scene's objects leave before the new ones are made
+    runtime_->app().setInPlay(false); // a scene says so itself when a game is being played
     current_ = std::make_unique<Scene>(*runtime_, name);
     runtime_->time().markLevelLoad();
     builders_.at(name)(*current_);

@@ -3,6 +3,7 @@
 #include "engine/FileUtil.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
@@ -44,13 +45,13 @@ bool StoredFile::readOnly() { return storesReadOnly; }
 
 StoredFile::Loaded StoredFile::load(const Check& check) const {
     Loaded out;
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(file_, ec);
-    if (!std::filesystem::exists(status)) return out;
     if (!readOnly()) {
         sweepLeftovers(file_);
         sweepLeftovers(lastGoodPath());
     }
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file_, ec);
+    if (!std::filesystem::exists(status)) return out;
 
     Result<std::string> text = readBoundedFile(file_, cap_);
     if (text) {

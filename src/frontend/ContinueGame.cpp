@@ -45,7 +45,12 @@ void prepareToContinue(const engine::Component& caller, GameSettings::SavedGame 
     CurrentState::gui_switcher2 = game.singleSided;
     CurrentState::gui_switcher1 = game.skin;
     StaticSettingsForMap::MapGame = game.campaignNode > 0;
-    if (StaticSettingsForMap::MapGame) {
+    CurrentState::daily.reset();
+    if (!game.daily.empty()) {
+        // The kept daily game: its layout and mode as kept; its board is restored, not dealt.
+        CurrentState::daily = GameSettings::DailyDeal{game.daily, game.singleSided, game.layout, 0};
+        StaticSettingsForMap::MapGame = false;
+    } else if (StaticSettingsForMap::MapGame) {
         StaticSettingsForMap::CurrentLevelNumber = game.campaignNode;
         (game.singleSided ? StaticSettingsForMap::SelectedSingleLevelFile
                           : StaticSettingsForMap::SelectedDualLevelFile) = game.layout;

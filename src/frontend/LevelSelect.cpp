@@ -15,6 +15,7 @@
 #include "services/CurrentState.h"
 #include "services/GameStats.h"
 #include "services/SettingsEditor.h"
+#include "services/StoredPrefs.h"
 
 #include <array>
 #include <glm/gtx/norm.hpp>
@@ -58,6 +59,7 @@ void LevelSelect::start() {
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
     CurrentState::levels->initializeLevels(resources(), log());
+    difficulty_ = levels::DifficultyTable::load(resources(), log());
     frontend::settingsStore(*this).LoadSettingsFromDisk();
 
     singleSided_ = CurrentState::gui_switcher2;
@@ -102,7 +104,8 @@ void LevelSelect::update() {
     if (SwipeLevelToRightAction) SwipeLevelToRight();
     if (SwipeLevelToLeftAction) SwipeLevelToLeft();
 
-    if (!LockControl && !singleSided_ && CentralContainer) {
+    if (!LockControl && !singleSided_ && CentralContainer &&
+        StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) != 1) {
         engine::Transform& spun = CentralContainer->transform();
         spun.setLocalRotation(spun.localRotation() * glm::angleAxis(glm::radians(1.0f), engine::Vec3(0, 1, 0)));
     }
@@ -154,7 +157,9 @@ void LevelSelect::slide(Slide direction) {
     const std::size_t first = left ? 0 : 2;
     const int levelStep = left ? 1 : -1;
 
-    const float step = SwipeSpeed * time().deltaTime();
+    // Less motion: the same slide, three times as quick.
+    const float quick = StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) == 1 ? 3.0f : 1.0f;
+    const float step = SwipeSpeed * quick * time().deltaTime();
     for (std::size_t i = 0; i < 3; ++i) moveTowards(*row[i], places[first + i], step);
     if (!CentralContainer ||
         glm::distance2(CentralContainer->transform().position(), places[first + 1]) >= kArrivedSquared)
@@ -208,6 +213,7 @@ void LevelSelect::ShowCurrentLevel() {
         setText(CurrentLevelName, "");
         setText(CurrentLevelTitle, "");
         setText(bestTimeText, "");
+        setText(CurrentLevelDifficulty, "");
         if (gui_checkbox) gui_checkbox->setActive(false);
         return;
     }
@@ -232,6 +238,7 @@ void LevelSelect::ShowCurrentLevel() {
         singleSided_ ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
     const auto stats = GameSettings::GameStats(app().dataPath(), log()).find(singleSided_, file);
     setText(bestTimeText, bestTimeCaption(stats ? stats->bestTime : std::nullopt));
+    setText(CurrentLevelDifficulty, levels::DifficultyTable::markText(difficulty_.marks(file)));
     if (!gui_checkbox) return;
     gui_checkbox->setActive(solved);
     if (solved) frontend::playClip(gui_checkbox, "Check");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/DifficultyTable.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -27,6 +28,9 @@ public:
     engine::ObjectRef CurrentLevelTitle;
     // The centred level's best time in the current mode, "—" before its first win.
     engine::ObjectRef bestTimeText;
+    // The centred level's difficulty, one to five marks; empty for a layout the table
+    // does not list.
+    engine::ObjectRef CurrentLevelDifficulty;
     engine::Vec3 LeftPlusContainerPosition{-10.0f, 0.0f, 0.0f};
     engine::Vec3 LeftContainerPosition{-5.0f, 0.0f, 0.0f};
     engine::Vec3 CentralContainerPosition{0.0f};
@@ -70,4 +74,5 @@ private:
     void moveTowards(const engine::ObjectRef& container, engine::Vec3 target, float step);
 
     bool singleSided_ = false; // the mode this carousel was built in
+    levels::DifficultyTable difficulty_;
 };

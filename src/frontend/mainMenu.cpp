@@ -1,5 +1,6 @@
 #include "frontend/mainMenu.h"
 
+#include "board/MahjongLevels.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
@@ -10,14 +11,21 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Rendering.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
+#include "frontend/help.h"
+#include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
+#include "services/DailyDeal.h"
+#include "services/GameStats.h"
+#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 #include "services/SettingsEditor.h"
+#include "services/StaticSettingsForMap.h"
 #include "services/StoredPrefs.h"
 
 #include <memory>
@@ -30,11 +38,25 @@ const engine::Vec3 kDialogPosition{0.0f, 0.0f, -5.0f};
 
 } // namespace
 
-void mainMenu::start() {
+void mainMenu::showTexts() {
     frontend::setLocalised(AllPyramidsText, "allpyramid");
+    frontend::setLocalised(continueText, "continueText");
     const bool russian = Tavren::Localization::DetectLanguage() == "Russian";
     if (LogoRU) LogoRU->setActive(russian);
     if (LogoEN) LogoEN->setActive(!russian);
+}
+
+void mainMenu::switchLanguage() {
+    const std::string next =
+        Tavren::LanguageChoice::Next(runtime().resources(), Tavren::Localization::DetectLanguage());
+    if (!Tavren::LanguageChoice::Choose(runtime(), next)) return;
+    showTexts();
+    if (helpScreen)
+        if (auto* panel = helpScreen->getComponent<help>()) panel->fill();
+}
+
+void mainMenu::start() {
+    showTexts();
     app().setSleepTimeout(engine::Application::kNeverSleep);
 
     GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(app().dataPath(), log());
@@ -48,7 +70,10 @@ void mainMenu::start() {
     }
     rateSystem();
 
-    frontend::setLocalised(continueText, "continueText");
+    // The menu ends whatever daily game was played.
+    GameSettings::CurrentState::daily.reset();
+    showDailyResult();
+
     continuable_ = frontend::continuableGame(*this);
     if (mainmenu_continuebutton) mainmenu_continuebutton->setActive(continuable_.has_value());
 }
@@ -98,6 +123,11 @@ void mainMenu::update() {
         frontend::playClip(mainmenu_continuebutton, "clickNewGameButton");
         startRoutine(continueGame());
     }
+    if (name == "dailyButton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(dailyButton, "clickNewGameButton");
+        startRoutine(dailyGame());
+    }
     if (name == "mainmenu_soundbutton") {
         // The click is decided before the toggle: turning sound off clicks, turning it on
         // does not.
@@ -114,6 +144,10 @@ void mainMenu::update() {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         CloseHelp();
         if (helpScreen) helpScreen->setActive(false);
+    }
+    if (name == "languageButton") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        switchLanguage();
     }
     if (name == "mainmenu_moregames") {
         frontend::playIfSoundOn(*this, ButtonClickSound);
@@ -208,6 +242,50 @@ engine::Routine mainMenu::continueGame() {
     if (!continuable_) co_return;
     frontend::prepareToContinue(*this, *std::exchange(continuable_, std::nullopt));
     leaveFor("dualSideGame");
+}
+
+engine::Routine mainMenu::dailyGame() {
+    co_await engine::wait(0.3);
+    using GameSettings::CurrentState;
+    // The stored catalogue and choices first, as the carousel would load them (the skin
+    // stays the player's); the day's layout and mode then go over them.
+    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
+    CurrentState::levels->initializeLevels(resources(), log());
+    frontend::settingsStore(*this).LoadSettingsFromDisk();
+    const std::string today = GameSettings::DailyDeal::today();
+    // The shipped layouts alone decide the deal: a stored catalogue of another version
+    // does not move it.
+    levels::MahjongLevels shipped;
+    shipped.initializeLevels(resources(), log());
+    const std::optional<GameSettings::DailyDeal> deal = GameSettings::DailyDeal::forDate(
+        today, static_cast<int>(shipped.DualLevels.size()), static_cast<int>(shipped.SingleLevels.size()));
+    if (!deal) {
+        log().error("daily deal: there is no layout to play");
+        co_return;
+    }
+    CurrentState::daily = deal;
+    CurrentState::gui_switcher2 = deal->singleSided;
+    GameSettings::StaticSettingsForMap::MapGame = false;
+    log().info("daily deal of " + deal->date + ": " + deal->fileName + ", seed " + std::to_string(deal->seed));
+    leaveFor("dualSideGame");
+}
+
+void mainMenu::showDailyResult() {
+    using Tavren::Localization;
+    const std::string today = GameSettings::DailyDeal::today();
+    const GameSettings::GameStats stats(app().dataPath(), log());
+    const std::optional<GameSettings::LayoutStats> entry = stats.find(GameSettings::GameStats::dailyKey(today));
+    std::string result = Localization::GetString("dailyNotPlayed");
+    if (entry && entry->won > 0 && entry->bestTime) {
+        result = Localization::GetString("dailyWon");
+        if (const auto at = result.find("{0}"); at != std::string::npos)
+            result.replace(at, 3, levelBuild::calcTime(*entry->bestTime));
+    }
+    std::string streak = Localization::GetString("dailyStreak");
+    if (const auto at = streak.find("{0}"); at != std::string::npos)
+        streak.replace(at, 3, std::to_string(stats.dailyStreak(today)));
+    if (dailyResultText) dailyResultText->text = result + "\n" + streak;
+    frontend::setLocalised(dailyText, "dailyDeal");
 }
 
 void mainMenu::leaveFor(const char* sceneName) {

@@ -49,6 +49,11 @@ public:
     // Shown only while a game kept from an earlier run can be played on.
     engine::ObjectRef mainmenu_continuebutton;
     engine::Ref<engine::TextMesh> continueText;
+    // Today's deal: its button with its caption, and today's result with the streak of
+    // days won.
+    engine::ObjectRef dailyButton;
+    engine::Ref<engine::TextMesh> dailyText;
+    engine::Ref<engine::TextMesh> dailyResultText;
 
     bool gameExitMessageShowed = false;
     bool gameRateMessageShowed = false;
@@ -67,11 +72,17 @@ public:
     engine::Routine openMoreGames();
     // Waits, then opens the play scene on the kept game.
     engine::Routine continueGame();
+    // Waits, then opens the play scene on today's daily deal.
+    engine::Routine dailyGame();
 
     static constexpr const char* kMoreGamesUrl = "market://search?q=pub:Tavren";
 
 private:
     void rateSystem();
+    // The menu's own labels and logo in the language now spoken.
+    void showTexts();
+    // The help panel's language switch: the next shipped language, stored and shown.
+    void switchLanguage();
     void showGameExitMessage();
     void showRateMessage();
     void toggleSound();
@@ -79,6 +90,7 @@ private:
     void startMusic();
     void stopMusic();
     void leaveFor(const char* sceneName);
+    void showDailyResult();
 
     std::optional<GameSettings::SavedGame> continuable_;
 };

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "frontend/MenuSupport.h"
@@ -39,6 +40,11 @@ void startNewGame::start() {
             knob->setLocalPosition(knobOn);
         frontend::setLocalised(skinNameText, "summerNignt");
     }
+    if (CurrentState::winnableDeals)
+        if (engine::Transform* knob = winnableSwitch ? winnableSwitch->transform().find("switch") : nullptr)
+            knob->setLocalPosition(knobOn);
+    frontend::setLocalised(winnableText, "winnableDeals");
+    showCertified();
     frontend::setLocalised(backText, "backText");
     frontend::setLocalised(playText, "playText");
 }
@@ -64,6 +70,11 @@ void startNewGame::update() {
         frontend::playClip(gui_switcher2, switcher2 ? "switchOff" : "switchOn");
         toggleMode();
     }
+    if (name == "winnableSwitch") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(winnableSwitch, CurrentState::winnableDeals ? "switchOff" : "switchOn");
+        toggleWinnable();
+    }
     if (name == "gui_pushBackButton") {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         frontend::playClip(gui_pushBackButton, "push");
@@ -82,6 +93,18 @@ void startNewGame::toggleSkin() {
     frontend::setLocalised(skinNameText, switcher1 ? "summerNignt" : "bambooWoods");
     CurrentState::gui_switcher1 = switcher1;
     frontend::settingsStore(*this).SaveSettingsToDisk();
+}
+
+void startNewGame::toggleWinnable() {
+    CurrentState::winnableDeals = !CurrentState::winnableDeals;
+    showCertified();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
+}
+
+void startNewGame::showCertified() {
+    if (!certifiedText) return;
+    certifiedText->gameObject().setActive(CurrentState::winnableDeals);
+    frontend::setLocalised(certifiedText, "certifiedDeal");
 }
 
 void startNewGame::toggleMode() {

@@ -33,6 +33,10 @@ public:
     engine::ObjectRef gui_pushGameButton;
     engine::Ref<engine::TextMesh> gameModeText;
     engine::Ref<engine::TextMesh> skinNameText;
+    // "Winnable deals": certified deals in free play and on the map; the note says so.
+    engine::ObjectRef winnableSwitch;
+    engine::Ref<engine::TextMesh> winnableText;
+    engine::Ref<engine::TextMesh> certifiedText;
 
     bool switcher1 = false; // skin: false "bambooWoods", true "summerNignt"
     bool switcher2 = false; // mode: false double-sided, true single-sided
@@ -57,6 +61,8 @@ private:
     engine::Routine reloadScene(bool newMode);
     void toggleSkin();
     void toggleMode();
+    void toggleWinnable();
+    void showCertified();
     void showLoading();
     bool currentModeHasLevels() const;
 };

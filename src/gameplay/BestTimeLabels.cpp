@@ -25,6 +25,12 @@ void showBestTime(const std::optional<GameSettings::WinRecord>& record, const en
     }
 }
 
+void showCertified(bool certified, const engine::Ref<engine::TextMesh>& label) {
+    if (!label) return;
+    label->gameObject().setActive(certified);
+    label->text = Localization::GetString("certifiedDeal");
+}
+
 void closeUpLines(std::initializer_list<engine::TextMesh*> lines) {
     std::vector<engine::Transform*> all;
     for (engine::TextMesh* line : lines)

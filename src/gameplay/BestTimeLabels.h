@@ -23,3 +23,6 @@ void showBestTime(const std::optional<GameSettings::WinRecord>& record, const en
 // the lines shown keep the spacing each had to the line above it and stay centred where
 // the whole set was, so no blank line is left where a hidden one would be.
 void closeUpLines(std::initializer_list<engine::TextMesh*> lines);
+
+// A win dialog's "Certified winnable" label: shown only when the deal won was certified.
+void showCertified(bool certified, const engine::Ref<engine::TextMesh>& label);

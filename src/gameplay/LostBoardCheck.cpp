@@ -4,8 +4,11 @@
 
 namespace {
 
-// Nodes between two looks at the clock: a few microseconds of search.
-constexpr std::uint64_t kNodesPerLook = 16;
+// Nodes between two looks at the clock: one, since a node on the largest board the check
+// takes can cost a millisecond, and a look at the clock costs far less than any node.
+constexpr std::uint64_t kNodesPerLook = 1;
+// Boards up to this size (the largest shipped layouts) get the whole node budget.
+constexpr double kFullBudgetBlocks = 164;
 
 } // namespace
 
@@ -47,7 +50,13 @@ bool LostBoardCheck::ask(const Question& question) {
     solver_.reset();
     if (static_cast<int>(question.deal.size()) > maxBlocks_) return false;
     levels::SolverOptions options;
-    options.nodeBudget = nodeBudget_;
+    // A node costs about what the free blocks and their pairs cost, which grow with the
+    // board: past the shipped sizes the budget shrinks with the square of the block count,
+    // so one check's work stays about what it is on the largest shipped layout.
+    const double blocks = static_cast<double>(question.deal.size());
+    const double scale =
+        blocks <= kFullBudgetBlocks ? 1.0 : (kFullBudgetBlocks / blocks) * (kFullBudgetBlocks / blocks);
+    options.nodeBudget = static_cast<std::uint64_t>(static_cast<double>(nodeBudget_) * scale);
     solver_.emplace(question.board, question.deal, question.mode, options);
     return true;
 }

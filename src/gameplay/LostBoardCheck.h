@@ -25,10 +25,12 @@ public:
         levels::PlayMode mode = levels::PlayMode::SingleSided;
     };
 
-    // The largest board the check searches. Measured by bench/gameplay's lost_check_bench:
-    // past it one check at the game's budget takes longer than a dozen frames' slices, and
-    // ever more of the searches run out of nodes before they decide.
-    static constexpr int kMaxBlocks = 2400;
+    // The largest board the check searches, measured by bench/gameplay's lost_check_bench
+    // (the largest shipped layout laid out side by side). The search starts from a model of
+    // the board built in one piece, which must fit a frame's 2 ms: 1.5 ms at 1,264 blocks,
+    // 2.1 ms at 1,580, 3.9 ms at 2,212. (Every check decides up to 2,212 blocks, none from
+    // 2,844 on.)
+    static constexpr int kMaxBlocks = 1300;
 
     // The solver's search with this node budget: past it the answer is 'undecided'.
     explicit LostBoardCheck(std::uint64_t nodeBudget, int maxBlocks = kMaxBlocks);

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/FadeVeil.h"
 #include "gameplay/LostBoardCheck.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
@@ -63,6 +64,10 @@ levels::LevelChoice chosenLevel() {
     choice.fileName =
         single ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
                : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
+    if (const auto& daily = CurrentState::daily) {
+        choice.mode = daily->singleSided ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
+        choice.fileName = daily->fileName;
+    }
     return choice;
 }
 
@@ -103,7 +108,7 @@ void levelBuild::start() {
     askAboutTheBoard();
     menuShowed = false;
     // A game played on is the game that was started before.
-    if (!resumed_) stats().recordStart(singleSided(), LoadedLevel->choice().fileName);
+    if (!resumed_) stats().recordStart(statsKey());
 }
 
 GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameStats(app().dataPath(), log()); }
@@ -152,7 +157,7 @@ void levelBuild::applySkin() {
 std::optional<float> levelBuild::chooseLevel() {
     // A play scene opened before any level was chosen (a fresh install driven straight
     // here) plays the first level of the mode, as the carousel would have chosen.
-    if (!StaticSettingsForMap::MapGame) {
+    if (!StaticSettingsForMap::MapGame && !CurrentState::daily) {
         std::string& file =
             CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
         if (file.empty()) {
@@ -167,7 +172,10 @@ std::optional<float> levelBuild::chooseLevel() {
         if (Gestures) Gestures->setActive(true);
         log().info(std::to_string(CurrentState::SelectedDualLevelNumber));
     }
-    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size : catalogueScale();
+    // The daily deal's scale comes from its layout, as for a layout the catalogue lacks.
+    const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size
+                                       : CurrentState::daily         ? std::nullopt
+                                                                     : catalogueScale();
     if (scale) localSize = *scale;
     return scale;
 }
@@ -182,15 +190,29 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     }
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
-        // the catalogue does.
+        // the catalogue does, which refuses a board it gives no scale.
+        if (const auto problem = levels::catalogueSizeProblem(LoadedLevel->LayerCount, LoadedLevel->LayerZ.front(),
+                                                              LoadedLevel->LayerX.front())) {
+            leaveUnplayableLevel(*problem);
+            return false;
+        }
         localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
                                           static_cast<float>(LoadedLevel->LayerX.front()),
                                           static_cast<float>(LoadedLevel->LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
     layoutBlocks_ = LoadedLevel->blocksCount;
-    if (resumed_ && restoreBoard(*resumed_)) return true;
+    if (resumed_ && restoreBoard(*resumed_)) {
+        // A game played on with the switch on is certified when its board still is.
+        if (certifying())
+            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode,
+                                     kLostBoardNodeBudget) == levels::SolveOutcome::Won;
+        if (certified_) noteWinnable();
+        return true;
+    }
     resumed_.reset();
+    // Every player gets the same daily deal: its draws start from the day's seed.
+    if (CurrentState::daily) random().setSeed(CurrentState::daily->seed);
     if (!buildLevelWithoutNull()) {
         leaveUnplayableLevel("no deal of this layout can ever give a free pair");
         return false;
@@ -205,7 +227,7 @@ void levelBuild::writeCounters() {
 }
 
 void levelBuild::leaveUnplayableLevel(const std::string& reason) {
-    const char* next = StaticSettingsForMap::MapGame ? "Map" : "newGame";
+    const char* next = CurrentState::daily ? "mainmenu" : StaticSettingsForMap::MapGame ? "Map" : "newGame";
     log().error("dualSideGame: cannot play this level (" + reason + "); back to " + next);
     leaving_ = true;
     if (Gestures) Gestures->setActive(false);
@@ -245,9 +267,7 @@ void levelBuild::update() {
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
     hideGesturesBehindDialogs();
-    if (input().keyDown(engine::Key::Backspace) ||
-        (input().keyDown(engine::Key::Z) && input().key(engine::Key::Control)))
-        undoLastStep();
+    if (input().keyDown(engine::Key::Backspace) || input().keyDown(engine::Key::Z)) undoLastStep();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -265,31 +285,25 @@ void levelBuild::update() {
         // The turn arrow belongs to the hint: the glow stays for the face it points to.
         const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
         if (!turnArrow) undrawHint();
-        if (turnArrow && !pyramidRotating && !CurrentState::gui_switcher2)
-            rotate("rotateToBackRight", "rotateToFrontRight");
+        if (turnArrow) turnBoard();
         if (hit && !turnArrow) {
             engine::GameObject& object = *hit->object;
             const std::string name = object.name();
             if (name == "Gestures" && Gestures) Gestures->setActive(false);
-            if (object.tag() == "block" && !pyramidRotating) {
-                tapBlock(object);
-                writeFreePairCount();
-            }
+            if (object.tag() == "block") takeBlock(object);
             if (name == "menu_button") {
                 playSound(ButtonClickSound);
                 showLevelExitMessage();
             }
-            if (!pyramidRotating && name == "shuffle_button") {
-                playSound(ButtonClickSound);
-                startRoutine(SuperShuffle());
-            }
-            if (name == "help_button") {
-                playSound(ButtonClickSound);
-                if (textOf(freePairText) != "0") showFreePair();
-            }
+            if (name == "shuffle_button") pressShuffle();
+            if (name == "help_button") pressHint();
             if (name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
+            }
+            if (!pyramidRotating && name == "undoToWinnableButton") {
+                playSound(ButtonClickSound);
+                undoToWinnable();
             }
         }
     }
@@ -300,6 +314,31 @@ void levelBuild::update() {
         if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
+}
+
+void levelBuild::takeBlock(engine::GameObject& block) {
+    if (pyramidRotating) return;
+    tapBlock(block);
+    writeFreePairCount();
+}
+
+void levelBuild::pressShuffle() {
+    if (pyramidRotating) return;
+    playSound(ButtonClickSound);
+    startRoutine(SuperShuffle());
+}
+
+void levelBuild::pressHint() {
+    playSound(ButtonClickSound);
+    if (textOf(freePairText) != "0") showFreePair();
+}
+
+void levelBuild::turnBoard() {
+    if (!pyramidRotating && !CurrentState::gui_switcher2) rotate("rotateToBackRight", "rotateToFrontRight");
+}
+
+bool levelBuild::boardTakesInput() const {
+    return !leaving_ && !gameIsOver && !(transparentLock && transparentLock->activeInHierarchy());
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
@@ -364,8 +403,17 @@ bool levelBuild::playClip(const char* clip) {
         log().error(std::string("dualSideGame: no board clip \"") + clip + "\"");
         return false;
     }
+    // Less motion: the board stands at once as the turn ends it, and a short fade over it
+    // says that the face changed.
+    if (reducedMotion()) {
+        clips->sampleEnd(clip);
+        clips->stop();
+        if (FadeVeil* veil = turnFade ? turnFade->getComponent<FadeVeil>() : nullptr) veil->show();
+    }
     return true;
 }
+
+bool levelBuild::reducedMotion() const { return StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) == 1; }
 
 void levelBuild::playSound(const engine::ObjectRef& source) {
     if (StoredPrefs::read(prefs(), StoredPrefs::Sound) != 1 || !source) return;
@@ -450,7 +498,7 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
-        removed->addComponent<killBlock>();
+        removed->addComponent<killBlock>().spin = !reducedMotion();
     }
     countOfSelection = 0;
     auto taken = [&](std::size_t i) {
@@ -482,16 +530,20 @@ void levelBuild::undrawSelection(int blockNumber) {
 }
 
 void levelBuild::showFreePair() {
-    for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
-        if (!record.free) continue;
-        if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-        if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
-        currentPair[static_cast<std::size_t>(iteration)] = record;
-        ++iteration;
-        if (iteration == 2) break;
+    // With certified deals the hint keeps the game winnable: a pair of the solver's line.
+    bool found = certifying() && chooseSafePair();
+    if (!found) {
+        for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
+            if (!record.free) continue;
+            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
+            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            currentPair[static_cast<std::size_t>(iteration)] = record;
+            ++iteration;
+            if (iteration == 2) break;
+        }
+        found = iteration == 2;
+        iteration = 0;
     }
-    const bool found = iteration == 2;
-    iteration = 0;
     if (!found) return;
 
     drawHint();
@@ -555,7 +607,74 @@ int levelBuild::ServiceShuffle() {
     return LoadedLevel->countFreePair();
 }
 
-bool levelBuild::buildLevelWithoutNull() {
+bool levelBuild::certifying() const { return CurrentState::winnableDeals || CurrentState::daily.has_value(); }
+
+std::string levelBuild::statsKey() const {
+    if (CurrentState::daily) return GameSettings::GameStats::dailyKey(CurrentState::daily->date);
+    return GameSettings::GameStats::key(singleSided(), LoadedLevel->choice().fileName);
+}
+
+bool levelBuild::buildLevelWithoutNull() { return certifying() ? certifiedDeal() : dealWithFreePair(); }
+
+bool levelBuild::certifiedDeal() {
+    const bool firstDeal = history_.empty();
+    std::optional<levels::BoardBlocks> undecided;
+    for (int tries = 1; tries <= kCertifyTries; ++tries) {
+        if (!dealWithFreePair()) return false;
+        const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+        const levels::SolveOutcome outcome =
+            line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+        if (outcome == levels::SolveOutcome::Won) {
+            log().info("certified deal: proven winnable at try " + std::to_string(tries));
+            certified_ = firstDeal || certified_;
+            noteWinnable();
+            return true;
+        }
+        if (outcome == levels::SolveOutcome::Undecided && !undecided) undecided = blocks;
+    }
+    certified_ = false;
+    if (!undecided) {
+        log().error("certified deal: every one of " + std::to_string(kCertifyTries) +
+                    " deals was proven lost; playing the last");
+        return true;
+    }
+    // The first deal the solver could not decide may still be won; a proven loss cannot.
+    LoadedLevel->showBlocks(*undecided);
+    LoadedLevel->countFreePair();
+    log().error("certified deal: none of " + std::to_string(kCertifyTries) +
+                " deals proven winnable; playing the first undecided one");
+    return true;
+}
+
+bool levelBuild::chooseSafePair() {
+    const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    std::optional<WinningLine::Pair> pair = line_.nextPair(blocks);
+    if (!pair && line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
+                     levels::SolveOutcome::Won) {
+        noteWinnable();
+        pair = line_.nextPair(blocks);
+    }
+    if (!pair) return false;
+    std::size_t found = 0;
+    for (const levels::BoardBlock& b : *pair)
+        for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
+            if (record.number != b.index) continue;
+            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
+            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            currentPair[found++] = record;
+            break;
+        }
+    return found == 2;
+}
+
+void levelBuild::noteAnswer(std::size_t depth, levels::SolveOutcome outcome) {
+    if (answers_.size() <= depth) answers_.resize(depth + 1);
+    answers_[depth] = outcome;
+}
+
+void levelBuild::noteWinnable() { noteAnswer(history_.size(), levels::SolveOutcome::Won); }
+
+bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
     // Which places are free does not depend on the faces: with fewer than two free blocks
     // no deal can ever give a pair.
@@ -631,8 +750,11 @@ void levelBuild::isGameOver() {
     // play on, never a win lost.
     if (GameWin) {
         GameSettings::GameStats store = stats();
-        winRecord = WinStore{store, prefs(), log()}.store(singleSided(), LoadedLevel->choice().fileName,
-                                                          engine::wholeSeconds(timePlayed()));
+        // A daily deal counts for its day alone: no catalogue entry or map node is won.
+        if (CurrentState::daily) winRecord = store.recordWin(statsKey(), engine::wholeSeconds(timePlayed()));
+        else
+            winRecord = WinStore{store, prefs(), log()}.store(singleSided(), LoadedLevel->choice().fileName,
+                                                              engine::wholeSeconds(timePlayed()));
     }
     forgetGameInProgress();
 }
@@ -647,8 +769,7 @@ std::string levelBuild::calcTime(double t) {
 }
 
 void levelBuild::calcTime() {
-    // A won game's timer stands at the time the win was recorded with.
-    const double played = winRecord ? static_cast<double>(winRecord->time) : timePlayed();
+    const double played = timePlayed();
     setText(timeText, calcTime(played));
     if (decidedTime_) return;
     // The label changes at the next whole second; a resting window wakes for it.
@@ -671,7 +792,7 @@ void levelBuild::showWinMessage() {
 }
 
 void levelBuild::showLooseMessage() {
-    stats().recordLoss(singleSided(), LoadedLevel->choice().fileName);
+    stats().recordLoss(statsKey());
     looseDialog_ = placeDialog(youLooseMessage, "lose");
     if (transparentLock) transparentLock->setActive(true);
     playSound(LoseSound);
@@ -738,6 +859,7 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.scale = localSize;
     game.layoutBlocks = layoutBlocks_;
     game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
+    if (CurrentState::daily) game.daily = CurrentState::daily->date;
     game.side = LoadedLevel->currentSide;
     game.shuffles = shuffleCount;
     game.time = timePlayed();
@@ -814,7 +936,7 @@ void levelBuild::undoAfterLoss() {
     if (!GameLoose || history_.empty()) return;
     if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
     // The game goes on: the loss the dialog counted was none.
-    stats().takeBackLoss(singleSided(), LoadedLevel->choice().fileName);
+    stats().takeBackLoss(statsKey());
     GameLoose = false;
     gameIsOver = false;
     LooseMessageShowed = false;
@@ -936,8 +1058,47 @@ const char* levelBuild::lostBoardAdvice() const {
 void levelBuild::showLostBoardNotice(bool shown) {
     engine::GameObject* notice = lostBoardNotice.get();
     if (!notice) return;
+    // Offered only when there is a winnable board to go back to; looked for first, so that
+    // the answers it finds are there for the advice.
+    const bool goBack = shown && !history_.empty() && lastWinnableDepth().has_value();
     if (shown)
         if (auto* label = notice->getComponent<engine::TextMesh>())
             label->text = Tavren::Localization::GetString(lostBoardAdvice());
     notice->setActive(shown);
+    if (engine::GameObject* button = undoToWinnableButton.get()) button->setActive(goBack);
+    setText(undoToWinnableText, Tavren::Localization::GetString("undoToWinnable"));
+}
+
+std::optional<std::size_t> levelBuild::lastWinnableDepth() {
+    // The earlier boards are rebuilt on copies; each answer is noted, so the next look
+    // searches none of them again.
+    levels::BoardMatrix board = *LoadedLevel;
+    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
+    levels::UndoHistory past = history_;
+    WinningLine probe;
+    int searches = 0;
+    while (!past.empty()) {
+        if (!past.undo(board, blocks).step) return std::nullopt;
+        const std::size_t depth = past.size();
+        std::optional<levels::SolveOutcome> known = depth < answers_.size() ? answers_[depth] : std::nullopt;
+        if (!known) {
+            if (searches++ >= kUndoSearches) return std::nullopt;
+            known = probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+            noteAnswer(depth, *known);
+        }
+        if (known == levels::SolveOutcome::Won) return depth;
+    }
+    return std::nullopt;
+}
+
+void levelBuild::undoToWinnable() {
+    if (!undoAllowed()) return;
+    const std::optional<std::size_t> target = lastWinnableDepth();
+    if (!target) {
+        log().info("undo to a winnable board: no earlier board is proven winnable; nothing taken back");
+        return;
+    }
+    const std::size_t steps = history_.size() - *target;
+    for (std::size_t i = 0; i < steps && history_.size() > *target; ++i) takeBackLastStep();
+    log().info("undo to a winnable board: " + std::to_string(steps) + " steps back");
 }

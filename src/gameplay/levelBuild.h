@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "gameplay/WinningLine.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
 
@@ -102,10 +103,17 @@ public:
     // The banner under the counters that says the board can no longer be cleared; its
     // label is on the object itself. Assigned by the scene.
     engine::ObjectRef lostBoardNotice;
+    // On the notice: takes the game back to the last board the solver proved winnable.
+    // Assigned by the scene, with its caption.
+    engine::ObjectRef undoToWinnableButton;
+    engine::Ref<engine::TextMesh> undoToWinnableText;
     // A small arrow beside the board's right edge, shown while a hinted block can be seen
     // only from the far face: turn the board (a tap on it turns it as a right swipe does).
     // Assigned by the scene.
     engine::ObjectRef hintTurnArrow;
+    // The veil that fades over the board at a turn when the player asked for less motion
+    // (a FadeVeil on it). Assigned by the scene.
+    engine::ObjectRef turnFade;
 
     levelBuild();
     ~levelBuild() override;
@@ -115,6 +123,17 @@ public:
     // The app going away or closing keeps an undecided game in "game.resume".
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+
+    // A tap on a block: selects, matches or shakes it, not while the board turns.
+    void takeBlock(engine::GameObject& block);
+    // What the shuffle and help buttons do, for a tap on them or a key: the click, then a
+    // shuffle (not while the board turns) or the hint (while a free pair exists).
+    void pressShuffle();
+    void pressHint();
+    // The turn a right swipe gives; nothing on a single-sided board or while it turns.
+    void turnBoard();
+    // The board takes a tap: no dialog, shuffle or end of the game holds it.
+    bool boardTakesInput() const;
 
     void showMenu();
     void rotateDirectLight();
@@ -182,6 +201,27 @@ public:
     // pair in a few dozen at most.
     static constexpr int kMaxDeals = 1000;
 
+    // "Winnable deals": with the switch on, a deal or a shuffle is dealt again until the
+    // solver proves the board can be cleared, at most this many times; then the first deal
+    // it could not decide is played (a proven loss only when every try was one).
+    static constexpr int kCertifyTries = 40;
+    bool certifying() const;
+    // Where the statistics count this game: its layout and mode, or the day of a daily deal.
+    std::string statsKey() const;
+    // The board was dealt as certified: its deal and every shuffle since proven winnable.
+    bool dealCertified() const { return certified_; }
+    // The solver's last winning answer about this game's board.
+    const WinningLine& winningLine() const { return line_; }
+
+    // The notice's button: takes back every step since the last board the solver proved
+    // winnable (asking it about earlier boards where no answer was kept). Nothing is taken
+    // back when no earlier board can be proven winnable (the notice then shows no button),
+    // or while undo is not allowed.
+    void undoToWinnable();
+    // The most earlier boards the solver is asked about, newest first, when none of them
+    // is known to be winnable: each search is bounded by the lost-board check's budget.
+    static constexpr int kUndoSearches = 12;
+
     // True once set-up found the level unplayable and asked for the way out.
     bool leavingLevel() const { return leaving_; }
 
@@ -216,6 +256,7 @@ private:
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     bool playClip(const char* clip);
+    bool reducedMotion() const;
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();
@@ -252,10 +293,24 @@ private:
     // be cleared, shuffle only while shuffles are left.
     const char* lostBoardAdvice() const;
 
+    // The first deal or a shuffle: plain, or certified when the switch is on.
+    bool dealWithFreePair();
+    bool certifiedDeal();
+    // The hint's pair on a winning line, into currentPair; false when none is known.
+    bool chooseSafePair();
+    // The board as it stands was proven winnable.
+    void noteWinnable();
+    void noteAnswer(std::size_t depth, levels::SolveOutcome outcome);
+    // The undo depth of the newest earlier board proven winnable; nothing when none is.
+    std::optional<std::size_t> lastWinnableDepth();
+
     levels::UndoHistory history_;
+    WinningLine line_;
+    bool certified_ = false;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
     // The check's answer for the deal and for the position after each step of the history;
-    // nothing where none came (asked again too soon, or a kept game).
+    // nothing where none came (asked again too soon, or a kept game). Certified deals, the
+    // safe hint and undo to a winnable board add the solver's answers of their own.
     std::vector<std::optional<levels::SolveOutcome>> answers_;
     bool awaitingAnswer_ = false;
     bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size

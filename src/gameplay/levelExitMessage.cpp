@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "gameplay/levelBuild.h"
+#include "services/CurrentState.h"
 #include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 
@@ -22,7 +23,9 @@ void levelExitMessage::update() {
     if (pressed == "messageOkButton") {
         // The dialog says the progress will be lost: the kept game goes too.
         if (controller) controller->forgetGameInProgress();
-        scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
+        scenes().load(GameSettings::CurrentState::daily             ? "mainmenu"
+                      : GameSettings::StaticSettingsForMap::MapGame ? "Map"
+                                                                    : "newGame");
     }
     if (pressed == "messageNoButton" && controller) controller->closeLevelExitMessage();
 }

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "gameplay/levelBuild.h"
+#include "services/CurrentState.h"
 #include "services/Localization.h"
 #include "services/StaticSettingsForMap.h"
 
@@ -20,7 +21,10 @@ void looseMessage::start() {
 void looseMessage::update() {
     const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
-    if (pressed == "messageNoButton") scenes().load(GameSettings::StaticSettingsForMap::MapGame ? "Map" : "newGame");
+    if (pressed == "messageNoButton")
+        scenes().load(GameSettings::CurrentState::daily             ? "mainmenu"
+                      : GameSettings::StaticSettingsForMap::MapGame ? "Map"
+                                                                    : "newGame");
     if (pressed == "messageUndoButton")
         if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) controller->undoAfterLoss();
 }

@@ -20,6 +20,7 @@ void winMessage::start() {
     if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
+    showCertified(controller && controller->dealCertified(), certifiedText);
     closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get(), playAgainText.get()});
 
     if (headerText) headerText->text = Localization::GetString("youWin");
@@ -30,5 +31,5 @@ void winMessage::start() {
 void winMessage::update() {
     const std::string pressed = pressedButton();
     if (pressed == "messageOkButton") scenes().load("dualSideGame");
-    if (pressed == "messageNoButton") scenes().load("newGame");
+    if (pressed == "messageNoButton") scenes().load(CurrentState::daily ? "mainmenu" : "newGame");
 }

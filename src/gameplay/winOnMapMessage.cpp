@@ -24,6 +24,7 @@ void winOnMapMessage::start() {
     if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
     if (controller && controller->timeText) timeValue = controller->timeText->text;
     showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
+    showCertified(controller && controller->dealCertified(), certifiedText);
     closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get()});
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);

@@ -21,6 +21,8 @@ public:
     // The best time of this layout and mode, and "New best!" when this win is one.
     engine::Ref<engine::TextMesh> bestTimeText;
     engine::Ref<engine::TextMesh> newBestText;
+    // Shown when the deal won was certified winnable.
+    engine::Ref<engine::TextMesh> certifiedText;
     engine::ObjectRef NextLevelButton;
     std::string timeValue;
 

@@ -7,7 +7,10 @@
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "gameplay/BoardZoom.h"
+#include "gameplay/FadeVeil.h"
 #include "gameplay/GestureShow.h"
+#include "gameplay/KeyboardPlay.h"
 #include "gameplay/levelBuild.h"
 #include "gameplay/levelExitMessage.h"
 #include "gameplay/looseMessage.h"
@@ -74,6 +77,10 @@ constexpr float kNoticeHeight = 2.0f * kNoticeCharacterSize + 0.17f;
 constexpr float kNoticeTextRaise = 0.03f;
 constexpr float kNoticeRow = 2.975f - 0.01f - kNoticeHeight * 0.5f + kNoticeTextRaise;
 constexpr float kNoticeWidth = 4.8f;
+// The notice's button, under its strip.
+constexpr float kUndoToWinnableWidth = 2.9f;
+constexpr float kUndoToWinnableHeight = 0.3f;
+constexpr float kUndoToWinnableRow = -kNoticeTextRaise - 0.5f * (kNoticeHeight + kUndoToWinnableHeight) - 0.04f;
 constexpr float kNoticeBand = kNoticeHeight - 0.25f;
 
 const Color kLabelColor{1.0f, 0.98f, 0.92f, 1.0f};
@@ -83,6 +90,8 @@ const Color kDialogTextColor{0.28f, 0.22f, 0.13f, 1.0f};
 constexpr float kPanelWidth = 3.0f;
 constexpr float kLoosePanelHeight = 2.8f;
 constexpr float kUndoRow = -1.07f;
+// Above a win dialog's header: the deal was certified winnable.
+constexpr float kCertifiedRow = 0.83f;
 
 float degreesFor(float halfExtent) { return glm::degrees(2.0f * std::atan(halfExtent / kCameraHeight)); }
 
@@ -149,6 +158,22 @@ GameObject& buildLostBoardNotice(Scene& scene, Transform* counters) {
                     .size = {kNoticeWidth, kNoticeHeight},
                     .texture = "ui/notice_banner",
                     .sortingOrder = 2});
+    // Under the strip: back to the last board the solver proved winnable.
+    GameObject& undo = button(scene, {.picture = {.name = "undoToWinnableButton",
+                                                  .parent = &notice.transform(),
+                                                  .position = {0.0f, kUndoToWinnableRow, 0.0f},
+                                                  .size = {kUndoToWinnableWidth, kUndoToWinnableHeight},
+                                                  .texture = "ui/notice_banner",
+                                                  .sortingOrder = 2},
+                                      .pickDepth = 0.1f});
+    label(scene, {.name = "undoToWinnableText",
+                  .parent = &undo.transform(),
+                  .position = {0.0f, 0.0f, -0.01f},
+                  .characterSize = 0.14f,
+                  .color = kLabelColor,
+                  .bold = true,
+                  .sortingOrder = 3});
+    undo.setActive(false);
     notice.setActive(false);
     return notice;
 }
@@ -278,6 +303,24 @@ GameObject& buildHintTurnArrow(Scene& scene) {
     arrow.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
     arrow.setActive(false);
     return arrow;
+}
+
+// The veil over the board that fades out after a turn done at once (reduce motion): a flat
+// quad between the camera and the board, within the counters and the button bar.
+GameObject& buildTurnFade(Scene& scene) {
+    GameObject& veil = scene.createObject("turnFade");
+    veil.transform().setPosition({0.0f, 2.9f, 0.0f});
+    veil.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    engine::Material material;
+    material.color = {0.06f, 0.2f, 0.22f, 0.0f};
+    material.transparent = true;
+    material.unlit = true;
+    auto& renderer = veil.addComponent<engine::MeshRenderer>(engine::MeshShape::Quad, material);
+    renderer.size = {4.8f, 5.2f, 1.0f};
+    renderer.sortingOrder = 5;
+    veil.addComponent<FadeVeil>();
+    veil.setActive(false);
+    return veil;
 }
 
 // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
@@ -424,7 +467,8 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
     buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
-                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText>(root, def);
+                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText, &winOnMapMessage::certifiedText>(
+        root, def);
     root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
 }
 
@@ -453,13 +497,15 @@ const std::vector<PlayDialog>& playDialogs() {
     static const std::vector<PlayDialog> dialogs{
         {.path = "dialogs/youWinMessage",
          .name = "youWinMessage",
-         .headerY = 0.68f,
-         .lines = {{"timeTextOutput", 0.38f},
-                   {"bestTimeText", 0.14f, 0.19f},
-                   {"newBestText", -0.06f, 0.19f},
-                   {"playAgainText", -0.27f}},
+         .headerY = 0.64f,
+         .lines = {{"timeTextOutput", 0.35f},
+                   {"bestTimeText", 0.11f, 0.19f},
+                   {"newBestText", -0.09f, 0.19f},
+                   {"playAgainText", -0.285f},
+                   {"certifiedText", kCertifiedRow, 0.16f}},
          .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText>},
+                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText,
+                                  &winMessage::certifiedText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -476,8 +522,11 @@ const std::vector<PlayDialog>& playDialogs() {
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
-         .headerY = 0.72f,
-         .lines = {{"timeTextOutput", 0.45f}, {"bestTimeText", 0.23f, 0.19f}, {"newBestText", 0.04f, 0.19f}},
+         .headerY = 0.67f,
+         .lines = {{"timeTextOutput", 0.4f},
+                   {"bestTimeText", 0.18f, 0.19f},
+                   {"newBestText", -0.01f, 0.19f},
+                   {"certifiedText", kCertifiedRow, 0.16f}},
          .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
                    {"messageReplayButton", "ui/btn_replay", 0.0f},
                    {"messageNextButton", "ui/btn_next", 0.9f}},
@@ -545,6 +594,7 @@ void buildDualSideGame(Scene& scene) {
     GameObject& lock = buildLock(scene);
     GameObject& shuffleIcon = buildShuffleIcon(scene);
     GameObject& turnArrow = buildHintTurnArrow(scene);
+    GameObject& turnFade = buildTurnFade(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -602,7 +652,24 @@ void buildDualSideGame(Scene& scene) {
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;
+    if (Transform* undo = counters.lostBoardNotice->transform().find("undoToWinnableButton")) {
+        controller.undoToWinnableButton = &undo->gameObject();
+        if (Transform* caption = undo->find("undoToWinnableText"))
+            controller.undoToWinnableText = caption->gameObject().getComponent<TextMesh>();
+    }
     controller.hintTurnArrow = &turnArrow;
+    controller.turnFade = &turnFade;
+
+    auto& keys = camera.addComponent<KeyboardPlay>();
+    keys.controller = &controller;
+    keys.camera = controller.myCamera;
+    keys.focusRing = resources.loadTemplate("blocks/focus");
+
+    auto& zoom = camera.addComponent<BoardZoom>();
+    zoom.board = &board.transform().parent()->gameObject();
+    zoom.camera = controller.myCamera;
+    zoom.controller = &controller;
+    zoom.touch = &touch;
 }
 
 } // namespace

@@ -12,13 +12,15 @@
 
 #include "engine/Runtime.h"
 #include "frontend/storageNotice.h"
+#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::Runtime& runtime) {
-    // The string tables come from this runtime's resources, in its device's language.
-    Tavren::Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
+    // The string tables come from this runtime's resources, in "--lang", the player's
+    // chosen language or the device's.
+    Tavren::LanguageChoice::Apply(runtime);
     runtime.atExit([&resources = runtime.resources()] { Tavren::Localization::StopUsing(resources); });
     // The face atlas, and with it the blocks' faces, may be among the assets that arrive
     // after the first picture; only the scenes that wait for those use blocks.

@@ -127,7 +127,53 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
                                .size = Vec2(1.1f),
                                .texture = "ui/btn_back",
                                .sortingOrder = 2}});
+    // The language switch: the language's own name, the next shipped language at a tap.
+    button(scene, {.picture = {.name = "languageButton",
+                               .parent = p,
+                               .position = {-1.42f, -2.5f, -0.03f},
+                               .size = {1.7f, 0.52f},
+                               .texture = "ui/button_ok",
+                               .sortingOrder = 2}});
+    TextMesh& language = label(scene, {.name = "languageButtonText",
+                                       .parent = p,
+                                       .position = {-1.42f, -2.49f, -0.05f},
+                                       .characterSize = 0.2f,
+                                       .color = kWhite,
+                                       .bold = true,
+                                       .sortingOrder = 3});
+    // The reduce-motion switch right of the close button (the language switch takes the
+    // left), its caption under it.
+    GameObject& motion = group(scene, "reduceMotionSwitch", p, {1.5f, -2.38f, -0.03f});
+    motion.addComponent<BoxCollider>(Vec3(1.5f, 0.9f, 0.2f));
+    Transform* m = &motion.transform();
+    const Vec2 track{0.76f, 0.38f};
+    GameObject& trackOff = picture(
+        scene,
+        {.name = "reduceMotionTrackOff", .parent = m, .size = track, .texture = "ui/switch_off", .sortingOrder = 2});
+    GameObject& trackOn = picture(
+        scene,
+        {.name = "reduceMotionTrackOn", .parent = m, .size = track, .texture = "ui/switch_on", .sortingOrder = 2});
+    GameObject& knob = picture(scene, {.name = "reduceMotionKnob",
+                                       .parent = m,
+                                       .position = {-track.x * 0.25f, 0, -0.01f},
+                                       .size = Vec2(track.y * 1.05f),
+                                       .texture = "ui/switch_knob",
+                                       .sortingOrder = 3});
+    TextMesh& motionText = label(scene, {.name = "reduceMotionText",
+                                         .parent = p,
+                                         .position = {1.5f, -2.84f, -0.03f},
+                                         .characterSize = 0.17f,
+                                         .color = kJade,
+                                         .bold = true,
+                                         .wrapWidth = 1.7f,
+                                         .sortingOrder = 2});
     auto& filler = panel.addComponent<help>();
+    filler.languageButtonText = &language;
+    filler.reduceMotionSwitch = &motion;
+    filler.reduceMotionTrackOn = &trackOn;
+    filler.reduceMotionTrackOff = &trackOff;
+    filler.reduceMotionKnob = &knob;
+    filler.reduceMotionText = &motionText;
     filler.helpHeader = &header;
     filler.helpText1 = &text1;
     filler.helpText2 = &text2;
@@ -225,6 +271,28 @@ void buildMainMenu(Scene& scene) {
         menuButton(scene, "mainmenu_playbutton", c, {0, -2.75f, 0}, 1.6f, "ui/btn_map", "clickNewGameButton");
     menu.mainmenu_playbutton = &map;
     menu._play = map.getComponent<BoxCollider>();
+
+    // Today's deal, left of the map; today's result and the streak stand right of it.
+    GameObject& daily = button(scene, {.picture = {.name = "dailyButton",
+                                                   .parent = c,
+                                                   .position = {-2.05f, -2.75f, 0},
+                                                   .size = {1.9f, 0.62f},
+                                                   .texture = "ui/button_ok"},
+                                       .pressClip = "clickNewGameButton"});
+    menu.dailyButton = &daily;
+    menu.dailyText = &label(scene, {.name = "dailyText",
+                                    .parent = &daily.transform(),
+                                    .position = {0, 0.02f, -0.05f},
+                                    .characterSize = 0.22f,
+                                    .color = kIvory,
+                                    .bold = true,
+                                    .sortingOrder = 1});
+    menu.dailyResultText = &label(scene, {.name = "dailyResultText",
+                                          .parent = c,
+                                          .position = {2.15f, -2.75f, -0.05f},
+                                          .characterSize = 0.2f,
+                                          .color = kIvory,
+                                          .wrapWidth = 1.7f});
 
     GameObject& sound =
         menuButton(scene, "mainmenu_soundbutton", c, {-2.0f, -4.45f, 0}, 1.35f, "ui/btn_sound", "clickSoundButton");

@@ -69,6 +69,8 @@ constexpr float kNodeSize = 250.0f;
 constexpr float kNodeScale = 0.56f;
 
 using menu::kInk;
+// Warm and dark enough to read on the light map.
+const Color kMarkColor{0.86f, 0.42f, 0.04f, 1.0f};
 
 GameObject& buildLoading(Scene& scene, engine::Transform& root) {
     GameObject& loading = image(scene, "Loading", root, fill(), "", Color(0.02f, 0.12f, 0.09f, 1.0f));
@@ -100,6 +102,12 @@ Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, in
     engine::UIText& number = text(scene, name + "Text", plate.transform(), fill(),
                                   {.text = "", .fontSize = 54.0f, .color = kInk, .bold = true});
 
+    // The layout's difficulty marks over the disc; the map set-up writes them. The box holds
+    // a whole line of five marks at this size.
+    engine::UIText& marks =
+        text(scene, name + "Difficulty", node.transform(), at({0.5f, 1.0f}, {0.0f, 14.0f}, {360.0f, 92.0f}),
+             {.text = "", .fontSize = 76.0f, .color = kMarkColor, .bold = true});
+
     auto& level = node.addComponent<Level>();
     level.LevelName = def.levelName;
     level.LevelType = def.type;
@@ -109,6 +117,7 @@ Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, in
     level.LevelOpened = &opened;
     level.LevelCompleted = &completed;
     level.Text = &number.gameObject();
+    level.Difficulty = &marks.gameObject();
     // The padlock means what it shows: only open and completed nodes play.
     makeButton(node, [&level] {
         if (!(level.LevelClosed && level.LevelClosed->activeSelf())) level.StartLevel();

@@ -154,12 +154,13 @@ void buildNewGame(Scene& scene) {
     Transform* c = &content.transform();
     TextMesh& title = label(scene, {.name = "newGameText",
                                     .parent = c,
-                                    .position = {0, 5.05f, -0.05f},
+                                    .position = {0, 5.2f, -0.05f},
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 3.85f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 2.85f, "skinNameText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.3f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.55f, "skinNameText");
+    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.8f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
@@ -192,6 +193,11 @@ void buildNewGame(Scene& scene) {
                                           .position = {0, -2.95f, -0.05f},
                                           .characterSize = 0.42f,
                                           .color = kWhite});
+    TextMesh& difficulty = label(scene, {.name = "CurrentLevelDifficulty",
+                                         .parent = c,
+                                         .position = {0, -3.38f, -0.05f},
+                                         .characterSize = 0.3f,
+                                         .color = kGold});
     TextMesh& bestTime = label(scene,
                                // Between the back and play buttons: the layout's name has the line under the number.
                                {.name = "bestTimeText",
@@ -200,6 +206,14 @@ void buildNewGame(Scene& scene) {
                                 .characterSize = 0.24f,
                                 .color = kGold,
                                 .wrapWidth = 2.0f});
+
+    // Under the best time while the switch is on: the deals of this screen are certified.
+    TextMesh& certified = label(scene, {.name = "certifiedText",
+                                        .parent = c,
+                                        .position = {0, -4.5f, -0.05f},
+                                        .characterSize = 0.22f,
+                                        .color = kWhite,
+                                        .wrapWidth = 2.0f});
 
     const CaptionedButton back =
         captionedButton(scene, "gui_pushBackButton", c, {-1.9f, -4.05f, 0}, "ui/btn_back", "backText");
@@ -235,6 +249,9 @@ void buildNewGame(Scene& scene) {
     screen.gui_pushGameButton = play.button;
     screen.gameModeText = mode.caption;
     screen.skinNameText = skin.caption;
+    screen.winnableSwitch = winnable.object;
+    screen.winnableText = winnable.caption;
+    screen.certifiedText = &certified;
 
     carousel.TouchControl = &touch;
     carousel.content = &content;
@@ -242,6 +259,7 @@ void buildNewGame(Scene& scene) {
     carousel.CurrentLevelName = &levelName.gameObject();
     carousel.CurrentLevelTitle = &levelTitle.gameObject();
     carousel.bestTimeText = &bestTime.gameObject();
+    carousel.CurrentLevelDifficulty = &difficulty.gameObject();
     const float step = carouselStep(camera);
     carousel.LeftPlusContainerPosition = {-2.0f * step, kCarouselY, 0};
     carousel.LeftContainerPosition = {-step, kCarouselY, 0};

@@ -9,6 +9,8 @@ void CurrentState::reset() {
     SelectedSingleLevelFile.clear();
     gui_switcher2 = false;
     gui_switcher1 = false;
+    winnableDeals = false;
+    daily.reset();
     levels.reset();
     editor.reset();
 }

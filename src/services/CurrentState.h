@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "services/DailyDeal.h"
 #include "services/MapLevelsArr.h"
 #include "services/StaticSettingsForMap.h"
 
@@ -30,6 +32,12 @@ public:
     static inline bool gui_switcher2 = false;
     // Skin: false "bambooWoods", true "summerNignt".
     static inline bool gui_switcher1 = false;
+    // "Winnable deals": every deal and shuffle is re-dealt until the solver proves it can be
+    // cleared. Off unless the player turns it on.
+    static inline bool winnableDeals = false;
+    // Set while the daily deal is played (from the main menu's daily button, or a kept
+    // daily game played on); the main menu clears it.
+    static inline std::optional<DailyDeal> daily;
     // The catalogue the whole game uses; the settings load may replace it whole.
     static inline std::shared_ptr<::levels::MahjongLevels> levels;
     // The settings store, made anew at every start of the main menu.

@@ -17,6 +17,8 @@ struct FormattedSetting {
     std::string SelectedSingleLevelFile;
     bool gui_switcher2 = false;
     bool gui_switcher1 = false;
+    // Absent from files written before the switch existed: off.
+    bool winnableDeals = false;
     // Shared with CurrentState::levels after a save or a load, never copied, so a level
     // marked solved later is seen by both.
     std::shared_ptr<::levels::MahjongLevels> levels;

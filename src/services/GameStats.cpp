@@ -3,6 +3,7 @@
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/StoredFile.h"
+#include "services/DailyDeal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,30 +118,46 @@ void GameStats::save(const Table& table) const {
 }
 
 template <class Change>
-auto GameStats::change(bool singleSided, const std::string& fileName, Change change) {
+auto GameStats::change(const std::string& key, Change change) {
     bool blocked = false;
     Table table = load(&blocked);
-    LayoutStats& stats = table[key(singleSided, fileName)];
+    LayoutStats& stats = table[key];
     stats.lastPlayed = now();
     auto result = change(stats);
     if (!blocked) save(table);
     return result;
 }
 
-void GameStats::recordStart(bool singleSided, const std::string& fileName) {
-    change(singleSided, fileName, [](LayoutStats& s) { return s.started = saturatedIncrement(s.started); });
-}
+void GameStats::recordStart(bool singleSided, const std::string& fileName) { recordStart(key(singleSided, fileName)); }
 
-void GameStats::recordLoss(bool singleSided, const std::string& fileName) {
-    change(singleSided, fileName, [](LayoutStats& s) { return s.lost = saturatedIncrement(s.lost); });
-}
+void GameStats::recordLoss(bool singleSided, const std::string& fileName) { recordLoss(key(singleSided, fileName)); }
 
 void GameStats::takeBackLoss(bool singleSided, const std::string& fileName) {
-    change(singleSided, fileName, [](LayoutStats& s) { return s.lost = std::max(0, s.lost - 1); });
+    takeBackLoss(key(singleSided, fileName));
 }
 
 WinRecord GameStats::recordWin(bool singleSided, const std::string& fileName, int seconds) {
-    return change(singleSided, fileName, [seconds](LayoutStats& s) {
+    return recordWin(key(singleSided, fileName), seconds);
+}
+
+std::optional<LayoutStats> GameStats::find(bool singleSided, const std::string& fileName) const {
+    return find(key(singleSided, fileName));
+}
+
+void GameStats::recordStart(const std::string& key) {
+    change(key, [](LayoutStats& s) { return s.started = saturatedIncrement(s.started); });
+}
+
+void GameStats::recordLoss(const std::string& key) {
+    change(key, [](LayoutStats& s) { return s.lost = saturatedIncrement(s.lost); });
+}
+
+void GameStats::takeBackLoss(const std::string& key) {
+    change(key, [](LayoutStats& s) { return s.lost = std::max(0, s.lost - 1); });
+}
+
+WinRecord GameStats::recordWin(const std::string& key, int seconds) {
+    return change(key, [seconds](LayoutStats& s) {
         s.won = saturatedIncrement(s.won);
         WinRecord record;
         record.time = std::max(0, seconds);
@@ -151,11 +168,32 @@ WinRecord GameStats::recordWin(bool singleSided, const std::string& fileName, in
     });
 }
 
-std::optional<LayoutStats> GameStats::find(bool singleSided, const std::string& fileName) const {
+std::optional<LayoutStats> GameStats::find(const std::string& key) const {
     const Table table = load();
-    const auto it = table.find(key(singleSided, fileName));
+    const auto it = table.find(key);
     if (it == table.end()) return std::nullopt;
     return it->second;
+}
+
+std::string GameStats::dailyKey(const std::string& date) { return "daily/" + date; }
+
+bool GameStats::isDailyKey(const std::string& key) { return key.starts_with("daily/"); }
+
+int GameStats::dailyStreak(const std::string& today) const {
+    const std::optional<std::int64_t> day = DailyDeal::dayNumber(today);
+    if (!day) return 0;
+    const Table table = load();
+    auto won = [&](std::int64_t d) {
+        const auto it = table.find(dailyKey(DailyDeal::dateOf(d)));
+        return it != table.end() && it->second.won > 0;
+    };
+    std::int64_t d = won(*day) ? *day : *day - 1;
+    int streak = 0;
+    while (won(d)) {
+        ++streak;
+        --d;
+    }
+    return streak;
 }
 
 GameStats::Totals GameStats::totals() const {
@@ -165,7 +203,8 @@ GameStats::Totals GameStats::totals() const {
         started += stats.started;
         won += stats.won;
         lost += stats.lost;
-        if (stats.won > 0) ++totals.layoutsWon;
+        // A daily deal is a game like any other, but not a layout of its own.
+        if (stats.won > 0 && !isDailyKey(name)) ++totals.layoutsWon;
     }
     totals.started = saturatedSum(started);
     totals.won = saturatedSum(won);

@@ -57,6 +57,22 @@ public:
     // What the file holds for that layout and mode; nothing when it was never played.
     std::optional<LayoutStats> find(bool singleSided, const std::string& fileName) const;
 
+    // The same records under a key of the table: a layout and mode, or a day's daily deal.
+    void recordStart(const std::string& key);
+    void recordLoss(const std::string& key);
+    void takeBackLoss(const std::string& key);
+    WinRecord recordWin(const std::string& key, int seconds);
+    std::optional<LayoutStats> find(const std::string& key) const;
+
+    // The daily deal of a date (YYYY-MM-DD) is counted under "daily/" + date, with its own
+    // best time for that day.
+    static std::string dailyKey(const std::string& date);
+    static bool isDailyKey(const std::string& key);
+    // Days in a row whose daily deal was won, up to `today`: today counts once it is won,
+    // and a run that reached yesterday still stands while today is not won yet. A day
+    // missed ends the run.
+    int dailyStreak(const std::string& today) const;
+
     struct Totals {
         int started = 0;
         int won = 0;
@@ -80,7 +96,7 @@ private:
     void save(const Table& table) const;
     engine::StoredFile store() const;
     template <class Change>
-    auto change(bool singleSided, const std::string& fileName, Change change);
+    auto change(const std::string& key, Change change);
 
     std::filesystem::path dataFolder_;
     engine::Log* log_;

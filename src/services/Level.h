@@ -18,6 +18,7 @@ public:
     engine::ObjectRef LevelCompleted; // hidden until the node is completed
     engine::ObjectRef LevelOpened;    // hidden until the node is the next one to play
     engine::ObjectRef Text;           // carries the UI text with the node's number
+    engine::ObjectRef Difficulty;     // carries the UI text with the layout's difficulty marks
 
     void OpenLevel();
     void CompleteLevel();

@@ -55,19 +55,21 @@ void appendText(const pugi::xml_node& entry, std::string& out) {
 engine::Result<void> readEntries(const pugi::xml_node& root, const std::string& text,
                                  std::map<std::string, std::string>& table) {
     for (const pugi::xml_node& child : root.children()) {
-        const std::string at = lineOf(text, child.offset_debug());
+        // The line is counted only for an error: counting it for every entry would make a
+        // large table quadratic to read.
+        const auto at = [&] { return lineOf(text, child.offset_debug()); };
         if (isText(child)) {
             if (isBlank(child.value())) continue;
-            return engine::Error{at + "text outside an entry"};
+            return engine::Error{at() + "text outside an entry"};
         }
         if (child.type() != pugi::node_element)
-            return engine::Error{at + "only entries may stand inside the root element"};
+            return engine::Error{at() + "only entries may stand inside the root element"};
         const pugi::xml_attribute name = child.attribute("name");
-        if (!name) return engine::Error{at + "entry <" + std::string(child.name()) + "> has no \"name\" attribute"};
+        if (!name) return engine::Error{at() + "entry <" + std::string(child.name()) + "> has no \"name\" attribute"};
         std::string value;
         appendText(child, value);
         if (!table.emplace(name.value(), std::move(value)).second)
-            return engine::Error{at + "key \"" + std::string(name.value()) + "\" given twice"};
+            return engine::Error{at() + "key \"" + std::string(name.value()) + "\" given twice"};
     }
     return {};
 }
@@ -105,11 +107,22 @@ engine::Result<void> readTable(pugi::xml_document& document, const std::string& 
 void Localization::Use(const engine::Resources& resources, engine::Log& log, std::string systemLanguage) {
     Assets = &resources;
     GameLog = &log;
+    // Tables that failed for other resources may read well from these.
+    FailedLanguages.clear();
+    ChangeLanguage(std::move(systemLanguage));
+}
+
+void Localization::ChangeLanguage(std::string systemLanguage) {
+    CurrentLanguage.clear();
+    LoadedLanguage.reset();
+    LanguageLoaded = false;
+    newbyLanguage.clear();
     // The language becomes part of a path: a name that could leave "Localization/" is
     // refused here, once, and reads as a language without a table of its own.
     if (auto checked = engine::checkResourceName(systemLanguage); !checked) {
-        log.error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
-                  " table is used");
+        if (GameLog)
+            GameLog->error("string table: the language name " + checked.error().message + "; the " + kFallbackLanguage +
+                           " table is used");
         systemLanguage = "Unknown";
     }
     SystemLanguage = std::move(systemLanguage);
@@ -120,6 +133,10 @@ void Localization::StopUsing(const engine::Resources& resources) {
     Assets = nullptr;
     GameLog = nullptr;
     SystemLanguage.clear();
+}
+
+std::string Localization::TableLanguage(const std::string& language) {
+    return language == "Chinese" ? "ChineseSimplified" : language;
 }
 
 std::string Localization::DetectLanguage() {
@@ -133,7 +150,7 @@ engine::Result<void> Localization::LoadLanguage() {
     newbyLanguage.clear();
     if (!Assets) return engine::Error{"no resources to read the string table from"};
 
-    std::string path = tablePath(DetectLanguage());
+    std::string path = tablePath(TableLanguage(DetectLanguage()));
     std::optional<std::string> text = Assets->loadText(path);
     if (!text) {
         // No table for the language is normal; a folder in its place is damage.
@@ -149,7 +166,20 @@ engine::Result<void> Localization::LoadLanguage() {
         // A half-read table must not answer lookups.
         CurrentLanguage.clear();
         LoadedLanguage.reset();
-        return engine::Error{path + ": " + read.error().message};
+        const std::string fallback = tablePath(kFallbackLanguage);
+        if (path == fallback) return engine::Error{path + ": " + read.error().message};
+        // A damaged translation: the game speaks English rather than "Unknown string".
+        if (GameLog)
+            GameLog->error("string table " + path + " cannot be read (" + read.error().message + "); the game speaks " +
+                           kFallbackLanguage);
+        std::optional<std::string> english = Assets->loadText(fallback);
+        if (!english) return engine::Error{"no string table at " + fallback};
+        newbyLanguage = std::move(*english);
+        if (auto again = readTable(LoadedLanguage, newbyLanguage, CurrentLanguage); !again) {
+            CurrentLanguage.clear();
+            LoadedLanguage.reset();
+            return engine::Error{fallback + ": " + again.error().message};
+        }
     }
     return {};
 }

@@ -33,8 +33,17 @@ public:
     // The loaded table: key to text. Keys compare exactly, case included.
     static inline std::map<std::string, std::string> CurrentLanguage;
 
-    // The device's system language as one English word ("Russian", "Unknown", ...).
+    // The device's system language as one English word ("Russian", "Unknown", ...), or
+    // the language the player chose in the game.
     static std::string DetectLanguage();
+
+    // The name of the table a language reads: its own, except "Chinese", which reads the
+    // simplified table.
+    static std::string TableLanguage(const std::string& language);
+
+    // Speaks `language` from the next lookup on: the loaded table is dropped. A name that
+    // is not a plain name is refused as Use refuses it.
+    static void ChangeLanguage(std::string language);
 
     // Reads the table of the device's language into CurrentLanguage. Fails with the
     // reason when the table is missing or malformed; CurrentLanguage is then left empty.

@@ -1,5 +1,6 @@
 #include "services/MapLevelManager.h"
 
+#include "board/DifficultyTable.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
@@ -25,6 +26,7 @@ void MapLevelManager::start() {
     const int count = static_cast<int>(MapLevels.size());
     StaticSettingsForMap::MapLevelsArr.assign(MapLevels.size(), {});
 
+    const levels::DifficultyTable difficulty = levels::DifficultyTable::load(resources(), log());
     std::vector<Level*> nodes(MapLevels.size(), nullptr);
     for (int i = 0; i < count; ++i) {
         engine::GameObject* object = MapLevels[static_cast<std::size_t>(i)].get();
@@ -34,6 +36,10 @@ void MapLevelManager::start() {
         if (engine::GameObject* text = node->Text.get())
             if (auto* label = text->getComponent<engine::UIText>()) label->text = std::to_string(i + 1);
         node->LevelNumber = i + 1;
+        if (engine::GameObject* marks = node->Difficulty.get())
+            if (auto* label = marks->getComponent<engine::UIText>())
+                label->text = levels::DifficultyTable::markText(
+                    difficulty.marks(GameSettings::campaignLevelFile(node->LevelType, node->LevelName)));
         GameSettings::MapLevelsArr& record = StaticSettingsForMap::MapLevelsArr[static_cast<std::size_t>(i)];
         record.LevelName = node->LevelName;
         record.Skin = node->MapSkin;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ResourceName.h"
 #include "engine/StoredFile.h"
+#include "services/DailyDeal.h"
 #include "services/StaticSettingsForMap.h"
 
 #include <limits>
@@ -147,7 +148,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
     for (const levels::BoardBlock& b : game.blocks) blocks.push_back(blockJson(b));
     json undo = json::array();
     for (const levels::UndoHistory::Step& step : game.undo) undo.push_back(stepJson(step));
-    const json doc = {
+    json doc = {
         {"version", kFormatVersion},
         {"mode", game.singleSided ? "single" : "dual"},
         {"skin", game.skin},
@@ -164,6 +165,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
         {"blocks", std::move(blocks)},
         {"undo", std::move(undo)},
     };
+    if (!game.daily.empty()) doc["daily"] = game.daily;
     return doc.dump() + "\n";
 }
 
@@ -209,6 +211,11 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     if (f.failure().empty() && game.layoutBlocks > kMostBlocks)
         f.fail("layoutBlocks", "is more than a layout can hold");
     f.read("campaignNode", game.campaignNode);
+    // Files kept before the daily deal have no date: another game.
+    if (doc.contains("daily")) {
+        f.read("daily", game.daily);
+        if (f.failure().empty() && !DailyDeal::dayNumber(game.daily)) f.fail("daily", "is not a date");
+    }
     if (f.failure().empty() && game.campaignNode > StaticSettingsForMap::kMapNodeCount)
         f.fail("campaignNode", "is not a node of the map");
     f.read("side", game.side);

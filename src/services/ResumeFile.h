@@ -34,6 +34,7 @@ struct SavedGame {
     int slots = 0;                               // length of the board's block list
     std::vector<levels::BoardBlock> blocks;      // every block left, with its cell, face and index
     std::vector<levels::UndoHistory::Step> undo; // the play scene's undo history, oldest first
+    std::string daily = {};                      // the date of the daily deal played; empty for any other game
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 

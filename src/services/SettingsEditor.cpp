@@ -139,6 +139,7 @@ SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& da
         {"SelectedSingleLevelFile", data.SelectedSingleLevelFile},
         {"gui_switcher2", data.gui_switcher2},
         {"gui_switcher1", data.gui_switcher1},
+        {"winnableDeals", data.winnableDeals},
         {"levels", std::move(levels)},
         {"soundEnabled", data.soundEnabled},
     };
@@ -171,6 +172,7 @@ engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& da
     reader.read(map, "gui_switcher2", settings.gui_switcher2, "");
     reader.read(map, "gui_switcher1", settings.gui_switcher1, "");
     reader.read(map, "soundEnabled", settings.soundEnabled, "");
+    if (map.contains("winnableDeals")) reader.read(map, "winnableDeals", settings.winnableDeals, "");
     if (const json* levels = reader.field(map, "levels", json::value_t::object, "")) {
         reader.readList(*levels, "DualLevels", settings.levels->DualLevels);
         reader.readList(*levels, "SingleLevels", settings.levels->SingleLevels);
@@ -194,6 +196,7 @@ void SettingsEditor::SaveSettingsToDisk() {
     record.SelectedSingleLevelNumber = CurrentState::SelectedSingleLevelNumber;
     record.gui_switcher2 = CurrentState::gui_switcher2;
     record.gui_switcher1 = CurrentState::gui_switcher1;
+    record.winnableDeals = CurrentState::winnableDeals;
 
     const Bytes bytes = SettingsToBytes(record);
     if (blocked_) {
@@ -235,6 +238,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
     CurrentState::SelectedSingleLevelNumber = record.SelectedSingleLevelNumber;
     CurrentState::gui_switcher2 = record.gui_switcher2;
     CurrentState::gui_switcher1 = record.gui_switcher1;
+    CurrentState::winnableDeals = record.winnableDeals;
 }
 
 } // namespace GameSettings

@@ -32,9 +32,11 @@ class GameProcess {
 public:
     GameProcess() {
         // Links to every asset file, in folders of their own, so any file can be replaced.
+        // The build tree's assets link to the source tree's folders: followed, not resolved.
         const fs::path real = QUINTARO_ASSETS_DIR;
-        for (const auto& entry : fs::recursive_directory_iterator(real)) {
-            const fs::path to = assets() / fs::relative(entry.path(), real);
+        for (const auto& entry :
+             fs::recursive_directory_iterator(real, fs::directory_options::follow_directory_symlink)) {
+            const fs::path to = assets() / entry.path().lexically_relative(real);
             if (entry.is_directory()) fs::create_directories(to);
             else fs::create_symlink(entry.path(), to);
         }

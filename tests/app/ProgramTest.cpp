@@ -3,9 +3,12 @@
 
 #include "support/RunProgram.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -173,6 +176,29 @@ TEST(WindowedRun, KeepsTheAdvertLogInTheLog) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("Creating banner view") != std::string::npos, verbose) << run.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A script the player names is read as it comes, from a file or a pipe (--script <(...)),
+// while the game's own data files must be regular files.
+TEST(Programs, AScriptIsReadFromAPipeToo) {
+    TempDir dir;
+    const fs::path pipe = dir.path() / "script.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&pipe] { std::ofstream(pipe) << "scene mainmenu\nframes 2\ndump -\n"; });
+    const auto run =
+        runProgram(kGame, {"--headless", "--data-dir", (dir.path() / "data").string(), "--script", pipe.string()});
+    writer.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"scene\": \"mainmenu\""), std::string::npos) << run.out;
+
+    const auto folder = runProgram(
+        kGame, {"--headless", "--data-dir", (dir.path() / "data").string(), "--script", dir.path().string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("cannot read script"), std::string::npos) << folder.err;
 }
 
 } // namespace

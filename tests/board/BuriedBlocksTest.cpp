@@ -70,8 +70,9 @@ TEST(BuriedBlocks, FindsBlocksUnderAHoleWithAFartherLayerOverThem) {
 }
 
 TEST(BuriedBlocks, TheCheckerReportsThemAtTheBlocksRowLine) {
-    // Three layers of one block each, the middle one a hole: lines 6 and 14 hold the rows.
-    const char* const text = "Hole\n3\n1\n1\n4\n1\n1\n1\n4\n0\n1\n1\n4\n1\n";
+    // Three layers of one row of two cells, one block each over the other, the middle one a hole: lines 6 and 14 hold
+    // the rows.
+    const char* const text = "Hole\n3\n1\n2\n4\n10\n1\n2\n4\n00\n1\n2\n4\n10\n";
     EXPECT_TRUE(checkLayout(text).ok()) << "the structure alone is sound";
     const LayoutCheck single = checkLayout(text, PlayMode::SingleSided);
     ASSERT_EQ(single.errors.size(), 1u);

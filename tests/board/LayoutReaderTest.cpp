@@ -111,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{"no layer", "N\n0\n", 2, "below 1"}, BadLayout{"empty text", "", 2, "too few lines"},
                       BadLayout{"head cut short", "N\n2\n1\n2\n4\n11\n1", 8, "too few lines"},
                       BadLayout{"rows cut short", "N\n1\n3\n2\n4\n11\n11", 8, "too few lines"},
-                      BadLayout{"layer count beyond the lines", "N\n50\n1\n2\n4\n11", 7, "too few lines"},
-                      BadLayout{"huge layer count", "N\n2000000000\n1\n2\n4\n11", 2, "above 64"},
-                      BadLayout{"65 layers", "N\n65\n1\n2\n4\n11", 2, "above 64"},
-                      BadLayout{"65 rows", "N\n1\n65\n2\n4\n11", 3, "above 64"},
-                      BadLayout{"65 columns", "N\n1\n1\n65\n4\n11", 4, "above 64"},
-                      BadLayout{"a later layer past the limit", "N\n2\n1\n2\n4\n11\n1\n1000\n4\n1", 8, "above 64"},
+                      BadLayout{"layer count beyond the lines", "N\n10\n1\n2\n4\n11", 7, "too few lines"},
+                      BadLayout{"huge layer count", "N\n2000000000\n1\n2\n4\n11", 2, "above 12"},
+                      BadLayout{"13 layers", "N\n13\n1\n2\n4\n11", 2, "above 12"},
+                      BadLayout{"21 rows", "N\n1\n21\n2\n4\n11", 3, "above 20"},
+                      BadLayout{"21 columns", "N\n1\n1\n21\n4\n11", 4, "above 20"},
+                      BadLayout{"a later layer past the limit", "N\n2\n1\n2\n4\n11\n1\n1000\n4\n1", 8, "above 20"},
                       BadLayout{"row shorter than its columns", "N\n1\n2\n4\n4\n1111\n11\n", 7, "fewer than its 4"},
                       BadLayout{"cell not a digit", "N\n1\n2\n2\n4\n11\n1.\n", 7, "not a digit"},
                       BadLayout{"odd number of blocks", "N\n2\n1\n2\n4\n11\n1\n1\n4\n1\n", 10,
@@ -168,19 +168,21 @@ TEST(LayoutReader, ATextPastTheSizeLimitIsRefusedBeforeItsLinesAreRead) {
 }
 
 TEST(LayoutReader, TheHeadReaderKeepsTheLimitsOfItsLines) {
-    struct Case {
+    struct Past {
         const char* text;
         int line;
+        const char* limit;
     };
-    for (const Case& c : {Case{"N\n65\n1\n2\n", 2}, Case{"N\n1\n65\n2\n", 3}, Case{"N\n1\n1\n65\n", 4}}) {
+    for (const Past& c : {Past{"N\n13\n1\n2\n", 2, "above 12"}, Past{"N\n1\n21\n2\n", 3, "above 20"},
+                          Past{"N\n1\n1\n21\n", 4, "above 20"}}) {
         const Result<LayoutHead> head = readLayoutHead(c.text);
         ASSERT_FALSE(head.ok()) << c.text;
         EXPECT_EQ(head.error().line, c.line) << c.text;
-        EXPECT_NE(head.error().message.find("above 64"), std::string::npos) << head.error().message;
+        EXPECT_NE(head.error().message.find(c.limit), std::string::npos) << head.error().message;
     }
-    const Result<LayoutHead> edge = readLayoutHead("N\n64\n64\n64\n");
+    const Result<LayoutHead> edge = readLayoutHead("N\n12\n20\n20\n");
     ASSERT_TRUE(edge.ok()) << edge.error().message;
-    EXPECT_EQ(edge.value().layers, 64);
+    EXPECT_EQ(edge.value().layers, 12);
 }
 
 TEST(LayoutReader, ReadIntoLeavesTheBoardAsItWasOnFailure) {

@@ -1,4 +1,6 @@
 #include "board/MahjongLevels.h"
+#include "board/model/CatalogueSize.h"
+#include "board/model/LayoutReader.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    {3, 3},
                                },
                                1.98f},
-                      SizeCase{"oneByOneIsZero", {{1, 1}, {1, 1}}, 0.0f},
                       SizeCase{"smallFirstLargeMiddle", {{2, 2}, {9, 9}, {2, 2}}, 2.9f - 2 * 0.117f},
                       SizeCase{"widerThanNineUsesNine", {{2, 12}, {2, 2}}, 0.68f - 0.01f},
                       SizeCase{"tallerThanNineUsesNine", {{14, 3}}, 0.68f}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A board the size table gives no scale (a first layer of one block, or none) would be
+// played at scale 0, which shows nothing: the catalogue turns it away with the reason.
+TEST(MahjongLevelsTest, ABoardWithoutADisplayScaleEndsTheList) {
+    for (const std::vector<LayerSize>& layers :
+         {std::vector<LayerSize>{{1, 1}, {1, 1}}, std::vector<LayerSize>{{0, 0}, {1, 2}}}) {
+        BoardScene board;
+        board.writeLevel("d1", layout("L", layers));
+        MahjongLevels catalogue;
+        EXPECT_FALSE(catalogue.readCurrentLevel("Levels/d1", board.runtime().resources(), board.log()));
+        EXPECT_EQ(board.errorLines(), 1);
+        EXPECT_TRUE(board.log().contains("no display scale")) << board.log().lines().front().text;
+    }
+    EXPECT_TRUE(levels::catalogueSizeProblem(1, 1, 1));
+    EXPECT_FALSE(levels::catalogueSizeProblem(1, 1, 2));
+    EXPECT_FALSE(levels::catalogueSizeProblem(levels::kMaxLayers, 2, 2)) << "the layer limit keeps every scale above 0";
+    EXPECT_FALSE(levels::catalogueSizeProblem(levels::kMaxLayers, 20, 20));
+}
 
 TEST(MahjongLevelsTest, MissingFileReadsFalseAndKeepsTheLastRead) {
     BoardScene board;

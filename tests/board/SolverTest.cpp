@@ -120,8 +120,8 @@ TEST(Solver, BudgetGivesUndecided) {
               SolveOutcome::Undecided);
 }
 
-// A search stops within a thousand nodes or so of being cancelled from outside and answers
-// 'undecided', whatever its budget.
+// A search looks at its cancel flag on every node: raised from outside, it stops at once
+// and answers 'undecided', whatever its budget.
 TEST(Solver, CancelledSearchGivesUndecided) {
     std::string text = "Pyramid\n5\n";
     for (const auto& [size, shift] : {std::pair{8, 4}, {7, 1}, {6, 4}, {5, 1}, {4, 4}}) {
@@ -134,18 +134,26 @@ TEST(Solver, CancelledSearchGivesUndecided) {
     ASSERT_TRUE(deal);
     const SolveResult whole = solveDeal(pyramid, *deal, PlayMode::SingleSided);
     ASSERT_NE(whole.outcome, SolveOutcome::Undecided);
-    ASSERT_GT(whole.nodes, 10000u) << "the case needs a deal whose search is long";
+    ASSERT_GT(whole.nodes, 5000u) << "the case needs a deal whose search is long";
 
     std::atomic<bool> cancel{true};
     SolverOptions options;
     options.cancel = &cancel;
     const SolveResult cancelled = solveDeal(pyramid, *deal, PlayMode::SingleSided, options);
     EXPECT_EQ(cancelled.outcome, SolveOutcome::Undecided);
-    EXPECT_LE(cancelled.nodes, 1024u + 1);
+    EXPECT_LE(cancelled.nodes, 1u);
 
     cancel = false;
     EXPECT_EQ(solveDeal(pyramid, *deal, PlayMode::SingleSided, options).outcome, whole.outcome)
         << "a flag left down changes nothing";
+
+    // Raised in the middle of a search: the next node is the last.
+    DealSolver midway(pyramid, *deal, PlayMode::SingleSided, options);
+    ASSERT_FALSE(midway.advance(1000));
+    cancel = true;
+    EXPECT_TRUE(midway.advance(~std::uint64_t{0}));
+    EXPECT_EQ(midway.result().outcome, SolveOutcome::Undecided);
+    EXPECT_LE(midway.result().nodes, 1001u);
 }
 
 TEST(Solver, FirstDealHasAFreePair) {
@@ -227,7 +235,8 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             ASSERT_EQ(result.outcome == SolveOutcome::Won, expected) << text;
             SolverOptions deep;
             deep.deepTestFrom = 0;
-            deep.relaxedTestFrom = 0;
+            deep.relaxedTestFrom = -2;
+            deep.candidateBatch = 2;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
             if (expected) {
                 std::string why;
@@ -348,7 +357,8 @@ TEST(Solver, AgreesWithAPlainSearchOnEveryDealOfSmallBoards) {
                 // won position lost.
                 SolverOptions everyTest;
                 everyTest.deepTestFrom = 0;
-                everyTest.relaxedTestFrom = 0;
+                everyTest.relaxedTestFrom = -2;
+                everyTest.candidateBatch = 1; // every next candidate made anew
                 const SolveResult tested = solveDeal(b, d, mode, everyTest);
                 ASSERT_EQ(tested.outcome == SolveOutcome::Won, expected) << "every test on\n" << c.layout;
                 if (!expected) return;
@@ -439,7 +449,7 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
         SolverOptions proof;
         proof.nodeBudget = c.budget;
         proof.deepTestFrom = 0;
-        proof.relaxedTestFrom = 0;
+        proof.relaxedTestFrom = -2;
         const SolveResult answer = solveDeal(b, c.deal, c.mode, proof);
         EXPECT_EQ(answer.outcome, SolveOutcome::Lost) << c.what << " in " << answer.nodes << " nodes";
         if (!c.relaxedProof) continue;
@@ -472,9 +482,10 @@ TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
         ASSERT_TRUE(deal.has_value());
         SolverOptions options;
         options.deepTestFrom = 0;
-        options.relaxedTestFrom = i % 3 == 0 ? 0 : 1;
+        options.relaxedTestFrom = i % 3 == 0 ? -2 : 1;
         options.nodeBudget = 6000;
         options.firstAttemptNodes = 40; // several attempts, each with its own move order
+        options.candidateBatch = 1 + static_cast<std::size_t>(i % 3);
         const SolveResult whole = solveDeal(b, *deal, mode, options);
         decidedByLaterAttempts += whole.nodes > 40 && whole.outcome != SolveOutcome::Undecided;
         for (std::uint64_t slice : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{500}}) {
@@ -500,6 +511,42 @@ TEST(Solver, SlicedSearchAnswersAsTheSearchInOneGo) {
         }
     }
     EXPECT_GT(decidedByLaterAttempts, 0) << "some deals should need more than the first attempt";
+}
+
+} // namespace
+} // namespace levels
+
+#include "board/solver/LayoutSolve.h"
+
+namespace levels {
+namespace {
+
+// Many layouts in one pool of threads: each layout's figures are the ones it gets alone,
+// whatever the thread count.
+TEST(Solver, ManyLayoutsInOnePoolCountAsEachAlone) {
+    const BoardMatrix pyramid = board(kPyramid);
+    const BoardMatrix rows = board("Rows\n1\n2\n6\n4\n111111\n111111\n");
+    const LayoutJob jobs[] = {
+        {&pyramid, PlayMode::DoubleSided}, {&rows, PlayMode::SingleSided}, {&pyramid, PlayMode::SingleSided}};
+    LayoutSolveOptions options;
+    options.deals = 30;
+    options.seed = 4;
+    for (int threads : {1, 5}) {
+        options.threads = threads;
+        const std::vector<LayoutSolveStats> together = solveLayouts(jobs, options);
+        ASSERT_EQ(together.size(), std::size(jobs));
+        for (std::size_t j = 0; j < std::size(jobs); ++j) {
+            const LayoutSolveStats alone = solveLayout(*jobs[j].board, jobs[j].mode, options);
+            EXPECT_EQ(together[j].deals, 30);
+            EXPECT_EQ(together[j].won, alone.won) << "layout " << j << ", " << threads << " threads";
+            EXPECT_EQ(together[j].lost, alone.lost) << "layout " << j;
+            EXPECT_EQ(together[j].undecided, alone.undecided) << "layout " << j;
+            EXPECT_EQ(together[j].replayFailures, 0);
+        }
+    }
+    // The two modes of the pyramid are different questions.
+    const std::vector<LayoutSolveStats> together = solveLayouts(jobs, options);
+    EXPECT_NE(together[0].won, together[2].won);
 }
 
 } // namespace

@@ -124,6 +124,13 @@ TEST(FileUtil, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     ASSERT_TRUE(engine::writeFileAtomically(dir.path() / "linked", "new").ok());
     EXPECT_EQ(engine::readWholeFile(outside / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "linked"));
+
+    // Nor is a link planted where a temporary file once had a fixed name.
+    std::filesystem::create_symlink(outside / "victim", dir.path() / "prefs.json.tmp");
+    engine::Log log;
+    engine::Prefs(dir.path() / "prefs.json", log).setInt("Sound", 1);
+    EXPECT_EQ(engine::readWholeFile(outside / "victim"), "keep") << "written through the link";
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(FileUtil, KeepAsideTakesTheFirstFreeName) {

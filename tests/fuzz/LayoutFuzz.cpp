@@ -1,15 +1,18 @@
 // The layout reader, the head reader and the checker on any text: none may crash, they
 // must agree with each other, and a board they accept must be whole and within the limits.
-// An accepted board is dealt and counted as the game does, so the free rules run on it too.
+// An accepted board is dealt and counted as the game does, so the free rules run on it too,
+// and sized as the catalogue sizes it.
 
 #include "FuzzCheck.h"
 
+#include "board/model/CatalogueSize.h"
 #include "board/model/FaceDeal.h"
 #include "board/model/FreePairCount.h"
 #include "board/model/LayoutReader.h"
 #include "board/model/SeededRandom.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(head.value().name == board.LevelName);
     FUZZ_CHECK(head.value().layers == board.LayerCount);
     FUZZ_CHECK(head.value().rows == board.LayerZ.front() && head.value().columns == board.LayerX.front());
+    // The catalogue's scale of the board: a number, above 0 exactly when the board is not refused for it.
+    const float scale = catalogueSize(static_cast<float>(head.value().layers), static_cast<float>(head.value().columns),
+                                      static_cast<float>(head.value().rows));
+    FUZZ_CHECK(std::isfinite(scale));
+    FUZZ_CHECK(catalogueSizeProblem(head.value().layers, head.value().rows, head.value().columns).has_value() ==
+               !(scale > 0.0f));
 
     for (PlayMode mode : {PlayMode::DoubleSided, PlayMode::SingleSided}) {
         const LayoutCheck full = checkLayout(text, mode);

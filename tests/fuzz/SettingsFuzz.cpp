@@ -1,10 +1,12 @@
 // The settings decoder on any bytes: it may refuse them, never crash, and what it accepts
 // must come back field for field through the encoder, so the next save keeps it. An
-// accepted catalogue is also merged with a fresh one, as the game does at every load.
+// accepted catalogue is also merged with a fresh one, as the game does at every load, and
+// its file names go through the check the play scene puts them through.
 
 #include "FuzzCheck.h"
 
 #include "board/MahjongLevels.h"
+#include "engine/ResourceName.h"
 #include "services/CatalogueMerge.h"
 #include "services/SettingsEditor.h"
 
@@ -60,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(settings));
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(same(settings, again.value()));
+
+    // The play scene joins a stored file name into "Levels/" + name only through the name
+    // check; the log shows a refused one quoted, with no raw control byte.
+    const auto checkName = [](const std::string& name) {
+        if (engine::checkResourceName(name).ok()) return;
+        for (const char c : engine::quotedName(name)) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+    };
+    for (const auto& entry : settings.levels->DualLevels) checkName(entry.fileName);
+    for (const auto& entry : settings.levels->SingleLevels) checkName(entry.fileName);
+    checkName(settings.SelectedDualLevelFile);
+    checkName(settings.SelectedSingleLevelFile);
 
     levels::MahjongLevels fresh;
     fresh.DualLevels.push_back({false, 0.0f, "one", "d1", 1.0f});

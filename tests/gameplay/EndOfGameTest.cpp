@@ -92,6 +92,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     PlayScene t(Mode::Single);
     t.startFreePlay(layouts::kPair);
     t.run("wait 3");
+    EXPECT_TRUE(t.platform().inPlay()) << "the screen is held on during play";
     removeLastPair(t);
     EXPECT_EQ(t.text("blockCountText"), "2");
     EXPECT_FALSE(t.controller().GameWin);
@@ -106,6 +107,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     t.frames(1);
     ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
     EXPECT_TRUE(t.active("transparentLock"));
+    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
     const std::string shownTime = t.text("time");
 
     t.frames(1);
@@ -409,6 +411,8 @@ TEST(UnplayableLevel, LeavesForTheScreenItCameFrom) {
         {"not a layout", "name\nlots\n"},
         {"odd number of blocks", "odd\n1\n1\n3\n4\n111\n"},
         {"a single free block can never pair", "stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n"},
+        // What the level checker turns away: a block under a hole would be free while buried.
+        {"a block under a hole", "Hole\n3\n1\n2\n4\n11\n1\n2\n4\n00\n1\n2\n4\n11\n"},
     };
     for (const auto& c : cases)
         for (const bool campaign : {false, true}) {

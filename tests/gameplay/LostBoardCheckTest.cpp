@@ -188,13 +188,16 @@ TEST(LostBoardCheck, BoardsPastItsSizeGetNoAnswer) {
     small.advance(std::chrono::microseconds(1000));
     EXPECT_FALSE(small.waitForAnswer());
 
-    // Just past the game's own limit: layers of 64 x 64 full rows, and a few more blocks.
+    // Just past the check's limit: full layers as large as a layout may have them.
     std::string text = "big\n";
-    const int fullLayers = LostBoardCheck::kMaxBlocks / 4096 + 1;
+    const int perLayer = levels::kMaxRows * levels::kMaxColumns;
+    const int fullLayers = LostBoardCheck::kMaxBlocks / perLayer + 1;
+    ASSERT_LE(fullLayers, levels::kMaxLayers) << "a layout can be larger than the check";
     text += std::to_string(fullLayers) + "\n";
     for (int k = 0; k < fullLayers; ++k) {
-        text += "64\n64\n4\n";
-        for (int r = 0; r < 64; ++r) text += std::string(64, '1') + "\n";
+        text += std::to_string(levels::kMaxRows) + "\n" + std::to_string(levels::kMaxColumns) + "\n4\n";
+        for (int r = 0; r < levels::kMaxRows; ++r)
+            text += std::string(static_cast<std::size_t>(levels::kMaxColumns), '1') + "\n";
     }
     const BoardMatrix big = board(text.c_str());
     ASSERT_GT(big.blocksCount, LostBoardCheck::kMaxBlocks);

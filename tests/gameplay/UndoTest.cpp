@@ -372,7 +372,7 @@ TEST(Undo, KeysTakeBackAsTheButtonDoes) {
     const struct {
         const char* keys;
         bool undoes;
-    } cases[] = {{"Backspace", true}, {"Control+Z", true}, {"Z", false}, {"Control", false}, {"Escape", false}};
+    } cases[] = {{"Backspace", true}, {"Control+Z", true}, {"Z", true}, {"Control", false}, {"Escape", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         PlayScene t(Mode::Single);
@@ -395,6 +395,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     t.frames(3);
     ASSERT_TRUE(t.controller().GameLoose);
     ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
+    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
     EXPECT_EQ(t.text("messageUndoButtonLabel"), "Undo");
     for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
         EXPECT_TRUE(t.active(button)) << button;
@@ -413,6 +414,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.controller().GameLoose);
     EXPECT_FALSE(t.controller().gameIsOver);
+    EXPECT_TRUE(t.platform().inPlay()) << "the game goes on: in play again";
     t.run("wait 0.6");
     EXPECT_EQ(boardSeen(t, false), dealt);
     EXPECT_EQ(t.scene().findAllWithTag("block").size(), 4u) << "no block twice";
@@ -538,7 +540,11 @@ TEST(LostBoardNotice, ShownWhenTheMoveLeftABoardThatCannotBeCleared) {
         const nlohmann::json dump = t.dump();
         for (const auto& o : dump.at("objects"))
             if (o.at("name") == "lostBoardNotice")
-                inDump = o.at("active") == true && o.at("text") == "No way to clear this board now:\nundo or shuffle";
+                // A deal lost from the start is found so when the notice looks for a winnable
+                // earlier board to offer: then only the shuffle is advised.
+                inDump = o.at("active") == true &&
+                         o.at("text") == (c.dealtLost ? "This deal cannot be cleared:\nshuffle"
+                                                      : "No way to clear this board now:\nundo or shuffle");
         EXPECT_TRUE(inDump);
         // It goes when the board changes (the undo, once the pair has flown away), and the
         // board given back gets an answer of its own.
@@ -676,6 +682,47 @@ TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
             levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;
         EXPECT_EQ(noticeShown(t), lost);
     }
+}
+
+} // namespace
+} // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// A board past the check's size is not searched: no notice ever comes, nothing waits for
+// one, and the log says why once, however many moves follow.
+TEST(LostBoardNotice, StaysOffOnABoardPastTheChecksSize) {
+    // Five layers of 20 rows of four runs of four blocks, stacked straight: 1,600 blocks,
+    // within the reader's limits.
+    std::string layout = "big\n5\n";
+    for (int layer = 0; layer < 5; ++layer) {
+        layout += "20\n20\n4\n";
+        for (int r = 0; r < 20; ++r) layout += "11110111101111011110\n";
+    }
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layout);
+    t.tapNothing();
+    ASSERT_GT(blocksLeft(t), LostBoardCheck::kMaxBlocks);
+    for (int move = 0; move < 2; ++move) {
+        // Two free blocks of one face (the list holds face and block index).
+        const auto free = freeList(t);
+        std::pair<int, int> pair{-1, -1};
+        for (std::size_t i = 0; i < free.size() && pair.first < 0; ++i)
+            for (std::size_t k = i + 1; k < free.size() && pair.first < 0; ++k)
+                if (free[i].first == free[k].first) pair = {free[i].second, free[k].second};
+        ASSERT_GE(pair.first, 0);
+        const int before = blocksLeft(t);
+        removePair(t, pair.first, pair.second);
+        t.frames(kAnswer + 2);
+        ASSERT_EQ(blocksLeft(t), before - 2) << "move " << move;
+        EXPECT_FALSE(noticeShown(t));
+    }
+    int lines = 0;
+    for (const auto& line : t.runtime().log().lines())
+        lines += line.text.find("lost-board check: ") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "logged once";
+    EXPECT_TRUE(t.logged("the notice stays off"));
 }
 
 } // namespace

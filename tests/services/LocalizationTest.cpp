@@ -259,13 +259,33 @@ TEST_F(LocalizationTest, MissingTableOfTheLanguageFallsBackToEnglish) {
     EXPECT_EQ(Localization::GetString("youWin"), "You win!");
 }
 
-TEST_F(LocalizationTest, BrokenTableOfTheLanguageDoesNotFallBackToEnglish) {
-    writeTable("English", kEnglish);
-    writeTable("Russian", R"(<t><s name="youWin">A</s><s name="youWin">B</s></t>)");
-    start("Russian");
-    EXPECT_EQ(Localization::GetString("youWin"), kUnknown);
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("Localization/Russian.xml"), std::string::npos) << errors()[0];
+// A damaged translation (a key twice, cut short) gives the English labels, not "Unknown
+// string" on every label, with one line.
+TEST_F(LocalizationTest, BrokenTableOfTheLanguageFallsBackToEnglishWithOneLine) {
+    for (const char* broken :
+         {R"(<t><s name="youWin">A</s><s name="youWin">B</s></t>)", R"(<t><s name="youWin">A</s><s na)"}) {
+        SCOPED_TRACE(broken);
+        Localization::resetForTests();
+        if (game_) game_->runtime().log().clear();
+        writeTable("English", kEnglish);
+        writeTable("Russian", broken);
+        start("Russian");
+        EXPECT_EQ(Localization::GetString("youWin"), "You win!");
+        EXPECT_EQ(Localization::GetString("playText"), "Play");
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("Localization/Russian.xml"), std::string::npos) << errors()[0];
+        EXPECT_NE(errors()[0].find("speaks English"), std::string::npos) << errors()[0];
+    }
+}
+
+// The line of an error is counted once, when the error is found, and is the right one.
+TEST_F(LocalizationTest, ALargeTableWithAnErrorAtItsEndNamesTheLine) {
+    std::string table = "<t>\n";
+    for (int i = 0; i < 80000; ++i) table += "<s name=\"k" + std::to_string(i) + "\">v</s>\n";
+    table += "<s name=\"k7\">again</s>\n</t>\n";
+    const auto read = Localization::ParseTable(table);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().message.find("line 80002"), std::string::npos) << read.error().message;
 }
 
 TEST_F(LocalizationTest, LanguageNameThatIsNoPlainNameIsRefusedOnceAndEnglishIsUsed) {

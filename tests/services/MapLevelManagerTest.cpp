@@ -3,7 +3,9 @@
 
 #include "GameFixture.h"
 
+#include "board/DifficultyTable.h"
 #include "board/MahjongLevels.h"
+#include "services/CampaignLevelScale.h"
 #include "services/Level.h"
 #include "services/MapLevelManager.h"
 
@@ -88,6 +90,23 @@ TEST_F(MapTest, NodeTableCopiesTheNodesWithTheirCatalogueScales) {
         const auto index = static_cast<std::size_t>(level.LevelName - 1);
         EXPECT_EQ(record.size, level.LevelType == LevelTypes::Dubleside ? catalogue.DualLevels.at(index).size
                                                                         : catalogue.SingleLevels.at(index).size);
+    }
+}
+
+// Each node shows its layout's difficulty marks from the shipped table.
+TEST_F(MapTest, EveryNodeShowsItsLayoutsDifficulty) {
+    start().run("scene Map");
+    const levels::DifficultyTable table =
+        levels::DifficultyTable::load(game().runtime().resources(), game().runtime().log());
+    ASSERT_FALSE(table.empty());
+    for (std::size_t i = 0; i < nodeCount(); ++i) {
+        SCOPED_TRACE("node " + std::to_string(i + 1));
+        const Level& level = node(i);
+        const auto marks = table.marks(GameSettings::campaignLevelFile(level.LevelType, level.LevelName));
+        ASSERT_TRUE(marks);
+        ASSERT_TRUE(level.Difficulty);
+        EXPECT_EQ(level.Difficulty->getComponent<engine::UIText>()->text, levels::DifficultyTable::markText(marks));
+        EXPECT_TRUE(level.Difficulty->activeInHierarchy());
     }
 }
 

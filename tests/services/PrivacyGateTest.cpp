@@ -81,7 +81,8 @@ TEST_F(PrivacyGateTest, PanelSpeaksThePlayersLanguage) {
         const char* language;
         const char* accept;
     };
-    for (const Case c : {Case{"English", "Accept"}, Case{"Russian", "Принять"}, Case{"German", "Accept"}}) {
+    for (const Case c : {Case{"English", "Accept"}, Case{"Russian", "Принять"}, Case{"German", "Akzeptieren"},
+                         Case{"Japanese", "同意する"}, Case{"Finnish", "Accept"}}) {
         SCOPED_TRACE(c.language);
         restart(c.language);
         launch();

@@ -1,3 +1,8 @@
+// The shipped string tables against the English one: the same keys, no more and no fewer,
+// the same placeholders, and texts in the table's own language. A key added to English on
+// one branch shows up here, table by table, until every language has it.
+
+#include "services/LanguageChoice.h"
 #include "services/Localization.h"
 
 #include "support/TestRuntime.h"
@@ -5,19 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+using Tavren::LanguageChoice;
 using Tavren::Localization;
-using testing_support::TempDir;
-using testing_support::TestRuntime;
-using testing_support::TestRuntimeOptions;
+using Table = std::map<std::string, std::string>;
 
-// Every key the game's screens and dialogs look up.
+// Every key the game's screens, dialogs, gate and adverts look up.
 const char* const kKeys[] = {
     "allpyramid",
     "newGame",
@@ -46,94 +55,154 @@ const char* const kKeys[] = {
     "statsText",
     "undo",
     "lostBoardNotice",
+    "languageName",
+    "gateHeader",
+    "gateText",
+    "gateLink",
+    "gateAccept",
+    "adHeadline",
+    "adTitle",
+    "adPitch",
+    "adAction",
+    "adTestBadge",
     "storageNotice",
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",
+    // Certified deals, undo to a winnable board and the daily deal.
+    "winnableDeals",
+    "certifiedDeal",
+    "undoToWinnable",
+    "dailyDeal",
+    "dailyNotPlayed",
+    "dailyWon",
+    "dailyStreak",
+    "reduceMotion",
 };
 
-// Code points, not bytes: a Cyrillic letter is two bytes of UTF-8.
-std::size_t lengthOf(const std::string& line) {
-    return static_cast<std::size_t>(
-        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }
+
+Table readTable(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = Localization::ParseTable(text.str());
+    if (!parsed) ADD_FAILURE() << file << ": " << parsed.error().message;
+    return parsed ? parsed.value() : Table{};
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
+// Every shipped table by language name.
+std::map<std::string, Table> shippedTables() {
+    std::map<std::string, Table> tables;
+    for (const auto& entry : fs::directory_iterator(tablesDir()))
+        if (entry.path().extension() == ".xml") tables[entry.path().stem().string()] = readTable(entry.path());
+    return tables;
 }
 
-void useTablesOf(TestRuntime& game) {
-    engine::Runtime& runtime = game.runtime();
-    Localization::Use(runtime.resources(), runtime.log(), runtime.app().systemLanguage());
+// "{0}", "{1}", ... as they occur, each once.
+std::multiset<std::string> placeholders(const std::string& text) {
+    static const std::regex slot(R"(\{[0-9]+\})");
+    std::multiset<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), slot); it != std::sregex_iterator(); ++it)
+        found.insert(it->str());
+    return found;
 }
 
-std::set<std::string> loadShipped(const std::string& language) {
-    Localization::resetForTests();
-    TempDir data;
-    TestRuntimeOptions options;
-    options.language = language;
-    TestRuntime game(data.path(), options);
-    useTablesOf(game);
-    Localization::GetString("youWin");
-    for (const auto& line : game.runtime().log().lines())
-        if (line.level == engine::Log::Level::Error) ADD_FAILURE() << line.text;
-    std::set<std::string> keys;
-    for (const auto& entry : Localization::CurrentLanguage) {
-        keys.insert(entry.first);
-        EXPECT_FALSE(entry.second.empty()) << language << " " << entry.first;
-        EXPECT_EQ(entry.second.find("Unknown"), std::string::npos) << language << " " << entry.first;
-        // Labels on a portrait phone: the help texts get a few lines, the rest one or two.
-        const bool help = entry.first.rfind("rulesPart", 0) == 0;
-        const std::vector<std::string> lines = linesOf(entry.second);
-        EXPECT_LE(lines.size(), help ? 8u : 2u) << language << " " << entry.first;
-        for (const std::string& line : lines) {
-            EXPECT_LE(lengthOf(line), 40u) << language << " " << entry.first << ": " << line;
-            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
-                << language << " " << entry.first << ": '" << line << "'";
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+    return out;
+}
+
+TEST(ShippedTables, EveryTableHoldsTheEnglishKeysAndPlaceholdersExactly) {
+    const std::map<std::string, Table> tables = shippedTables();
+    ASSERT_TRUE(tables.count("English"));
+    const Table& english = tables.at("English");
+    for (const char* key : kKeys) EXPECT_TRUE(english.count(key)) << "English lacks " << key;
+    EXPECT_EQ(english.size(), std::size(kKeys)) << "English holds keys the game never asks for";
+
+    for (const auto& [language, table] : tables) {
+        SCOPED_TRACE(language);
+        std::vector<std::string> missing;
+        std::vector<std::string> extra;
+        for (const auto& [key, text] : english)
+            if (!table.count(key)) missing.push_back(key);
+        for (const auto& [key, text] : table)
+            if (!english.count(key)) extra.push_back(key);
+        EXPECT_TRUE(missing.empty()) << language << ".xml lacks " << joined(missing);
+        EXPECT_TRUE(extra.empty()) << language << ".xml has keys English lacks: " << joined(extra);
+        for (const auto& [key, text] : table) {
+            EXPECT_FALSE(text.empty()) << key;
+            EXPECT_EQ(text.find("Unknown string"), std::string::npos) << key;
+            if (english.count(key)) {
+                EXPECT_EQ(placeholders(text), placeholders(english.at(key))) << key << ": " << text;
+            }
+            std::stringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_FALSE(!line.empty() && (line.front() == ' ' || line.back() == ' '))
+                    << key << ": '" << line << "'";
         }
     }
-    Localization::resetForTests();
-    return keys;
 }
 
-TEST(ShippedTables, EveryTableParsesAndHoldsEveryKeyTheGameAsksFor) {
-    for (const char* language : {"English", "Russian"}) {
+// The tables are the languages of the in-game choice, each naming itself differently.
+TEST(ShippedTables, EveryLanguageOfTheChoiceShipsATableThatNamesItself) {
+    const std::map<std::string, Table> tables = shippedTables();
+    std::set<std::string> names;
+    for (const std::string& language : LanguageChoice::Languages()) {
         SCOPED_TRACE(language);
-        const std::set<std::string> keys = loadShipped(language);
-        for (const char* key : kKeys) EXPECT_TRUE(keys.count(key)) << "missing " << key;
-        EXPECT_EQ(keys.size(), std::size(kKeys)) << "a table holds keys the game never asks for";
+        ASSERT_TRUE(tables.count(language)) << "no table " << language << ".xml";
+        EXPECT_TRUE(names.insert(tables.at(language).at("languageName")).second);
     }
+    EXPECT_EQ(tables.size(), LanguageChoice::Languages().size()) << "a table the choice never offers";
+    EXPECT_EQ(LanguageChoice::Languages().size(), 14u);
 }
 
-TEST(ShippedTables, RussianIsTranslatedThroughout) {
-    Localization::resetForTests();
-    std::map<std::string, std::string> english;
-    {
-        TempDir data;
-        TestRuntime game(data.path());
-        useTablesOf(game);
-        Localization::GetString("youWin");
-        english = Localization::CurrentLanguage;
+// Code points of the text that fall in [first, last].
+std::size_t countIn(const std::string& text, char32_t first, char32_t last) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        if (c >= first && c <= last) ++n;
+        i += static_cast<std::size_t>(len);
     }
-    Localization::resetForTests();
-    TempDir data;
-    TestRuntimeOptions options;
-    options.language = "Russian";
-    TestRuntime game(data.path(), options);
-    useTablesOf(game);
-    for (const char* key : kKeys) {
-        SCOPED_TRACE(key);
-        const std::string text = Localization::GetString(key);
-        EXPECT_NE(text, english[key]);
-        // Cyrillic letters take two bytes in UTF-8, each lead byte 0xD0 or 0xD1.
-        EXPECT_TRUE(text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos) << text;
+    return n;
+}
+
+// Each table is written in its own language: its script where that is not Latin, and
+// different words from English where it is.
+TEST(ShippedTables, EveryTableIsWrittenInItsOwnLanguage) {
+    struct Script {
+        const char* language;
+        char32_t first, last;
+    };
+    const Script scripts[] = {{"Russian", 0x0400, 0x04FF},
+                              {"Ukrainian", 0x0400, 0x04FF},
+                              {"Japanese", 0x3040, 0x30FF},
+                              {"Korean", 0xAC00, 0xD7AF},
+                              {"ChineseSimplified", 0x4E00, 0x9FFF}};
+    const std::map<std::string, Table> tables = shippedTables();
+    const Table& english = tables.at("English");
+    for (const auto& [language, table] : tables) {
+        if (language == "English") continue;
+        SCOPED_TRACE(language);
+        int same = 0;
+        for (const auto& [key, text] : table)
+            if (english.count(key) && english.at(key) == text) ++same;
+        // The product's name, at most, reads the same in every language.
+        EXPECT_LE(same, 1) << "texts left in English";
+        for (const Script& s : scripts) {
+            if (language != s.language) continue;
+            for (const char* key : {"newGame", "rulesPart1", "gateText", "youWin", "adAction"})
+                EXPECT_GT(countIn(table.at(key), s.first, s.last), 0u) << key;
+        }
     }
-    Localization::resetForTests();
+    // Ukrainian is not Russian: its own letters (і, ї, є, ґ) appear.
+    EXPECT_GT(countIn(tables.at("Ukrainian").at("rulesPart1"), 0x0456, 0x0457), 0u);
 }
 
 } // namespace

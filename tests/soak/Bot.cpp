@@ -195,9 +195,11 @@ bool Bot::toCampaign(const GameChoice&) {
         const auto at = object ? s.screenPoint(*object) : std::nullopt;
         if (!at) break;
         if (at->y > 0.2f * height && at->y < 0.8f * height) break;
-        const float toward = at->y < 0.2f * height ? 1.0f : -1.0f; // drag the map up to bring a low node up
+        // Toward the middle of the screen, by at most 0.3 of its height a drag: a fixed step
+        // can hop over the band for ever (a node at exactly 0.2 and 0.2 - 0.3 of the height).
+        const float toward = std::clamp(0.5f * height - at->y, -0.3f * height, 0.3f * height);
         const engine::Vec2 from{540.0f, 0.5f * height};
-        s.swipe(from, from + engine::Vec2(0.0f, toward * 0.3f * height), 8);
+        s.swipe(from, from + engine::Vec2(0.0f, toward), 8);
         s.frames(20);
     }
     campaignNode_ = node;

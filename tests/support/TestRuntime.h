@@ -26,7 +26,9 @@ struct TestRuntimeOptions {
     std::filesystem::path assetsDir = QUINTARO_ASSETS_DIR;
     // Layout files of the test's own, served as the game's "Levels/" resources.
     std::optional<std::filesystem::path> levelsDir;
+    // The "--lang" of the run; empty: the device's language, from `locales`.
     std::string language = "English";
+    std::vector<std::string> locales;
     std::uint64_t seed = 1;
     glm::ivec2 screen{1080, 1920};
 };
@@ -41,6 +43,7 @@ public:
         config.language = options.language;
         config.seed = options.seed;
         auto platform = std::make_unique<engine::HeadlessPlatform>(options.screen);
+        platform->setPreferredLocales(options.locales);
         platform_ = platform.get();
         runtime_ = std::make_unique<engine::Runtime>(config, std::move(platform));
     }

@@ -104,7 +104,7 @@ TEST_F(LevelTool, CheckRejectsABlockUnderAHoleWithAFartherLayerOverIt) {
     // Three layers of one block each, the middle one empty: the bottom block would be
     // counted free from the front under the top one, and double-sided the top one from
     // the back over the bottom one.
-    const char* const hole = "Hole\n3\n1\n1\n4\n1\n1\n1\n4\n0\n1\n1\n4\n1\n";
+    const char* const hole = "Hole\n3\n1\n2\n4\n10\n1\n2\n4\n00\n1\n2\n4\n10\n";
     const std::string single = write("s1.txt", hole);
     const ToolRun s = run("check '" + single + "'");
     EXPECT_EQ(s.status, 1);
@@ -124,7 +124,7 @@ TEST_F(LevelTool, CheckRejectsABlockUnderAHoleWithAFartherLayerOverIt) {
     EXPECT_NE(out[1].find("from the back"), std::string::npos) << out[1];
 
     // The hole filled: nothing to report.
-    const std::string filled = write("s2.txt", "Filled\n3\n1\n1\n4\n1\n1\n2\n4\n11\n1\n1\n4\n1\n");
+    const std::string filled = write("s2.txt", "Filled\n3\n1\n2\n4\n10\n1\n2\n4\n11\n1\n2\n4\n10\n");
     const ToolRun f = run("check '" + filled + "'");
     EXPECT_EQ(f.status, 0) << f.out;
     EXPECT_EQ(f.out, "");

@@ -95,6 +95,15 @@ TEST(RandomPlayer, FigureOverDealsDoesNotDependOnTheThreads) {
     EXPECT_TRUE(stacked.exact);
     EXPECT_EQ(stacked.deals, 40);
     EXPECT_EQ(stacked.clearChance, 1.0);
+
+    // Many layouts in one pool: each gets its figure alone.
+    const LayoutJob jobs[] = {{&twins, PlayMode::DoubleSided}, {&pyramid, PlayMode::SingleSided}};
+    const std::vector<RandomPlayerStats> together = playRandomly(jobs, options);
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_EQ(together[0].clearChance, stacked.clearChance);
+    EXPECT_TRUE(together[0].exact);
+    EXPECT_EQ(together[1].clearChance, one.clearChance);
+    EXPECT_FALSE(together[1].exact);
 }
 
 } // namespace

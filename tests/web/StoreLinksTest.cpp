@@ -1,4 +1,4 @@
-#include "engine/backend/web/StoreLinks.h"
+#include "engine/StoreLinks.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -526,6 +526,7 @@ def blocks(d):
 
 # ---- The page as a phone app: sound, kept games, hidden pages, links, storage, graphics ----
 
+IDB_GRACE_SECONDS = 3  # Chromium may keep an origin's IndexedDB open a moment after its last connection
 AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null"
 
 
@@ -538,8 +539,15 @@ def audio_waits_for_a_tap(game):
 
 def audio_runs_after_first_tap(game):
     """The first tap (touch events only: the gate's button) starts the sound: Chromium
-    grants the page its user activation at the end of the touch."""
+    grants the page its user activation at the end of the touch. The menu's music plays
+    then (the sound switch is on at first)."""
+    check(game.dump()["prefs"].get("Sound", 1) == 1, "the sound switch is off at the first start")
     game.wait("the audio context to run after the first tap", lambda: game.b.evaluate(AUDIO_STATE) == "running", 10)
+
+
+def audio_rests_when_silent(game):
+    """With the sound switched off nothing plays, and the page stops mixing silence."""
+    game.wait("the audio context to rest", lambda: game.b.evaluate(AUDIO_STATE) == "suspended", 10)
 
 
 def start_first_level(game):
@@ -582,18 +590,24 @@ def kept_game_outlives_reload_and_closed_tab(game, browser, url):
 
 def hidden_page_rests(game, browser):
     """A hidden page runs no frames and plays no sound; shown again, the game goes on."""
-    before = blocks(game.dump())
+    d = game.dump()
+    before, clock = blocks(d), d["time"]
     browser.set_minimised(True)
     game.wait("the page to be hidden", lambda: browser.evaluate("document.visibilityState") == "hidden", 10)
     frames = game.frame_count()
-    browser.pump(3)
+    browser.pump(5)
     check(game.frame_count() == frames, "a hidden page ran %d frames" % (game.frame_count() - frames))
     check(browser.evaluate(AUDIO_STATE) != "running", "a hidden page plays sound")
+    check(not browser.evaluate("Module.quintaroScreenKeptOn()"), "a hidden page holds the screen on")
     browser.set_minimised(False)
     game.wait("the page to be shown", lambda: browser.evaluate("document.visibilityState") == "visible", 10)
     game.frames(3)
-    check(browser.evaluate(AUDIO_STATE) == "running", "the sound did not come back with the page")
-    check(blocks(game.dump()) == before, "the board changed over a trip to the background")
+    check(browser.evaluate(AUDIO_STATE) == "running" or not browser.evaluate("Module.quintaroAudioWanted()"),
+          "the sound did not come back with the page")
+    d = game.dump()
+    check(blocks(d) == before, "the board changed over a trip to the background")
+    check(d["time"] - clock < 2.0, "the game's clock ran on while the page was hidden (%.1f s)" % (d["time"] - clock))
+    game.wait_game_time(0.5)  # and goes on now
 
 
 def lost_context_comes_back(game, browser):
@@ -628,51 +642,77 @@ def tapped_link_opens(game, browser):
                                                             game.dump()["log"] + game.log), 10)
 
 
-def prefs_in_indexeddb(browser):
-    """The prefs file as IndexedDB holds it (what a new page would read back)."""
+def file_in_indexeddb(browser, name):
+    """A file of the data folder as IndexedDB holds it (what a new page would read back),
+    parsed as JSON; None when it holds none."""
     return browser.evaluate("""new Promise(function (done, fail) {
         var open = indexedDB.open('/data');
         open.onerror = function () { fail(String(open.error)); };
         open.onsuccess = function () {
-          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/prefs.json');
+          var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/%s');
           get.onsuccess = function () {
+            open.result.close();
             done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
           };
           get.onerror = function () { fail(String(get.error)); };
         };
-      })""")
+      })""" % name)
 
 
 def storage_failure_is_told(game, browser, origin):
     """A store that meets a full storage is logged and told on screen; a store after the
-    quota is lifted lands in IndexedDB and takes the notice away."""
-    browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    quota is lifted lands in IndexedDB and takes the notice away. Chromium reads the
+    quota when it opens the origin's database files, and lets a write through that does
+    not grow the origin's data: so the game starts anew under the small quota, and the
+    store that fails is the kept game of a new level (a file IndexedDB lacks)."""
+    check(file_in_indexeddb(browser, "game.resume") is None, "a kept game is left from before")
+    def small_quota():
+        browser.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+
     try:
-        sound = game.dump()["prefs"].get("Sound", 1)
-        game.tap("mainmenu_soundbutton")
+        # The quota is read again only once the origin has had no database connection for
+        # a moment: the tab is closed (a page left for another may wait in the back-forward
+        # cache with its connection open) and the game started anew in another, whose
+        # DevTools session holds the override.
+        game.open(lambda: browser.new_tab(origin + "/?seed=1", IDB_GRACE_SECONDS, small_quota))
+        pass_start_up(game, shots=False)
+        start_first_level(game)
+        remove_free_pair(game)
         game.wait("the failed store to be told", lambda: (game.find("storageNotice") or {}).get("active"), 30)
-        check(prefs_in_indexeddb(browser).get("Sound", {}).get("int") == sound,
-              "a store against a full storage landed in IndexedDB")
-        check(any("storage: cannot save the data folder" in line for line in game.log),
+        check(any("storage: cannot save the data folder: QuotaExceededError" in line for line in game.log),
               "the failed store is not in the log")
         check(browser.evaluate("Module.quintaroStoring()") is False, "the page waits for ever on a failed store")
+        check(file_in_indexeddb(browser, "game.resume") is None, "a store against a full storage landed")
         game.screenshot("storage-full")
     finally:
         browser.send("Storage.overrideQuotaForOrigin", {"origin": origin})
-    game.tap("mainmenu_soundbutton")
+    # The page let go of its connection at the failure; the next store opens a new one.
+    browser.pump(IDB_GRACE_SECONDS)
+    remove_free_pair(game)
     game.wait("the notice to go", lambda: not (game.find("storageNotice") or {}).get("active"), 30)
     game.stored()
-    kept = prefs_in_indexeddb(browser)
-    check(kept and kept.get("Sound", {}).get("int") == sound, "IndexedDB holds %r after the quota was lifted" % kept)
-    check(game.dump()["prefs"].get("Sound") == sound, "the sound switch is not back where it was")
-    # The failure was meant: its lines are no console errors of the page.
+    kept = file_in_indexeddb(browser, "game.resume")
+    on_board = len(blocks(game.dump()))
+    check(kept and len(kept.get("blocks", [])) == on_board, "IndexedDB keeps %r, not the game of %d blocks" % (
+        kept and len(kept.get("blocks", [])), on_board))
+    check(any("storage: the data folder is kept again" in line for line in game.log), "the recovery is not logged")
+    # The failures were meant: their lines are no console errors of the page.
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
+
+
+def screen_kept_on(game, on, where):
+    """The Screen Wake Lock is held during play only: not in menus, at a result dialog or
+    while the page is hidden."""
+    game.wait("the screen %s %s" % ("held on" if on else "let dim", where),
+              lambda: game.b.evaluate("Module.quintaroScreenKeptOn()") == on, 10)
 
 
 def phone_life(game, browser, server):
     """The page as a phone app over the life of a game."""
     kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
+    screen_kept_on(game, True, "in play")
     hidden_page_rests(game, browser)
+    screen_kept_on(game, True, "back in play after the page was hidden")
     lost_context_comes_back(game, browser)
     game.back_key()
     game.wait("the leave dialog", lambda: (game.find("levelExitMessage") or {}).get("active"), 30)
@@ -681,6 +721,7 @@ def phone_life(game, browser, server):
     game.back_key()
     game.wait_scene("mainmenu")
     dismiss_rate_prompt(game)
+    screen_kept_on(game, False, "in the menu")
     tapped_link_opens(game, browser)
     storage_failure_is_told(game, browser, server.url.rstrip("/"))
 
@@ -725,6 +766,8 @@ def play(args, report):
 
         game.click("mainmenu_soundbutton")
         game.wait("the sound switch to be stored", lambda: game.dump()["prefs"].get("Sound") == 1 - sound, 30)
+        if sound == 1:
+            audio_rests_when_silent(game)
 
         game.tap("mainmenu_playbutton2")
         game.wait_scene("newGame")

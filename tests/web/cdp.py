@@ -51,15 +51,23 @@ class Browser:
         with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as reply:
             return [t for t in json.load(reply) if t.get("type") == kind]
 
-    def new_tab(self, url):
-        """Closes the page's tab and drives a new one opened at `url` (the same profile)."""
+    def new_tab(self, url, pause=0.0, prepare=None):
+        """Closes the page's tab and drives a new one opened at `url` (the same profile);
+        with `pause`, the new tab waits that long on a blank page after the old one closed,
+        after `prepare()` set up its session (DevTools overrides last as long as it)."""
         old = self.send("Target.getTargetInfo")["targetInfo"]["targetId"]
-        request = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (self.port, url), method="PUT")
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (
+            self.port, "about:blank" if pause else url), method="PUT")
         with urllib.request.urlopen(request) as reply:
             target = json.load(reply)
         self.socket.close()
         urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, old)).close()
         self._attach(target["webSocketDebuggerUrl"])
+        if pause:
+            if prepare:
+                prepare()
+            self.pump(pause)
+            self.navigate(url)
 
     def close_tab(self, target_id):
         urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, target_id)).close()

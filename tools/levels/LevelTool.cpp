@@ -63,6 +63,8 @@ constexpr const char* kHelp =
     "  --sheet IMAGE       report: show the picture sheet IMAGE above the tables\n"
     "  --font FILE         sheet: the font of the labels (the game's DejaVu Sans)\n"
     "  --out FILE          report: write to FILE instead of standard output; sheet: the PNG\n"
+    "  --difficulty FILE   report: also write the game's difficulty table (the random\n"
+    "                      player's figure per layout, assets/Levels/difficulty.tsv)\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -112,8 +114,9 @@ struct Options {
     bool show = false;
     std::optional<PlayMode> mode;
     std::string out;
-    std::string sheet; // report: the picture sheet to show, as the page links it
-    std::string font;  // empty: the game's own font, as defaultSheetFont() finds it
+    std::string sheet;      // report: the picture sheet to show, as the page links it
+    std::string font;       // empty: the game's own font, as defaultSheetFont() finds it
+    std::string difficulty; // report: also write the game's difficulty table to this file
     LayoutSolveOptions solve;
     int playouts = RandomPlayerOptions{}.playouts;
 
@@ -172,6 +175,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::o
                 return false;
             }
             options.font = args[++i];
+        } else if (a == "--difficulty") {
+            if (i + 1 >= args.size()) {
+                err << "quintaro-levels: --difficulty needs a file\n";
+                return false;
+            }
+            options.difficulty = args[++i];
         } else if (a == "--out") {
             if (i + 1 >= args.size()) {
                 err << "quintaro-levels: --out needs a file\n";
@@ -402,9 +411,33 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
         << randomOptions.playouts << " games a deal (boards of up to " << randomOptions.exactUpTo
         << " blocks: the exact chance). Each list is ordered by it, so the game grows harder with the level "
            "number.\n\n";
+    std::ostringstream difficulty;
+    difficulty << "# How often the random player clears each layout, in percent: the game shows it as one to\n"
+               << "# five difficulty marks. Written by quintaro-levels report --difficulty; do not edit by hand.\n";
     int status = 0;
-    for (const auto& [prefix, title, mode] : {std::tuple{'d', "Double-sided", PlayMode::DoubleSided},
-                                              std::tuple{'s', "Single-sided", PlayMode::SingleSided}}) {
+    // Every layout of both kinds first, then every deal of all of them in one pool of threads.
+    constexpr std::tuple<char, const char*, PlayMode> kinds[] = {{'d', "Double-sided", PlayMode::DoubleSided},
+                                                                 {'s', "Single-sided", PlayMode::SingleSided}};
+    struct Entry {
+        fs::path path;
+        std::optional<BoardMatrix> board;
+        std::size_t job = 0;
+    };
+    std::vector<std::vector<Entry>> entries(std::size(kinds));
+    std::vector<LayoutJob> jobs;
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        for (const fs::path& path : catalogueFiles(dir, std::get<0>(kinds[k])))
+            entries[k].push_back({path, loadBoard(path.string(), err), 0});
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        for (Entry& e : entries[k])
+            if (e.board) {
+                e.job = jobs.size();
+                jobs.push_back({&*e.board, std::get<2>(kinds[k])});
+            }
+    const std::vector<LayoutSolveStats> solved = solveLayouts(jobs, options.solve);
+    const std::vector<RandomPlayerStats> played = playRandomly(jobs, randomOptions);
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const char* title = std::get<1>(kinds[k]);
         doc << "## " << title << "\n\n"
             << "| file | name | layers | first layer | blocks | scale | won | lost | undecided | win rate | random "
                "player | median ms |\n"
@@ -414,16 +447,17 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
         double easiest = 0.0;
         double hardest = 1.0;
         std::string previousFile;
-        for (const fs::path& path : catalogueFiles(dir, prefix)) {
+        for (const Entry& entry : entries[k]) {
+            const fs::path& path = entry.path;
             const std::string file = path.stem().string();
-            const std::optional<BoardMatrix> board = loadBoard(path.string(), err);
+            const std::optional<BoardMatrix>& board = entry.board;
             if (!board) {
                 status = 1;
                 doc << "| " << file << " | unreadable | | | | | | | | | | |\n";
                 continue;
             }
-            const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
-            const RandomPlayerStats random = playRandomly(*board, mode, randomOptions);
+            const LayoutSolveStats& stats = solved[entry.job];
+            const RandomPlayerStats& random = played[entry.job];
             if (stats.replayFailures > 0) status = 1;
             std::string name = board->LevelName;
             if (!name.empty() && name.back() == '\r') name.pop_back();
@@ -439,6 +473,8 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
                 << formatPercent(random.clearChance) << " | " << formatMs(stats.medianMs) << " |\n";
             err << path.string() << ": won " << rate.str() << ", random player " << formatPercent(random.clearChance)
                 << "\n";
+            difficulty << file << "\t" << std::fixed << std::setprecision(1) << roundPercent(random.clearChance)
+                       << "\n";
             if (random.clearChance > previousRandom)
                 err << path.string() << ": the random player clears it more often than " << previousFile
                     << ": the list is not ordered by difficulty\n";
@@ -461,6 +497,14 @@ int commandReport(const Options& options, std::ostream& out, std::ostream& err) 
     doc << "The first layer is given as rows x columns; the scale is the catalogue's display scale.\n";
     err << "report: " << std::fixed << std::setprecision(1)
         << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    if (!options.difficulty.empty()) {
+        std::ofstream table(options.difficulty, std::ios::binary);
+        table << difficulty.str();
+        if (!table) {
+            err << options.difficulty << ": cannot write the difficulty table\n";
+            return 1;
+        }
+    }
     if (options.out.empty()) {
         out << doc.str();
     } else {
@@ -489,18 +533,24 @@ int commandSheet(const Options& options, std::ostream& out, std::ostream& err) {
                 status = 1;
                 continue;
             }
-            const LayoutSolveStats stats = solveLayout(*board, mode, options.solve);
-            const RandomPlayerStats random = playRandomly(*board, mode, options.randomPlayer());
             SheetEntry entry;
             entry.file = path.stem().string();
             entry.name = board->LevelName;
             if (!entry.name.empty() && entry.name.back() == '\r') entry.name.pop_back();
             entry.mode = mode;
-            entry.winRate = percent(stats.won, stats.deals);
-            entry.randomPlayer = random.clearChance * 100.0;
             entry.board = std::move(*board);
             entries.push_back(std::move(entry));
         }
+    }
+    // Every deal of every layout in one pool of threads.
+    std::vector<LayoutJob> jobs;
+    jobs.reserve(entries.size());
+    for (const SheetEntry& entry : entries) jobs.push_back({&entry.board, entry.mode});
+    const std::vector<LayoutSolveStats> solved = solveLayouts(jobs, options.solve);
+    const std::vector<RandomPlayerStats> played = playRandomly(jobs, options.randomPlayer());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].winRate = percent(solved[i].won, solved[i].deals);
+        entries[i].randomPlayer = played[i].clearChance * 100.0;
     }
     if (entries.empty()) {
         err << dir.string() << ": no layout files (d1.txt, s1.txt, ...)\n";

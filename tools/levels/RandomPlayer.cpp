@@ -1,8 +1,6 @@
 #include "RandomPlayer.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -139,34 +137,36 @@ double randomClearChance(const BoardMatrix& board, std::span<const int> deal, Pl
     return static_cast<double>(cleared) / games;
 }
 
-RandomPlayerStats playRandomly(const BoardMatrix& board, PlayMode mode, const RandomPlayerOptions& options) {
-    RandomPlayerStats stats;
-    stats.deals = std::max(options.deals, 0);
-    stats.exact = isExact(board, options);
-    std::vector<std::uint64_t> seeds(static_cast<std::size_t>(stats.deals));
+std::vector<RandomPlayerStats> playRandomly(std::span<const LayoutJob> jobs, const RandomPlayerOptions& options) {
+    const auto deals = static_cast<std::size_t>(std::max(options.deals, 0));
+    std::vector<std::uint64_t> seeds(deals);
     SeededRandom master(options.seed);
     for (auto& s : seeds) s = master.next();
 
-    std::vector<double> chances(seeds.size(), 0.0);
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next.fetch_add(1); i < seeds.size(); i = next.fetch_add(1)) {
-            SeededRandom random(seeds[i]);
-            const std::optional<std::vector<int>> deal = firstDeal(board, mode, random);
-            if (deal) chances[i] = randomClearChance(board, *deal, mode, random, options);
-        }
-    };
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(threads, 1, std::max(1, stats.deals));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    std::vector<double> chances(jobs.size() * deals, 0.0);
+    const std::vector<std::size_t> order = largestFirst(jobs);
+    runTasks(chances.size(), options.threads, [&](std::size_t task) {
+        const std::size_t j = order[task / deals];
+        const LayoutJob& job = jobs[j];
+        SeededRandom random(seeds[task % deals]);
+        const std::optional<std::vector<int>> deal = firstDeal(*job.board, job.mode, random);
+        if (deal) chances[j * deals + task % deals] = randomClearChance(*job.board, *deal, job.mode, random, options);
+    });
 
-    double sum = 0.0;
-    for (double c : chances) sum += c;
-    stats.clearChance = stats.deals > 0 ? sum / stats.deals : 0.0;
+    std::vector<RandomPlayerStats> stats(jobs.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        stats[j].deals = static_cast<int>(deals);
+        stats[j].exact = isExact(*jobs[j].board, options);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < deals; ++i) sum += chances[j * deals + i];
+        stats[j].clearChance = deals > 0 ? sum / static_cast<double>(deals) : 0.0;
+    }
     return stats;
+}
+
+RandomPlayerStats playRandomly(const BoardMatrix& board, PlayMode mode, const RandomPlayerOptions& options) {
+    const LayoutJob job{&board, mode};
+    return playRandomly(std::span(&job, 1), options).front();
 }
 
 } // namespace levels::tool

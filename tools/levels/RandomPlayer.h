@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "board/model/BoardMatrix.h"
 #include "board/model/PlayMode.h"
 #include "board/model/RandomSource.h"
+#include "board/solver/LayoutSolve.h"
 
 namespace levels::tool {
 
@@ -40,5 +42,8 @@ struct RandomPlayerStats {
 // SeededRandom(seed), as in solveLayout; the playouts of deal i go on drawing from it, so
 // the figure does not depend on the thread count.
 RandomPlayerStats playRandomly(const BoardMatrix& board, PlayMode mode, const RandomPlayerOptions& options);
+
+// playRandomly for many layouts at once, every deal of every layout in one pool of threads.
+std::vector<RandomPlayerStats> playRandomly(std::span<const LayoutJob> jobs, const RandomPlayerOptions& options);
 
 } // namespace levels::tool

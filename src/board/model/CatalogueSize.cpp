@@ -18,4 +18,13 @@ float catalogueSize(float l, float w, float h) {
            static_cast<float>(static_cast<int>(l) - 1) * kStep[static_cast<std::size_t>(n)];
 }
 
+std::optional<std::string> catalogueSizeProblem(int layers, int rows, int columns) {
+    if (catalogueSize(static_cast<float>(layers), static_cast<float>(columns), static_cast<float>(rows)) > 0.0f)
+        return std::nullopt;
+    const std::string first = "a first layer of " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " and " +
+                              std::to_string(columns) + (columns == 1 ? " column" : " columns");
+    if (std::max(rows, columns) < 2) return first + " gives the board no display scale: it needs 2 rows or 2 columns";
+    return std::to_string(layers) + " layers on " + first + " leave the board no display scale";
+}
+
 } // namespace levels

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/model/BuriedBlocks.h"
+#include "board/model/CatalogueSize.h"
 
 namespace levels {
 
@@ -294,6 +295,8 @@ LayoutCheck checkLayout(std::string_view text, PlayMode mode) {
     if (!check.ok()) return check;
     const Result<BoardMatrix> read = readLayout(text);
     const BoardMatrix& board = read.value();
+    if (const auto problem = catalogueSizeProblem(board.LayerCount, board.LayerZ.front(), board.LayerX.front()))
+        check.errors.push_back({*problem, 3});
     for (const BuriedBlock& b : findBuriedBlocks(board, mode == PlayMode::DoubleSided))
         check.errors.push_back({cellText(b.block) + ": the free rule can count this block free from the " +
                                     (b.front ? "front" : "back") + " while the block at " + cellText(b.over) +

@@ -15,11 +15,13 @@ namespace levels {
 using engine::Error;
 using engine::Result;
 
-// Limits of a layout, far beyond what any screen can show: a file past them is an error of
-// the reader and the checker, so that no file can stall the scene that builds its board.
-inline constexpr int kMaxLayers = 64;
-inline constexpr int kMaxRows = 64;
-inline constexpr int kMaxColumns = 64;
+// Limits of a layout, beyond what any screen shows well: a file past them is an error of
+// the reader and the checker, so that no file can stall the scene that builds its board. A
+// full board of 12 layers of 20 by 20 (4800 blocks) opens in about a second in a window on
+// a software renderer (docs/layout-format.md); the shipped ones are at most 7 by 9 by 9.
+inline constexpr int kMaxLayers = 12;
+inline constexpr int kMaxRows = 20;
+inline constexpr int kMaxColumns = 20;
 inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 20;
 
 // Every problem of a layout text, for the level checker.

@@ -5,7 +5,8 @@
 namespace levels::solver {
 
 void LostTable::reset() {
-    capacity_ = 1u << 12;
+    // A small start: most deals are decided in a few hundred positions.
+    capacity_ = 1u << 8;
     hashes_.assign(capacity_, 0);
     keys_.assign(capacity_ * static_cast<std::size_t>(words_), 0);
     count_ = 0;
@@ -13,7 +14,10 @@ void LostTable::reset() {
 
 void LostTable::insert(std::uint64_t hash, const std::uint64_t* bits) {
     // At most half full, so a probe for a missing key soon meets an empty slot.
-    if ((count_ + 1) * 2 > capacity_) grow();
+    if ((count_ + 1) * 2 > capacity_) {
+        if (capacity_ * 2 * (static_cast<std::size_t>(words_) + 1) * sizeof(std::uint64_t) > kMaxBytes) return;
+        grow();
+    }
     place(hash | 1, bits);
     ++count_;
 }

@@ -9,9 +9,12 @@ namespace levels::solver {
 
 // Lost states, keyed by the whole removed-block set (the hash only finds the slot), so a
 // collision can never turn a won state into a lost one. Open addressing with linear
-// probing; `words` 64-bit words hold a key.
+// probing; `words` 64-bit words hold a key. The table grows up to kMaxBytes and then keeps
+// what it holds: a lost state left out only costs the search a second look.
 class LostTable {
 public:
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+
     explicit LostTable(int words) : words_(words) { reset(); }
 
     void reset();
@@ -26,6 +29,7 @@ public:
     }
 
     void insert(std::uint64_t hash, const std::uint64_t* bits);
+    std::size_t bytes() const { return (hashes_.capacity() + keys_.capacity()) * sizeof(std::uint64_t); }
 
 private:
     int words_;

@@ -54,6 +54,8 @@ void Search::begin(const Attempt& attempt) {
     deep_ = attempt.deepTest;
     relaxOn_ = attempt.relaxedTest;
     relaxTriples_ = attempt.relaxedTriples;
+    relaxPairs_ = attempt.relaxedPairs;
+    batch_ = std::max<std::size_t>(attempt.candidateBatch, 1);
     aborted_ = false;
     opening_ = true;
     status_ = SearchStatus::Running;
@@ -245,6 +247,9 @@ bool Search::relaxedWins(std::size_t depth, std::uint32_t mask) {
     std::uint32_t& memo = memo_[mask];
     if ((memo >> 2) == generation_) return (memo & 3) == 1;
     ++nodes_;
+    // Past its share of positions a test proves nothing (counted as won), so one test never
+    // holds a slice for long.
+    if (++relaxedStates_ > kRelaxedStates) return true;
     bool won = false;
     for (std::size_t i = 0; i < k && !won; ++i) {
         if ((mask >> i) & 1 || !relaxedFree(s, setBlocks_[i])) continue;
@@ -293,18 +298,33 @@ bool Search::relaxedLost(std::span<const int> faces) {
         generation_ = 1;
         std::fill(memo_.begin(), memo_.end(), 0);
     }
+    relaxedStates_ = 0;
     const bool lost = !relaxedWins(0, 0);
     for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
     return lost;
 }
 
-// The relaxed test below the root: each single face that the last moves touched. Any
-// other set plays as it did in the parent position, where it was won.
+// The relaxed test below the root: each single face that the last moves touched, and when
+// the attempt asks for it each pair of such a face with a face linked to it (each pair test
+// counted as a node: it costs about one). Any other set plays as it did in the parent
+// position, where it was won.
 bool Search::relaxedNodeLost() {
     for (int f : changedFaces_) {
         if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
         const int set[1] = {f};
         if (relaxedLost(set)) return true;
+    }
+    if (!relaxPairs_) return false;
+    if (faceLinks_.empty()) linkFaces();
+    for (int f : changedFaces_) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        for (std::uint64_t links = faceLinks_[static_cast<std::size_t>(f)]; links != 0; links &= links - 1) {
+            const int g = __builtin_ctzll(links);
+            if (g == f || remainingOfFace_[static_cast<std::size_t>(g)] == 0) continue;
+            const int set[2] = {f, g};
+            ++nodes_;
+            if (relaxedLost(set)) return true;
+        }
     }
     return false;
 }
@@ -352,7 +372,7 @@ void Search::listRootSets(bool triples) {
     auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
     if (!rootPairsListed_) {
         rootPairsListed_ = true;
-        linkFaces();
+        if (faceLinks_.empty()) linkFaces();
         for (int f = 1; f < m_.faceEnd; ++f)
             if (onBoard(f)) rootSets_.push_back({f, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)
@@ -479,6 +499,48 @@ const std::vector<int>& Search::sortedFree(int face) {
     return scratch_;
 }
 
+// A block that holds nothing back: nothing it covers (on a face that counts) and nothing
+// beside it is still on the board. Its presence never keeps another block from being free.
+bool Search::inert(int b) const {
+    const auto ub = static_cast<std::size_t>(b);
+    auto gone = [&](int c) { return c < 0 || removed_[static_cast<std::size_t>(c)]; };
+    for (int i = m_.frontDepStart[ub]; i < m_.frontDepStart[ub + 1]; ++i)
+        if (!gone(m_.frontDeps[static_cast<std::size_t>(i)])) return false;
+    if (m_.dual)
+        for (int i = m_.backDepStart[ub]; i < m_.backDepStart[ub + 1]; ++i)
+            if (!gone(m_.backDeps[static_cast<std::size_t>(i)])) return false;
+    return gone(m_.leftBlock[ub]) && gone(m_.rightBlock[ub]);
+}
+
+// The free blocks of a face worth pairing now. A pair holding an inert block a is never
+// better than a pair (x, y) of two other free blocks of the face: a, free and holding
+// nothing back, can take y's place in y's later move. So with two or more blocks that
+// hold something back, only they pair; with one, it pairs with one inert block; with none,
+// any one pair of inert blocks stands for all (they are interchangeable).
+const std::vector<int>& Search::pairableFree(int face) {
+    sortedFree(face);
+    std::size_t active = 0;
+    int firstInert = -1;
+    int secondInert = -1;
+    for (int b : scratch_) {
+        if (!inert(b)) {
+            scratch_[active++] = b;
+        } else if (firstInert < 0) {
+            firstInert = b;
+        } else if (secondInert < 0) {
+            secondInert = b;
+        }
+    }
+    if (active == 1 && firstInert >= 0) scratch_[active++] = firstInert;
+    if (active == 0) {
+        scratch_[active++] = firstInert;
+        scratch_[active++] = secondInert;
+    }
+    scratch_.resize(active);
+    std::sort(scratch_.begin(), scratch_.end());
+    return scratch_;
+}
+
 // Blocks that were not free before and are free once a and b are gone; a freed block
 // whose face has another free block makes a pair at once and counts twice.
 int Search::freedBy(int a, int b) {
@@ -559,9 +621,29 @@ bool Search::open() {
         return false;
     }
     const std::size_t first = candidates_.size();
+    const bool more = makeBatch(nullptr);
+    frames_.push_back({mark, first, candidates_.size(), first, moves_.size(), more});
+    return true;
+}
+
+namespace {
+
+// The move order: higher score first, then by block index.
+bool goesBefore(int scoreX, int ax, int bx, int scoreY, int ay, int by) {
+    if (scoreX != scoreY) return scoreX > scoreY;
+    return ax != ay ? ax < ay : bx < by;
+}
+
+} // namespace
+
+bool Search::makeBatch(const Candidate* after) {
+    const std::size_t first = candidates_.size();
+    const bool bounded = after != nullptr;
+    const Candidate boundary = bounded ? *after : Candidate{0, 0, 0};
+    bool more = false;
     for (int f = 1; f < m_.faceEnd; ++f) {
         if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
-        const std::vector<int> group = sortedFree(f);
+        const std::vector<int> group = pairableFree(f);
         for (std::size_t i = 0; i < group.size(); ++i)
             for (std::size_t k = i + 1; k < group.size(); ++k) {
                 const int a = group[i];
@@ -570,18 +652,32 @@ bool Search::open() {
                 const auto ub = static_cast<std::size_t>(b);
                 int score = ordering_.held * (m_.heldBack[ua] + m_.heldBack[ub]) +
                             ordering_.weight * (m_.weight[ua] + m_.weight[ub]);
-                if (ordering_.freed != 0) score += ordering_.freed * freedBy(a, b);
                 if (ordering_.jitter != 0) {
-                    jitter_ = mix(jitter_);
-                    score += static_cast<int>(jitter_ % static_cast<std::uint64_t>(ordering_.jitter + 1));
+                    // Of the pair alone, so a batch made again scores it the same.
+                    const std::uint64_t draw = mix(jitter_ ^ (ua * 0x9E3779B97F4A7C15ull) ^ (ub << 32));
+                    score += static_cast<int>(draw % static_cast<std::uint64_t>(ordering_.jitter + 1));
                 }
+                if (ordering_.freed != 0) score += ordering_.freed * freedBy(a, b);
+                if (bounded && !goesBefore(boundary.score, boundary.a, boundary.b, score, a, b)) continue;
+                // Kept sorted; past the batch the last one drops out.
+                const std::size_t held = candidates_.size() - first;
+                if (held == batch_) {
+                    const Candidate& last = candidates_.back();
+                    more = true;
+                    if (!goesBefore(score, a, b, last.score, last.a, last.b)) continue;
+                    candidates_.pop_back();
+                }
+                std::size_t at = candidates_.size();
                 candidates_.push_back({a, b, score});
+                while (at > first && goesBefore(score, a, b, candidates_[at - 1].score, candidates_[at - 1].a,
+                                                candidates_[at - 1].b)) {
+                    candidates_[at] = candidates_[at - 1];
+                    --at;
+                }
+                candidates_[at] = {a, b, score};
             }
     }
-    std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(first), candidates_.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-    frames_.push_back({mark, first, candidates_.size(), first, moves_.size()});
-    return true;
+    return more;
 }
 
 SearchStatus Search::resume(std::uint64_t quota) {
@@ -608,6 +704,14 @@ SearchStatus Search::resume(std::uint64_t quota) {
         if (frames_.empty()) return status_ = SearchStatus::Lost;
         Frame& top = frames_.back();
         undoTo(top.before); // the move tried last led to a lost position
+        if (top.next == top.end && top.more) {
+            // The batch is spent: the next one, made at the same position, follows its last.
+            const Candidate last = candidates_[top.end - 1];
+            candidates_.resize(top.first);
+            top.more = makeBatch(&last);
+            top.end = candidates_.size();
+            top.next = top.first;
+        }
         if (top.next < top.end) {
             const Candidate move = candidates_[top.next++];
             top.before = moves_.size();

@@ -31,7 +31,9 @@ struct Attempt {
     bool deepTest = false;
     // Whether the positions also get the relaxed-game test of small face sets (see relaxedLost).
     bool relaxedTest = false;
-    bool relaxedTriples = false; // and at the root, triples of faces too
+    bool relaxedTriples = false;    // and at the root, triples of faces too
+    bool relaxedPairs = false;      // and below the root, pairs of linked faces too
+    std::size_t candidateBatch = 8; // candidates a node holds at a time (at least 1)
     // Looked at on every node: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -50,9 +52,14 @@ class Search {
 public:
     // Face sets of the relaxed-game test hold at most this many blocks.
     static constexpr std::size_t kRelaxedBlocks = 14;
+    // Positions one relaxed-game test searches at most.
+    static constexpr int kRelaxedStates = 64;
     // Candidates held on the path at most (a memory bound): past it the attempt stops as if
     // out of nodes.
     static constexpr std::size_t kMaxCandidates = std::size_t{1} << 20;
+    // Candidates a node holds at a time by default: the next batch, in move order, is made
+    // when the last is spent, so the path holds a few per level, however many pairs are free.
+    static constexpr std::size_t kBatch = 8;
 
     explicit Search(const SolverModel& model);
 
@@ -92,15 +99,16 @@ private:
     const std::atomic<bool>* cancel_ = nullptr;
     int words_;
     LostTable lost_;
-    // A node of the depth-first walk: the moves before it (and its forced moves after), its
-    // candidates in candidates_[first, end), the next one to try, and the moves before the
-    // one under way.
+    // A node of the depth-first walk: the moves before it (and its forced moves after), the
+    // batch of its candidates in candidates_[first, end), the next one to try, the moves
+    // before the one under way, and whether candidates past the batch are left.
     struct Frame {
         std::size_t mark;
         std::size_t first;
         std::size_t end;
         std::size_t next;
         std::size_t before;
+        bool more;
     };
 
     std::vector<std::uint8_t> removed_, leftOpen_, rightOpen_, freeNow_;
@@ -134,11 +142,14 @@ private:
     std::vector<RelaxState> relax_;   // one per depth of the relaxed search
     std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
     std::uint32_t generation_ = 0;
+    int relaxedStates_ = 0;                // positions the relaxed test under way has searched
     std::vector<int> work_;                // closure work list
     std::vector<std::uint64_t> faceLinks_; // per face: the faces it is linked to (bit per face)
     std::vector<int> changedFaces_;        // faces whose blocks went since the parent position
     bool relaxOn_ = false;
     bool relaxTriples_ = false;
+    bool relaxPairs_ = false;
+    std::size_t batch_ = kBatch;
     bool rootPairsListed_ = false;
     bool rootTriplesListed_ = false;
     std::vector<std::array<int, 3>> rootSets_; // face sets of the root's test (0: no face)
@@ -165,7 +176,12 @@ private:
     void play(int a, int b);
     void undoTo(std::size_t mark);
     const std::vector<int>& sortedFree(int face);
+    bool inert(int b) const;
+    const std::vector<int>& pairableFree(int face);
     int freedBy(int a, int b);
+    // The next batch of the position's candidates in move order, after `after` if given;
+    // true when more are left past it.
+    bool makeBatch(const Candidate* after);
     // Opens the position reached: forced moves, then won, lost (false) or its candidates.
     bool open();
     void abandon();

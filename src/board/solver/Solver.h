@@ -20,13 +20,20 @@ enum class SolveOutcome { Won, Lost, Undecided };
 struct SolverOptions {
     // Search nodes per deal before the answer is 'undecided'.
     std::uint64_t nodeBudget = 2'000'000;
-    // Nodes of the first attempt; each round of move orders grows it fourfold.
-    std::uint64_t firstAttemptNodes = 2000;
+    // Nodes of the first attempt; each round of move orders doubles it.
+    std::uint64_t firstAttemptNodes = 1000;
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.
     int deepTestFrom = 1;
-    // From this attempt on every position also gets the relaxed-game test of small face sets.
+    // From this attempt on every position also gets the relaxed-game test of small face sets
+    // (single faces; from the next attempt on triples at the root, from the one after pairs
+    // below it). Attempts count from 0; -2 turns every part on from the first.
     int relaxedTestFrom = 1;
+    // The deeper and the relaxed tests cost a pass over the board a position; past this many
+    // blocks they are left out (the answers stay exact, fewer losses are proved in time).
+    int costlyTestsUpTo = 400;
+    // Candidate moves a position holds at a time; the next ones are made when these are spent.
+    std::size_t candidateBatch = 8;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;

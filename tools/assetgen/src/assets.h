@@ -52,7 +52,6 @@ bool genUi(const std::string& root, const std::string& preview);
 // The campaign map's background tiles (ui/map_0.png ...).
 bool genMap(const std::string& root);
 bool genSounds(const std::string& root);
-bool genFonts(const std::string& root);
 // The app icon, size x size pixels.
 Canvas drawIcon(int size);
 // The app icon at every size the desktop's hicolor theme uses: icons/<size>.png.

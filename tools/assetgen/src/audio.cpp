@@ -7,10 +7,6 @@
 #include <fstream>
 #include <tuple>
 
-#ifndef ASSETGEN_FONT_DIR
-#define ASSETGEN_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
-
 namespace ag {
 namespace {
 
@@ -348,27 +344,6 @@ bool genSounds(const std::string& root) {
     ok &= writeWav(d + "newgame.wav", newGameSound());
     ok &= writeWav(d + "menu_music.wav", menuMusic());
     return ok;
-}
-
-// The game draws its texts with DejaVu; ship the two faces it uses together
-// with their licence.
-bool genFonts(const std::string& root) {
-    const std::string d = root + "/fonts/";
-    ensureDir(d);
-    std::error_code ec;
-    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-        std::filesystem::copy_file(std::string(ASSETGEN_FONT_DIR) + "/" + f, d + f,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "assetgen: cannot copy font %s: %s\n", f, ec.message().c_str());
-            return false;
-        }
-    }
-    const char* lic = "/usr/share/doc/fonts-dejavu-core/copyright";
-    if (std::filesystem::exists(lic))
-        std::filesystem::copy_file(lic, d + "LICENSE-DejaVu.txt", std::filesystem::copy_options::overwrite_existing,
-                                   ec);
-    return !ec;
 }
 
 } // namespace ag

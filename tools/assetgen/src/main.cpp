@@ -1,6 +1,6 @@
 // assetgen: writes every picture and sound of the game into an assets folder.
 //
-//   assetgen <assets-dir> [--only faces|textures|ui|sounds|fonts|icons] [--preview <dir>]
+//   assetgen <assets-dir> [--only faces|textures|ui|sounds|icons] [--preview <dir>]
 //   assetgen --icon <size> <file.png>     the app icon at one more size (Android's launcher)
 //
 // The output is fully determined by this program; run it again after a
@@ -39,14 +39,13 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc) preview = argv[++i];
         else if (argv[i][0] == '-') {
-            std::fprintf(stderr,
-                         "usage: %s <assets-dir> [--only faces|textures|ui|sounds|fonts|icons] [--preview dir]\n",
+            std::fprintf(stderr, "usage: %s <assets-dir> [--only faces|textures|ui|sounds|icons] [--preview dir]\n",
                          argv[0]);
             return 2;
         } else root = argv[i];
     }
     if (root.empty()) {
-        std::fprintf(stderr, "usage: %s <assets-dir> [--only faces|textures|ui|sounds|fonts|icons] [--preview dir]\n",
+        std::fprintf(stderr, "usage: %s <assets-dir> [--only faces|textures|ui|sounds|icons] [--preview dir]\n",
                      argv[0]);
         return 2;
     }
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
         if (ok && want("textures")) ok = ag::genTextures(root, preview);
         if (ok && want("ui")) ok = ag::genUi(root, preview);
         if (ok && want("sounds")) ok = ag::genSounds(root);
-        if (ok && want("fonts")) ok = ag::genFonts(root);
         if (ok && want("icons")) ok = ag::genIcons(root, preview);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

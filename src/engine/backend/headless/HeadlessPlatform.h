@@ -4,6 +4,8 @@
 #include "engine/Platform.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +15,12 @@ public:
     explicit HeadlessPlatform(glm::ivec2 screen = {1080, 1920}) : screen_(screen) {}
 
     bool headless() const override { return true; }
+    // The device's languages as locales ("uk_UA"), best first; none unless a test sets them.
+    void setPreferredLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
+    std::vector<std::string> preferredLocales() const override { return locales_; }
+    // The language the game's texts are drawn in, as the game last set it.
+    void setTextLanguage(const std::string& language) override { textLanguage_ = language; }
+    const std::string& textLanguage() const { return textLanguage_; }
     glm::ivec2 screenSize() const override { return screen_; }
     void setScreenSize(glm::ivec2 screen) { screen_ = screen; }
     bool screenAwake() const { return awake_; }
@@ -40,6 +48,8 @@ public:
 
 private:
     glm::ivec2 screen_;
+    std::vector<std::string> locales_;
+    std::string textLanguage_;
     bool endsWithoutNotice_ = false;
     bool awake_ = false;
     bool inPlay_ = false;

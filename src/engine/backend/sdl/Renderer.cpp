@@ -871,7 +871,7 @@ std::optional<Renderer::PlacedText> Renderer::placeText(const TextMesh& t, const
                                      : TextCache::Align::Center;
     const TextCache::Image* image = text_.get(t.text, pixelSize, t.bold, wrap, align);
     if (!image) return std::nullopt;
-    const float unitsPerPixel = t.characterSize / static_cast<float>(image->lineHeight);
+    const float unitsPerPixel = t.characterSize / static_cast<float>(std::max(1, image->lineBox));
     const Vec2 size = Vec2(image->texture.width, image->texture.height) * unitsPerPixel;
     const Vec2 centre((column == 0   ? 0.5f
                        : column == 2 ? -0.5f

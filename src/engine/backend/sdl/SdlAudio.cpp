@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include "engine/AudioSource.h"
+#include "engine/backend/sdl/WavCheck.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -82,7 +83,17 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::chunk(const std::filesystem::path& file) {
     auto [it, fresh] = chunks_.try_emplace(file.string(), nullptr);
     if (fresh) {
-        it->second = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+        SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+        // The loader would allocate what a damaged header claims: the header is checked first.
+        if (const auto problem = source ? wavHeaderProblem(source) : std::nullopt) {
+            SDL_RWclose(source);
+            log_->error("cannot load sound " + file.string() + ": " + *problem);
+            return nullptr;
+        }
+        // Closed here, not by the loader: SDL_mixer leaves the stream open on some of its
+        // failures (an unknown format), which would leak it once per bad file.
+        it->second = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source) SDL_RWclose(source);
         if (!it->second) log_->error("cannot load sound " + file.string() + ": " + Mix_GetError());
     }
     return it->second;

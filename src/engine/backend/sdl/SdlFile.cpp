@@ -32,7 +32,14 @@ std::optional<std::string> readFileWithSdl(const std::filesystem::path& file) {
     if (size > 0 && size <= kMostSizeTrusted) out.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (true) {
-        if (got == out.size()) out.resize(out.size() * 2 + 4096);
+        if (got == out.size()) {
+            // No asset is larger: a stream that goes on is refused, not read into memory.
+            if (out.size() > static_cast<std::size_t>(kMostSizeTrusted)) {
+                SDL_RWclose(rw);
+                return std::nullopt;
+            }
+            out.resize(out.size() * 2 + 4096);
+        }
         const std::size_t n = SDL_RWread(rw, out.data() + got, 1, out.size() - got);
         if (n == 0) break;
         got += n;

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/StoreLinks.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/ProgramCache.h"
 #include "engine/backend/sdl/Renderer.h"
@@ -89,6 +90,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
 
     assetsDir_ = options.assetsDir;
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
+    renderer_->text().setLanguage(textLanguage_);
     if (auto ready = renderer_->init(); !ready) return ready;
     translator_ = std::make_unique<SdlEventTranslator>();
     updateSizes();
@@ -281,7 +283,8 @@ bool SdlPlatform::openURL(const std::string& url) {
 #ifdef __EMSCRIPTEN__
     return openInBrowserTab(url);
 #else
-    return SDL_OpenURL(url.c_str()) == 0;
+    // xdg-open and the desktop's browser know no market:// link: the store's web page instead.
+    return SDL_OpenURL(storeLinkForBrowser(url).c_str()) == 0;
 #endif
 }
 
@@ -340,6 +343,11 @@ std::vector<std::string> SdlPlatform::preferredLocales() const {
     }
     SDL_free(locales);
     return out;
+}
+
+void SdlPlatform::setTextLanguage(const std::string& language) {
+    textLanguage_ = language;
+    if (renderer_) renderer_->text().setLanguage(language);
 }
 
 const RenderStats& SdlPlatform::lastFrameStats() const { return renderer_->stats(); }

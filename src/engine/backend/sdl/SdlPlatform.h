@@ -83,6 +83,7 @@ public:
     bool endsWithoutNotice() const override;
     bool restoreGraphics() override;
     std::vector<std::string> preferredLocales() const override;
+    void setTextLanguage(const std::string& language) override;
 
     // Pictures presented to the window so far.
     std::uint64_t presentedFrames() const { return presented_; }
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<SdlEventTranslator> translator_;
     std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<Renderer> renderer_;
+    std::string textLanguage_ = "English";
     std::filesystem::path assetsDir_;
     // Everything registered with the renderer, for a new one after a lost GPU context.
     std::vector<ShapeDef> shapes_;

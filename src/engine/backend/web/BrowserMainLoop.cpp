@@ -12,6 +12,7 @@
 #include "engine/backend/web/FrameClock.h"
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_mixer.h>
 #include <cstdint>
 #include <cstdio>
 #include <emscripten/emscripten.h>
@@ -38,6 +39,7 @@ bool g_hidden = false;       // the page is hidden, frozen or going away
 bool g_graphicsLost = false; // the WebGL context is lost and not yet made again
 bool g_away = false;         // the game is on a background trip (hidden or no graphics)
 bool g_ended = false;        // the game has quit
+bool g_audioIdle = false;    // no sound or music plays
 
 void cancelTimer() {
     if (g_timer) emscripten_clear_timeout(g_timer);
@@ -86,6 +88,16 @@ void step(void*) {
                    if (Module.quintaroStorageProblem)
                        Module.ccall('quintaro_store_failed', null, ['string'], [Module.quintaroStorageProblem]););
         }
+    }
+    // Sound mixing runs on the page's thread for as long as the audio context runs.
+    const bool audioIdle = Mix_Playing(-1) == 0 && Mix_PlayingMusic() == 0;
+    if (audioIdle != g_audioIdle) {
+        g_audioIdle = audioIdle;
+        EM_ASM(
+            {
+                if (Module.quintaroAudioIdle) Module.quintaroAudioIdle($0);
+            },
+            audioIdle ? 1 : 0);
     }
     if (pass.waitSeconds > kSleepAbove) {
         sleep();
@@ -199,6 +211,10 @@ EMSCRIPTEN_KEEPALIVE void quintaro_wake() { engine::wake(); }
 
 // The page was hidden, frozen or is going away (0), or is shown again (1).
 EMSCRIPTEN_KEEPALIVE void quintaro_page_shown(int shown) {
+    // SDL queues a quit at `beforeunload`. A page going away is a trip to the background
+    // here (its game kept), and one that comes back from the browser's back-forward cache
+    // did not go away after all: the quit is never read.
+    SDL_FlushEvent(SDL_APP_TERMINATING);
     engine::g_hidden = shown == 0;
     engine::updateAway();
 }

@@ -1,6 +1,6 @@
 #include "engine/backend/web/BrowserServices.h"
 
-#include "engine/backend/web/StoreLinks.h"
+#include "engine/StoreLinks.h"
 
 #include <emscripten/emscripten.h>
 
