@@ -42,7 +42,7 @@ double peakMiB(const std::vector<std::string>& command, std::vector<std::string>
 std::optional<std::pair<double, double>> accountMiB(std::vector<std::string> command,
                                                     const std::filesystem::path& report) {
     std::filesystem::remove(report);
-    command.insert(command.end(), {"--size", "1080x2340"});
+    command.insert(command.end(), {"--frames", "1", "--size", "1080x2340"});
     std::vector<std::string> env = bench::windowEnvironment();
     env.push_back("QUINTARO_GRAPHICS_MEMORY_REPORT=" + report.string());
     if (peakMiB(command, env) < 0.0) return std::nullopt;

@@ -171,6 +171,10 @@ int run(int argc, char** argv) {
         sdl.icon = "icons/64.png";
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
+#ifndef __EMSCRIPTEN__
+        // WebGL has no program binaries, and a page's data folder is stored to IndexedDB.
+        sdl.programCache = config.dataDir / "program-cache";
+#endif
         auto window = engine::createSdlPlatform(sdl);
         if (!window) return fail("cannot open a window: " + window.error().message, 1);
         platform = std::move(window).value();

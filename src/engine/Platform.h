@@ -13,6 +13,7 @@ class Input;
 class Log;
 class Scene;
 struct LookChanges;
+struct Texture;
 struct AtlasDef;
 struct ShapeDef;
 
@@ -35,6 +36,9 @@ public:
     // The same when only `changes` differ from the last picture (no object left, the screen
     // kept its size): a backend may redraw just where the changed objects were and are.
     virtual void renderChanged(Scene& scene, Scene* overlay, const LookChanges& /*changes*/) { render(scene, overlay); }
+    // Pictures a later scene draws, to be read ahead where the backend can (the splash asks
+    // for the main menu's while it shows); the scene takes them as ever.
+    virtual void prefetchPictures(const std::vector<Texture>& /*pictures*/) {}
     // Looks of the game's own (RenderDefs.h), registered before the first frame.
     virtual void registerShape(const ShapeDef&) {}
     virtual void registerAtlas(const AtlasDef&) {}

@@ -163,11 +163,11 @@ bool Runtime::drawIfChanged() {
     LookChanges changes;
     scene().addLook(look, &changes);
     if (overlay_) overlay_->scene().addLook(look, &changes);
-    if (drawnOnce_ && look.value() == lastLook_ && !forceDraw_ && !platform_->needsRedraw()) return false;
     // A frame with input is drawn whole whatever it changed: the player is looking, and a
     // change the look cannot see shows at once.
     const bool whole = forceDraw_ || !drawnOnce_ || platform_->screenSize() != lastScreen_ || changes.removed ||
                        input_.active() || platform_->needsRedraw();
+    if (!whole && look.value() == lastLook_) return false;
     if (whole) platform_->render(scene(), overlayIfAny());
     else platform_->renderChanged(scene(), overlayIfAny(), changes);
     scene().markLookDrawn();

@@ -4,6 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/Platform.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -245,6 +246,14 @@ void buildMainMenu(Scene& scene) {
     menu.exitGameMessage = kExitDialog;
     menu.rateGameMessage = kRateDialog;
 
+    // Decoded on worker threads while the scene is built and its programs are linked; the
+    // splash has asked for them already when it showed.
+#ifndef __EMSCRIPTEN__
+    std::vector<engine::Texture> pictures;
+    for (const std::string& path : mainMenuPictures())
+        pictures.push_back(scene.runtime().resources().loadTexture(path));
+    scene.runtime().platform().prefetchPictures(pictures);
+#endif
     menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr);
@@ -361,6 +370,11 @@ void buildMainMenu(Scene& scene) {
 }
 
 } // namespace
+
+std::vector<std::string> mainMenuPictures() {
+    return {"textures/texture", "ui/logo_en",   "ui/logo_ru",   "ui/btn_play", "ui/button_ok",
+            "ui/btn_map",       "ui/btn_sound", "ui/sound_off", "ui/btn_help", "ui/btn_more"};
+}
 
 void registerMainMenuScene(Runtime& runtime, std::initializer_list<int> listIndices) {
     for (const MenuDialog& def : menuDialogs())

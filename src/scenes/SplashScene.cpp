@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/UiParts.h"
 #include "services/splashes.h"
 
@@ -31,6 +32,11 @@ void buildSplash(engine::Scene& scene) {
     splash.gameLogo = scene.runtime().resources().loadTexture("ui/logo_en");
     splash.LogoEN = &logoEn;
     splash.LogoRU = &logoRu;
+#ifndef __EMSCRIPTEN__
+    // The browser has no worker threads here: it reads the menu's pictures when it draws them.
+    for (const std::string& path : mainMenuPictures())
+        splash.nextScenePictures.push_back(scene.runtime().resources().loadTexture(path));
+#endif
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "services/splashes.h"
 
+#include "engine/Platform.h"
+#include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "services/Localization.h"
 
 void splashes::start() {
+    runtime().platform().prefetchPictures(nextScenePictures);
     startRoutine(setSplashTexture());
     // The settings file is encoded without a platform serializer, so there is no
     // serializer mode to switch before it is first read.

@@ -5,6 +5,8 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 
+#include <vector>
+
 // The splash: the logo in the player's language for 2 s, then the main menu. It reads no
 // input, so nothing shortens the wait.
 class splashes : public engine::Component {
@@ -13,6 +15,8 @@ public:
     engine::Texture gameLogo;     // nothing reads it
     engine::ObjectRef LogoEN;     // shown for every language but Russian
     engine::ObjectRef LogoRU;     // shown when the device language is "Russian"
+    // Read ahead while the splash shows: the main menu's pictures.
+    std::vector<engine::Texture> nextScenePictures;
 
     void start() override;
 

@@ -5,14 +5,33 @@
 
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
+#include "engine/Rendering.h"
 #include "engine/UI.h"
 #include "frontend/mainMenu.h"
+#include "scenes/MainMenuScene.h"
 #include "services/GameStats.h"
+
+#include <set>
 
 namespace frontend_test {
 namespace {
 
 class MainMenuTest : public FrontendTest {};
+
+// The splash has these read ahead: each is a picture the menu shows, so none is read for
+// nothing, and the sky, the largest, is among them.
+TEST_F(MainMenuTest, PicturesReadAheadAreTheMenusOwn) {
+    start().run("scene mainmenu");
+    std::set<std::string> shown;
+    for (const auto& o : game().scene().objects()) {
+        if (const auto* m = o->getComponent<engine::MeshRenderer>()) shown.insert(m->material.texture.path);
+        if (const auto* image = o->getComponent<engine::UIImage>()) shown.insert(image->texture.path);
+    }
+    const std::vector<std::string> ahead = scenes::mainMenuPictures();
+    ASSERT_FALSE(ahead.empty());
+    EXPECT_EQ(ahead.front(), "textures/texture");
+    for (const std::string& path : ahead) EXPECT_TRUE(shown.contains(path)) << path << " is not in the menu";
+}
 
 TEST_F(MainMenuTest, RatePromptOpensAtTheThirdAndSixteenthStartOnly) {
     struct Start {

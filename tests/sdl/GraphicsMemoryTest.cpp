@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/UI.h"
 #include "engine/backend/sdl/GraphicsMemory.h"
+#include "engine/backend/sdl/RenderTarget.h"
 
 namespace {
 
@@ -35,7 +36,57 @@ TEST(GraphicsMemoryAccountTest, MipmapChainsCountEveryLevel) {
     EXPECT_EQ(GraphicsMemory::rgbaTextureBytes(8, 2, 4), (16 + 4 + 2 + 1) * 4);
 }
 
+// The driver's answers stand in for a phone's: this machine's driver has no on-chip samples.
+struct SampleCase {
+    const char* label;
+    RenderTarget::DriverSamples driver;
+    float dpi;
+    RenderTarget::SampleChoice expected;
+};
+
+class SampleChoiceTest : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(SampleChoiceTest, SamplesCostNoMemoryOrFallWhereTheScreenHidesThem) {
+    const SampleCase& c = GetParam();
+    EXPECT_EQ(RenderTarget::chooseSamples(c.driver, c.dpi), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SampleChoiceTest,
+                         ::testing::Values(SampleCase{"desktop", {8, false, 0}, 96.0f, {4, false}},
+                                           SampleCase{"densityUnknown", {8, false, 0}, 0.0f, {4, false}},
+                                           SampleCase{"fewerOnADenseScreen", {8, false, 0}, 250.0f, {2, false}},
+                                           SampleCase{"noneOnAPhoneScreen", {8, false, 0}, 420.0f, {0, false}},
+                                           SampleCase{"driverWithoutSamples", {0, false, 0}, 96.0f, {0, false}},
+                                           SampleCase{"driverWithTwo", {2, false, 0}, 96.0f, {2, false}},
+                                           SampleCase{"onChipWhateverTheDensity", {4, true, 4}, 420.0f, {4, true}},
+                                           SampleCase{"onChipAtMostWhatItTakes", {4, true, 2}, 96.0f, {2, true}},
+                                           SampleCase{"onChipWithoutSamples", {4, true, 0}, 420.0f, {0, false}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 class GraphicsMemoryTest : public sdl_testing::SdlRenderFixture {};
+
+// A phone's density: no samples, and the frame drawn straight into its readable buffer.
+TEST_F(GraphicsMemoryTest, ADenseScreenDrawsWithoutSamplesOrResolve) {
+    show([](Scene& s) {
+        s.createObject("Main Camera").addComponent<Camera>().backgroundColor = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    });
+    const int desktop = platform().samples();
+    platform().setDensity(420.0f);
+    run(1);
+    EXPECT_EQ(platform().samples(), 0);
+    const glm::ivec2 size = platform().screenSize();
+    const std::int64_t pixels = static_cast<std::int64_t>(size.x) * size.y;
+    EXPECT_EQ(platform().graphicsMemory().renderBuffers, pixels * 4 * 2) << "colour and depth, nothing else";
+    std::vector<unsigned char> rgba;
+    glm::ivec2 read;
+    ASSERT_TRUE(platform().readLastFrame(rgba, read));
+    EXPECT_NEAR(rgba[0], 51, 2);
+    EXPECT_NEAR(rgba[2], 153, 2);
+    // Back on a desktop screen the samples come back with the next frame.
+    platform().setDensity(96.0f);
+    run(1);
+    EXPECT_EQ(platform().samples(), desktop);
+}
 
 TEST_F(GraphicsMemoryTest, TheFramesBuffersAndTheTexturesDrawnAreCounted) {
     const GraphicsMemory::Figures before = platform().graphicsMemory();

@@ -9,6 +9,8 @@
 #include "engine/backend/sdl/TextureCache.h"
 
 #include <SDL2/SDL_image.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,9 @@ void expectSameLevels(const engine::GlTexture& got, const engine::GlTexture& wan
     ASSERT_TRUE(want);
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
+    // Both paths find the same part that is not see-through.
+    EXPECT_EQ(std::tie(got.opaque.x0, got.opaque.y0, got.opaque.x1, got.opaque.y1),
+              std::tie(want.opaque.x0, want.opaque.y0, want.opaque.x1, want.opaque.y1));
     const int levels = engine::levelCount(want.width, want.height, maxLevel);
     EXPECT_EQ(maxLevelOf(got.id), levels - 1);
     EXPECT_EQ(maxLevelOf(want.id), levels - 1);
@@ -58,6 +63,24 @@ void expectSameLevels(const engine::GlTexture& got, const engine::GlTexture& wan
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
     }
+}
+
+// The part of a picture that is not see-through, row by row.
+TEST(OpaqueBoundsTest, GrowsToTheTexelsWithAnyAlpha) {
+    auto row = [](std::initializer_list<unsigned char> alphas) {
+        std::vector<unsigned char> rgba;
+        for (const unsigned char a : alphas) rgba.insert(rgba.end(), {9, 9, 9, a});
+        return rgba;
+    };
+    engine::OpaqueBounds b;
+    EXPECT_TRUE(b.empty());
+    b.addRow(row({0, 0, 0, 0}).data(), 4, 0);
+    EXPECT_TRUE(b.empty()) << "a see-through row adds nothing";
+    b.addRow(row({0, 0, 1, 0}).data(), 4, 1);
+    EXPECT_EQ(std::tie(b.x0, b.y0, b.x1, b.y1), std::make_tuple(2, 1, 3, 2));
+    b.addRow(row({0, 255, 0, 0}).data(), 4, 2);
+    b.addRow(row({0, 0, 0, 0}).data(), 4, 3);
+    EXPECT_EQ(std::tie(b.x0, b.y0, b.x1, b.y1), std::make_tuple(1, 1, 3, 3));
 }
 
 class PngTexture : public sdl_testing::SdlRenderFixture, public ::testing::WithParamInterface<PngFixture> {
@@ -115,6 +138,14 @@ TEST_P(PngTexture, EveryLevelMatchesTheWholePictureUpload) {
     // Through the cache, which picks the path: interlaced pictures are decoded whole.
     engine::TextureCache cache(backendLog_);
     expectSameLevels(cache.get(file, f.maxLevel), want, f.maxLevel);
+    // Read ahead on a worker thread, as the splash has the menu's pictures read.
+    engine::TextureCache ahead(backendLog_);
+    ahead.prefetch({file, file});
+    EXPECT_EQ(ahead.prefetching(), 1u);
+    expectSameLevels(ahead.get(file, f.maxLevel), want, f.maxLevel);
+    EXPECT_EQ(ahead.prefetching(), 0u);
+    ahead.prefetch({file});
+    EXPECT_EQ(ahead.prefetching(), 0u) << "a loaded picture is not read again";
     EXPECT_TRUE(log_.lines().empty()) << log_.lines().front().text;
 }
 
@@ -137,6 +168,27 @@ protected:
     engine::Log log_;
     engine::BackendLog backendLog_;
 };
+
+// A picture read ahead that will not decode is reported as one read in place; one never
+// taken is let go with the cache.
+TEST_F(PngTextureBadFile, ReadAheadFailuresAreReportedOnceWhenTaken) {
+    const auto text = dir_.path() / "text.png";
+    sdl_testing::writeBytes(text, "just some text, not a picture\n");
+    const auto missing = dir_.path() / "missing.png";
+    const auto never = dir_.path() / "never.png";
+    ASSERT_TRUE(sdl_testing::writePng(never, {8, 8, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, std::nullopt}));
+    engine::TextureCache cache(backendLog_);
+    cache.prefetch({text, missing, never});
+    EXPECT_TRUE(log_.lines().empty()) << "nothing is reported before the picture is asked for";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(cache.get(text));
+        EXPECT_FALSE(cache.get(missing));
+    }
+    ASSERT_EQ(log_.lines().size(), 2u);
+    EXPECT_NE(log_.lines()[0].text.find("text.png"), std::string::npos);
+    EXPECT_NE(log_.lines()[1].text.find("missing.png"), std::string::npos);
+    EXPECT_EQ(cache.prefetching(), 1u);
+}
 
 // One error line naming the file, its reason and what the caller does without it; no
 // texture, and none left bound half made. Asked again, the cache does not report again.

@@ -5,6 +5,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 
+#include <SDL2/SDL_audio.h>
 #include <SDL2/SDL_timer.h>
 #include <cstdint>
 #include <fstream>
@@ -77,6 +78,13 @@ protected:
         run(1);
     }
 
+    // Whether SDL has a playing audio device, whatever the game's own flags say.
+    static bool devicePlaying() {
+        for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return true;
+        return false;
+    }
+
     testing_support::TempDir assets_;
 };
 
@@ -84,12 +92,15 @@ protected:
 TEST_F(SdlAudioTest, DeviceSleepsWhileNothingPlaysAndWakesAtTheNextSound) {
     run(1);
     EXPECT_FALSE(platform().audioAwake()) << "nothing has played yet";
+    EXPECT_FALSE(devicePlaying());
     AudioSource& click = source("click");
     click.play();
     EXPECT_TRUE(platform().audioAwake());
+    EXPECT_TRUE(devicePlaying());
     untilFinished(click);
     ASSERT_FALSE(click.isPlaying());
     EXPECT_FALSE(platform().audioAwake()) << "the effect ended";
+    EXPECT_FALSE(devicePlaying());
     // Music keeps it awake until stopped.
     AudioSource& music = source("music");
     music.play();

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/GlProgram.h"
 
+#include "engine/backend/sdl/ProgramCache.h"
+
 #include <vector>
 
 namespace engine {
@@ -26,13 +28,22 @@ Result<GLuint> compile(GLenum type, std::string_view source, std::string_view de
     return shader;
 }
 
+const ProgramCache* programCache = nullptr;
+
 } // namespace
+
+void GlProgram::setCache(const ProgramCache* cache) { programCache = cache; }
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
 Result<void> GlProgram::build(std::string_view vertex, std::string_view fragment, std::string_view defines) {
+    std::string key;
+    if (programCache && programCache->enabled()) {
+        key = programCache->keyFor(vertex, fragment, defines);
+        if ((id_ = programCache->load(key))) return {};
+    }
     const Result<GLuint> compiledVs = compile(GL_VERTEX_SHADER, vertex, defines);
     if (!compiledVs) return compiledVs.error();
     const GLuint vs = compiledVs.value();
@@ -45,6 +56,7 @@ Result<void> GlProgram::build(std::string_view vertex, std::string_view fragment
     id_ = glCreateProgram();
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
+    if (!key.empty()) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -59,6 +71,7 @@ Result<void> GlProgram::build(std::string_view vertex, std::string_view fragment
         id_ = 0;
         return Error{std::string("link: ") + log.data()};
     }
+    if (!key.empty()) programCache->store(key, id_);
     return {};
 }
 

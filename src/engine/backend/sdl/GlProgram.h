@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ProgramCache;
+
 // A linked GLSL ES 3.00 program with its uniform locations looked up once. It may keep its
 // sources and be built only when first needed: the driver's compiler is the slowest part
 // of a start, and a scene that never draws with a program never pays for it.
@@ -33,6 +35,9 @@ public:
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name);
     GLuint id() const { return id_; }
+    // Where every program built afterwards looks for its driver binary first and keeps it
+    // (null: nowhere). The renderer of the context sets it.
+    static void setCache(const ProgramCache* cache);
 
 private:
     GLuint id_ = 0;

@@ -171,11 +171,13 @@ Vec4 Renderer::atlasRect(Vec4 r, Vec2 size) {
     return {(r.x + 0.5f) / size.x, (r.y + 0.5f) / size.y, (r.z - 1.0f) / size.x, (r.w - 1.0f) / size.y};
 }
 
+std::filesystem::path Renderer::textureFile(const Texture& t) const {
+    return t.file.empty() ? assetsDir_ / (t.path + ".png") : std::filesystem::path(t.file);
+}
+
 GlTexture Renderer::texture(const Texture& t) {
     if (!t.valid()) return {};
-    std::filesystem::path file = t.file;
-    if (file.empty()) file = assetsDir_ / (t.path + ".png");
-    return textures_.get(file);
+    return textures_.get(textureFile(t));
 }
 
 Renderer::UiPicture Renderer::uiPicture(const Texture& t) {
@@ -330,13 +332,27 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool l
         }
 }
 
-std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) const {
+std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) {
     const Mat4 model = frameViewProj_ * glm::translate(world, m.offset);
     const Vec3 half = m.size * 0.5f;
     const bool flat = m.shape == MeshShape::Quad || m.shape == MeshShape::Disc;
+    // A picture on a quad covers only its part that is not see-through (the swipe hint's
+    // hand is half its square). The quad's texture coordinates run from its top left.
+    Vec2 lo(-half.x, -half.y), hi(half.x, half.y);
+    if (m.shape == MeshShape::Quad && m.material.texture.valid())
+        if (const GlTexture t = texture(m.material.texture); t && !t.opaque.empty()) {
+            const Vec2 texels(static_cast<float>(t.width), static_cast<float>(t.height));
+            const Vec2 size(m.size);
+            lo = Vec2(static_cast<float>(t.opaque.x0) / texels.x - 0.5f,
+                      0.5f - static_cast<float>(t.opaque.y1) / texels.y) *
+                 size;
+            hi = Vec2(static_cast<float>(t.opaque.x1) / texels.x - 0.5f,
+                      0.5f - static_cast<float>(t.opaque.y0) / texels.y) *
+                 size;
+        }
     Rect area{Vec2(1e9f), Vec2(-1e9f)};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+        const Vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
                          flat           ? 0.0f
                          : (corner & 4) ? half.z
                                         : -half.z);
@@ -470,7 +486,7 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     const Vec2 drawnSize = frameClip_ ? frameClip_->size() : Vec2(drawable);
     stats_.drawnArea = static_cast<long long>(drawnSize.x) * static_cast<long long>(drawnSize.y);
     if (over && stats_.drawnArea <= 0) {
-        target_.present(frameClip_);
+        target_.resolve(frameClip_);
         text_.endFrame();
         return;
     }
@@ -533,7 +549,7 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    target_.present(frameClip_);
+    target_.resolve(frameClip_);
     text_.endFrame();
 }
 

@@ -78,12 +78,16 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     const RenderTarget& target() const { return target_; }
+    // The screen's density in pixels an inch (0: unknown), for the frame's multisampling.
+    void setDensity(float dotsPerInch) { target_.setDensity(dotsPerInch); }
     void countDraw() { ++stats_.drawCalls; }
 
     TextureCache& textures() { return textures_; }
     TextCache& text() { return text_; }
     // The texture behind a material texture; empty when it has none or it failed to load.
     GlTexture texture(const Texture& t);
+    // The file a material texture is read from.
+    std::filesystem::path textureFile(const Texture& t) const;
     // What a UI image draws: the picture's own texture whole, or for a picture without a
     // file of its own that an atlas holds, the atlas and the picture's part of it (u, v,
     // width, height) with the picture's size in pixels.
@@ -171,7 +175,7 @@ private:
     void drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
                      int fromOrder = std::numeric_limits<int>::min(), int toOrder = kUiOnly);
     // Where a mesh lands on screen, in pixels; none where it crosses the camera plane.
-    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world) const;
+    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world);
     // The lit program for a draw, built on first use and given the frame's camera and lights
     // once a frame; null (reported once) where it does not build.
     // Which surfaces of a custom shape a draw covers.

@@ -59,6 +59,9 @@ SdlAudio::SdlAudio(const BackendLog& log) : log_(&log) {
         return;
     }
     open_ = true;
+    // SDL_mixer does not tell which device it opened: the only one open here, playing.
+    for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
     awake_ = true; // Mix_OpenAudio starts the device
     channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), nullptr);
     Mix_ChannelFinished(wakeLoopOnFinish);
@@ -179,20 +182,31 @@ void SdlAudio::pauseAll(bool paused) {
 }
 
 void SdlAudio::settle() {
+#ifdef __EMSCRIPTEN__
+    // A page's audio context is resumed only within a tap: one put to sleep here could not
+    // be woken by a sound the game plays on its own. The browser keeps it as it is.
+    return;
+#endif
     if (!open_ || !awake_) return;
     if (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) return;
     sleep();
 }
 
+bool SdlAudio::awake() const {
+    if (!open_) return false;
+    if (!device_) return awake_;
+    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
 void SdlAudio::wake() {
     if (awake_ || held_) return;
-    SDL_PauseAudio(0);
+    if (device_) SDL_PauseAudioDevice(device_, 0);
     awake_ = true;
 }
 
 void SdlAudio::sleep() {
     if (!awake_) return;
-    SDL_PauseAudio(1);
+    if (device_) SDL_PauseAudioDevice(device_, 1);
     awake_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/BackendLog.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -20,7 +21,7 @@ class AudioSource;
 // at a time: a new one takes over). Without an audio device the game runs silent; a sound
 // file that will not load is reported once and stays silent. While nothing plays, the
 // device sleeps (paused, so the mixer's thread stops waking to mix silence); the next sound
-// wakes it.
+// wakes it. Not in the browser, whose audio context only a tap may resume.
 class SdlAudio {
 public:
     explicit SdlAudio(const BackendLog& log);
@@ -39,8 +40,8 @@ public:
     // Puts the device to sleep when no effect or music is playing; the main loop calls it
     // on every pass. A finished sound wakes the loop for it (an SDL event).
     void settle();
-    // Whether the device is running (not asleep and not held by pauseAll).
-    bool awake() const { return awake_; }
+    // Whether the device is running (not asleep and not held by pauseAll), as SDL says.
+    bool awake() const;
 
 private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
@@ -54,6 +55,7 @@ private:
     bool open_ = false;
     bool awake_ = false;
     bool held_ = false;                        // by pauseAll
+    std::uint32_t device_ = 0;                 // SDL's id of the device SDL_mixer opened; 0: not found
     std::map<std::string, Mix_Chunk*> chunks_; // by file; null when it failed to load
     std::vector<const AudioSource*> channels_; // which source each mixer channel plays
     Mix_Music* music_ = nullptr;

@@ -2,8 +2,11 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/StoreLinks.h"
+#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/ProgramCache.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlEventTranslator.h"
@@ -30,6 +33,7 @@ SdlPlatform::~SdlPlatform() {
     }
     // GL objects go while their context is still current.
     renderer_.reset();
+    if (programCache_) GlProgram::setCache(nullptr);
     audio_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -78,6 +82,11 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    windowPresent_ = WindowPresent::forCurrentEgl();
+    if (!options.programCache.empty()) {
+        programCache_ = std::make_unique<ProgramCache>(options.programCache);
+        GlProgram::setCache(programCache_.get());
+    }
 
     assetsDir_ = options.assetsDir;
     renderer_ = std::make_unique<Renderer>(options.assetsDir, log_);
@@ -87,6 +96,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     updateSizes();
     clock_ = options.clock;
     updateFramePeriod();
+    updateDensity();
     // Drivers that have no events of their own to wait for (no display behind them) would
     // have SDL poll its queue every millisecond.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -116,6 +126,20 @@ void SdlPlatform::updateFramePeriod() {
     SDL_DisplayMode mode{};
     const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
     framePeriod_ = 1.0 / (known ? mode.refresh_rate : 60);
+}
+
+void SdlPlatform::updateDensity() {
+    float dpi = 0.0f;
+#ifndef __EMSCRIPTEN__
+    // A page's pixel density is the browser's to scale; its frame keeps its samples.
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+#endif
+    setDensity(dpi);
+}
+
+void SdlPlatform::setDensity(float dotsPerInch) {
+    renderer_->setDensity(dotsPerInch);
+    needsRedraw_ = true;
 }
 
 bool SdlPlatform::pumpEvents(Input& input) {
@@ -154,6 +178,7 @@ void SdlPlatform::windowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         updateFramePeriod();
+        updateDensity();
         break;
     default:
         break;
@@ -162,18 +187,31 @@ void SdlPlatform::windowEvent(const SDL_Event& event) {
 
 void SdlPlatform::render(Scene& scene, Scene* overlay) {
     renderer_->render(scene, overlay, drawable_);
-    SDL_GL_SwapWindow(window_);
+    present();
     needsRedraw_ = false;
-    ++presented_;
 }
 
 void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
     renderer_->render(scene, overlay, drawable_, &changes);
-    SDL_GL_SwapWindow(window_);
+    present();
+}
+
+void SdlPlatform::present() {
+    const std::optional<Rect>& damage = renderer_->frameClip();
+    const std::optional<Rect> copied = windowPresent_.regionToCopy(damage);
+    renderer_->target().copyToWindow(copied);
+    if (!windowPresent_.swap(copied, damage)) SDL_GL_SwapWindow(window_);
     ++presented_;
 }
 
 bool SdlPlatform::prepareAhead() { return renderer_->prepareAhead(); }
+
+void SdlPlatform::prefetchPictures(const std::vector<Texture>& pictures) {
+    std::vector<std::filesystem::path> files;
+    for (const Texture& t : pictures)
+        if (t.valid()) files.push_back(renderer_->textureFile(t));
+    renderer_->textures().prefetch(files);
+}
 
 void SdlPlatform::registerShape(const ShapeDef& shape) {
     shapes_.push_back(shape);
@@ -289,6 +327,7 @@ bool SdlPlatform::restoreGraphics() {
     }
     for (const ShapeDef& shape : shapes_) renderer_->registerShape(shape);
     for (const AtlasDef& atlas : atlases_) renderer_->registerAtlas(atlas);
+    updateDensity();
     needsRedraw_ = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/RenderStats.h"
+#include "engine/backend/sdl/WindowPresent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ union SDL_Event;
 
 namespace engine {
 
+class ProgramCache;
 class Renderer;
 class SdlAudio;
 class SdlEventTranslator;
@@ -36,6 +38,9 @@ struct SdlPlatformOptions {
     bool hiddenWindow = false; // offscreen tests and benchmarks
     bool vsync = true;         // off for benchmarks, which want every frame they can get
     bool sound = true;
+    // Where linked programs are kept as the driver's binaries for the next start; none when
+    // empty.
+    std::filesystem::path programCache;
     // Real time in seconds; empty: SDL's performance counter. Tests drive the main loop on a
     // clock of their own.
     std::function<double()> clock;
@@ -55,6 +60,7 @@ public:
     bool pumpEvents(Input& input) override;
     void render(Scene& scene, Scene* overlay) override;
     void renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) override;
+    void prefetchPictures(const std::vector<Texture>& pictures) override;
     void registerShape(const ShapeDef& shape) override;
     void registerAtlas(const AtlasDef& atlas) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
@@ -85,8 +91,12 @@ public:
     const RenderStats& lastFrameStats() const;
     // RGBA rows of the last frame, top row first; false before the first frame.
     bool readLastFrame(std::vector<unsigned char>& rgba, glm::ivec2& size) const;
-    // Multisampling the frame gets (0 where the driver has none).
+    // Multisampling the frame gets (0 where the driver has none or the screen is dense).
     int samples() const;
+    // The screen's density in pixels an inch, as SDL tells it when the window opens or
+    // moves to another display (0: unknown); a test may give its own. Takes effect with the
+    // next frame.
+    void setDensity(float dotsPerInch);
     // Whether the sound device runs: it sleeps while nothing plays.
     bool audioAwake() const;
     // The graphics memory the game has asked for: now, and at its highest. When the
@@ -103,8 +113,11 @@ private:
     void setIcon(const SdlPlatformOptions& options);
     void updateSizes();
     void updateFramePeriod();
+    void updateDensity();
     // Notes what a window event means for drawing and pacing.
     void windowEvent(const SDL_Event& event);
+    // Copies the frame to the window (only what changed where the platform allows) and swaps.
+    void present();
 
     BackendLog log_;
     SDL_Window* window_ = nullptr;
@@ -112,6 +125,7 @@ private:
     bool sdlStarted_ = false;
     glm::ivec2 drawable_{0, 0};
     std::unique_ptr<SdlEventTranslator> translator_;
+    std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<Renderer> renderer_;
     std::string textLanguage_ = "English";
     std::filesystem::path assetsDir_;
@@ -119,6 +133,7 @@ private:
     std::vector<ShapeDef> shapes_;
     std::vector<AtlasDef> atlases_;
     std::unique_ptr<SdlAudio> audio_;
+    WindowPresent windowPresent_;
     std::function<double()> clock_;
     double framePeriod_ = 1.0 / 60.0;
     bool needsRedraw_ = true;

@@ -24,7 +24,9 @@ namespace {
 // own and copies it into a full chain when the texture is first drawn, and for the face
 // atlas that copy is the largest peak of the game. The texture is left bound.
 GlTexture makeTexture(int width, int height, int levels, bool mipmaps) {
-    GlTexture t{0, width, height};
+    GlTexture t;
+    t.width = width;
+    t.height = height;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
@@ -95,6 +97,18 @@ void deleteTexture(GlTexture texture) {
     glDeleteTextures(1, &texture.id);
 }
 
+void OpaqueBounds::addRow(const unsigned char* row, int width, int y) {
+    int first = width, last = -1;
+    for (int x = 0; x < width; ++x)
+        if (row[x * 4 + 3] != 0) {
+            first = std::min(first, x);
+            last = x;
+        }
+    if (last < 0) return;
+    if (empty()) *this = {first, y, last + 1, y + 1};
+    else *this = {std::min(x0, first), std::min(y0, y), std::max(x1, last + 1), y + 1};
+}
+
 GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     if (!surface) return {};
     // ABGR8888 is R, G, B, A in memory on little-endian machines: GL's RGBA bytes. A decoded
@@ -103,8 +117,10 @@ GlTexture uploadSurface(SDL_Surface* surface, bool mipmaps, int maxLevel) {
     SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!rgba) return {};
     const int levels = mipmaps ? levelCount(rgba->w, rgba->h, maxLevel) : 1;
-    const GlTexture t = makeTexture(rgba->w, rgba->h, levels, mipmaps);
+    GlTexture t = makeTexture(rgba->w, rgba->h, levels, mipmaps);
     const MipLevel base{static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch};
+    for (int y = 0; y < rgba->h; ++y)
+        t.opaque.addRow(base.pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w, y);
     uploadRows(0, 0, base);
     if (mipmaps) uploadSmallerLevels(base, 0, maxLevel);
     if (rgba != surface) SDL_FreeSurface(rgba);
@@ -134,6 +150,7 @@ Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel) {
                 return Error{rows.error()};
             }
             if (half) half->addRow(row);
+            t.opaque.addRow(row, width, y + i);
         }
         uploadRows(0, y, {band.data(), width, count, pitch});
         y += count;
@@ -169,7 +186,33 @@ Result<GlTexture> loadTexture(const std::filesystem::path& file, int maxLevel) {
 } // namespace
 
 TextureCache::~TextureCache() {
+    for (auto& [file, decoding] : pending_)
+        if (SDL_Surface* surface = decoding.get().surface) SDL_FreeSurface(surface);
     for (auto& [file, t] : textures_) deleteTexture(t);
+}
+
+void TextureCache::prefetch([[maybe_unused]] const std::vector<std::filesystem::path>& files) {
+#ifndef __EMSCRIPTEN__
+    for (const std::filesystem::path& file : files) {
+        const std::string key = file.string();
+        if (textures_.contains(key) || pending_.contains(key)) continue;
+        // SDL_image and SDL's surfaces keep no shared state: a worker may decode alone.
+        pending_.emplace(key, std::async(std::launch::async, [file] {
+                             Decoded d;
+                             SDL_Surface* read = IMG_Load(file.c_str());
+                             if (!read) {
+                                 d.error = IMG_GetError();
+                                 return d;
+                             }
+                             d.surface = read->format->format == SDL_PIXELFORMAT_ABGR8888
+                                             ? read
+                                             : SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ABGR8888, 0);
+                             if (d.surface != read) SDL_FreeSurface(read);
+                             if (!d.surface) d.error = "cannot convert the picture to RGBA";
+                             return d;
+                         }));
+    }
+#endif
 }
 
 GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std::string_view consequence) {
@@ -180,7 +223,18 @@ GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std
     // large decode keeps them out of the peak that the decode and upload make.
     malloc_trim(0);
 #endif
-    Result<GlTexture> loaded = loadTexture(file, maxLevel);
+    Result<GlTexture> loaded = Error{""};
+    if (auto decoding = pending_.find(file.string()); decoding != pending_.end()) {
+        const Decoded d = decoding->second.get();
+        pending_.erase(decoding);
+        if (!d.surface) loaded = Error{d.error};
+        else if (auto tooLarge = checkSize(d.surface->w, d.surface->h)) loaded = *tooLarge;
+        else if (const GlTexture t = uploadSurface(d.surface, true, maxLevel)) loaded = t;
+        else loaded = Error{std::string("cannot upload the picture: ") + SDL_GetError()};
+        if (d.surface) SDL_FreeSurface(d.surface);
+    } else {
+        loaded = loadTexture(file, maxLevel);
+    }
     if (!loaded) {
         log_->error("cannot load texture " + file.string() + ": " + loaded.error().message + std::string(consequence));
         return {};

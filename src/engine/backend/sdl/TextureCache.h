@@ -5,18 +5,31 @@
 
 #include <GLES3/gl3.h>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Surface;
 
 namespace engine {
 
+// A texture and the part of it that is not fully see-through, in texels: the whole when
+// it has no see-through edges (x0, y0 the first column and row from the top, x1, y1 past
+// the last). What a picture covers on screen is found from it.
+struct OpaqueBounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Grows by the row `y` of RGBA texels.
+    void addRow(const unsigned char* row, int width, int y);
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 struct GlTexture {
     GLuint id = 0;
     int width = 0;
     int height = 0;
+    OpaqueBounds opaque; // empty: fully see-through, or not known (then the whole counts)
     explicit operator bool() const { return id != 0; }
 };
 
@@ -45,12 +58,26 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
 
+    // Starts decoding these files on worker threads, so a later get() of one only uploads
+    // it: the splash asks for the next scene's pictures while it shows. A prefetched
+    // picture is held whole until taken (the row-by-row path keeps only a band), so only a
+    // scene's few pictures are asked for. Files loaded or pending already are skipped. The
+    // browser has no threads here: nothing is prefetched there.
+    void prefetch(const std::vector<std::filesystem::path>& files);
+    // Files being decoded or decoded and not yet taken.
+    std::size_t prefetching() const { return pending_.size(); }
+
     // The texture of the file; a null one when it will not load. The report names the file
     // and the reason, followed by `consequence` (what the caller does without it).
     GlTexture get(const std::filesystem::path& file, int maxLevel = 1000, std::string_view consequence = {});
 
 private:
     const BackendLog* log_;
+    struct Decoded {
+        SDL_Surface* surface = nullptr; // RGBA; null when the file did not decode
+        std::string error;
+    };
+    std::unordered_map<std::string, std::future<Decoded>> pending_;
     std::unordered_map<std::string, GlTexture> textures_;
 };
 
