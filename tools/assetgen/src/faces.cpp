@@ -483,7 +483,87 @@ void drawSymbolFace(Canvas& c, int n) {
     }
 }
 
+// ---- the clear set --------------------------------------------------------
+// Faces told apart without colour: a large dark shape over a large numeral, both
+// near-black on the ivory so they read in greyscale and for every kind of colour
+// vision. Seven shapes cycle, so faces with the same shape are seven numerals apart.
+const Col kClearInk[7] = {hex(0x101018), hex(0x7A0E14), hex(0x0B3D1E), hex(0x0E2466),
+                          hex(0x3A1A55), hex(0x4A2A08), hex(0x101018)};
+
+Sdf clearShape(int kind, float cx, float cy, float r) {
+    switch (kind) {
+    case 0: // disc
+        return [=](float x, float y) { return sd::circle(x, y, cx, cy, r); };
+    case 1: // square
+        return [=](float x, float y) { return sd::box(x, y, cx, cy, r * 0.86f, r * 0.86f, 4); };
+    case 2: { // triangle, point up
+        std::vector<V2> t{{cx, cy - r * 1.05f}, {cx + r * 1.1f, cy + r * 0.85f}, {cx - r * 1.1f, cy + r * 0.85f}};
+        return [t](float x, float y) { return sd::polygon(x, y, t); };
+    }
+    case 3: // diamond
+        return [=](float x, float y) { return (std::fabs(x - cx) + std::fabs(y - cy)) * 0.7071f - r * 0.78f; };
+    case 4: // plus
+        return [=](float x, float y) {
+            return std::min(sd::box(x, y, cx, cy, r, r * 0.32f, 3), sd::box(x, y, cx, cy, r * 0.32f, r, 3));
+        };
+    case 5: // ring
+        return [=](float x, float y) { return sd::ring(sd::circle(x, y, cx, cy, r * 0.78f), r * 0.24f); };
+    default: { // triangle, point down
+        std::vector<V2> t{{cx - r * 1.1f, cy - r * 0.85f}, {cx + r * 1.1f, cy - r * 0.85f}, {cx, cy + r * 1.05f}};
+        return [t](float x, float y) { return sd::polygon(x, y, t); };
+    }
+    }
+}
+
+void drawClearSymbol(Canvas& c, int n) {
+    const int kind = (n - 1) % 7;
+    const Col ink = kClearInk[kind];
+    const float sy = CY - 78;
+    Sdf shape = clearShape(kind, CX, sy, 62);
+    c.fill(shape, ink);
+    // a thin ivory line inside the shape keeps its outline crisp when small
+    c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 9, 2.0f); }, withA(pal::ivoryHi, 0.8f));
+    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 84, n < 10 ? 120 : 196,
+                                         142);
+    c.fill([t](float x, float y) { return (*t)(x, y) - 3; }, ink);
+}
+
 } // namespace
+
+Canvas drawClearFace(int n) {
+    Canvas c(kFaceW, kFaceH);
+    ivoryGround(c);
+    if (n > 0) drawClearSymbol(c, n);
+    return c;
+}
+
+bool genClearFaces(const std::string& root, const std::string& preview) {
+    // Half the cell size of the first set: flat shapes stay sharp and the browser's data small.
+    const int cw = kFaceW / 2, ch = kFaceH / 2;
+    const std::string dir = root + "/textures/faces_clear";
+    ensureDir(dir);
+    Canvas atlas(cw * kAtlasCols, ch * kAtlasRows);
+    std::string json = "{\n  \"image\": \"atlas.png\",\n  \"width\": " + std::to_string(atlas.w()) +
+                       ",\n  \"height\": " + std::to_string(atlas.h()) + ",\n  \"cell\": [" + std::to_string(cw) +
+                       ", " + std::to_string(ch) + "],\n  \"columns\": " + std::to_string(kAtlasCols) +
+                       ",\n  \"rows\": " + std::to_string(kAtlasRows) + ",\n  \"faces\": [\n";
+    for (int n = 0; n <= kFaceCount; ++n) {
+        int x = (n % kAtlasCols) * cw, y = (n / kAtlasCols) * ch;
+        atlas.draw(downscale(drawClearFace(n), cw, ch), x, y);
+        char line[160];
+        std::snprintf(line, sizeof line, "    {\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n", n, x, y,
+                      cw, ch, n == kFaceCount ? "" : ",");
+        json += line;
+    }
+    json += "  ]\n}\n";
+    if (!atlas.savePng(dir + "/atlas.png")) return false;
+    std::ofstream(dir + "/atlas.json") << json;
+    if (!preview.empty()) {
+        ensureDir(preview);
+        downscale(atlas, atlas.w() * 60 / cw, atlas.h() * 60 / cw).savePng(preview + "/clear_small.png");
+    }
+    return true;
+}
 
 Canvas drawFace(int n) {
     Canvas c(kFaceW, kFaceH);
