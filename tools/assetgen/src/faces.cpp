@@ -486,9 +486,17 @@ void drawSymbolFace(Canvas& c, int n) {
 // ---- the clear set --------------------------------------------------------
 // Faces told apart without colour: a large dark shape over a large numeral, both
 // near-black on the ivory so they read in greyscale and for every kind of colour
-// vision. Seven shapes cycle, so faces with the same shape are seven numerals apart.
-const Col kClearInk[7] = {hex(0x101018), hex(0x7A0E14), hex(0x0B3D1E), hex(0x0E2466),
-                          hex(0x3A1A55), hex(0x4A2A08), hex(0x101018)};
+// vision. Eleven shapes cycle, so two faces with one shape are eleven or more apart and
+// never share a digit in the same place; of two faces eleven apart one has the shape solid,
+// the other outlined.
+constexpr int kClearShapes = 11;
+const Col kClearInk[4] = {hex(0x101018), hex(0x7A0E14), hex(0x0B3D1E), hex(0x0E2466)};
+
+Sdf clearTriangle(float cx, float cy, float r, float dir) {
+    std::vector<V2> t{{cx, cy - dir * r * 1.05f}, {cx + r * 1.1f, cy + dir * r * 0.85f},
+                      {cx - r * 1.1f, cy + dir * r * 0.85f}};
+    return [t](float x, float y) { return sd::polygon(x, y, t); };
+}
 
 Sdf clearShape(int kind, float cx, float cy, float r) {
     switch (kind) {
@@ -496,10 +504,8 @@ Sdf clearShape(int kind, float cx, float cy, float r) {
         return [=](float x, float y) { return sd::circle(x, y, cx, cy, r); };
     case 1: // square
         return [=](float x, float y) { return sd::box(x, y, cx, cy, r * 0.86f, r * 0.86f, 4); };
-    case 2: { // triangle, point up
-        std::vector<V2> t{{cx, cy - r * 1.05f}, {cx + r * 1.1f, cy + r * 0.85f}, {cx - r * 1.1f, cy + r * 0.85f}};
-        return [t](float x, float y) { return sd::polygon(x, y, t); };
-    }
+    case 2:
+        return clearTriangle(cx, cy, r, 1.0f);
     case 3: // diamond
         return [=](float x, float y) { return (std::fabs(x - cx) + std::fabs(y - cy)) * 0.7071f - r * 0.78f; };
     case 4: // plus
@@ -507,25 +513,45 @@ Sdf clearShape(int kind, float cx, float cy, float r) {
             return std::min(sd::box(x, y, cx, cy, r, r * 0.32f, 3), sd::box(x, y, cx, cy, r * 0.32f, r, 3));
         };
     case 5: // ring
-        return [=](float x, float y) { return sd::ring(sd::circle(x, y, cx, cy, r * 0.78f), r * 0.24f); };
-    default: { // triangle, point down
-        std::vector<V2> t{{cx - r * 1.1f, cy - r * 0.85f}, {cx + r * 1.1f, cy - r * 0.85f}, {cx, cy + r * 1.05f}};
-        return [t](float x, float y) { return sd::polygon(x, y, t); };
+        return [=](float x, float y) { return sd::ring(sd::circle(x, y, cx, cy, r * 0.76f), r * 0.26f); };
+    case 6:
+        return clearTriangle(cx, cy, r, -1.0f);
+    case 7: // a saltire (x)
+        return [=](float x, float y) {
+            V2 a{cx - r * 0.8f, cy - r * 0.8f}, b{cx + r * 0.8f, cy + r * 0.8f};
+            V2 c{cx + r * 0.8f, cy - r * 0.8f}, d{cx - r * 0.8f, cy + r * 0.8f};
+            return std::min(sd::segment(x, y, a, b, r * 0.24f), sd::segment(x, y, c, d, r * 0.24f));
+        };
+    case 8: { // five-pointed star
+        std::vector<V2> st = regularStar({cx, cy + r * 0.08f}, r * 1.12f, r * 0.48f, 5, -kPi / 2);
+        return [st](float x, float y) { return sd::polygon(x, y, st); };
     }
+    case 9: // hollow square
+        return [=](float x, float y) { return sd::ring(sd::box(x, y, cx, cy, r * 0.66f, r * 0.66f, 3), r * 0.22f); };
+    default: // two bars
+        return [=](float x, float y) {
+            return std::min(sd::box(x, y, cx, cy - r * 0.5f, r, r * 0.26f, 3),
+                            sd::box(x, y, cx, cy + r * 0.5f, r, r * 0.26f, 3));
+        };
     }
 }
 
 void drawClearSymbol(Canvas& c, int n) {
-    const int kind = (n - 1) % 7;
-    const Col ink = kClearInk[kind];
-    const float sy = CY - 78;
-    Sdf shape = clearShape(kind, CX, sy, 62);
-    c.fill(shape, ink);
-    // a thin ivory line inside the shape keeps its outline crisp when small
-    c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 9, 2.0f); }, withA(pal::ivoryHi, 0.8f));
-    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 84, n < 10 ? 120 : 196,
-                                         142);
-    c.fill([t](float x, float y) { return (*t)(x, y) - 3; }, ink);
+    const int kind = (n - 1) % kClearShapes;
+    const Col ink = kClearInk[(n - 1) % 4];
+    const float sy = CY - 84;
+    Sdf shape = clearShape(kind, CX, sy, 80);
+    if ((n - 1) / kClearShapes % 2 == 0) {
+        c.fill(shape, ink);
+        // a thin ivory line inside the shape keeps its outline crisp when small
+        c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 9, 2.0f); }, withA(pal::ivoryHi, 0.8f));
+    } else {
+        // the next face of the same shape has it drawn as a bold outline
+        c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 7, 7.0f); }, ink);
+    }
+    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 90, n < 10 ? 130 : 204,
+                                         150);
+    c.fill([t](float x, float y) { return (*t)(x, y) - 4; }, ink);
 }
 
 } // namespace
