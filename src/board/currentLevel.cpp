@@ -178,9 +178,9 @@ void currentLevel::refreshLook() {
                                                               light * kSelectedLight.b, 1.0f)
                                               : engine::Color(light, light, light, 1.0f);
         }
-        // The selection and the hint glow on the face the camera (above the board) sees;
+        // The selection, the hint and the keyboard's focus glow on the face the camera (above the board) sees;
         // the other face's glow would peek out under the leaning block.
-        for (const char* glow : {"select", "hint"})
+        for (const char* glow : {"select", "hint", "focusRing"})
             if (engine::Transform* marker = t.find(glow)) {
                 engine::Transform* top = marker->find("top");
                 engine::Transform* bottom = marker->find("bottom");

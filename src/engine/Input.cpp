@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Backspace", "Control", "Z"};
+    "Escape", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Backspace", "Control",
+    "Z",      "Enter",     "Space",      "H",       "S",         "T"};
 
 } // namespace
 
@@ -74,6 +75,7 @@ bool Input::fold(const InputEvent& e, std::vector<int>& changed) {
         return onKeyUp(e);
     case InputEvent::Type::Wheel:
         wheel_ += e.wheel;
+        wheelPosition_ = e.position;
         return true;
     }
     return true;

@@ -20,8 +20,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Control stands for either Ctrl key.
-enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Backspace, Control, Z, Count };
+// Control stands for either Ctrl key, Enter for either Return key.
+enum class Key {
+    Escape,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Backspace,
+    Control,
+    Z,
+    Enter,
+    Space,
+    H,
+    S,
+    T,
+    Count
+};
 
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key key);
@@ -58,6 +73,8 @@ public:
     bool keyDown(Key key) const { return keyDown_[index(key)]; }
     bool key(Key key) const { return keyHeld_[index(key)]; }
     float wheel() const { return wheel_; }
+    // Where the pointer was at the last wheel step, in pixels.
+    Vec2 wheelPosition() const { return wheelPosition_; }
 
     // What an overlay over the scene takes (Overlay.h) is gone for the rest of the frame, so
     // the scene never sees it: the primary touch, or every touch, key and wheel step. A
@@ -97,6 +114,7 @@ private:
     bool pointerDown_ = false;
     Vec2 pointerPosition_{0.0f};
     float wheel_ = 0.0f;
+    Vec2 wheelPosition_{0.0f};
 };
 
 } // namespace engine

@@ -124,6 +124,8 @@ const ScriptDriver::CommandDef* ScriptDriver::find(std::string_view name) {
         {"tap-object", 1, 1, "usage: tap-object NAME", nullptr, &ScriptDriver::runTapObject},
         {"swipe", 4, 4, "usage: swipe X1 Y1 X2 Y2", checkNumbers, &ScriptDriver::runSwipe},
         {"key", 1, 2, "usage: key NAME [FRAMES]", checkKey, &ScriptDriver::runKey},
+        {"wheel", 3, 3, "usage: wheel X Y NOTCHES", checkNumbers, &ScriptDriver::runWheel},
+        {"pinch", 4, 4, "usage: pinch X Y FROM TO", checkNumbers, &ScriptDriver::runPinch},
         {"dump", 1, 1, "usage: dump FILE|-", nullptr, &ScriptDriver::runDump},
     };
     for (const CommandDef& def : kCommands)
@@ -256,6 +258,45 @@ Result<void> ScriptDriver::runTapObject(const Command& c) {
 
 Result<void> ScriptDriver::runSwipe(const Command& c) {
     stroke(point(c.words, 1), point(c.words, 3), 4);
+    return {};
+}
+
+Result<void> ScriptDriver::runWheel(const Command& c) {
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.position = point(c.words, 1);
+    e.wheel = static_cast<float>(number(c.words[3]));
+    runtime_->input().queue(e);
+    frames(1);
+    return {};
+}
+
+// Two fingers (ids 1 and 2) level about (X, Y), FROM pixels apart, spread or closed to TO
+// apart over 6 frames, then lifted one after the other.
+Result<void> ScriptDriver::runPinch(const Command& c) {
+    const Vec2 middle = point(c.words, 1);
+    const auto from = static_cast<float>(number(c.words[3]));
+    const auto to = static_cast<float>(number(c.words[4]));
+    auto queue = [this](InputEvent::Type type, int id, Vec2 at) {
+        InputEvent e;
+        e.type = type;
+        e.fingerId = id;
+        e.position = at;
+        runtime_->input().queue(e);
+    };
+    queue(InputEvent::Type::FingerDown, 1, middle - Vec2(from * 0.5f, 0.0f));
+    queue(InputEvent::Type::FingerDown, 2, middle + Vec2(from * 0.5f, 0.0f));
+    if (!frames(1)) return {};
+    for (int i = 1; i <= 6; ++i) {
+        const float gap = from + (to - from) * static_cast<float>(i) / 6.0f;
+        queue(InputEvent::Type::FingerMove, 1, middle - Vec2(gap * 0.5f, 0.0f));
+        queue(InputEvent::Type::FingerMove, 2, middle + Vec2(gap * 0.5f, 0.0f));
+        if (!frames(1)) return {};
+    }
+    queue(InputEvent::Type::FingerUp, 2, middle + Vec2(to * 0.5f, 0.0f));
+    if (!frames(1)) return {};
+    queue(InputEvent::Type::FingerUp, 1, middle - Vec2(to * 0.5f, 0.0f));
+    frames(1);
     return {};
 }
 

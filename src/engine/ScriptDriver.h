@@ -55,6 +55,8 @@ private:
     Result<void> runTap(const Command& command);
     Result<void> runTapObject(const Command& command);
     Result<void> runSwipe(const Command& command);
+    Result<void> runWheel(const Command& command);
+    Result<void> runPinch(const Command& command);
     Result<void> runKey(const Command& command);
     Result<void> runDump(const Command& command);
 

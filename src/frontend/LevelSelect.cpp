@@ -15,6 +15,7 @@
 #include "services/CurrentState.h"
 #include "services/GameStats.h"
 #include "services/SettingsEditor.h"
+#include "services/StoredPrefs.h"
 
 #include <array>
 #include <glm/gtx/norm.hpp>
@@ -103,7 +104,8 @@ void LevelSelect::update() {
     if (SwipeLevelToRightAction) SwipeLevelToRight();
     if (SwipeLevelToLeftAction) SwipeLevelToLeft();
 
-    if (!LockControl && !singleSided_ && CentralContainer) {
+    if (!LockControl && !singleSided_ && CentralContainer &&
+        StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) != 1) {
         engine::Transform& spun = CentralContainer->transform();
         spun.setLocalRotation(spun.localRotation() * glm::angleAxis(glm::radians(1.0f), engine::Vec3(0, 1, 0)));
     }
@@ -155,7 +157,9 @@ void LevelSelect::slide(Slide direction) {
     const std::size_t first = left ? 0 : 2;
     const int levelStep = left ? 1 : -1;
 
-    const float step = SwipeSpeed * time().deltaTime();
+    // Less motion: the same slide, three times as quick.
+    const float quick = StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) == 1 ? 3.0f : 1.0f;
+    const float step = SwipeSpeed * quick * time().deltaTime();
     for (std::size_t i = 0; i < 3; ++i) moveTowards(*row[i], places[first + i], step);
     if (!CentralContainer ||
         glm::distance2(CentralContainer->transform().position(), places[first + 1]) >= kArrivedSquared)

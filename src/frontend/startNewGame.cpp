@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "frontend/MenuSupport.h"

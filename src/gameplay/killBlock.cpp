@@ -16,6 +16,6 @@ void killBlock::update() {
     y -= speed;
     z -= speed;
     // About the block's own axes, as a spin of the block itself.
-    t.setLocalRotation(t.localRotation() * engine::eulerToQuat({0.5f, 0.5f, 0.5f}));
+    if (spin) t.setLocalRotation(t.localRotation() * engine::eulerToQuat({0.5f, 0.5f, 0.5f}));
     t.setLocalScale({x, y, z});
 }

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "gameplay/FadeVeil.h"
 #include "gameplay/LostBoardCheck.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
@@ -266,9 +267,7 @@ void levelBuild::update() {
 
     if (input().keyDown(engine::Key::Escape)) showLevelExitMessage();
     hideGesturesBehindDialogs();
-    if (input().keyDown(engine::Key::Backspace) ||
-        (input().keyDown(engine::Key::Z) && input().key(engine::Key::Control)))
-        undoLastStep();
+    if (input().keyDown(engine::Key::Backspace) || input().keyDown(engine::Key::Z)) undoLastStep();
 
     touchControl* touch = TouchControl.get();
     if (!touch) return;
@@ -286,28 +285,18 @@ void levelBuild::update() {
         // The turn arrow belongs to the hint: the glow stays for the face it points to.
         const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
         if (!turnArrow) undrawHint();
-        if (turnArrow && !pyramidRotating && !CurrentState::gui_switcher2)
-            rotate("rotateToBackRight", "rotateToFrontRight");
+        if (turnArrow) turnBoard();
         if (hit && !turnArrow) {
             engine::GameObject& object = *hit->object;
             const std::string name = object.name();
             if (name == "Gestures" && Gestures) Gestures->setActive(false);
-            if (object.tag() == "block" && !pyramidRotating) {
-                tapBlock(object);
-                writeFreePairCount();
-            }
+            if (object.tag() == "block") takeBlock(object);
             if (name == "menu_button") {
                 playSound(ButtonClickSound);
                 showLevelExitMessage();
             }
-            if (!pyramidRotating && name == "shuffle_button") {
-                playSound(ButtonClickSound);
-                startRoutine(SuperShuffle());
-            }
-            if (name == "help_button") {
-                playSound(ButtonClickSound);
-                if (textOf(freePairText) != "0") showFreePair();
-            }
+            if (name == "shuffle_button") pressShuffle();
+            if (name == "help_button") pressHint();
             if (name == "undo_button") {
                 playSound(ButtonClickSound);
                 undoLastStep();
@@ -325,6 +314,31 @@ void levelBuild::update() {
         if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
+}
+
+void levelBuild::takeBlock(engine::GameObject& block) {
+    if (pyramidRotating) return;
+    tapBlock(block);
+    writeFreePairCount();
+}
+
+void levelBuild::pressShuffle() {
+    if (pyramidRotating) return;
+    playSound(ButtonClickSound);
+    startRoutine(SuperShuffle());
+}
+
+void levelBuild::pressHint() {
+    playSound(ButtonClickSound);
+    if (textOf(freePairText) != "0") showFreePair();
+}
+
+void levelBuild::turnBoard() {
+    if (!pyramidRotating && !CurrentState::gui_switcher2) rotate("rotateToBackRight", "rotateToFrontRight");
+}
+
+bool levelBuild::boardTakesInput() const {
+    return !leaving_ && !gameIsOver && !(transparentLock && transparentLock->activeInHierarchy());
 }
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
@@ -389,8 +403,17 @@ bool levelBuild::playClip(const char* clip) {
         log().error(std::string("dualSideGame: no board clip \"") + clip + "\"");
         return false;
     }
+    // Less motion: the board stands at once as the turn ends it, and a short fade over it
+    // says that the face changed.
+    if (reducedMotion()) {
+        clips->sampleEnd(clip);
+        clips->stop();
+        if (FadeVeil* veil = turnFade ? turnFade->getComponent<FadeVeil>() : nullptr) veil->show();
+    }
     return true;
 }
+
+bool levelBuild::reducedMotion() const { return StoredPrefs::read(prefs(), StoredPrefs::ReduceMotion) == 1; }
 
 void levelBuild::playSound(const engine::ObjectRef& source) {
     if (StoredPrefs::read(prefs(), StoredPrefs::Sound) != 1 || !source) return;
@@ -475,7 +498,7 @@ void levelBuild::tapBlock(engine::GameObject& block) {
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
-        removed->addComponent<killBlock>();
+        removed->addComponent<killBlock>().spin = !reducedMotion();
     }
     countOfSelection = 0;
     auto taken = [&](std::size_t i) {

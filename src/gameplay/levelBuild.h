@@ -111,6 +111,9 @@ public:
     // only from the far face: turn the board (a tap on it turns it as a right swipe does).
     // Assigned by the scene.
     engine::ObjectRef hintTurnArrow;
+    // The veil that fades over the board at a turn when the player asked for less motion
+    // (a FadeVeil on it). Assigned by the scene.
+    engine::ObjectRef turnFade;
 
     levelBuild();
     ~levelBuild() override;
@@ -120,6 +123,17 @@ public:
     // The app going away or closing keeps an undecided game in "game.resume".
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+
+    // A tap on a block: selects, matches or shakes it, not while the board turns.
+    void takeBlock(engine::GameObject& block);
+    // What the shuffle and help buttons do, for a tap on them or a key: the click, then a
+    // shuffle (not while the board turns) or the hint (while a free pair exists).
+    void pressShuffle();
+    void pressHint();
+    // The turn a right swipe gives; nothing on a single-sided board or while it turns.
+    void turnBoard();
+    // The board takes a tap: no dialog, shuffle or end of the game holds it.
+    bool boardTakesInput() const;
 
     void showMenu();
     void rotateDirectLight();
@@ -242,6 +256,7 @@ private:
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     bool playClip(const char* clip);
+    bool reducedMotion() const;
     void leaveUnplayableLevel(const std::string& reason);
     engine::GameObject* placeDialog(const engine::Template* dialog, const char* what);
     void writeFreePairCount();

@@ -28,6 +28,8 @@ std::string touchControl::touchDetected() {
 
 std::string touchControl::detect() {
     const engine::Input& in = input();
+    // A second finger makes a pinch: neither finger's lift is a tap or a swipe.
+    if (in.touchCount() >= 2) beganFinger_.reset();
     if (in.touchCount() != 1) return "notDetect";
     const engine::Touch& touch = in.touch(0);
     if (touch.phase == TouchPhase::Began) {

@@ -75,6 +75,7 @@ void registerBlockTemplates(engine::Runtime& runtime) {
     resources.registerTemplate("blocks/mark", markerTemplate("mark", resources.loadTexture("textures/mark"), 1));
     resources.registerTemplate("blocks/select", markerTemplate("select", resources.loadTexture("textures/select"), 2));
     resources.registerTemplate("blocks/hint", markerTemplate("hint", resources.loadTexture("textures/hint"), 3));
+    resources.registerTemplate("blocks/focus", markerTemplate("focusRing", resources.loadTexture("textures/focus"), 4));
 }
 
 } // namespace scenes

@@ -7,7 +7,10 @@
 #include "engine/Rendering.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "gameplay/BoardZoom.h"
+#include "gameplay/FadeVeil.h"
 #include "gameplay/GestureShow.h"
+#include "gameplay/KeyboardPlay.h"
 #include "gameplay/levelBuild.h"
 #include "gameplay/levelExitMessage.h"
 #include "gameplay/looseMessage.h"
@@ -302,6 +305,24 @@ GameObject& buildHintTurnArrow(Scene& scene) {
     return arrow;
 }
 
+// The veil over the board that fades out after a turn done at once (reduce motion): a flat
+// quad between the camera and the board, within the counters and the button bar.
+GameObject& buildTurnFade(Scene& scene) {
+    GameObject& veil = scene.createObject("turnFade");
+    veil.transform().setPosition({0.0f, 2.9f, 0.0f});
+    veil.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    engine::Material material;
+    material.color = {0.06f, 0.2f, 0.22f, 0.0f};
+    material.transparent = true;
+    material.unlit = true;
+    auto& renderer = veil.addComponent<engine::MeshRenderer>(engine::MeshShape::Quad, material);
+    renderer.size = {4.8f, 5.2f, 1.0f};
+    renderer.sortingOrder = 5;
+    veil.addComponent<FadeVeil>();
+    veil.setActive(false);
+    return veil;
+}
+
 // Invisible: it only catches tap rays above the board and the buttons, below the dialogs.
 GameObject& buildLock(Scene& scene) {
     GameObject& lock = scene.createObject("transparentLock");
@@ -573,6 +594,7 @@ void buildDualSideGame(Scene& scene) {
     GameObject& lock = buildLock(scene);
     GameObject& shuffleIcon = buildShuffleIcon(scene);
     GameObject& turnArrow = buildHintTurnArrow(scene);
+    GameObject& turnFade = buildTurnFade(scene);
 
     auto& layout = scene.createObject("layout").addComponent<PlaySceneLayout>();
     layout.hudHeight = kHudHeight;
@@ -636,6 +658,18 @@ void buildDualSideGame(Scene& scene) {
             controller.undoToWinnableText = caption->gameObject().getComponent<TextMesh>();
     }
     controller.hintTurnArrow = &turnArrow;
+    controller.turnFade = &turnFade;
+
+    auto& keys = camera.addComponent<KeyboardPlay>();
+    keys.controller = &controller;
+    keys.camera = controller.myCamera;
+    keys.focusRing = resources.loadTemplate("blocks/focus");
+
+    auto& zoom = camera.addComponent<BoardZoom>();
+    zoom.board = &board.transform().parent()->gameObject();
+    zoom.camera = controller.myCamera;
+    zoom.controller = &controller;
+    zoom.touch = &touch;
 }
 
 } // namespace

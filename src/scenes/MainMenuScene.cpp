@@ -140,8 +140,39 @@ void buildHelpPanel(Scene& scene, mainMenu& menu) {
                                        .color = kWhite,
                                        .bold = true,
                                        .sortingOrder = 3});
+    // The reduce-motion switch right of the close button (the language switch takes the
+    // left), its caption under it.
+    GameObject& motion = group(scene, "reduceMotionSwitch", p, {1.5f, -2.38f, -0.03f});
+    motion.addComponent<BoxCollider>(Vec3(1.5f, 0.9f, 0.2f));
+    Transform* m = &motion.transform();
+    const Vec2 track{0.76f, 0.38f};
+    GameObject& trackOff = picture(
+        scene,
+        {.name = "reduceMotionTrackOff", .parent = m, .size = track, .texture = "ui/switch_off", .sortingOrder = 2});
+    GameObject& trackOn = picture(
+        scene,
+        {.name = "reduceMotionTrackOn", .parent = m, .size = track, .texture = "ui/switch_on", .sortingOrder = 2});
+    GameObject& knob = picture(scene, {.name = "reduceMotionKnob",
+                                       .parent = m,
+                                       .position = {-track.x * 0.25f, 0, -0.01f},
+                                       .size = Vec2(track.y * 1.05f),
+                                       .texture = "ui/switch_knob",
+                                       .sortingOrder = 3});
+    TextMesh& motionText = label(scene, {.name = "reduceMotionText",
+                                         .parent = p,
+                                         .position = {1.5f, -2.84f, -0.03f},
+                                         .characterSize = 0.17f,
+                                         .color = kJade,
+                                         .bold = true,
+                                         .wrapWidth = 1.7f,
+                                         .sortingOrder = 2});
     auto& filler = panel.addComponent<help>();
     filler.languageButtonText = &language;
+    filler.reduceMotionSwitch = &motion;
+    filler.reduceMotionTrackOn = &trackOn;
+    filler.reduceMotionTrackOff = &trackOff;
+    filler.reduceMotionKnob = &knob;
+    filler.reduceMotionText = &motionText;
     filler.helpHeader = &header;
     filler.helpText1 = &text1;
     filler.helpText2 = &text2;

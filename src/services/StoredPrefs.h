@@ -22,6 +22,9 @@ inline constexpr Key<int> CompletedLevels{"CompletedLevels"};
 // Vertical anchored position of the map content when a level was started from the map;
 // 0.0 leaves the map where the scene puts it.
 inline constexpr Key<float> MapPosition{"MapPosition"};
+// 1 = reduce motion: the board turns with a short fade instead of a spin, the level
+// carousel's previews stand still, the removed tiles shrink without tumbling; 0 or absent = off.
+inline constexpr Key<int> ReduceMotion{"ReduceMotion"};
 // 1 = the privacy policy was accepted; the privacy gate stores 0 when it is absent.
 inline constexpr Key<int> Accepted{"Accepted"};
 // The language the player chose in the help panel: its position in

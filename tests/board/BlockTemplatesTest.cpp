@@ -52,7 +52,8 @@ TEST_P(MarkerPickTest, RaysGoThroughMarkersToTheBlock) {
     EXPECT_EQ(glows.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, MarkerPickTest, ::testing::Values("blocks/mark", "blocks/select", "blocks/hint"));
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerPickTest,
+                         ::testing::Values("blocks/mark", "blocks/select", "blocks/hint", "blocks/focus"));
 
 TEST(BlockTemplatesTest, TexturesAreLookedUpOnceWhenRegistered) {
     // A fresh registration against assets without pictures: one line per picture at most.
@@ -63,7 +64,7 @@ TEST(BlockTemplatesTest, TexturesAreLookedUpOnceWhenRegistered) {
     testing_support::TestRuntime bare(data.path(), options);
     scenes::registerBlockTemplates(bare.runtime());
     const std::size_t registered = bare.runtime().log().lines().size();
-    EXPECT_EQ(registered, 39u + 4u) << "39 faces, the side, the three markers";
+    EXPECT_EQ(registered, 39u + 5u) << "39 faces, the side, the four markers";
     bare.runtime().scenes().registerScene("t", [](engine::Scene& s) {
         for (int i = 0; i < 20; ++i) s.instantiate("blocks/7");
         s.instantiate("blocks/mark");

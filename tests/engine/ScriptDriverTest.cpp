@@ -36,12 +36,13 @@ TEST(ScriptDriver, BadLinesStopTheRunBeforeAnythingRuns) {
         {"frames 2\nfly away", "script line 2: unknown command \"fly\""},
         {"# comment\n\ntap 1", "script line 3: usage: tap X Y"},
         {"frames -1", "script line 1: usage: frames N (a whole number >= 0)"},
-        {"key Space", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow, UpArrow, DownArrow, "
-                      "Backspace, Control, Z; KEY+KEY for keys held together)"},
-        {"key Control+Space 2", "script line 1: unknown key \"Space\" (Escape, LeftArrow, RightArrow, UpArrow, "
-                                "DownArrow, Backspace, Control, Z; KEY+KEY for keys held together)"},
+        {"key Tab", "script line 1: unknown key \"Tab\" (Escape, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                    "Backspace, Control, Z, Enter, Space, H, S, T; KEY+KEY for keys held together)"},
+        {"key Control+Tab 2",
+         "script line 1: unknown key \"Tab\" (Escape, LeftArrow, RightArrow, UpArrow, "
+         "DownArrow, Backspace, Control, Z, Enter, Space, H, S, T; KEY+KEY for keys held together)"},
         {"key Control+", "script line 1: unknown key \"\" (Escape, LeftArrow, RightArrow, UpArrow, DownArrow, "
-                         "Backspace, Control, Z; KEY+KEY for keys held together)"},
+                         "Backspace, Control, Z, Enter, Space, H, S, T; KEY+KEY for keys held together)"},
         {"key Escape 0", "script line 1: usage: key NAME [FRAMES] (FRAMES >= 1)"},
         {"swipe 1 2 3", "script line 1: usage: swipe X1 Y1 X2 Y2"},
         {"wait soon", "script line 1: usage: wait SECONDS"},

@@ -224,6 +224,19 @@ TEST_F(LevelSelectTest, CentreSpinsOnlyWhenIdleInDoubleSidedMode) {
     EXPECT_NEAR(angle(), s0, 1e-4f);
 }
 
+TEST_F(LevelSelectTest, ReduceMotionStopsTheSpinAndQuickensTheSlide) {
+    start().runtime().prefs().setInt("ReduceMotion", 1);
+    open(3, 3);
+    auto angle = [this] { return object("CentralContainer").transform().localEulerAngles().y; };
+    const float a0 = angle();
+    game().frames(30);
+    EXPECT_NEAR(angle(), a0, 1e-4f) << "the preview stands still";
+    game().run("key RightArrow");
+    game().frames(10);
+    EXPECT_FALSE(carousel().LockControl) << "a slide of 0.4 s is over in a third of it";
+    EXPECT_EQ(view().centre, 2);
+}
+
 TEST_F(LevelSelectTest, SolvedMarkShowsForSolvedLevelsOnly) {
     writeLevels(3, 0);
     start().run("scene mainmenu\nscene newGame");

@@ -122,6 +122,33 @@ TEST_F(MainMenuTest, HelpSwitchesOffThePlayAndHelpPickAreasOnly) {
     EXPECT_TRUE(object("_coin").getComponent<engine::UIButton>()->interactable);
 }
 
+TEST_F(MainMenuTest, ReduceMotionSwitchInTheHelpPanelIsStoredAndOffAtFirst) {
+    auto shows = [this](bool on) {
+        EXPECT_EQ(active("reduceMotionTrackOn"), on);
+        EXPECT_EQ(active("reduceMotionTrackOff"), !on);
+        EXPECT_EQ(object("reduceMotionKnob").transform().localPosition().x > 0.0f, on) << "the knob on its side";
+    };
+    start().run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    ASSERT_TRUE(active("helpScreen"));
+    EXPECT_EQ(text("reduceMotionText"), tableText("English", "reduceMotion"));
+    EXPECT_FALSE(game().runtime().prefs().hasKey("ReduceMotion")) << "off by default";
+    shows(false);
+    for (const bool on : {true, false, true}) {
+        game().run("tap-object reduceMotionSwitch\nframes 1");
+        EXPECT_EQ(game().runtime().prefs().getInt("ReduceMotion"), on ? 1 : 0);
+        shows(on);
+        EXPECT_TRUE(active("helpScreen")) << "the switch leaves the panel open";
+    }
+    // The next run reads the switch back on, in the other language's words.
+    restart("Russian").run("scene mainmenu\ntap-object mainmenu_helpbutton\nwait 0.5");
+    ASSERT_TRUE(active("helpScreen"));
+    EXPECT_EQ(text("reduceMotionText"), tableText("Russian", "reduceMotion"));
+    shows(true);
+    game().run("tap-object reduceMotionSwitch\nframes 1");
+    EXPECT_EQ(game().runtime().prefs().getInt("ReduceMotion"), 0);
+    shows(false);
+}
+
 TEST_F(MainMenuTest, HelpShowsTheTotalsOfEveryGamePlayed) {
     start();
     GameSettings::GameStats stats(data_.path(), game().runtime().log());

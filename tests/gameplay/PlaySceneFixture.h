@@ -83,13 +83,13 @@ public:
         std::ofstream(levels_.path() / (name + ".txt"), std::ios::binary) << text;
     }
 
-    // Free play of `layout` as level 1 of the current mode, catalogue scale 1.
-    void startFreePlay(const std::string& layout) {
+    // Free play of `layout` as level 1 of the current mode, at a catalogue scale (1 unless told).
+    void startFreePlay(const std::string& layout, float scale = 1.0f) {
         const bool single = CurrentState::gui_switcher2;
         writeLevel(single ? "s1" : "d1", layout);
         auto catalogue = std::make_shared<levels::MahjongLevels>();
-        if (single) catalogue->SingleLevels.push_back({false, 0.0f, "test", "s1", 1.0f});
-        else catalogue->DualLevels.push_back({false, 0.0f, "test", "d1", 1.0f});
+        if (single) catalogue->SingleLevels.push_back({false, 0.0f, "test", "s1", scale});
+        else catalogue->DualLevels.push_back({false, 0.0f, "test", "d1", scale});
         CurrentState::levels = catalogue;
         CurrentState::editor =
             std::make_shared<GameSettings::SettingsEditor>(runtime().app().dataPath(), runtime().log());

@@ -3,6 +3,7 @@
 // a phone's screen, and the leave-level dialog on screen at a readable size, on tall
 // phones, phones and tablets both ways round.
 
+#include "scenes/PlaySceneLayout.h"
 #include "board/model/BlockName.h"
 #include "board/model/LayoutReader.h"
 #include "engine/BoxCollider.h"
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -264,6 +267,132 @@ TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndB
         }
 }
 
+// The smallest side, in pixels, of the tile faces the camera sees: each block's near face
+// (its four corners projected), the narrowest of them.
+float smallestTileSide(testing_support::TestRuntime& game) {
+    const engine::Camera& camera = *game.scene().mainCamera();
+    const engine::Vec3 eye = camera.transform().position();
+    float smallest = std::numeric_limits<float>::max();
+    for (const auto& ref : game.find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel) {
+        const engine::GameObject* block = ref.get();
+        if (!block) continue;
+        const engine::Vec3 half = block->getComponent<engine::BoxCollider>()->size * 0.5f;
+        const engine::Transform& t = block->transform();
+        const bool topNearer = glm::distance(t.transformPoint({0, half.y, 0}), eye) <
+                               glm::distance(t.transformPoint({0, -half.y, 0}), eye);
+        const float y = topNearer ? half.y : -half.y;
+        Rect face;
+        for (const float x : {-half.x, half.x})
+            for (const float z : {-half.z, half.z})
+                face.add(engine::Vec2(camera.worldToScreenPoint(t.transformPoint({x, y, z}))));
+        smallest = std::min({smallest, face.width(), face.height()});
+    }
+    return smallest;
+}
+
+// Reports the smallest tile of every shipped layout on every screen of these tests and on a
+// 1080x2340 phone (as test properties and on standard output), and holds that phone's
+// tiles to 40 pixels at least without zoom.
+TEST_F(PlaySceneLayoutTest, TileSizeOfEveryShippedLayoutIsReported) {
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.push_back({"1080x2340", {1080, 2340}});
+    for (const Screen& screen : screens) {
+        float smallest = std::numeric_limits<float>::max();
+        std::string where;
+        for (const std::string& layout : shippedLayouts()) {
+            play(layout, screen.size);
+            const float side = smallestTileSide(*game_);
+            if (side < smallest) {
+                smallest = side;
+                where = layout;
+            }
+            if (std::string(screen.shape) == "1080x2340") {
+                EXPECT_GE(side, 40.0f) << layout << ": its smallest tile is " << side << " pixels across";
+            }
+        }
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << smallest << " px (" << where << ")";
+        RecordProperty(std::string("smallestTile_") + screen.shape, line.str());
+        std::cout << "smallest tile at " << screen.shape << " (" << screen.size.x << "x" << screen.size.y
+                  << "): " << line.str() << "\n";
+    }
+}
+
+// Phones and a wide tablet on their side: the counters in a column at the left edge, the
+// buttons in a column at the right edge, the board between them over the whole height.
+const Screen kLandscapeScreens[] = {{"16:9", {960, 540}}, {"21:9", {1260, 540}}, {"16:10", {1280, 800}}};
+
+TEST_F(PlaySceneLayoutTest, LandscapePutsCountersAndButtonsAtTheSidesOfEveryShippedBoard) {
+    const std::vector<std::string> layouts = shippedLayouts();
+    for (const Screen& screen : kLandscapeScreens)
+        for (const std::string& layout : layouts) {
+            SCOPED_TRACE(testing::Message() << layout << " at " << screen.shape);
+            play(layout, screen.size);
+            ASSERT_TRUE(game_->find("layout")->getComponent<scenes::PlaySceneLayout>()->sideColumns());
+            const Rect blocks = board();
+            const Rect shown = counters();
+            EXPECT_TRUE(blocks.inside(screen.size)) << "board " << blocks;
+            EXPECT_TRUE(shown.inside(screen.size)) << "counters " << shown;
+            EXPECT_FALSE(shown.overlaps(blocks)) << "counters " << shown << " board " << blocks;
+            EXPECT_LT(shown.right, 0.4f * static_cast<float>(screen.size.x)) << "at the left";
+            const Rect notice = picture("lostBoardNoticeBackground");
+            EXPECT_TRUE(notice.inside(screen.size)) << "notice " << notice;
+            EXPECT_FALSE(notice.overlaps(blocks)) << "notice " << notice << " board " << blocks;
+            for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+                const Rect rect = picture(kButtons[i]);
+                EXPECT_TRUE(rect.inside(screen.size)) << kButtons[i] << " " << rect;
+                EXPECT_GT(rect.left, 0.6f * static_cast<float>(screen.size.x)) << kButtons[i] << " at the right";
+                EXPECT_FALSE(rect.overlaps(blocks)) << kButtons[i] << " " << rect << " board " << blocks;
+                for (std::size_t j = i + 1; j < std::size(kButtons); ++j)
+                    EXPECT_FALSE(rect.overlaps(picture(kButtons[j]))) << kButtons[i] << " " << kButtons[j];
+            }
+        }
+}
+
+TEST_F(PlaySceneLayoutTest, LandscapeTextIsAsOnAPortraitScreenOfTheSameHeightAndTheBoardIsLarger) {
+    const std::string layout = largestLayout();
+    for (const Screen& screen : kLandscapeScreens) {
+        SCOPED_TRACE(screen.shape);
+        const glm::ivec2 portrait{screen.size.y * 9 / 16, screen.size.y};
+        play(layout, portrait);
+        const float digit = characterPixels("blockCountText");
+        const float button = picture("menu_button").width();
+        const float portraitBoard = board().height();
+        play(layout, screen.size);
+        EXPECT_NEAR(characterPixels("blockCountText"), digit, digit * 0.03f);
+        EXPECT_NEAR(picture("menu_button").width(), button, button * 0.03f);
+        EXPECT_GT(board().height(), 1.3f * portraitBoard) << "the board uses the height the bars gave up";
+        EXPECT_GT(board().height(), 0.7f * static_cast<float>(screen.size.y));
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, TurningThePhoneRelaysThePlaySceneAtOnceAndKeepsTheGame) {
+    play("d8", {540, 960});
+    std::vector<engine::Vec3> portraitButtons;
+    for (const char* name : kButtons) portraitButtons.push_back(object(name).transform().position());
+    levelBuild& controller = *game_->find("Main Camera")->getComponent<levelBuild>();
+    game_->tapObject(controller.LoadedLevel->FreeBlocks.front().block->name());
+    ASSERT_EQ(controller.countOfSelection, 1);
+    const int blocksLeft = controller.LoadedLevel->blocksCount;
+    const auto& layout = *game_->find("layout")->getComponent<scenes::PlaySceneLayout>();
+
+    game_->platform().setScreenSize({960, 540});
+    game_->run("frames 1");
+    EXPECT_TRUE(layout.sideColumns());
+    EXPECT_TRUE(board().inside({960, 540})) << board();
+    EXPECT_GT(picture("menu_button").left, 0.6f * 960.0f);
+    EXPECT_EQ(controller.countOfSelection, 1);
+    EXPECT_EQ(controller.LoadedLevel->blocksCount, blocksLeft);
+
+    game_->platform().setScreenSize({540, 960});
+    game_->run("frames 1");
+    EXPECT_FALSE(layout.sideColumns());
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        EXPECT_LT(glm::distance(object(kButtons[i]).transform().position(), portraitButtons[i]), 1e-4f)
+            << kButtons[i] << " back in its row";
+    EXPECT_EQ(controller.countOfSelection, 1);
+}
+
 TEST_F(PlaySceneLayoutTest, CountersAndButtonsKeepTheirSizeOnScreen) {
     // Pixels of a counter's digit and of a button across, by screen, as the scene was first
     // laid out; within 3 %.
@@ -303,7 +432,9 @@ TEST_F(PlaySceneLayoutTest, LargestBoardFillsAPhoneScreen) {
 }
 
 TEST_F(PlaySceneLayoutTest, LeaveLevelDialogIsOnScreenAndReadable) {
-    for (const Screen& screen : kScreens) {
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.insert(screens.end(), std::begin(kLandscapeScreens), std::end(kLandscapeScreens));
+    for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.shape);
         play("d8", screen.size);
         game_->tapObject("menu_button");

@@ -372,7 +372,7 @@ TEST(Undo, KeysTakeBackAsTheButtonDoes) {
     const struct {
         const char* keys;
         bool undoes;
-    } cases[] = {{"Backspace", true}, {"Control+Z", true}, {"Z", false}, {"Control", false}, {"Escape", false}};
+    } cases[] = {{"Backspace", true}, {"Control+Z", true}, {"Z", true}, {"Control", false}, {"Escape", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         PlayScene t(Mode::Single);

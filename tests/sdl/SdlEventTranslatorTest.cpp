@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping,
                                            KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, Key::Backspace},
                                            KeyCase{"LeftControl", SDL_SCANCODE_LCTRL, Key::Control},
                                            KeyCase{"RightControl", SDL_SCANCODE_RCTRL, Key::Control},
-                                           KeyCase{"Z", SDL_SCANCODE_Z, Key::Z}),
+                                           KeyCase{"Z", SDL_SCANCODE_Z, Key::Z}, KeyCase{"H", SDL_SCANCODE_H, Key::H},
+                                           KeyCase{"S", SDL_SCANCODE_S, Key::S}, KeyCase{"T", SDL_SCANCODE_T, Key::T},
+                                           KeyCase{"Return", SDL_SCANCODE_RETURN, Key::Enter},
+                                           KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, Key::Enter},
+                                           KeyCase{"Space", SDL_SCANCODE_SPACE, Key::Space}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl+Z is wherever the layout puts the Z: the letter the key prints counts, not its place.
@@ -187,7 +191,7 @@ TEST_F(TranslatorTest, TheZIsTheLetterTheKeyboardPrints) {
 }
 
 TEST_F(TranslatorTest, OtherKeysAreIgnored) {
-    EXPECT_TRUE(feed({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE)}).empty());
+    EXPECT_TRUE(feed({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), keyEvent(SDL_KEYUP, SDL_SCANCODE_TAB)}).empty());
 }
 
 TEST_F(TranslatorTest, WheelNotchesFollowTheScrollDirection) {

@@ -77,6 +77,7 @@ const char* const kKeys[] = {
     "dailyNotPlayed",
     "dailyWon",
     "dailyStreak",
+    "reduceMotion",
 };
 
 fs::path tablesDir() { return fs::path(QUINTARO_ASSETS_DIR) / "Localization"; }

@@ -20,7 +20,7 @@ enum class SolveOutcome { Won, Lost, Undecided };
 struct SolverOptions {
     // Search nodes per deal before the answer is 'undecided'.
     std::uint64_t nodeBudget = 2'000'000;
-    // Nodes of the first attempt; each round of move orders grows it fourfold.
+    // Nodes of the first attempt; each round of move orders doubles it.
     std::uint64_t firstAttemptNodes = 1000;
     // The search runs in attempts with growing budgets and changing move orders; from this
     // attempt on every position also gets the deeper (slower) lost-position test.

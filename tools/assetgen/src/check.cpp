@@ -276,6 +276,13 @@ void checkTextures(const std::string& root) {
         expect(sel.at(FW / 2, FH / 2)[3] < 8, "select.png is clear in the middle");
         expect(sel.at(16, FH / 2)[3] > 200, "select.png glows along the edge");
     }
+    Image focus = checkPng(root, "textures/focus.png", FW, FH);
+    if (focus.ok() && focus.w == FW) {
+        expect(focus.at(FW / 2, FH / 2)[3] < 8, "focus.png is clear in the middle");
+        expect(focus.at(22, FH / 2)[3] > 240 && focus.at(22, FH / 2)[0] > 240,
+               "focus.png has a white line at the edge");
+        expect(focus.at(6, FH / 2)[3] > 240 && focus.at(6, FH / 2)[0] < 80, "focus.png's line has a dark border");
+    }
     Image hint = checkPng(root, "textures/hint.png", FW, FH);
     if (hint.ok() && hint.w == FW) {
         const int middle = hint.at(FW / 2, FH / 2)[3];

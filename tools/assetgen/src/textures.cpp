@@ -202,6 +202,21 @@ bool genTextures(const std::string& root, const std::string& preview) {
             }
         ok &= s.savePng(dir + "/select.png");
     }
+    // keyboard focus ring: a hard white line in a dark border just inside the block's outline,
+    // clear elsewhere, so it reads on light and dark tiles and beside every glow
+    {
+        Canvas f(kFaceW, kFaceH);
+        const float cx = kFaceW * 0.5f, cy = kFaceH * 0.5f;
+        for (int y = 0; y < kFaceH; ++y)
+            for (int x = 0; x < kFaceW; ++x) {
+                // wide enough to stay a few pixels thick on a phone's 40-pixel tile
+                float d = std::fabs(sd::box(x + 0.5f, y + 0.5f, cx, cy, cx - 22, cy - 22, 24));
+                float core = clamp01(11.0f - d);
+                float border = clamp01(20.0f - d);
+                f.set(x, y, withA(mix(hex(0x14213D), hex(0xFFFFFF), core), border));
+            }
+        ok &= f.savePng(dir + "/focus.png");
+    }
     // free-block marker: a soft green rim just inside the block's outline, clear in the
     // middle so the face picture stays readable on every free block
     {

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlEventTranslator.h"
 
 #include <SDL2/SDL_touch.h>
+#include <SDL2/SDL_version.h>
 #include <algorithm>
 
 namespace engine {
@@ -27,6 +28,17 @@ std::optional<Key> keyFor(SDL_Scancode code) {
         return Key::Control;
     case SDL_SCANCODE_Z:
         return Key::Z;
+    case SDL_SCANCODE_H:
+        return Key::H;
+    case SDL_SCANCODE_S:
+        return Key::S;
+    case SDL_SCANCODE_T:
+        return Key::T;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Enter;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
     default:
         return std::nullopt;
     }
@@ -35,7 +47,19 @@ std::optional<Key> keyFor(SDL_Scancode code) {
 // Letters by what the keyboard's layout prints on them (Ctrl+Z is wherever the Z is), the
 // other keys by their place.
 std::optional<Key> keyFor(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym == SDLK_z ? std::optional(Key::Z) : std::nullopt;
+    switch (key.sym) {
+    case SDLK_z:
+        return Key::Z;
+    case SDLK_h:
+        return Key::H;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_t:
+        return Key::T;
+    default:
+        break;
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return std::nullopt;
     return keyFor(key.scancode);
 }
 
@@ -134,6 +158,11 @@ void SdlEventTranslator::translate(const SDL_Event& event, Result& out) {
         InputEvent e;
         e.type = T::Wheel;
         e.wheel = y;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        e.position = mouseToPixels(event.wheel.mouseX, event.wheel.mouseY);
+#else
+        e.position = lastMouse_;
+#endif
         out.events.push_back(e);
         break;
     }
