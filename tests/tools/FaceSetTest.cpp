@@ -32,14 +32,14 @@ struct View {
 };
 
 const std::array<View, 4> kViews{{
-    {"protanopia", {0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f,
-                    1.051998f},
+    {"protanopia",
+     {0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f},
      false},
-    {"deuteranopia", {0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f,
-                      0.968881f},
+    {"deuteranopia",
+     {0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f},
      false},
-    {"tritanopia", {1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f,
-                    0.303900f},
+    {"tritanopia",
+     {1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f},
      false},
     {"greyscale", {1, 0, 0, 0, 1, 0, 0, 0, 1}, true},
 }};
@@ -107,7 +107,8 @@ Thumb thumb(const FaceSet& set, int n, const View& view) {
     const auto* px = static_cast<const std::uint8_t*>(set.image->pixels);
     for (int y = 0; y < r[3]; ++y)
         for (int x = 0; x < r[2]; ++x) {
-            const std::uint8_t* p = px + static_cast<std::size_t>(r[1] + y) * static_cast<std::size_t>(set.image->pitch) +
+            const std::uint8_t* p = px +
+                                    static_cast<std::size_t>(r[1] + y) * static_cast<std::size_t>(set.image->pitch) +
                                     static_cast<std::size_t>(r[0] + x) * 4;
             const float lr = toLinear(p[0] / 255.0f), lg = toLinear(p[1] / 255.0f), lb = toLinear(p[2] / 255.0f);
             Rgb s;
@@ -174,8 +175,7 @@ TEST_F(FaceSetTest, ClearSetStaysApartInEveryView) {
     ASSERT_TRUE(set.error.empty()) << set.error;
     for (const View& view : kViews) {
         const Closest c = closestPair(set, view);
-        EXPECT_GE(c.d, kMargin) << view.name << ": faces " << c.a << " and " << c.b << " are only " << c.d
-                                << " apart";
+        EXPECT_GE(c.d, kMargin) << view.name << ": faces " << c.a << " and " << c.b << " are only " << c.d << " apart";
         std::printf("clear set, %s: closest faces %d and %d, %.3f apart\n", view.name, c.a, c.b, c.d);
     }
 }

@@ -493,8 +493,8 @@ constexpr int kClearShapes = 11;
 const Col kClearInk[4] = {hex(0x101018), hex(0x7A0E14), hex(0x0B3D1E), hex(0x0E2466)};
 
 Sdf clearTriangle(float cx, float cy, float r, float dir) {
-    std::vector<V2> t{{cx, cy - dir * r * 1.05f}, {cx + r * 1.1f, cy + dir * r * 0.85f},
-                      {cx - r * 1.1f, cy + dir * r * 0.85f}};
+    std::vector<V2> t{
+        {cx, cy - dir * r * 1.05f}, {cx + r * 1.1f, cy + dir * r * 0.85f}, {cx - r * 1.1f, cy + dir * r * 0.85f}};
     return [t](float x, float y) { return sd::polygon(x, y, t); };
 }
 
@@ -549,8 +549,8 @@ void drawClearSymbol(Canvas& c, int n) {
         // the next face of the same shape has it drawn as a bold outline
         c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 7, 7.0f); }, ink);
     }
-    auto t = std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 90, n < 10 ? 130 : 204,
-                                         150);
+    auto t =
+        std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 90, n < 10 ? 130 : 204, 150);
     c.fill([t](float x, float y) { return (*t)(x, y) - 4; }, ink);
 }
 
