@@ -484,7 +484,7 @@ void drawSymbolFace(Canvas& c, int n) {
 }
 
 // ---- the clear set --------------------------------------------------------
-// Faces told apart without colour: a large dark shape over a large numeral, both
+// Faces told apart without colour: a large numeral over a large dark shape, both
 // near-black on the ivory so they read in greyscale and for every kind of colour
 // vision. Eleven shapes cycle, so two faces with one shape are eleven or more apart and
 // never share a digit in the same place; of two faces eleven apart one has the shape solid,
@@ -539,7 +539,7 @@ Sdf clearShape(int kind, float cx, float cy, float r) {
 void drawClearSymbol(Canvas& c, int n) {
     const int kind = (n - 1) % kClearShapes;
     const Col ink = kClearInk[(n - 1) % 4];
-    const float sy = CY - 84;
+    const float sy = CY + 86;
     Sdf shape = clearShape(kind, CX, sy, 80);
     if ((n - 1) / kClearShapes % 2 == 0) {
         c.fill(shape, ink);
@@ -550,7 +550,7 @@ void drawClearSymbol(Canvas& c, int n) {
         c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 7, 7.0f); }, ink);
     }
     auto t =
-        std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY + 90, n < 10 ? 130 : 204, 150);
+        std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY - 80, n < 10 ? 130 : 204, 150);
     c.fill([t](float x, float y) { return (*t)(x, y) - 4; }, ink);
 }
 
