@@ -29,14 +29,14 @@ JPEG = {"textures/texture.png", "textures/texture2.png", "ui/splash_bg.png", "ui
 JPEG_QUALITY = 85
 OGG = {"sounds/menu_music.wav"}
 OGG_QUALITY = "3"  # about 110 kbit/s for the mono loop
-# What the start-up scenes (gate, splash) and the menu with its dialogs use; everything else
-# comes later. A new interface picture goes first unless it is named among those that only
-# the later scenes (new game, map, level) show; tests/web/first_package_test.py plays the
-# early scenes on the first package alone.
+# What the start-up scenes (gate, splash) and the menu with its dialogs and help panel use
+# goes first; everything else comes later. A new interface picture goes first unless it is
+# named below among those that only the later scenes (new game, map, level) show; an early
+# scene that asks for a later picture logs an error, which fails the browser test.
 LATER_UI = ("btn_hint", "btn_menu", "btn_next", "btn_replay", "btn_shuffle", "btn_undo", "button_undo",
-            "gesture_swipe", "icon_blocks", "icon_pairs", "icon_shuffles", "notice_banner", "check", "switch_knob",
-            "switch_off", "switch_on", "gui_arrow_left", "gui_arrow_right", "map_node_closed", "map_node_plate",
-            "map_node_solved", "map_[0-9]+")
+            "gesture_swipe", "icon_blocks", "icon_pairs", "icon_shuffles", "notice_banner", "check",
+            "gui_arrow_left", "gui_arrow_right", "map_node_closed", "map_node_plate", "map_node_solved",
+            "map_[0-9]+")
 FIRST = [re.compile(p) for p in (
     r"Localization/", r"Levels/", r"fonts/", r"icons/64\.png$", r"ui/(?!(%s)\.png$)" % "|".join(LATER_UI),
     r"textures/texture\.png$", r"textures/(block_side|block_side_blue|sparkle|mark|select|hint)\.png$",
