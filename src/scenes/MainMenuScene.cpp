@@ -13,10 +13,12 @@
 #include "frontend/help.h"
 #include "frontend/mainMenu.h"
 #include "frontend/rateMessage.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace scenes {
@@ -212,6 +214,30 @@ GameObject& menuButton(Scene& scene, const char* name, Transform* parent, Vec3 p
          .pressClip = clip});
 }
 
+// On wide screens the logo and the row of small buttons take the left column, the play
+// buttons the right one, and the help panel opens over the right column so the row that
+// closes it stays in view.
+void layOutInColumns(Scene& scene, mainMenu& menu) {
+    auto& layout = scene.createObject("menuLayout").addComponent<MenuLandscapeLayout>();
+    constexpr float kLeft = -5.0f;
+    constexpr float kRight = 5.0f;
+    const std::pair<GameObject*, Vec3> places[] = {
+        {menu.LogoEN.get(), {kLeft, 1.0f, 0}},
+        {menu.LogoRU.get(), {kLeft, 1.0f, 0}},
+        {menu.mainmenu_soundbutton.get(), {kLeft - 2.0f, -2.0f, 0}},
+        {menu.mainmenu_helpbutton.get(), {kLeft, -2.0f, 0}},
+        {menu.mainmenu_moregames.get(), {kLeft + 2.0f, -2.0f, 0}},
+        {menu.mainmenu_playbutton2.get(), {kRight, 2.15f, 0}},
+        {&menu.AllPyramidsText->gameObject(), {kRight, 0.55f, -0.05f}},
+        {menu.mainmenu_continuebutton.get(), {kRight, -0.4f, 0}},
+        {menu.dailyButton.get(), {kRight - 2.05f, -1.85f, 0}},
+        {menu.mainmenu_playbutton.get(), {kRight, -1.85f, 0}},
+        {&menu.dailyResultText->gameObject(), {kRight + 2.15f, -1.85f, -0.05f}},
+        {menu.helpScreen.get(), {kRight * 0.8f, 0.5f, -2}},
+    };
+    for (const auto& [object, at] : places) layout.place(object->transform(), at);
+}
+
 void buildMainMenu(Scene& scene) {
     GameObject& cameraObject = menuCamera(scene).gameObject();
     auto& menu = cameraObject.addComponent<mainMenu>();
@@ -331,6 +357,7 @@ void buildMainMenu(Scene& scene) {
     menu.MainMenuThemeSound = &music;
 
     buildCoin(scene, menu);
+    layOutInColumns(scene, menu);
 }
 
 } // namespace
