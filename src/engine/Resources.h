@@ -57,6 +57,7 @@ public:
     Texture loadTexture(std::string_view path) const;
     // Paths of pictures an atlas holds (the renderer draws them from it).
     void addAtlasPictures(const std::vector<std::string>& paths);
+    bool holdsAtlasPicture(std::string_view path) const { return atlasPictures_.contains(path); }
 
     // Assets that come after the game has started (the browser fetches them after its first
     // picture). Until lateAssetsArrived(), a missing file may just not be here yet: it is

@@ -44,6 +44,10 @@ void startNewGame::start() {
         if (engine::Transform* knob = winnableSwitch ? winnableSwitch->transform().find("switch") : nullptr)
             knob->setLocalPosition(knobOn);
     frontend::setLocalised(winnableText, "winnableDeals");
+    if (CurrentState::clearFaces)
+        if (engine::Transform* knob = clearFacesSwitch ? clearFacesSwitch->transform().find("switch") : nullptr)
+            knob->setLocalPosition(knobOn);
+    frontend::setLocalised(clearFacesText, "clearFaces");
     showCertified();
     frontend::setLocalised(backText, "backText");
     frontend::setLocalised(playText, "playText");
@@ -75,6 +79,11 @@ void startNewGame::update() {
         frontend::playClip(winnableSwitch, CurrentState::winnableDeals ? "switchOff" : "switchOn");
         toggleWinnable();
     }
+    if (name == "clearFacesSwitch") {
+        frontend::playIfSoundOn(*this, ButtonClickSound);
+        frontend::playClip(clearFacesSwitch, CurrentState::clearFaces ? "switchOff" : "switchOn");
+        toggleClearFaces();
+    }
     if (name == "gui_pushBackButton") {
         frontend::playIfSoundOn(*this, ButtonClickSound);
         frontend::playClip(gui_pushBackButton, "push");
@@ -98,6 +107,11 @@ void startNewGame::toggleSkin() {
 void startNewGame::toggleWinnable() {
     CurrentState::winnableDeals = !CurrentState::winnableDeals;
     showCertified();
+    frontend::settingsStore(*this).SaveSettingsToDisk();
+}
+
+void startNewGame::toggleClearFaces() {
+    CurrentState::clearFaces = !CurrentState::clearFaces;
     frontend::settingsStore(*this).SaveSettingsToDisk();
 }
 

@@ -37,6 +37,9 @@ public:
     engine::ObjectRef winnableSwitch;
     engine::Ref<engine::TextMesh> winnableText;
     engine::Ref<engine::TextMesh> certifiedText;
+    // "Clear faces": the face set of large shapes and numerals in the play scene.
+    engine::ObjectRef clearFacesSwitch;
+    engine::Ref<engine::TextMesh> clearFacesText;
 
     bool switcher1 = false; // skin: false "bambooWoods", true "summerNignt"
     bool switcher2 = false; // mode: false double-sided, true single-sided
@@ -62,6 +65,7 @@ private:
     void toggleSkin();
     void toggleMode();
     void toggleWinnable();
+    void toggleClearFaces();
     void showCertified();
     void showLoading();
     bool currentModeHasLevels() const;

@@ -132,6 +132,7 @@ void levelBuild::restartClock() {
 }
 
 void levelBuild::applySkin() {
+    if (useFaceSet) useFaceSet(CurrentState::clearFaces);
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
     if (!CurrentState::gui_switcher1) {
         greenTexture = resources().loadTexture("textures/texture");

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     engine::ObjectRef transparentLock;
     engine::ObjectRef shuffleIcon;
     engine::ObjectRef Gestures;
+    // Chooses the blocks' face set (true: the clear one) before the board is dealt; the scene
+    // that builds the play scene gives it.
+    std::function<void(bool clear)> useFaceSet;
     engine::Texture greenTexture;
     engine::Texture blueTexture;
     engine::ObjectRef ButtonClickSound;

@@ -19,6 +19,7 @@
 #include "gameplay/winOnMapMessage.h"
 #include "scenes/PlaySceneLayout.h"
 #include "scenes/SceneParts.h"
+#include "scenes/render/BlockLook.h"
 #include "services/AdInitialize.h"
 #include "services/BannerAd.h"
 #include "services/BannerAdLoader.h"
@@ -637,6 +638,9 @@ void buildDualSideGame(Scene& scene) {
     controller.transparentLock = &lock;
     controller.shuffleIcon = &shuffleIcon;
     controller.Gestures = &gestures;
+    controller.useFaceSet = [&runtime = scene.runtime()](bool clear) {
+        useFaceSet(runtime.platform(), runtime.resources(), runtime.log(), clear);
+    };
     for (std::size_t i = 0; i < std::size(sounds); ++i) controller.*sounds[i].field = soundObjects[i];
     controller.myCamera = camera.getComponent<engine::Camera>();
     controller.LevelContainer = &board;

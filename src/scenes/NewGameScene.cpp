@@ -158,8 +158,9 @@ void buildNewGame(Scene& scene) {
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.3f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.55f, "skinNameText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.45f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.9f, "skinNameText");
+    const Switch clear = buildSwitch(scene, "clearFacesSwitch", c, 3.35f, "clearFacesText");
     const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.8f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
@@ -251,6 +252,8 @@ void buildNewGame(Scene& scene) {
     screen.skinNameText = skin.caption;
     screen.winnableSwitch = winnable.object;
     screen.winnableText = winnable.caption;
+    screen.clearFacesSwitch = clear.object;
+    screen.clearFacesText = clear.caption;
     screen.certifiedText = &certified;
 
     carousel.TouchControl = &touch;

@@ -10,6 +10,7 @@ void CurrentState::reset() {
     gui_switcher2 = false;
     gui_switcher1 = false;
     winnableDeals = false;
+    clearFaces = false;
     daily.reset();
     levels.reset();
     editor.reset();

@@ -35,6 +35,8 @@ public:
     // "Winnable deals": every deal and shuffle is re-dealt until the solver proves it can be
     // cleared. Off unless the player turns it on.
     static inline bool winnableDeals = false;
+    // "Clear faces": the play scene draws its blocks with the face set of large shapes and numerals.
+    static inline bool clearFaces = false;
     // Set while the daily deal is played (from the main menu's daily button, or a kept
     // daily game played on); the main menu clears it.
     static inline std::optional<DailyDeal> daily;

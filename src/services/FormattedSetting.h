@@ -19,6 +19,7 @@ struct FormattedSetting {
     bool gui_switcher1 = false;
     // Absent from files written before the switch existed: off.
     bool winnableDeals = false;
+    bool clearFaces = false;
     // Shared with CurrentState::levels after a save or a load, never copied, so a level
     // marked solved later is seen by both.
     std::shared_ptr<::levels::MahjongLevels> levels;

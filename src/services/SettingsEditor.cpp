@@ -140,6 +140,7 @@ SettingsEditor::Bytes SettingsEditor::SettingsToBytes(const FormattedSetting& da
         {"gui_switcher2", data.gui_switcher2},
         {"gui_switcher1", data.gui_switcher1},
         {"winnableDeals", data.winnableDeals},
+        {"clearFaces", data.clearFaces},
         {"levels", std::move(levels)},
         {"soundEnabled", data.soundEnabled},
     };
@@ -173,6 +174,7 @@ engine::Result<FormattedSetting> SettingsEditor::BytesToSettings(const Bytes& da
     reader.read(map, "gui_switcher1", settings.gui_switcher1, "");
     reader.read(map, "soundEnabled", settings.soundEnabled, "");
     if (map.contains("winnableDeals")) reader.read(map, "winnableDeals", settings.winnableDeals, "");
+    if (map.contains("clearFaces")) reader.read(map, "clearFaces", settings.clearFaces, "");
     if (const json* levels = reader.field(map, "levels", json::value_t::object, "")) {
         reader.readList(*levels, "DualLevels", settings.levels->DualLevels);
         reader.readList(*levels, "SingleLevels", settings.levels->SingleLevels);
@@ -197,6 +199,7 @@ void SettingsEditor::SaveSettingsToDisk() {
     record.gui_switcher2 = CurrentState::gui_switcher2;
     record.gui_switcher1 = CurrentState::gui_switcher1;
     record.winnableDeals = CurrentState::winnableDeals;
+    record.clearFaces = CurrentState::clearFaces;
 
     const Bytes bytes = SettingsToBytes(record);
     if (blocked_) {
@@ -239,6 +242,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
     CurrentState::gui_switcher2 = record.gui_switcher2;
     CurrentState::gui_switcher1 = record.gui_switcher1;
     CurrentState::winnableDeals = record.winnableDeals;
+    CurrentState::clearFaces = record.clearFaces;
 }
 
 } // namespace GameSettings

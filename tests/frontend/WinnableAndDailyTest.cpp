@@ -1,4 +1,4 @@
-// The additions to the menus: the new-game screen's "Winnable deals" switch, the
+// The additions to the menus: the new-game screen's "Winnable deals" and clear-faces switches, the
 // carousel's difficulty marks, and the main menu's daily deal with today's result.
 
 #include "FrontendFixture.h"
@@ -52,6 +52,34 @@ TEST_F(WinnableSwitchTest, OffUntilTurnedOnThenStoredWithTheOtherChoices) {
     EXPECT_FALSE(CurrentState::winnableDeals);
     EXPECT_FALSE(storedSettings().winnableDeals);
     EXPECT_FALSE(active("certifiedText"));
+}
+
+class ClearFacesSwitchTest : public WinnableSwitchTest {
+protected:
+    float clearKnobX() { return object("clearFacesSwitch").transform().find("switch")->localPosition().x; }
+};
+
+TEST_F(ClearFacesSwitchTest, OffUntilTurnedOnThenStoredAndKeptByTheNextProcess) {
+    start().run("scene mainmenu\nscene newGame");
+    EXPECT_FALSE(CurrentState::clearFaces);
+    EXPECT_LT(clearKnobX(), 0.0f);
+    EXPECT_EQ(text("clearFacesText"), tableText("English", "clearFaces"));
+
+    game().run("tap-object clearFacesSwitch\nframes 20");
+    EXPECT_TRUE(CurrentState::clearFaces);
+    EXPECT_GT(clearKnobX(), 0.0f);
+    EXPECT_TRUE(storedSettings().clearFaces);
+    EXPECT_FALSE(storedSettings().gui_switcher1) << "the skin switch stays as it was";
+    EXPECT_FALSE(storedSettings().winnableDeals);
+
+    restart("Russian").run("scene mainmenu\nscene newGame");
+    EXPECT_TRUE(CurrentState::clearFaces);
+    EXPECT_GT(clearKnobX(), 0.0f);
+    EXPECT_EQ(text("clearFacesText"), tableText("Russian", "clearFaces"));
+
+    game().run("tap-object clearFacesSwitch\nframes 20");
+    EXPECT_FALSE(CurrentState::clearFaces);
+    EXPECT_FALSE(storedSettings().clearFaces);
 }
 
 class DifficultyMarksTest : public FrontendTest {};

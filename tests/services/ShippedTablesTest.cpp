@@ -71,6 +71,7 @@ const char* const kKeys[] = {
     "lostDealNotice",
     // Certified deals, undo to a winnable board and the daily deal.
     "winnableDeals",
+    "clearFaces",
     "certifiedDeal",
     "undoToWinnable",
     "dailyDeal",

@@ -21,6 +21,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr engine::Color kBlockIvory{0.97f, 0.94f, 0.86f, 1.0f};
 constexpr const char* kAtlasIndex = "textures/faces/atlas.json";
 constexpr const char* kAtlasImage = "textures/faces/atlas";
+constexpr const char* kClearAtlasIndex = "textures/faces_clear/atlas.json";
+constexpr const char* kClearAtlasImage = "textures/faces_clear/atlas";
 constexpr const char* kWithoutAtlas = "; blocks use their own face pictures, one draw each";
 
 } // namespace
@@ -131,33 +133,52 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view text) {
     return atlas;
 }
 
-void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log) {
-    platform.registerShape(blockShape());
-    if (platform.headless()) return; // nothing is drawn, so nothing to report either
-    const auto text = resources.loadText(kAtlasIndex);
+namespace {
+
+// Registers the atlas of index `index` and image `imageName`; false (logged) when either
+// is missing or bad.
+bool registerFaceAtlas(engine::Platform& platform, engine::Resources& resources, engine::Log& log, const char* index,
+                       const char* imageName, const char* without) {
+    const auto text = resources.loadText(index);
     if (!text) {
         // A file that is there but cannot be read has its line from the read already.
-        if (!resources.locate(kAtlasIndex, {}))
-            log.error("missing face atlas " + (resources.assetsDir() / kAtlasIndex).string() + kWithoutAtlas);
-        return;
+        if (!resources.locate(index, {}))
+            log.error("missing face atlas " + (resources.assetsDir() / index).string() + without);
+        return false;
     }
     engine::Result<engine::AtlasDef> atlas = parseFaceAtlas(*text);
     if (!atlas) {
-        log.error(atlas.error().message + kWithoutAtlas);
-        return;
+        log.error(atlas.error().message + without);
+        return false;
     }
-    const auto image = resources.locate(kAtlasImage, {".png"});
+    const auto image = resources.locate(imageName, {".png"});
     if (!image) {
-        log.error("missing face atlas image " + (resources.assetsDir() / kAtlasImage).string() + ".png" +
-                  kWithoutAtlas);
-        return;
+        log.error("missing face atlas image " + (resources.assetsDir() / imageName).string() + ".png" + without);
+        return false;
     }
-    atlas.value().image = {kAtlasImage, image->string()};
+    atlas.value().image = {imageName, image->string()};
     // The pictures it holds need no files of their own (the browser's data leaves them out).
     std::vector<std::string> pictures;
     for (const auto& entry : atlas.value().pictures) pictures.push_back(entry.first);
     resources.addAtlasPictures(pictures);
     platform.registerAtlas(atlas.value());
+    return true;
+}
+
+} // namespace
+
+void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log) {
+    platform.registerShape(blockShape());
+    if (platform.headless()) return; // nothing is drawn, so nothing to report either
+    registerFaceAtlas(platform, resources, log, kAtlasIndex, kAtlasImage, kWithoutAtlas);
+}
+
+void useFaceSet(engine::Platform& platform, engine::Resources& resources, engine::Log& log, bool clear) {
+    if (platform.headless()) return;
+    if (clear) registerFaceAtlas(platform, resources, log, kClearAtlasIndex, kClearAtlasImage, "; faces as they were");
+    // Without a first atlas at start (told then) there is nothing to go back to.
+    else if (resources.holdsAtlasPicture(faceTexturePath(1)))
+        registerFaceAtlas(platform, resources, log, kAtlasIndex, kAtlasImage, kWithoutAtlas);
 }
 
 } // namespace scenes

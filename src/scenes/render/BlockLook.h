@@ -41,4 +41,9 @@ engine::Result<engine::AtlasDef> parseFaceAtlas(std::string_view json);
 // face picture.
 void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log);
 
+// Which face set the blocks draw with from now on: the first set, or the clear one of large
+// shapes and numerals (textures/faces_clear). The atlas registered last takes over the
+// pictures of the other; a missing or bad index is logged and leaves the faces as they were.
+void useFaceSet(engine::Platform& platform, engine::Resources& resources, engine::Log& log, bool clear);
+
 } // namespace scenes

@@ -47,6 +47,9 @@ Canvas drawSky(int w, int h, const SkyStyle& style);
 Canvas drawFace(int n);
 
 bool genFaces(const std::string& root, const std::string& preview);
+// The clear set: large shapes and numerals, textures/faces_clear/atlas.png at half cell size.
+Canvas drawClearFace(int n);
+bool genClearFaces(const std::string& root, const std::string& preview);
 bool genTextures(const std::string& root, const std::string& preview);
 bool genUi(const std::string& root, const std::string& preview);
 // The campaign map's background tiles (ui/map_0.png ...).

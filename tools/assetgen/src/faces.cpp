@@ -483,7 +483,113 @@ void drawSymbolFace(Canvas& c, int n) {
     }
 }
 
+// ---- the clear set --------------------------------------------------------
+// Faces told apart without colour: a large numeral over a large dark shape, both
+// near-black on the ivory so they read in greyscale and for every kind of colour
+// vision. Eleven shapes cycle, so two faces with one shape are eleven or more apart and
+// never share a digit in the same place; of two faces eleven apart one has the shape solid,
+// the other outlined.
+constexpr int kClearShapes = 11;
+const Col kClearInk[4] = {hex(0x101018), hex(0x7A0E14), hex(0x0B3D1E), hex(0x0E2466)};
+
+Sdf clearTriangle(float cx, float cy, float r, float dir) {
+    std::vector<V2> t{
+        {cx, cy - dir * r * 1.05f}, {cx + r * 1.1f, cy + dir * r * 0.85f}, {cx - r * 1.1f, cy + dir * r * 0.85f}};
+    return [t](float x, float y) { return sd::polygon(x, y, t); };
+}
+
+Sdf clearShape(int kind, float cx, float cy, float r) {
+    switch (kind) {
+    case 0: // disc
+        return [=](float x, float y) { return sd::circle(x, y, cx, cy, r); };
+    case 1: // square
+        return [=](float x, float y) { return sd::box(x, y, cx, cy, r * 0.86f, r * 0.86f, 4); };
+    case 2:
+        return clearTriangle(cx, cy, r, 1.0f);
+    case 3: // diamond
+        return [=](float x, float y) { return (std::fabs(x - cx) + std::fabs(y - cy)) * 0.7071f - r * 0.78f; };
+    case 4: // plus
+        return [=](float x, float y) {
+            return std::min(sd::box(x, y, cx, cy, r, r * 0.32f, 3), sd::box(x, y, cx, cy, r * 0.32f, r, 3));
+        };
+    case 5: // ring
+        return [=](float x, float y) { return sd::ring(sd::circle(x, y, cx, cy, r * 0.76f), r * 0.26f); };
+    case 6:
+        return clearTriangle(cx, cy, r, -1.0f);
+    case 7: // a saltire (x)
+        return [=](float x, float y) {
+            V2 a{cx - r * 0.8f, cy - r * 0.8f}, b{cx + r * 0.8f, cy + r * 0.8f};
+            V2 c{cx + r * 0.8f, cy - r * 0.8f}, d{cx - r * 0.8f, cy + r * 0.8f};
+            return std::min(sd::segment(x, y, a, b, r * 0.24f), sd::segment(x, y, c, d, r * 0.24f));
+        };
+    case 8: { // five-pointed star
+        std::vector<V2> st = regularStar({cx, cy + r * 0.08f}, r * 1.12f, r * 0.48f, 5, -kPi / 2);
+        return [st](float x, float y) { return sd::polygon(x, y, st); };
+    }
+    case 9: // hollow square
+        return [=](float x, float y) { return sd::ring(sd::box(x, y, cx, cy, r * 0.66f, r * 0.66f, 3), r * 0.22f); };
+    default: // two bars
+        return [=](float x, float y) {
+            return std::min(sd::box(x, y, cx, cy - r * 0.5f, r, r * 0.26f, 3),
+                            sd::box(x, y, cx, cy + r * 0.5f, r, r * 0.26f, 3));
+        };
+    }
+}
+
+void drawClearSymbol(Canvas& c, int n) {
+    const int kind = (n - 1) % kClearShapes;
+    const Col ink = kClearInk[(n - 1) % 4];
+    const float sy = CY + 86;
+    Sdf shape = clearShape(kind, CX, sy, 80);
+    if ((n - 1) / kClearShapes % 2 == 0) {
+        c.fill(shape, ink);
+        // a thin ivory line inside the shape keeps its outline crisp when small
+        c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 9, 2.0f); }, withA(pal::ivoryHi, 0.8f));
+    } else {
+        // the next face of the same shape has it drawn as a bold outline
+        c.fill([shape](float x, float y) { return sd::ring(shape(x, y) + 7, 7.0f); }, ink);
+    }
+    auto t =
+        std::make_shared<TextShape>("DejaVuSans-Bold.ttf", std::to_string(n), CX, CY - 80, n < 10 ? 130 : 204, 150);
+    c.fill([t](float x, float y) { return (*t)(x, y) - 4; }, ink);
+}
+
 } // namespace
+
+Canvas drawClearFace(int n) {
+    Canvas c(kFaceW, kFaceH);
+    ivoryGround(c);
+    if (n > 0) drawClearSymbol(c, n);
+    return c;
+}
+
+bool genClearFaces(const std::string& root, const std::string& preview) {
+    // Half the cell size of the first set: flat shapes stay sharp and the browser's data small.
+    const int cw = kFaceW / 2, ch = kFaceH / 2;
+    const std::string dir = root + "/textures/faces_clear";
+    ensureDir(dir);
+    Canvas atlas(cw * kAtlasCols, ch * kAtlasRows);
+    std::string json = "{\n  \"image\": \"atlas.png\",\n  \"width\": " + std::to_string(atlas.w()) +
+                       ",\n  \"height\": " + std::to_string(atlas.h()) + ",\n  \"cell\": [" + std::to_string(cw) +
+                       ", " + std::to_string(ch) + "],\n  \"columns\": " + std::to_string(kAtlasCols) +
+                       ",\n  \"rows\": " + std::to_string(kAtlasRows) + ",\n  \"faces\": [\n";
+    for (int n = 0; n <= kFaceCount; ++n) {
+        int x = (n % kAtlasCols) * cw, y = (n / kAtlasCols) * ch;
+        atlas.draw(downscale(drawClearFace(n), cw, ch), x, y);
+        char line[160];
+        std::snprintf(line, sizeof line, "    {\"face\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n", n, x, y,
+                      cw, ch, n == kFaceCount ? "" : ",");
+        json += line;
+    }
+    json += "  ]\n}\n";
+    if (!atlas.savePng(dir + "/atlas.png")) return false;
+    std::ofstream(dir + "/atlas.json") << json;
+    if (!preview.empty()) {
+        ensureDir(preview);
+        downscale(atlas, atlas.w() * 60 / cw, atlas.h() * 60 / cw).savePng(preview + "/clear_small.png");
+    }
+    return true;
+}
 
 Canvas drawFace(int n) {
     Canvas c(kFaceW, kFaceH);

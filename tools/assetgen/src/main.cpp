@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     try {
         auto want = [&](const char* what) { return only.empty() || only == what; };
         if (ok && want("faces")) ok = ag::genFaces(root, preview);
+        if (ok && (want("faces") || only == "clear")) ok = ag::genClearFaces(root, preview);
         if (ok && want("textures")) ok = ag::genTextures(root, preview);
         if (ok && want("ui")) ok = ag::genUi(root, preview);
         if (ok && want("sounds")) ok = ag::genSounds(root);
