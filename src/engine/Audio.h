@@ -28,7 +28,7 @@ public:
     bool playing(const AudioSource& source) const;
 
     // The newest kKeptPlays plays, so a long session's memory stays flat.
-    static constexpr std::size_t kKeptPlays = 20000;
+    static constexpr std::size_t kKeptPlays = 512;
     std::vector<std::string> played() const { return {played_.entries().begin(), played_.entries().end()}; }
     std::vector<std::string> takeSinceLastDump();
 

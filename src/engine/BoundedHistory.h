@@ -16,6 +16,7 @@ public:
     explicit BoundedHistory(std::size_t capacity) : capacity_(capacity) {}
 
     void push(T entry) {
+        ++pushed_;
         entries_.push_back(std::move(entry));
         if (entries_.size() <= capacity_) return;
         entries_.pop_front();
@@ -24,6 +25,9 @@ public:
     }
 
     const std::deque<T>& entries() const { return entries_; }
+    // Every entry pushed since the start or the last clear, kept or not: entry n of them is
+    // entries()[n - (pushed() - entries().size())] while it is kept.
+    std::size_t pushed() const { return pushed_; }
 
     // The entries since the last call, and how many of those were no longer kept.
     std::pair<std::vector<T>, std::size_t> takeSinceLastDump() {
@@ -34,6 +38,7 @@ public:
 
     void clear() {
         entries_.clear();
+        pushed_ = 0;
         dumped_ = 0;
         lostBeforeDump_ = 0;
     }
@@ -41,6 +46,7 @@ public:
 private:
     std::size_t capacity_;
     std::deque<T> entries_;
+    std::size_t pushed_ = 0;
     std::size_t dumped_ = 0;
     std::size_t lostBeforeDump_ = 0;
 };

@@ -23,9 +23,11 @@ public:
     void info(std::string_view text);
     void error(std::string_view text);
 
-    static constexpr std::size_t kKeptLines = 20000;
+    static constexpr std::size_t kKeptLines = 512;
 
     const std::deque<Line>& lines() const { return lines_.entries(); }
+    // Lines logged since the start or the last clear, including those no longer kept.
+    std::size_t linesLogged() const { return lines_.pushed(); }
     // Texts of the lines logged since the last call; used by the state dump. Lines no longer
     // kept are told by one line in front of them.
     std::vector<std::string> takeSinceLastDump();

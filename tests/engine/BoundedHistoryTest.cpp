@@ -22,6 +22,22 @@ TEST(BoundedHistory, KeepsTheNewestAndTellsADumpWhatItLost) {
     EXPECT_EQ(history.takeSinceLastDump(), (std::pair<std::vector<int>, std::size_t>{{10}, 0}));
 }
 
+// A reader that walks the history by its own count (the soak's error check) finds entry n at
+// n - (pushed - kept) after the oldest ones went, and starts again from 0 after a clear.
+TEST(BoundedHistory, CountsEveryEntryPushedSoAReaderCanFollowItPastItsCapacity) {
+    engine::BoundedHistory<int> history(4);
+    for (int i = 0; i < 11; ++i) history.push(i);
+    ASSERT_EQ(history.pushed(), 11u);
+    const std::size_t firstKept = history.pushed() - history.entries().size();
+    EXPECT_EQ(firstKept, 7u);
+    EXPECT_EQ(history.entries()[9 - firstKept], 9);
+    history.clear();
+    EXPECT_EQ(history.pushed(), 0u);
+    engine::Log log;
+    for (std::size_t i = 0; i < engine::Log::kKeptLines + 5; ++i) log.info("x");
+    EXPECT_EQ(log.linesLogged(), engine::Log::kKeptLines + 5);
+}
+
 TEST(BoundedHistory, TheLogOfALongSessionStaysBounded) {
     engine::Log log;
     const std::size_t many = 3 * engine::Log::kKeptLines;

@@ -154,9 +154,18 @@ bool Session::tapObject(const std::string& name) {
 void Session::allow(std::string part) { allowed_.push_back(std::move(part)); }
 
 void Session::checkLog(const std::string& during) {
+    // The log keeps only its newest lines, so lines are counted over the whole session: an
+    // index into what is kept would stop moving once the log is full.
     const auto& lines = runtime_->log().lines();
-    for (; checkedLines_ < lines.size(); ++checkedLines_) {
-        const engine::Log::Line& line = lines[checkedLines_];
+    const std::size_t logged = runtime_->log().linesLogged();
+    const std::size_t firstKept = logged - lines.size();
+    if (checkedLines_ < firstKept) {
+        faults_->add(std::to_string(firstKept - checkedLines_) +
+                     " log lines were dropped before they were checked, while " + during);
+        checkedLines_ = firstKept;
+    }
+    for (; checkedLines_ < logged; ++checkedLines_) {
+        const engine::Log::Line& line = lines[checkedLines_ - firstKept];
         if (line.level != engine::Log::Level::Error) continue;
         bool expected = false;
         for (const std::string& part : allowed_) expected = expected || line.text.find(part) != std::string::npos;
