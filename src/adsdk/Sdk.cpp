@@ -67,6 +67,8 @@ void Sdk::initialize(std::function<void()> onComplete) {
 
 void Sdk::send(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                std::function<void(const Answer&)> onAnswer) {
+    if (sent_.size() >= kKeptRequests)
+        sent_.erase(sent_.begin(), sent_.begin() + static_cast<std::ptrdiff_t>(kKeptRequests / 2));
     sent_.push_back({format, adUnitId, request.keywords, configuration_.tagForChildDirectedTreatment});
     Answer answer;
     int delay = 1;

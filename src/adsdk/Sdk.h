@@ -76,6 +76,9 @@ public:
     // inside the SDK when the network answers (see SimulatedNetwork).
     void send(AdFormat format, const std::string& adUnitId, const AdRequest& request,
               std::function<void(const Answer&)> onAnswer);
+    // The newest requests sent, oldest first: a long session keeps between half of
+    // kKeptRequests and all of it, so its memory stays flat.
+    static constexpr std::size_t kKeptRequests = 512;
     const std::vector<SentRequest>& sentRequests() const { return sent_; }
 
     // A callback for the game, run on its main thread at the SDK's next delivery.

@@ -6,6 +6,9 @@
 #include "SdkFixture.h"
 #include "engine/UI.h"
 
+#include <set>
+#include <string>
+
 namespace adsdk_test {
 namespace {
 
@@ -141,6 +144,30 @@ TEST_F(InterstitialTest, TextsFollowTheDevicesLanguage) {
         EXPECT_EQ(texts["adInterstitialOpenLabel"], c.action);
         EXPECT_EQ(texts["adInterstitialBadge"], c.badge);
     }
+}
+
+} // namespace
+} // namespace adsdk_test
+
+namespace adsdk_test {
+namespace {
+
+// A long session asks for an advert at every level: the SDK keeps only its newest requests,
+// so its memory stays flat, and the newest is always there for a test to read.
+TEST_F(SdkTest, KeepsOnlyTheNewestRequestsItSent) {
+    start();
+    const std::size_t many = 3 * adsdk::Sdk::kKeptRequests + 7;
+    for (std::size_t i = 0; i < many; ++i) {
+        adsdk::AdRequest request;
+        request.keywords = {"level " + std::to_string(i)};
+        adsdk::InterstitialAd::load(game.runtime(), adsdk::kTestInterstitialUnitId, request, nullptr);
+    }
+    const auto& sent = adsdk::Sdk::of(game.runtime()).sentRequests();
+    EXPECT_LE(sent.size(), adsdk::Sdk::kKeptRequests);
+    EXPECT_GE(sent.size(), adsdk::Sdk::kKeptRequests / 2);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().keywords, std::set<std::string>{"level " + std::to_string(many - 1)});
+    frames(kLatency);
 }
 
 } // namespace
