@@ -31,6 +31,21 @@ bool hasGlExtension(const char* name) {
     return false;
 }
 
+// Copies the colour of one framebuffer to another, the whole size or only a region of it.
+void blitColor(GLuint from, GLuint to, const std::optional<Rect>& region, glm::ivec2 size) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glDisable(GL_SCISSOR_TEST);
+    if (region) {
+        const auto x0 = static_cast<GLint>(region->min.x), y0 = static_cast<GLint>(region->min.y);
+        const auto x1 = static_cast<GLint>(region->max.x), y1 = static_cast<GLint>(region->max.y);
+        if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 } // namespace
 
 RenderTarget::SampleChoice RenderTarget::chooseSamples(const DriverSamples& driver, float dotsPerInch) {
@@ -161,32 +176,10 @@ void RenderTarget::resolve(const std::optional<Rect>& region) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    if (region) {
-        const auto x0 = static_cast<GLint>(region->min.x), y0 = static_cast<GLint>(region->min.y);
-        const auto x1 = static_cast<GLint>(region->max.x), y1 = static_cast<GLint>(region->max.y);
-        if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    blitColor(drawFbo_, resolveFbo_, region, size_);
 }
 
-void RenderTarget::copyToWindow(const std::optional<Rect>& region) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    if (region) {
-        const auto x0 = static_cast<GLint>(region->min.x), y0 = static_cast<GLint>(region->min.y);
-        const auto x1 = static_cast<GLint>(region->max.x), y1 = static_cast<GLint>(region->max.y);
-        if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+void RenderTarget::copyToWindow(const std::optional<Rect>& region) const { blitColor(resolveFbo_, 0, region, size_); }
 
 void RenderTarget::keep() {
     if (!keptFbo_) {
