@@ -12,14 +12,13 @@ namespace {
 
 using testing_support::TempDir;
 
-// A window the player closes after a number of frames; its screenshots always succeed.
-// Its clock moves only while the main loop sleeps.
-class ClosingWindow : public engine::HeadlessPlatform {
+// A window the player closes after a number of frames. Its clock moves only while the main
+// loop sleeps.
+class ClosingWindow : public engine::HeadlessWindow {
 public:
     explicit ClosingWindow(std::uint64_t closeAfter) : closeAfter_(closeAfter) {}
     bool headless() const override { return false; }
     bool pumpEvents(engine::Input&) override { return !time || time->frameCount() < closeAfter_; }
-    bool saveScreenshot(const std::filesystem::path&) override { return true; }
     double realTime() const override { return clock_; }
     void waitEvents(double seconds) override { clock_ += seconds; }
 
@@ -28,6 +27,11 @@ public:
 private:
     std::uint64_t closeAfter_;
     double clock_ = 0.0;
+};
+
+// Its screenshots always succeed.
+struct ShootingGraphics : engine::HeadlessGraphics {
+    bool saveScreenshot(const std::filesystem::path&) override { return true; }
 };
 
 struct RunCase {
@@ -53,9 +57,15 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     config.dataDir = dir.path();
     std::unique_ptr<engine::Platform> platform;
     ClosingWindow* window = nullptr;
-    if (c.window) platform = std::make_unique<ClosingWindow>(20);
-    else platform = std::make_unique<engine::HeadlessPlatform>();
-    if (c.window) window = static_cast<ClosingWindow*>(platform.get());
+    if (c.window) {
+        auto closing = std::make_unique<ClosingWindow>(20);
+        window = closing.get();
+        platform = std::make_unique<engine::Platform>(std::move(closing), std::make_unique<ShootingGraphics>(),
+                                                      std::make_unique<engine::HeadlessAudio>(),
+                                                      std::make_unique<engine::HeadlessServices>());
+    } else {
+        platform = engine::createHeadlessPlatform();
+    }
     engine::Runtime runtime(config, std::move(platform));
     if (window) window->time = &runtime.time();
     runtime.scenes().registerScene(
