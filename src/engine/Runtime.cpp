@@ -150,7 +150,8 @@ bool Runtime::frame() {
     // next frame's start(), and the screen keeps the last picture until then.
     bool drew = false;
     if (sceneChanged) forceDraw_ = true;
-    else if (platform_->headless()) platform_->graphics().render(scene(), overlayIfAny()); // draws nothing: no need to ask
+    else if (platform_->headless())
+        platform_->graphics().render(scene(), overlayIfAny()); // draws nothing: no need to ask
     else drew = drawIfChanged();
     busy_ = sceneChanged || drew || frameRequested_ || input_.active() || input_.hasPending() || scene().animating() ||
             (overlay_ && overlay_->scene().animating());
@@ -165,8 +166,8 @@ bool Runtime::drawIfChanged() {
     if (overlay_) overlay_->scene().addLook(look, &changes);
     // A frame with input is drawn whole whatever it changed: the player is looking, and a
     // change the look cannot see shows at once.
-    const bool whole = forceDraw_ || !drawnOnce_ || platform_->window().screenSize() != lastScreen_ || changes.removed ||
-                       input_.active() || platform_->graphics().needsRedraw();
+    const bool whole = forceDraw_ || !drawnOnce_ || platform_->window().screenSize() != lastScreen_ ||
+                       changes.removed || input_.active() || platform_->graphics().needsRedraw();
     if (!whole && look.value() == lastLook_) return false;
     if (whole) platform_->graphics().render(scene(), overlayIfAny());
     else platform_->graphics().renderChanged(scene(), overlayIfAny(), changes);

@@ -45,10 +45,10 @@ TEST(Runtime, NoSceneIsDrawnBeforeItsComponentsHaveStarted) {
     config.dataDir = dir.path();
     auto graphics = std::make_unique<DrawRecorder>();
     DrawRecorder& recorder = *graphics;
-    engine::Runtime runtime(config, std::make_unique<engine::Platform>(
-                                        std::make_unique<engine::HeadlessWindow>(), std::move(graphics),
-                                        std::make_unique<engine::HeadlessAudio>(),
-                                        std::make_unique<engine::HeadlessServices>()));
+    engine::Runtime runtime(config, std::make_unique<engine::Platform>(std::make_unique<engine::HeadlessWindow>(),
+                                                                       std::move(graphics),
+                                                                       std::make_unique<engine::HeadlessAudio>(),
+                                                                       std::make_unique<engine::HeadlessServices>()));
     runtime.scenes().registerScene("first", [](engine::Scene& s) { s.createObject("leaver").addComponent<Leaver>(); });
     runtime.scenes().registerScene("next", [](engine::Scene& s) { s.createObject("setup").addComponent<Waiting>(); });
     ASSERT_TRUE(runtime.loadSceneNow("first"));

@@ -21,6 +21,8 @@ Result<std::unique_ptr<SdlGraphics>> SdlGraphics::open(SdlWindow& window, const 
     return graphics;
 }
 
+SdlGraphics::SdlGraphics(SdlWindow& window) : window_(window) {}
+
 SdlGraphics::~SdlGraphics() {
     if (const char* report = std::getenv("QUINTARO_GRAPHICS_MEMORY_REPORT"); report && *report) {
         const GraphicsMemory::Figures peak = GraphicsMemory::shared().peak();

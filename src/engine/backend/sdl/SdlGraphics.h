@@ -64,7 +64,7 @@ public:
     GraphicsMemory::Figures graphicsMemoryPeak() const { return GraphicsMemory::shared().peak(); }
 
 private:
-    explicit SdlGraphics(SdlWindow& window) : window_(window) {}
+    explicit SdlGraphics(SdlWindow& window);
     Result<void> start(const SdlPlatformOptions& options);
     // Gives the renderer the window's density where it changed.
     void followDensity();

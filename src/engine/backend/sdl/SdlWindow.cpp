@@ -106,8 +106,7 @@ void SdlWindow::updateFramePeriod() {
 
 void SdlWindow::updateDensity() {
     float dpi = 0.0f;
-    if (readsDensity_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0)
-        dpi = 0.0f;
+    if (readsDensity_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
     setDensity(dpi);
 }
 
