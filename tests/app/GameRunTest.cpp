@@ -34,6 +34,15 @@ struct ShootingGraphics : engine::HeadlessGraphics {
     bool saveScreenshot(const std::filesystem::path&) override { return true; }
 };
 
+// The device's main loop, counted: the runtime's own loop, as the desktop's.
+struct CountingServices : engine::HeadlessServices {
+    void runMainLoop(engine::Runtime& runtime) override {
+        ++loops;
+        engine::DeviceServices::runMainLoop(runtime);
+    }
+    int loops = 0;
+};
+
 struct RunCase {
     const char* name;
     bool window;
@@ -57,12 +66,14 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     config.dataDir = dir.path();
     std::unique_ptr<engine::Platform> platform;
     ClosingWindow* window = nullptr;
+    CountingServices* services = nullptr;
     if (c.window) {
         auto closing = std::make_unique<ClosingWindow>(20);
+        auto counting = std::make_unique<CountingServices>();
         window = closing.get();
+        services = counting.get();
         platform = std::make_unique<engine::Platform>(std::move(closing), std::make_unique<ShootingGraphics>(),
-                                                      std::make_unique<engine::HeadlessAudio>(),
-                                                      std::make_unique<engine::HeadlessServices>());
+                                                      std::make_unique<engine::HeadlessAudio>(), std::move(counting));
     } else {
         platform = engine::createHeadlessPlatform();
     }
@@ -82,6 +93,9 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     EXPECT_EQ(err.str(), c.err);
     const bool playedOn = c.window && !c.frames && !c.screenshot && c.exitCode == 0;
     EXPECT_EQ(runtime.config().fixedStep, playedOn ? 0.0 : 1.0 / 60.0) << "a game played on runs in real time";
+    if (services) {
+        EXPECT_EQ(services->loops, playedOn ? 1 : 0) << "a game played on runs in the device's main loop";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

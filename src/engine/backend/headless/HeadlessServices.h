@@ -22,12 +22,16 @@ public:
     // A device that may end the app with no last word, as a browser tab.
     void setEndsWithoutNotice(bool ends) { endsWithoutNotice_ = ends; }
     bool endsWithoutNotice() const override { return endsWithoutNotice_; }
+    // A device with no worker threads, as a browser's page.
+    void setThreadsAvailable(bool available) { threads_ = available; }
+    bool threadsAvailable() const override { return threads_; }
 
 private:
     std::vector<std::string> locales_;
     bool endsWithoutNotice_ = false;
     bool awake_ = false;
     bool inPlay_ = false;
+    bool threads_ = true;
 };
 
 } // namespace engine
