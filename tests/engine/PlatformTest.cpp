@@ -1,9 +1,9 @@
 // The platform as its four parts: a pump of the events reaches the window and then lets the
 // sound device settle; the log reaches every part that reports.
 
+#include "engine/Platform.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
 
 #include <gtest/gtest.h>
 
