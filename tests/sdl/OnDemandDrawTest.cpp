@@ -161,8 +161,32 @@ TEST_P(WakeTest, RestingWindowDrawsNothingUntilSomethingComes) {
 INSTANTIATE_TEST_SUITE_P(Input, WakeTest,
                          ::testing::Values(WakeCase{"tap", pushTap}, WakeCase{"key", pushKey},
                                            WakeCase{"resize", [] { pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
-                                           WakeCase{"expose", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }}),
+                                           WakeCase{"expose", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+                                           WakeCase{"moved", [] { pushWindowEvent(SDL_WINDOWEVENT_MOVED); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What changes the picture without touching the scene: the window's density (a move to
+// another display, or a test's own) and a look registered with the renderer.
+TEST_F(OnDemandDrawTest, ANewDensityOrLookAtRestIsDrawnAtOnceAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"density", [this] { graphics().setDensity(420.0f); }},
+        {"window density", [this] { window().setDensity(96.0f); }},
+        {"look", [this] { graphics().registerShape(scenes::blockShape()); }},
+    };
+    load(still);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rest(1.0);
+        ASSERT_EQ(rest(1.0), 0u) << "at rest";
+        c.change();
+        EXPECT_EQ(passNow(), 1u) << "the next pass draws at once";
+        EXPECT_EQ(rest(1.0), 0u) << "and the window rests again";
+    }
+}
 
 TEST_F(OnDemandDrawTest, TheAnswerToATapIsOnScreenAtOnce) {
     load([](Scene& s) {
