@@ -812,7 +812,8 @@ void levelBuild::showWinMessage() {
             dialog->listen([self](winMessage::Answer answer) {
                 if (!self) return;
                 if (answer == winMessage::Answer::PlayAgain) self->scenes().load("dualSideGame");
-                if (answer == winMessage::Answer::Leave) self->scenes().load(CurrentState::daily ? "mainmenu" : "newGame");
+                if (answer == winMessage::Answer::Leave)
+                    self->scenes().load(CurrentState::daily ? "mainmenu" : "newGame");
             });
         }
     } else if (auto* dialog = behaviourOf<::winOnMapMessage>(placeDialog(winOnMapMessage, "campaign win"))) {

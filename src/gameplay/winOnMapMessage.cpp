@@ -34,7 +34,8 @@ bool winOnMapMessage::chooseNextLevel(const engine::Resources& resources, engine
     const GameSettings::MapLevelsArr record = table[static_cast<std::size_t>(n)];
     if (!GameSettings::campaignLevelExists(record.Type, record.LevelName, resources)) {
         log.error("map level " + std::to_string(n + 1) + ": no layout \"Levels/" +
-                  GameSettings::campaignLevelFile(record.Type, record.LevelName) + "\" to play; the level does not start");
+                  GameSettings::campaignLevelFile(record.Type, record.LevelName) +
+                  "\" to play; the level does not start");
         return false;
     }
     StaticSettingsForMap::MapGame = true;

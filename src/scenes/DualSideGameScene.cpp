@@ -416,27 +416,27 @@ DialogParts dialogContent(GameObject& root, const PlayDialog& def) {
             content.transform().setLocalScale(Vec3(placing->hudScale()));
     DialogParts parts{.content = content, .answers = {}, .icons = {}};
     parts.answers = dialogFrame(scene, {.parent = &content.transform(),
-                        .panelName = "panel",
-                        .panelSize = {kPanelWidth, def.panelHeight},
-                        .veilSize = {14.0f, 20.0f},
-                        .answers = def.icons.empty(),
-                        .okName = def.okName,
-                        .noName = def.noName,
-                        .okPosition = {-0.68f, -0.6f, -0.02f},
-                        .answerSize = {1.05f, 0.37f},
-                        .pickDepth = 0.1f,
-                        .glyphSuffix = "Label",
-                        .glyphPosition = {0.0f, 0.0f, -0.02f},
-                        .glyphSize = 0.3f,
-                        .sortingOrder = def.order + 1});
+                                        .panelName = "panel",
+                                        .panelSize = {kPanelWidth, def.panelHeight},
+                                        .veilSize = {14.0f, 20.0f},
+                                        .answers = def.icons.empty(),
+                                        .okName = def.okName,
+                                        .noName = def.noName,
+                                        .okPosition = {-0.68f, -0.6f, -0.02f},
+                                        .answerSize = {1.05f, 0.37f},
+                                        .pickDepth = 0.1f,
+                                        .glyphSuffix = "Label",
+                                        .glyphPosition = {0.0f, 0.0f, -0.02f},
+                                        .glyphSize = 0.3f,
+                                        .sortingOrder = def.order + 1});
     for (const DialogIcon& icon : def.icons)
         parts.icons.push_back(&button(scene, {.picture = {.name = icon.name,
-                                   .parent = &content.transform(),
-                                   .position = {icon.x, -0.44f, -0.02f},
-                                   .size = Vec2(kIconButton),
-                                   .texture = icon.texture,
-                                   .sortingOrder = def.order + 2},
-                       .pickDepth = 0.1f}));
+                                                          .parent = &content.transform(),
+                                                          .position = {icon.x, -0.44f, -0.02f},
+                                                          .size = Vec2(kIconButton),
+                                                          .texture = icon.texture,
+                                                          .sortingOrder = def.order + 2},
+                                              .pickDepth = 0.1f}));
     if (Transform* panel = content.transform().find("panel")) {
         const float grown = def.panelHeight - kPanelWidth * 0.75f;
         panel->setLocalPosition(panel->localPosition() - Vec3(0.0f, grown * 0.5f, 0.0f));
@@ -681,6 +681,7 @@ void buildDualSideGame(Scene& scene) {
     controller.buttons = &buttons;
     controller.directLight = &sun;
     controller.TouchControl = &touch;
+    gestures.getComponent<GestureShow>()->TouchControl = &touch;
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;

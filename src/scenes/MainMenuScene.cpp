@@ -53,9 +53,9 @@ template <class Dialog, typename Dialog::Answer Ok, typename Dialog::Answer No, 
 void buildMenuDialog(GameObject& root, const MenuDialog& def) {
     Scene& scene = root.scene();
     const DialogAnswers answers = dialogFrame(scene, {.parent = &root.transform(),
-                        .panelSize = kDialogPanel,
-                        .okPosition = {-0.64f, def.answersY, -0.03f},
-                        .answerSize = kDialogButton});
+                                                      .panelSize = kDialogPanel,
+                                                      .okPosition = {-0.64f, def.answersY, -0.03f},
+                                                      .answerSize = kDialogButton});
     std::vector<TextMesh*> labels;
     for (LabelDef l : def.labels) {
         l.parent = &root.transform();

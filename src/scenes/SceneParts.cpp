@@ -83,9 +83,8 @@ DialogAnswers dialogFrame(Scene& scene, const DialogDef& def) {
         GameObject** made;
     };
     const Vec3 ok = def.okPosition;
-    for (const Answer& a :
-         {Answer{def.okName, "ui/button_ok", "\u2713", ok.x, &made.ok},
-          Answer{def.noName, "ui/button_no", "\u2715", -ok.x, &made.no}}) {
+    for (const Answer& a : {Answer{def.okName, "ui/button_ok", "\u2713", ok.x, &made.ok},
+                            Answer{def.noName, "ui/button_no", "\u2715", -ok.x, &made.no}}) {
         GameObject& answer = button(scene, {.picture = {.name = a.name,
                                                         .parent = def.parent,
                                                         .position = {a.x, ok.y, ok.z},
