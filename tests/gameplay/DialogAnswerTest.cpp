@@ -26,9 +26,8 @@ enum class Host { Play, Menu };
 
 engine::GameObject& place(PlayScene& t, Host host, const char* path) {
     engine::GameObject* placed =
-        host == Host::Play
-            ? t.scene().instantiate(path, {0.0f, 4.2f, 0.0f}, engine::eulerToQuat({84.0f, 0.0f, 0.0f}))
-            : t.scene().instantiate(path, {0.0f, 0.0f, -5.0f});
+        host == Host::Play ? t.scene().instantiate(path, {0.0f, 4.2f, 0.0f}, engine::eulerToQuat({84.0f, 0.0f, 0.0f}))
+                           : t.scene().instantiate(path, {0.0f, 0.0f, -5.0f});
     EXPECT_NE(placed, nullptr) << path;
     return *placed;
 }
@@ -66,8 +65,7 @@ const AnswerCase kAnswerCases[] = {
      listenTo<levelExitMessage>},
     {Host::Play, "dialogs/levelExitMessage", "messageNoButton", number(LevelExitAnswer::Stay),
      listenTo<levelExitMessage>},
-    {Host::Play, "dialogs/winOnMapMessage", "messageMapButton", number(WinOnMapAnswer::Map),
-     listenTo<winOnMapMessage>},
+    {Host::Play, "dialogs/winOnMapMessage", "messageMapButton", number(WinOnMapAnswer::Map), listenTo<winOnMapMessage>},
     {Host::Play, "dialogs/winOnMapMessage", "messageReplayButton", number(WinOnMapAnswer::Replay),
      listenTo<winOnMapMessage>},
     {Host::Play, "dialogs/winOnMapMessage", "messageNextButton", number(WinOnMapAnswer::Next),
