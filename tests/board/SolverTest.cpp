@@ -238,6 +238,9 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             deep.relaxedTestFrom = -2;
             deep.candidateBatch = 2;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
+            SolverOptions wide = deep;
+            wide.narrowMoves = false; // the bounds alone, every face's pairs tried
+            ASSERT_EQ(solveDeal(b, deal, mode, wide).outcome == SolveOutcome::Won, expected) << "wide\n" << text;
             if (expected) {
                 std::string why;
                 ASSERT_TRUE(replayWins(b, deal, mode, result.moves, &why)) << why << "\n" << text;
@@ -456,6 +459,7 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
         SolverOptions plain = proof;
         plain.deepTestFrom = 1000;
         plain.relaxedTestFrom = 1000;
+        plain.narrowMoves = false;
         EXPECT_EQ(solveDeal(b, c.deal, c.mode, plain).outcome, SolveOutcome::Undecided) << c.what;
     }
 }

@@ -56,6 +56,7 @@ void Search::begin(const Attempt& attempt) {
     relaxTriples_ = attempt.relaxedTriples;
     relaxPairs_ = attempt.relaxedPairs;
     batch_ = std::max<std::size_t>(attempt.candidateBatch, 1);
+    narrow_ = attempt.narrow;
     aborted_ = false;
     opening_ = true;
     status_ = SearchStatus::Running;
@@ -636,13 +637,33 @@ bool goesBefore(int scoreX, int ax, int bx, int scoreY, int ay, int by) {
 
 } // namespace
 
+// A face with at least two more free blocks than blocks still held: every winning line
+// pairs two of its free blocks with each other (each held block takes one free partner at
+// most), and that pair can go first (both are free now, and removals only free blocks).
+// So the position's moves narrow to that face's pairs; of such faces the one with the
+// fewest free blocks branches least. 0: no face narrows.
+int Search::narrowFace() const {
+    int best = 0;
+    std::size_t bestFree = 0;
+    for (int f = 1; f < m_.faceEnd; ++f) {
+        const std::size_t free = faceFree_[static_cast<std::size_t>(f)].size();
+        const auto held = static_cast<std::size_t>(remainingOfFace_[static_cast<std::size_t>(f)]) - free;
+        if (free >= held + 2 && (best == 0 || free < bestFree)) {
+            best = f;
+            bestFree = free;
+        }
+    }
+    return best;
+}
+
 bool Search::makeBatch(const Candidate* after) {
     const std::size_t first = candidates_.size();
     const bool bounded = after != nullptr;
     const Candidate boundary = bounded ? *after : Candidate{0, 0, 0};
     bool more = false;
+    const int only = narrow_ ? narrowFace() : 0;
     for (int f = 1; f < m_.faceEnd; ++f) {
-        if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
+        if (faceFree_[static_cast<std::size_t>(f)].size() < 2 || (only != 0 && f != only)) continue;
         const std::vector<int> group = pairableFree(f);
         for (std::size_t i = 0; i < group.size(); ++i)
             for (std::size_t k = i + 1; k < group.size(); ++k) {

@@ -34,6 +34,7 @@ struct Attempt {
     bool relaxedTriples = false;    // and at the root, triples of faces too
     bool relaxedPairs = false;      // and below the root, pairs of linked faces too
     std::size_t candidateBatch = 8; // candidates a node holds at a time (at least 1)
+    bool narrow = true;             // try only the pairs of a face that narrows (see narrowFace)
     // Looked at on every node: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -150,6 +151,7 @@ private:
     bool relaxTriples_ = false;
     bool relaxPairs_ = false;
     std::size_t batch_ = kBatch;
+    bool narrow_ = true;
     bool rootPairsListed_ = false;
     bool rootTriplesListed_ = false;
     std::vector<std::array<int, 3>> rootSets_; // face sets of the root's test (0: no face)
@@ -179,6 +181,7 @@ private:
     bool inert(int b) const;
     const std::vector<int>& pairableFree(int face);
     int freedBy(int a, int b);
+    int narrowFace() const;
     // The next batch of the position's candidates in move order, after `after` if given;
     // true when more are left past it.
     bool makeBatch(const Candidate* after);
