@@ -186,7 +186,8 @@ void Search::relaxedRemove(RelaxState& s, int r) {
     s.gone[ur] = 1;
     --s.remaining;
     auto touch = [&](int c) {
-        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && !inSet_[static_cast<std::size_t>(c)]) work_.push_back(c);
+        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && inSet_[static_cast<std::size_t>(c)] != kInMask)
+            work_.push_back(c);
     };
     for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) {
         const int c = m_.frontDeps[static_cast<std::size_t>(i)];
@@ -208,12 +209,22 @@ void Search::relaxedRemove(RelaxState& s, int r) {
     }
 }
 
-// Takes every free block outside the set, and what that frees, from the work list on.
+// Takes every free block outside the set, each last pair of a face once both are free,
+// and what that frees, from the work list on.
 void Search::relaxedClose(RelaxState& s) {
     while (!work_.empty()) {
         const int c = work_.back();
         work_.pop_back();
-        if (!s.gone[static_cast<std::size_t>(c)] && relaxedFree(s, c)) relaxedRemove(s, c);
+        const auto uc = static_cast<std::size_t>(c);
+        if (s.gone[uc] || !relaxedFree(s, c)) continue;
+        if (inSet_[uc] == kLastPair) {
+            const int twin = twin_[uc];
+            if (s.gone[static_cast<std::size_t>(twin)] || !relaxedFree(s, twin)) continue;
+            relaxedRemove(s, c);
+            relaxedRemove(s, twin);
+        } else {
+            relaxedRemove(s, c);
+        }
     }
 }
 
@@ -279,8 +290,28 @@ bool Search::relaxedLost(std::span<const int> faces) {
             for (std::uint64_t p = bits[w]; p != 0; p &= p - 1) setBlocks_.push_back(w * 64 + __builtin_ctzll(p));
     }
     if (setBlocks_.empty() || setBlocks_.size() > kRelaxedBlocks) return false;
-    if (inSet_.empty()) inSet_.assign(static_cast<std::size_t>(m_.n), 0);
-    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 1;
+    if (inSet_.empty()) {
+        inSet_.assign(static_cast<std::size_t>(m_.n), 0);
+        twin_.assign(static_cast<std::size_t>(m_.n), -1);
+    }
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = kInMask;
+    // Every other face down to its last two blocks plays as in the real game too: its pair
+    // goes once both are free, the one move it has (no choice, so no branching).
+    lastPairs_.clear();
+    for (int f = 1; f < m_.faceEnd; ++f) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] != 2) continue;
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * static_cast<std::size_t>(words_)];
+        int pair[2] = {-1, -1};
+        int found = 0;
+        for (int w = 0; w < words_ && found < 2; ++w)
+            for (std::uint64_t p = bits[w]; p != 0 && found < 2; p &= p - 1) pair[found++] = w * 64 + __builtin_ctzll(p);
+        if (inSet_[static_cast<std::size_t>(pair[0])] == kInMask) continue;
+        for (int i = 0; i < 2; ++i) {
+            inSet_[static_cast<std::size_t>(pair[i])] = kLastPair;
+            twin_[static_cast<std::size_t>(pair[i])] = pair[1 - i];
+            lastPairs_.push_back(pair[i]);
+        }
+    }
     // One state per pair of the set, sized once: the search keeps references into it.
     if (relax_.empty()) relax_.resize(kRelaxedBlocks / 2 + 2);
     if (memo_.empty()) memo_.assign(std::size_t{1} << kRelaxedBlocks, 0);
@@ -293,7 +324,7 @@ bool Search::relaxedLost(std::span<const int> faces) {
     s.remaining = remaining_;
     work_.clear();
     for (int j = 0; j < m_.n; ++j)
-        if (!removed_[static_cast<std::size_t>(j)] && !inSet_[static_cast<std::size_t>(j)]) work_.push_back(j);
+        if (!removed_[static_cast<std::size_t>(j)] && inSet_[static_cast<std::size_t>(j)] != kInMask) work_.push_back(j);
     relaxedClose(s);
     if (++generation_ >= (1u << 30)) {
         generation_ = 1;
@@ -302,6 +333,7 @@ bool Search::relaxedLost(std::span<const int> faces) {
     relaxedStates_ = 0;
     const bool lost = !relaxedWins(0, 0);
     for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
+    for (int b : lastPairs_) inSet_[static_cast<std::size_t>(b)] = 0;
     return lost;
 }
 

@@ -138,7 +138,13 @@ private:
         std::vector<std::uint8_t> left, right, gone;
         int remaining = 0;
     };
-    std::vector<std::uint8_t> inSet_; // blocks of the face set under test
+    // What a block is in the relaxed game under test: free to go alone, one of the set's
+    // blocks (searched), or one of a face's last two (they go together once both are free).
+    static constexpr std::uint8_t kInMask = 1;
+    static constexpr std::uint8_t kLastPair = 2;
+    std::vector<std::uint8_t> inSet_;
+    std::vector<int> twin_;      // the other block of a last pair
+    std::vector<int> lastPairs_; // the blocks of last pairs in the test under way
     std::vector<int> setBlocks_;      // the set's blocks still on the board
     std::vector<RelaxState> relax_;   // one per depth of the relaxed search
     std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
