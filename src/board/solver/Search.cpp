@@ -289,7 +289,7 @@ bool Search::relaxedLost(std::span<const int> faces) {
         for (int w = 0; w < words_; ++w)
             for (std::uint64_t p = bits[w]; p != 0; p &= p - 1) setBlocks_.push_back(w * 64 + __builtin_ctzll(p));
     }
-    if (setBlocks_.empty() || setBlocks_.size() > kRelaxedBlocks) return false;
+    if (setBlocks_.size() > kRelaxedBlocks) return false;
     if (inSet_.empty()) {
         inSet_.assign(static_cast<std::size_t>(m_.n), 0);
         twin_.assign(static_cast<std::size_t>(m_.n), -1);
@@ -342,10 +342,15 @@ bool Search::relaxedLost(std::span<const int> faces) {
 // counted as a node: it costs about one). Any other set plays as it did in the parent
 // position, where it was won.
 bool Search::relaxedNodeLost() {
+    // A face down to two blocks plays as a last pair in every test: the last pairs alone
+    // once, when a face has just come down to two (a face gone leaves the test as it was).
+    bool lastPairsTested = false;
     for (int f : changedFaces_) {
-        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        const int left = remainingOfFace_[static_cast<std::size_t>(f)];
+        if (left == 0 || (left == 2 && lastPairsTested)) continue;
+        lastPairsTested = lastPairsTested || left == 2;
         const int set[1] = {f};
-        if (relaxedLost(set)) return true;
+        if (relaxedLost(std::span(set, left == 2 ? 0 : 1))) return true;
     }
     if (!relaxPairs_) return false;
     if (faceLinks_.empty()) linkFaces();
@@ -353,7 +358,7 @@ bool Search::relaxedNodeLost() {
         if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
         for (std::uint64_t links = faceLinks_[static_cast<std::size_t>(f)]; links != 0; links &= links - 1) {
             const int g = __builtin_ctzll(links);
-            if (g == f || remainingOfFace_[static_cast<std::size_t>(g)] == 0) continue;
+            if (g == f || !searched(f) || !searched(g)) continue;
             const int set[2] = {f, g};
             ++nodes_;
             if (relaxedLost(set)) return true;
@@ -401,11 +406,14 @@ void Search::linkFaces() {
 // once: every single face and every pair of linked faces (blocks near one another), then,
 // when asked, every triple of which two pairs are linked. Listed as they are needed.
 void Search::listRootSets(bool triples) {
-    auto onBoard = [&](int f) { return remainingOfFace_[static_cast<std::size_t>(f)] > 0; };
+    // A face of two blocks is a last pair in every test: one test of the last pairs alone
+    // stands for every set of such faces.
+    auto onBoard = [&](int f) { return searched(f); };
     auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
     if (!rootPairsListed_) {
         rootPairsListed_ = true;
         if (faceLinks_.empty()) linkFaces();
+        rootSets_.push_back({0, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)
             if (onBoard(f)) rootSets_.push_back({f, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)
@@ -433,7 +441,7 @@ bool Search::testRootSets(std::uint64_t stop) {
         if (nodes_ >= stop || nodes_ >= limit_) return false;
         ++nodes_;
         const std::array<int, 3>& set = rootSets_[rootTested_++];
-        const std::size_t size = set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3);
+        const std::size_t size = set[0] == 0 ? 0 : (set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3));
         rootLost_ = relaxedLost(std::span(set.data(), size));
     }
     return true;

@@ -165,6 +165,8 @@ private:
     bool rootLost_ = false;
 
     bool isFree(int b) const;
+    // Whether a face's pairing is searched in a relaxed test: more than its last two blocks.
+    bool searched(int f) const { return remainingOfFace_[static_cast<std::size_t>(f)] > 2; }
     bool relaxedLost(std::span<const int> faces);
     bool relaxedWins(std::size_t depth, std::uint32_t mask);
     void relaxedRemove(RelaxState& s, int r);

@@ -34,8 +34,10 @@ struct SolverOptions {
     int costlyTestsUpTo = 400;
     // Candidate moves a position holds at a time; the next ones are made when these are spent.
     std::size_t candidateBatch = 8;
-    // Positions with a face of two more free blocks than held ones try only that face's pairs
-    // (a dominance rule, see Search::narrowFace); off only to test the other rules alone.
+    // From the second attempt on, positions with a face of two more free blocks than held
+    // ones try only that face's pairs (a dominance rule, see Search::narrowFace; the first
+    // attempt keeps the plain move order, which finds the quick wins in fewer nodes). Off
+    // only to test the other rules alone.
     bool narrowMoves = true;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     // Looked at on every node.
