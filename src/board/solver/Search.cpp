@@ -80,20 +80,27 @@ void Search::toggleFaceBit(int r) {
 // partner; the test of the other blocks stands as in the parent position.
 bool Search::deadlocked(bool everyBlock) const {
     const auto W = static_cast<std::size_t>(m_.words);
-    for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a) {
-        if (removed_[a]) continue;
-        if (!everyBlock && std::find(changedFaces_.begin(), changedFaces_.end(), m_.face[a]) == changedFaces_.end())
-            continue;
+    auto lostBlock = [&](std::size_t a) {
         if (m_.neverFree[a]) return true;
         const std::uint64_t* partners = &faceBits_[static_cast<std::size_t>(m_.face[a]) * W];
         const std::uint64_t* waits = &m_.mustBefore[a * W];
-        bool partnerLeft = false;
-        for (std::size_t w = 0; w < W && !partnerLeft; ++w) {
+        for (std::size_t w = 0; w < W; ++w) {
             std::uint64_t p = partners[w] & ~waits[w];
             if (w == (a >> 6)) p &= ~(1ull << (a & 63));
-            partnerLeft = p != 0;
+            if (p != 0) return false;
         }
-        if (!partnerLeft) return true;
+        return true;
+    };
+    if (everyBlock) {
+        for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a)
+            if (!removed_[a] && lostBlock(a)) return true;
+        return false;
+    }
+    for (int f : changedFaces_) {
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * W];
+        for (std::size_t w = 0; w < W; ++w)
+            for (std::uint64_t p = bits[w]; p != 0; p &= p - 1)
+                if (lostBlock(w * 64 + static_cast<std::size_t>(__builtin_ctzll(p)))) return true;
     }
     return false;
 }
