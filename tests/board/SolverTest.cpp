@@ -438,6 +438,15 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
          PlayMode::SingleSided,
          40,
          true},
+        // Faces 1 and 5 of two blocks each knotted in the top row (each pair waits for a
+        // block of the other) beside ten blocks of face 4: the test of every face down to its
+        // last two blocks, those pairs forced and the rest free, sees it at once.
+        {"last pairs knotted",
+         "R\n1\n3\n5\n4\n11111\n11011\n11111\n",
+         {5, 1, 5, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+         PlayMode::SingleSided,
+         4,
+         true},
         {"three layers tied",
          "R\n3\n2\n3\n4\n111\n011\n1\n5\n4\n11111\n2\n2\n4\n11\n11\n",
          {2, 2, 1, 3, 3, 2, 2, 3, 1, 3, 2, 3, 3, 2},
