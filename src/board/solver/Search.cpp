@@ -311,7 +311,8 @@ bool Search::relaxedLost(std::span<const int> faces) {
         int pair[2] = {-1, -1};
         int found = 0;
         for (int w = 0; w < words_ && found < 2; ++w)
-            for (std::uint64_t p = bits[w]; p != 0 && found < 2; p &= p - 1) pair[found++] = w * 64 + __builtin_ctzll(p);
+            for (std::uint64_t p = bits[w]; p != 0 && found < 2; p &= p - 1)
+                pair[found++] = w * 64 + __builtin_ctzll(p);
         if (inSet_[static_cast<std::size_t>(pair[0])] == kInMask) continue;
         for (int i = 0; i < 2; ++i) {
             inSet_[static_cast<std::size_t>(pair[i])] = kLastPair;
@@ -331,7 +332,8 @@ bool Search::relaxedLost(std::span<const int> faces) {
     s.remaining = remaining_;
     work_.clear();
     for (int j = 0; j < m_.n; ++j)
-        if (!removed_[static_cast<std::size_t>(j)] && inSet_[static_cast<std::size_t>(j)] != kInMask) work_.push_back(j);
+        if (!removed_[static_cast<std::size_t>(j)] && inSet_[static_cast<std::size_t>(j)] != kInMask)
+            work_.push_back(j);
     relaxedClose(s);
     if (++generation_ >= (1u << 30)) {
         generation_ = 1;

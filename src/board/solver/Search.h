@@ -143,8 +143,8 @@ private:
     static constexpr std::uint8_t kInMask = 1;
     static constexpr std::uint8_t kLastPair = 2;
     std::vector<std::uint8_t> inSet_;
-    std::vector<int> twin_;      // the other block of a last pair
-    std::vector<int> lastPairs_; // the blocks of last pairs in the test under way
+    std::vector<int> twin_;           // the other block of a last pair
+    std::vector<int> lastPairs_;      // the blocks of last pairs in the test under way
     std::vector<int> setBlocks_;      // the set's blocks still on the board
     std::vector<RelaxState> relax_;   // one per depth of the relaxed search
     std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
