@@ -177,11 +177,13 @@ bool Search::deepDeadlocked() {
 }
 
 // The relaxed game of a face set F: blocks of other faces may go alone, whenever they are
-// free. Every win of the real game is a win of the relaxed one (a pair of another face goes
-// as two single removals, each free then), so a relaxed game that is lost proves the
-// position lost. In the relaxed game taking a free block of another face never hurts
-// (removals only free blocks), so they all go at once; what is left to search is the order
-// of F's pairs, a few blocks.
+// free, except that a face down to its last two blocks still goes as that pair, once both
+// are free. Every win of the real game is a win of the relaxed one (a pair of another face
+// goes as two single removals, each free then; a last pair has no other partner), so a
+// relaxed game that is lost proves the position lost. In the relaxed game taking a free
+// block of another face, or a last pair once both are free, never hurts (removals only
+// free blocks), so they all go at once; what is left to search is the order of F's pairs,
+// a few blocks.
 bool Search::relaxedFree(const RelaxState& s, int b) const {
     const auto ub = static_cast<std::size_t>(b);
     if (!(m_.edge[ub] || s.left[ub] || s.right[ub])) return false;

@@ -44,7 +44,8 @@ enum class SearchStatus { Running, Won, Lost, OutOfNodes };
 
 // The exact search over one deal: depth-first from the untouched board, with a safe
 // forced-move rule (when every remaining block of a face is free, all of them go at once),
-// moves ordered by the attempt's weights, dead-end tests, and a table of lost positions
+// moves ordered by the attempt's weights and narrowed to one face's pairs where that face
+// is sure to pair two of its free blocks, dead-end tests, and a table of lost positions
 // that every attempt shares (a lost position stays lost). The depth-first walk keeps its
 // own stack, so an attempt runs in slices of a few nodes and picks up where it stopped;
 // the free blocks of each face are kept up to date at every removal, so a node costs what

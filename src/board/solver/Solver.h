@@ -58,7 +58,9 @@ struct SolveResult {
 // decides or the budget is spent. Exact both ways: Won comes with a winning order (replay
 // it with replayWins), Lost is a proof (every lost position the search meets is refuted by a
 // move-by-move search or by one of its lower bounds: a block that can never be free, a
-// block whose every partner must go before it, the relaxed game of one to three faces).
+// block whose every partner must go before it, the relaxed game of one to three faces with
+// every face down to its last two blocks playing its one pair; moves are left out only
+// where a dominance rule shows another move is at least as good).
 // Undecided only when the node budget ran out or the cancel flag was raised.
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options = {});
