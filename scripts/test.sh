@@ -6,6 +6,9 @@
 #          (the tests are built by clang and run in the asan step)
 #   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
+#   tsan   thread-sanitizer build (clang-14) in build-tsan/ of the programs that run threads:
+#          the solver's pool, the levels report, the menu's picture prefetch, the game run as
+#          a child process, and a short soak
 # Every build is a unity build (a target's sources compiled in batches of eight), which
 # halves its time on a two-core machine. In a unity build the files of one target share
 # their anonymous namespaces: file-local names must differ between the files of a target.
@@ -18,13 +21,13 @@ steps=()
 cmake_args=()
 for arg in "$@"; do
   case "$arg" in
-    gcc | clang | tidy | asan) steps+=("$arg") ;;
+    gcc | clang | tidy | asan | tsan) steps+=("$arg") ;;
     -D*) cmake_args+=("$arg") ;;
-    *) echo "scripts/test.sh: unknown step '$arg' (gcc, clang, tidy, asan)" >&2; exit 2 ;;
+    *) echo "scripts/test.sh: unknown step '$arg' (gcc, clang, tidy, asan, tsan)" >&2; exit 2 ;;
   esac
 done
 if [ ${#steps[@]} -eq 0 ]; then
-  if [ "${QUINTARO_QUICK:-0}" = 1 ]; then steps=(gcc); else steps=(gcc clang tidy asan); fi
+  if [ "${QUINTARO_QUICK:-0}" = 1 ]; then steps=(gcc); else steps=(gcc clang tidy asan tsan); fi
 fi
 
 scripts/deps.sh
@@ -78,6 +81,40 @@ unprivileged_cases() {
   return $status
 }
 
+# The programs of the tsan step and the gtest programs among them. Each gtest program runs
+# in shards, one process a core, as ctest would run its cases.
+tsan_targets=(solver_tests levels_tool_tests quintaro-levels sdl_tests app_tests game_process_tests quintaro quintaro-soak)
+tsan_tests=(tests/board/solver_tests tests/tools/levels_tool_tests tests/sdl/sdl_tests tests/app/app_tests
+  tests/app/game_process_tests)
+tsan_step() {
+  local dir=build-tsan
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTARO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DQUINTARO_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread "${unity[@]}" ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target "${tsan_targets[@]}"
+  # A report fails the program that made it (exit status 66), the game's child runs included.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 suppressions=$PWD/scripts/tsan.supp}"
+  local logs status=0
+  logs="$(mktemp -d)"
+  local shards
+  shards="$(nproc)"
+  for program in "${tsan_tests[@]}"; do
+    local pids=() name
+    name="$(basename "$program")"
+    for ((i = 0; i < shards; i++)); do
+      GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$dir/$program" --gtest_brief=1 >"$logs/$name.$i" 2>&1 &
+      pids+=($!)
+    done
+    for ((i = 0; i < shards; i++)); do
+      wait "${pids[$i]}" || { status=1; echo "--- $name, shard $i of $shards:"; cat "$logs/$name.$i"; }
+    done
+  done
+  "$dir/tests/soak/quintaro-soak" --games 30 --monkey 3000 --seed 7 >"$logs/soak" 2>&1 ||
+    { status=1; echo "--- quintaro-soak:"; cat "$logs/soak"; }
+  rm -rf "$logs"
+  return $status
+}
+
 run_step() {
   case "$1" in
     # build/ is also the folder of scripts/build.sh and play.sh, configured with the default
@@ -101,6 +138,7 @@ run_step() {
       build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DQUINTARO_SANITIZE=ON -DQUINTARO_BUILD_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "${unity[@]}"
       ;;
+    tsan) tsan_step ;;
   esac
 }
 

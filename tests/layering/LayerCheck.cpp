@@ -186,10 +186,12 @@ void LayerCheck::checkCMake(const std::string& file, CheckReport& report) const 
             }
             const auto found = targets_.find(name);
             if (found == targets_.end() || allows(*from, *found->second)) continue;
-            report.violations.push_back({file, lineAt(text, argsAt + static_cast<std::size_t>(w->position())),
-                                         fromName + " (" + from->name + ") may not link " + name + " (" +
-                                             found->second->name + "); it builds on " +
-                                             join(reachable_.at(from->name))});
+            std::string message = fromName;
+            message.append(" (").append(from->name).append(") may not link ").append(name);
+            message.append(" (").append(found->second->name).append("); it builds on ");
+            message.append(join(reachable_.at(from->name)));
+            report.violations.push_back(
+                {file, lineAt(text, argsAt + static_cast<std::size_t>(w->position())), std::move(message)});
         }
     }
 }
@@ -201,7 +203,7 @@ std::string LayerCheck::missingRow(const std::string& file) const {
         if (!startsWith(file, parent + "/")) continue;
         const std::size_t slash = file.find('/', parent.size() + 1);
         if (slash == std::string::npos) continue; // directly in the parent folder
-        const std::string folder = file.substr(0, slash);
+        std::string folder = file.substr(0, slash);
         const bool hasRow = std::any_of(table_.begin(), table_.end(), [&](const Layer& layer) {
             return std::any_of(layer.paths.begin(), layer.paths.end(),
                                [&](const std::string& p) { return p == folder || startsWith(p, folder + "/"); });

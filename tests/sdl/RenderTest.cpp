@@ -184,7 +184,8 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
             s.createObject("light").addComponent<Light>();
             for (int k = 0; k < n; ++k) {
                 GameObject& b = s.createObject("block");
-                b.transform().setPosition({(k % 12) * 0.7f - 4.0f, (k / 48) * 0.31f, ((k / 12) % 4) * 0.94f - 1.5f});
+                b.transform().setPosition({static_cast<float>(k % 12) * 0.7f - 4.0f, static_cast<float>(k / 48) * 0.31f,
+                                        static_cast<float>((k / 12) % 4) * 0.94f - 1.5f});
                 Material m{Color(1.0f), Texture{"textures/faces/" + std::to_string(k % 39 + 1), {}},
                            Texture{"textures/block_side", {}}, false, false};
                 b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape), m).size = Vec3(0.669f, 0.306f, 0.937f);
@@ -314,7 +315,7 @@ TEST_P(LabelAnchor, PlacesTheInkAroundTheOrigin) {
     } else if (GetParam().side > 0) {
         EXPECT_GE(lo, mid - 2);
     } else {
-        EXPECT_NEAR((lo + hi) / 2, mid, 4);
+        EXPECT_NEAR((lo + hi) / 2.0, mid, 4);
     }
 }
 
