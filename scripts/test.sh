@@ -4,7 +4,8 @@
 #   gcc    GCC build in build/, warnings as errors, the whole suite
 #   clang  clang-14 build of the game, tools and benchmarks in build-clang/, warnings as errors
 #          (the tests are built by clang and run in the asan step)
-#   tidy   clang-tidy over the sources with build-clang's compile database, a batch at a time
+#   tidy   clang-tidy over src/, tools/ and tests/ with build-tidy's compile database (configured,
+#          not built), a batch at a time
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
 #   tsan   thread-sanitizer build (clang-14) in build-tsan/ of the programs that run threads:
 #          the solver's pool, the levels report, the menu's picture prefetch, the game run as
@@ -126,11 +127,11 @@ run_step() {
     # GCC and once by this same clang under the sanitizers, so it does not run a third time.
     clang) build build-clang "${clang_args[@]}" ;;
     tidy)
-      # The clang step's unity database lets tidy read each batch of sources once;
-      # configuring is enough when the clang step did not run.
-      [ -f build-clang/compile_commands.json ] ||
-        cmake -S . -B build-clang -G Ninja -DQUINTARO_WERROR=ON "${clang_args[@]}" >/dev/null
-      scripts/tidy.sh build-clang
+      # A unity database with the tests lets tidy read each batch of sources once;
+      # configuring is enough, nothing is built.
+      cmake -S . -B build-tidy -G Ninja -DQUINTARO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release \
+        -DQUINTARO_BUILD_BENCH=OFF "${unity[@]}" ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
+      scripts/tidy.sh build-tidy
       ;;
     # -O1 with line tables, as the sanitizers advise: reports name every line and the build
     # is cheaper than -O2 -g. Asserts stay on. Benchmarks mean nothing here.
