@@ -310,7 +310,7 @@ void checkInterface(const std::string& root) {
                     {"rate_coin", 128, 128},     {"splash_bg", 720, 1280},      {"btn_replay", 192, 192},
                     {"btn_next", 192, 192},      {"map_node_plate", 160, 80},   {"map_0", 750, 900},
                     {"map_1", 750, 900},         {"map_2", 750, 900},           {"btn_undo", 192, 192},
-                    {"button_undo", 800, 128},   {"notice_banner", 1024, 64}};
+                    {"button_undo", 800, 128},   {"notice_banner", 1024, 96}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
         const std::string name = p.name;
