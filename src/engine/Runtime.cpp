@@ -60,7 +60,6 @@ Runtime::~Runtime() {
     platform_->setLog(nullptr); // the log goes before the platform
 }
 
-
 Scene& Runtime::scene() {
     if (Scene* s = scenes_.current()) return *s;
     if (!empty_) empty_ = std::make_unique<Scene>(*this, "");

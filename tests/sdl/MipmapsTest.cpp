@@ -19,8 +19,10 @@ std::vector<unsigned char> grey(const std::vector<int>& values, int width, int h
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int k = 0; k < 4; ++k)
-                pixels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(k)] =
-                    static_cast<unsigned char>(values[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
+                pixels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4 +
+                       static_cast<std::size_t>(k)] =
+                    static_cast<unsigned char>(
+                        values[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
     return pixels;
 }
 

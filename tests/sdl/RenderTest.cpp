@@ -187,7 +187,7 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
                 // Twelve a row, four rows a layer.
                 const int column = k % 12, row = (k / 12) % 4, layer = k / 48;
                 b.transform().setPosition({static_cast<float>(column) * 0.7f - 4.0f, static_cast<float>(layer) * 0.31f,
-                                        static_cast<float>(row) * 0.94f - 1.5f});
+                                           static_cast<float>(row) * 0.94f - 1.5f});
                 Material m{Color(1.0f), Texture{"textures/faces/" + std::to_string(k % 39 + 1), {}},
                            Texture{"textures/block_side", {}}, false, false};
                 b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape), m).size = Vec3(0.669f, 0.306f, 0.937f);
