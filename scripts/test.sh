@@ -9,12 +9,13 @@
 #   asan   address + undefined-behaviour sanitizer build (clang-14) in build-asan/, the whole suite
 #   tsan   thread-sanitizer build (clang-14) in build-tsan/ of the programs that run threads:
 #          the solver's pool, the levels report, the menu's picture prefetch, the game run as
-#          a child process, and a short soak
+#          a child process, and a short soak. Run only when named (CI names it, .ci/run): its
+#          build and run add about two and a half minutes, which the default steps cannot spare.
 # Every build is a unity build (a target's sources compiled in batches of eight), which
 # halves its time on a two-core machine. In a unity build the files of one target share
 # their anonymous namespaces: file-local names must differ between the files of a target.
 # Usage: scripts/test.sh [STEP...] [-DOPTION=VALUE...]
-#   No step named: all four, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
+#   No step named: gcc clang tidy asan, or only gcc when QUINTARO_QUICK=1. -D options go to every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,7 @@ for arg in "$@"; do
   esac
 done
 if [ ${#steps[@]} -eq 0 ]; then
-  if [ "${QUINTARO_QUICK:-0}" = 1 ]; then steps=(gcc); else steps=(gcc clang tidy asan tsan); fi
+  if [ "${QUINTARO_QUICK:-0}" = 1 ]; then steps=(gcc); else steps=(gcc clang tidy asan); fi
 fi
 
 scripts/deps.sh

@@ -52,6 +52,9 @@ const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame:
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 // The track picture is 192x96 with the knob's centre a quarter of its width from each end.
 const Vec2 kTrackSize{4.0f * startNewGame::kKnobOnX, 2.0f * startNewGame::kKnobOnX};
+// The switches' rows stand 0.55 apart, less than the track's height: each switch is drawn at
+// this scale, so the four tracks and their knobs stay apart.
+constexpr float kSwitchScale = 0.6f;
 
 AnimationClip knobClip(const char* name, Vec3 from, Vec3 to) {
     AnimationClip clip;
@@ -74,6 +77,7 @@ Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, c
                                       .bold = true,
                                       .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
+    sw.transform().setLocalScale(Vec3(kSwitchScale));
     sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
