@@ -78,7 +78,9 @@ Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, c
                                       .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
     sw.transform().setLocalScale(Vec3(kSwitchScale));
-    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f));
+    // As deep as at full size, so a tap on the track still finds it before the carousel's
+    // swipe zone behind it.
+    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f / kSwitchScale));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
     clips.addClip(knobClip("switchOff", kKnobOn, kKnobOff));
