@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-Runtime* g_current = nullptr;
-
 // A resting loop still runs a frame this often, so a component that waits on the clock
 // without saying so is late by no more than this.
 constexpr double kRestCheck = 0.5;
@@ -42,7 +40,6 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Platform> platform)
     : config_(std::move(config)), platform_(std::move(platform)), random_(config_.seed),
       resources_(config_.assetsDir, log_), audio_(resources_, log_), scenes_(*this, log_) {
     assert(platform_ && "a runtime needs a platform");
-    g_current = this;
     log_.setEcho(config_.echoLog, config_.echoErrorsOnly);
     platform_->setLog(&log_);
     for (const ResourceMount& m : config_.mounts) resources_.mount(m);
@@ -61,15 +58,7 @@ Runtime::~Runtime() {
     overlay_.reset();
     for (auto it = atExit_.rbegin(); it != atExit_.rend(); ++it) (*it)();
     platform_->setLog(nullptr); // the log goes before the platform
-    if (g_current == this) g_current = nullptr;
 }
-
-Runtime& Runtime::current() {
-    assert(g_current && "no runtime exists");
-    return *g_current;
-}
-
-bool Runtime::exists() { return g_current != nullptr; }
 
 Scene& Runtime::scene() {
     if (Scene* s = scenes_.current()) return *s;

@@ -54,10 +54,6 @@ public:
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // The runtime of this process, for the few static helpers of the game.
-    static Runtime& current();
-    static bool exists();
-
     Time& time() { return time_; }
     Input& input() { return input_; }
     Log& log() { return log_; }

@@ -52,6 +52,9 @@ const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame:
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 // The track picture is 192x96 with the knob's centre a quarter of its width from each end.
 const Vec2 kTrackSize{4.0f * startNewGame::kKnobOnX, 2.0f * startNewGame::kKnobOnX};
+// The switches' rows stand 0.55 apart, less than the track's height: each switch is drawn at
+// this scale, so the four tracks and their knobs stay apart.
+constexpr float kSwitchScale = 0.6f;
 
 AnimationClip knobClip(const char* name, Vec3 from, Vec3 to) {
     AnimationClip clip;
@@ -74,7 +77,10 @@ Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, c
                                       .bold = true,
                                       .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
-    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f));
+    sw.transform().setLocalScale(Vec3(kSwitchScale));
+    // As deep as at full size, so a tap on the track still finds it before the carousel's
+    // swipe zone behind it.
+    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f / kSwitchScale));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
     clips.addClip(knobClip("switchOff", kKnobOn, kKnobOff));

@@ -2,6 +2,6 @@
 
 #include "engine/Component.h"
 
-// A scene component without behaviour; scenes carry it, the texts come from
-// Tavren::Localization.
+// A component without behaviour that the design names; no scene adds it. The texts come
+// from Tavren::Localization, which every scene's labels ask directly.
 class Localisation : public engine::Component {};

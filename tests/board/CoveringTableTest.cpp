@@ -63,7 +63,7 @@ TEST(CoveringTable, FrontAndBackRulesCoverExactlyTheListedCells) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     // The block sits at column 1, row 1 of a 3 x 3 layer, side-free between zeros.
                     std::vector<std::string> cover{"000", "000", "000"};
-                    cover[static_cast<std::size_t>(1 + dz)][static_cast<std::size_t>(1 + dx)] = '1';
+                    cover[static_cast<std::size_t>(dz) + 1][static_cast<std::size_t>(dx) + 1] = '1';
                     const std::vector<std::string> own{"000", "010", "000"};
                     const bool covered = !expected || expected->count({dx, dz}) > 0;
 

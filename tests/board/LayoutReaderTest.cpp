@@ -6,7 +6,7 @@
 namespace levels {
 namespace {
 
-std::string withCrLf(std::string text) {
+std::string withCrLf(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\n') out += '\r';

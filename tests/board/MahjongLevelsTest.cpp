@@ -35,6 +35,7 @@ std::string layout(const std::string& name, const std::vector<LayerSize>& layers
 
 std::vector<std::string> fileNames(const auto& list) {
     std::vector<std::string> out;
+    out.reserve(list.size());
     for (const auto& entry : list) out.push_back(entry.fileName);
     return out;
 }

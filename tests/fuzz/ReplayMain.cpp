@@ -5,13 +5,16 @@
 #include "FuzzCheck.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+
+int replay(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path arg = argv[i];
@@ -44,4 +47,17 @@ int main(int argc, char** argv) {
     }
     std::cout << "replayed " << files.size() << " inputs\n";
     return 0;
+}
+
+} // namespace
+
+// A folder that cannot be listed throws from the file system calls: it ends the replay
+// with its message, as a missing file does.
+int main(int argc, char** argv) {
+    try {
+        return replay(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
 }

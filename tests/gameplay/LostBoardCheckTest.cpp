@@ -89,7 +89,7 @@ TEST(LostBoardCheck, AnswersWhetherTheBoardCanBeClearedInTheModePlayed) {
         const BoardMatrix matrix = board(c.layout);
         auto question = LostBoardCheck::question(matrix, blocksOf(matrix, c.faces), c.mode);
         ASSERT_TRUE(question);
-        check.ask(std::move(*question));
+        check.ask(*question);
         EXPECT_EQ(check.waitForAnswer(), c.outcome);
         EXPECT_EQ(check.answer(), c.outcome) << "the answer stays until the next question";
     }

@@ -65,7 +65,8 @@ std::string join(const std::vector<std::string>& names) {
 
 } // namespace
 
-LayerCheck::LayerCheck(fs::path root, const std::vector<Layer>& table) : root_(std::move(root)), table_(table) {
+LayerCheck::LayerCheck(fs::path root, const std::vector<Layer>& table, std::vector<std::string> subfolderRows)
+    : root_(std::move(root)), table_(table), rowPerSubfolder_(std::move(subfolderRows)) {
     for (const Layer& layer : table_) reachable_[layer.name] = reachableLayers(table_, layer.name);
     static const std::regex definition(R"(add_(library|executable)\s*\(\s*([A-Za-z0-9_.+-]+))");
     for (const std::string& file : filesToRead()) {
@@ -96,9 +97,9 @@ bool LayerCheck::allows(const Layer& from, const Layer& to) const {
 }
 
 std::vector<std::string> LayerCheck::filesToRead() const {
-    // All of src/ (a file there outside every layer is itself a fault), the layers that live
-    // elsewhere, and the top-level CMakeLists.txt.
-    std::vector<std::string> roots = {"src"};
+    // All of the code's folders (a file there outside every layer is itself a fault), the
+    // layers that live elsewhere, and the top-level CMakeLists.txt.
+    std::vector<std::string> roots = {"src", "tools", "bench", "tests"};
     for (const Layer& layer : table_)
         for (const std::string& p : layer.paths)
             if (!startsWith(p, "src/") && fs::is_directory(root_ / p)) roots.push_back(p);
@@ -159,7 +160,9 @@ void LayerCheck::checkSource(const std::string& file, const Layer& layer, CheckR
 }
 
 void LayerCheck::checkCMake(const std::string& file, CheckReport& report) const {
-    static const std::regex guard(R"(\bif\s*\(\s*(NOT\s+)?TARGET\b)");
+    // A guard on one of our own targets; an imported library's (PkgConfig::SDL2) is a fact of
+    // the machine, not a layer.
+    static const std::regex guard(R"(\bif\s*\(\s*(NOT\s+)?TARGET\s+(?![A-Za-z0-9_.+-]*::))");
     static const std::regex link(R"(target_link_libraries\s*\(([^)]*)\))");
     static const std::regex word(R"([^\s]+)");
     const std::string text = withoutCMakeComments(readText(root_ / file));
@@ -183,17 +186,42 @@ void LayerCheck::checkCMake(const std::string& file, CheckReport& report) const 
             }
             const auto found = targets_.find(name);
             if (found == targets_.end() || allows(*from, *found->second)) continue;
-            report.violations.push_back({file, lineAt(text, argsAt + static_cast<std::size_t>(w->position())),
-                                         fromName + " (" + from->name + ") may not link " + name + " (" +
-                                             found->second->name + "); it builds on " +
-                                             join(reachable_.at(from->name))});
+            std::string message = fromName;
+            message.append(" (").append(from->name).append(") may not link ").append(name);
+            message.append(" (").append(found->second->name).append("); it builds on ");
+            message.append(join(reachable_.at(from->name)));
+            report.violations.push_back(
+                {file, lineAt(text, argsAt + static_cast<std::size_t>(w->position())), std::move(message)});
         }
     }
+}
+
+// The subfolder a file sits in when that subfolder should be a row of its own and is none;
+// empty otherwise.
+std::string LayerCheck::missingRow(const std::string& file) const {
+    for (const std::string& parent : rowPerSubfolder_) {
+        if (!startsWith(file, parent + "/")) continue;
+        const std::size_t slash = file.find('/', parent.size() + 1);
+        if (slash == std::string::npos) continue; // directly in the parent folder
+        std::string folder = file.substr(0, slash);
+        const bool hasRow = std::any_of(table_.begin(), table_.end(), [&](const Layer& layer) {
+            return std::any_of(layer.paths.begin(), layer.paths.end(),
+                               [&](const std::string& p) { return p == folder || startsWith(p, folder + "/"); });
+        });
+        if (!hasRow) return folder;
+    }
+    return {};
 }
 
 CheckReport LayerCheck::run() const {
     CheckReport report;
     for (const std::string& file : filesToRead()) {
+        if (const std::string folder = missingRow(file); !folder.empty()) {
+            report.violations.push_back({file, 1,
+                                         folder + " has no row of its own: add it to the layer table "
+                                                  "(tests/layering/LayerTable.cpp) with the layers it builds on"});
+            continue;
+        }
         if (isCMakeFile(file)) {
             checkCMake(file, report);
             continue;

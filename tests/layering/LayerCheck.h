@@ -29,7 +29,8 @@ struct CheckReport {
 
 class LayerCheck {
 public:
-    LayerCheck(std::filesystem::path root, const std::vector<Layer>& table);
+    LayerCheck(std::filesystem::path root, const std::vector<Layer>& table,
+               std::vector<std::string> subfolderRows = rowPerSubfolder());
 
     // The layer a path (relative to the root, '/' separated) belongs to, or null.
     const Layer* layerOf(const std::string& path) const;
@@ -42,9 +43,11 @@ private:
     std::string resolveQuoted(const std::string& file, const std::string& include) const;
     bool allows(const Layer& from, const Layer& to) const;
     std::vector<std::string> filesToRead() const;
+    std::string missingRow(const std::string& file) const;
 
     std::filesystem::path root_;
     const std::vector<Layer>& table_;
+    std::vector<std::string> rowPerSubfolder_;
     std::map<std::string, std::vector<std::string>> reachable_;
     std::map<std::string, const Layer*> targets_; // CMake target -> the layer defining it
 };

@@ -11,11 +11,15 @@ namespace {
 // - basics: engine/Result.h (Result<T> and Error) and engine/Xoshiro256.h (the game's
 //   random-number generator) are header-only and standard library only, shared by every
 //   layer, the board model included, so the level tool deals as the game does.
-// - engine: the platform layer knows nothing of the game. Its backends sit above it, so the
-//   core never reaches the window, GL or sound device it runs on; the headless and SDL
-//   backends are alternatives and do not know each other. The web backend composes the
-//   browser's platform from the SDL backend's window, renderer and sound with services of
-//   its own, so it stands on the SDL backend, which knows nothing of it.
+// - engine: the platform layer knows nothing of the game, nor of the window, GL or sound
+//   device it runs on: its core includes only the standard library, GLM, nlohmann-json and
+//   the few POSIX file calls that make stored files atomic and lock the data folder (every
+//   target has them, the browser's too). The device is reached through the backends, which
+//   sit above the core; the headless and SDL backends are alternatives and do not know each
+//   other. The web backend composes the browser's platform from the SDL backend's window,
+//   renderer and sound with services of its own, so it stands on the SDL backend, which
+//   knows nothing of it. Every folder under src/engine/backend needs a row of its own
+//   (kRowPerSubfolder), so a new backend cannot pass as part of the core.
 // - adsdk: a stand-in for an outside advertising SDK, which knows only the platform.
 // - board model: the rules of a board (layout files, free blocks, dealing, the free-pair
 //   count) need nothing but the standard library and GLM, so the levels tool and the tests
@@ -27,12 +31,21 @@ namespace {
 //   solver whether the board in play can still be cleared. The frontend's
 //   carousel reuses the play scene's touch reader; scenes assemble the objects of both; the
 //   app picks a backend and starts the scenes.
+// - map road: the campaign road's shape, standard library only, shared by the map scene and
+//   the asset generator that paints it.
 // - asset search: where a program finds the game's assets, standard library only, shared by
 //   the app and the levels tool.
-// - tools: quintaro-levels reads and solves layouts as the game does, through the model.
+// - tools: quintaro-levels reads and solves layouts as the game does, through the model;
+//   quintaro-manpage formats the programs' --help; the asset generator is a project of its
+//   own on SDL and takes nothing from the game but the map road.
+// - bench and tests stand on top: they drive any layer, the app included, and may include
+//   any library.
 const std::vector<Layer> kLayers = {
     {"basics", {"src/engine/Result.h", "src/engine/Xoshiro256.h"}, {}, std::vector<std::string>{}},
-    {"engine", {"src/engine"}, {"basics"}, std::nullopt},
+    {"engine",
+     {"src/engine"},
+     {"basics"},
+     std::vector<std::string>{"glm/", "nlohmann/", "fcntl.h", "unistd.h", "sys/file.h", "sys/stat.h"}},
     {"headless backend", {"src/engine/backend/headless"}, {"engine"}, std::nullopt},
     {"sdl backend", {"src/engine/backend/sdl"}, {"engine"}, std::nullopt},
     {"web backend", {"src/engine/backend/web"}, {"sdl backend"}, std::nullopt},
@@ -43,11 +56,19 @@ const std::vector<Layer> kLayers = {
     {"services", {"src/services"}, {"board scene", "adsdk"}, std::nullopt},
     {"gameplay", {"src/gameplay"}, {"services", "solver"}, std::nullopt},
     {"frontend", {"src/frontend"}, {"gameplay"}, std::nullopt},
-    {"scenes", {"src/scenes"}, {"frontend"}, std::nullopt},
+    {"map road", {"src/scenes/MapPath.h"}, {}, std::vector<std::string>{}},
+    {"scenes", {"src/scenes"}, {"frontend", "map road"}, std::nullopt},
     {"asset search", {"src/app/search"}, {}, std::vector<std::string>{}},
     {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend", "web backend", "asset search"}, std::nullopt},
-    {"tools", {"tools/levels"}, {"solver", "asset search"}, std::nullopt},
+    {"levels tool", {"tools/levels"}, {"solver", "asset search"}, std::nullopt},
+    {"manpage tool", {"tools/manpage"}, {"basics"}, std::vector<std::string>{}},
+    {"asset generator", {"tools/assetgen"}, {"map road"}, std::vector<std::string>{"SDL"}},
+    {"bench", {"bench"}, {"app", "levels tool"}, std::nullopt},
+    {"tests", {"tests"}, {"app", "levels tool", "manpage tool"}, std::nullopt},
 };
+
+// Folders whose every subfolder must be a row of its own.
+const std::vector<std::string> kRowPerSubfolder = {"src/engine/backend"};
 
 const Layer& find(const std::vector<Layer>& table, const std::string& name) {
     for (const Layer& layer : table)
@@ -58,6 +79,8 @@ const Layer& find(const std::vector<Layer>& table, const std::string& name) {
 } // namespace
 
 const std::vector<Layer>& layerTable() { return kLayers; }
+
+const std::vector<std::string>& rowPerSubfolder() { return kRowPerSubfolder; }
 
 std::vector<std::string> reachableLayers(const std::vector<Layer>& table, const std::string& layer) {
     std::vector<std::string> reached;

@@ -24,6 +24,10 @@ struct Layer {
 
 const std::vector<Layer>& layerTable();
 
+// Folders whose every subfolder must be a layer of its own (the backends): a file in a
+// subfolder without its own row is a fault, not a part of the folder's layer.
+const std::vector<std::string>& rowPerSubfolder();
+
 // The layers a file of `layer` may include (itself included). Throws std::logic_error when
 // the table names an unknown layer or its uses go round in a circle.
 std::vector<std::string> reachableLayers(const std::vector<Layer>& table, const std::string& layer);

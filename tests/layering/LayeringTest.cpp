@@ -27,8 +27,9 @@ protected:
             if (c == '/') c = '-';
         root = fs::temp_directory_path() / ("quintaro-layering-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* header : {"src/engine/Log.h", "src/engine/Result.h", "src/services/CurrentState.h",
-                                   "src/board/model/BoardMatrix.h", "tools/levels/Solver.h"})
+        for (const char* header :
+             {"src/engine/Log.h", "src/engine/Result.h", "src/services/CurrentState.h", "src/board/model/BoardMatrix.h",
+              "tools/levels/Solver.h", "bench/solver/Solver.h", "tests/support/Tree.h"})
             write(header, "#pragma once\n");
     }
     void TearDown() override { fs::remove_all(root); }
@@ -81,6 +82,8 @@ const IncludeCase kIncludeCases[] = {
     {"EngineCoreIncludesABackend", "src/engine/Runtime.cpp", "#include \"engine/backend/sdl/Renderer.h\"\n",
      "(sdl backend)"},
     {"BackendIncludesEngine", "src/engine/backend/sdl/Renderer.cpp", "#include \"engine/Log.h\"\n", ""},
+    {"SdlBackendIncludesTheHeadlessOne", "src/engine/backend/sdl/SdlPlatform.cpp",
+     "#include \"engine/backend/headless/HeadlessPlatform.h\"\n", "(headless backend)"},
     {"HeadlessIncludesSdl", "src/engine/backend/headless/HeadlessPlatform.h",
      "#include \"engine/backend/sdl/SdlPlatform.h\"\n", "(sdl backend)"},
     {"BoardSceneIncludesServices", "src/board/currentLevel.cpp", "  #  include \"services/CurrentState.h\"\n",
@@ -94,10 +97,40 @@ const IncludeCase kIncludeCases[] = {
      "#include \"board/LevelBoard.h\"\n#include \"adsdk/AdSdk.h\"\n#include \"engine/Log.h\"\n",
      ""},
     {"ToolIncludesBoardScene", "tools/levels/LevelTool.cpp", "#include \"board/MahjongLevels.h\"\n",
-     "tools may not include \"board/MahjongLevels.h\" (board scene)"},
+     "levels tool may not include \"board/MahjongLevels.h\" (board scene)"},
     {"ToolIncludesItsOwnHeaderAndTheModel", "tools/levels/LevelTool.cpp",
      "#include \"Solver.h\"\n#include \"board/model/BoardMatrix.h\"\n#include <nlohmann/json.hpp>\n", ""},
     {"FileOutsideEveryLayer", "src/campaign/Map.cpp", "", "belongs to no layer"},
+    {"ToolFolderOutsideEveryLayer", "tools/atlas/main.cpp", "#include <vector>\n", "belongs to no layer"},
+    // The engine core stays off the device: no window, GL or sound library, whichever file.
+    {"EngineCoreIncludesSdl", "src/engine/Scene.cpp", "#include <vector>\n#include <SDL2/SDL.h>\n",
+     "engine may include only the standard library and glm/, nlohmann/"},
+    {"EngineCoreIncludesGl", "src/engine/Rendering.h", "#pragma once\n#include <GLES3/gl3.h>\n", "not <GLES3/gl3.h>"},
+    {"EngineCoreIncludesItsLibraries", "src/engine/StateDump.cpp",
+     "#include <nlohmann/json.hpp>\n#include <glm/vec3.hpp>\n#include <unistd.h>\n#include <map>\n", ""},
+    {"BackendIncludesSdl", "src/engine/backend/sdl/SdlAudio.cpp", "#include <SDL2/SDL_mixer.h>\n", ""},
+    {"WebBackendIncludesTheSdlBackend", "src/engine/backend/web/BrowserMainLoop.cpp",
+     "#include \"engine/backend/sdl/SdlPlatform.h\"\n", "web backend may not include"},
+    {"WebBackendIncludesTheGame", "src/engine/backend/web/BrowserServices.cpp",
+     "#include \"services/CurrentState.h\"\n", "(services)"},
+    {"BackendFolderWithoutARow", "src/engine/backend/android/AndroidPlatform.cpp", "#include \"engine/Log.h\"\n",
+     "src/engine/backend/android has no row of its own"},
+    {"AppIncludesEveryBackend", "src/app/GameRun.cpp",
+     "#include \"engine/backend/web/BrowserMainLoop.h\"\n#include \"engine/backend/sdl/SdlPlatform.h\"\n"
+     "#include \"engine/backend/headless/HeadlessPlatform.h\"\n",
+     ""},
+    {"AssetGeneratorIncludesTheMapRoad", "tools/assetgen/src/map.cpp",
+     "#include \"scenes/MapPath.h\"\n#include <SDL.h>\n#include <cmath>\n", ""},
+    {"AssetGeneratorIncludesAScene", "tools/assetgen/src/map.cpp", "#include \"scenes/MapScene.h\"\n", "(scenes)"},
+    {"AssetGeneratorIncludesJson", "tools/assetgen/src/check.cpp", "#include <nlohmann/json.hpp>\n",
+     "not <nlohmann/json.hpp>"},
+    {"MapRoadIncludesTheEngine", "src/scenes/MapPath.h", "#pragma once\n#include \"engine/Log.h\"\n", "(engine)"},
+    {"ManPageIncludesTheEngine", "tools/manpage/ManPage.cpp", "#include \"engine/Log.h\"\n", "(engine)"},
+    {"BenchIncludesTheAppAndTheTool", "bench/solver/SolverBench.cpp",
+     "#include \"app/GameRun.h\"\n#include \"Solver.h\"\n#include <benchmark/benchmark.h>\n", ""},
+    {"BenchIncludesATest", "bench/solver/SolverBench.cpp", "#include \"../../tests/support/Tree.h\"\n", "(tests)"},
+    {"TestIncludesEveryLayer", "tests/app/GameRunTest.cpp",
+     "#include \"app/GameRun.h\"\n#include \"engine/backend/sdl/Renderer.h\"\n#include <gtest/gtest.h>\n", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layering, Includes, ::testing::ValuesIn(kIncludeCases),
@@ -130,6 +163,17 @@ TEST_F(Links, AGuardedLinkIsFlagged) {
     EXPECT_EQ(found[0].line, 2);
 }
 
+TEST_F(Links, AGuardOnAnImportedLibraryIsAFactOfTheMachine) {
+    write("tests/fuzz/CMakeLists.txt", "if(TARGET PkgConfig::SDL2)\n"
+                                       "  quintaro_fuzz_target(wav WavFuzz.cpp quintaro_sdl PkgConfig::SDL2)\n"
+                                       "endif()\n"
+                                       "if(NOT TARGET quintaro_web)\n"
+                                       "endif()\n");
+    const std::vector<Violation> found = check();
+    ASSERT_EQ(found.size(), 1u) << describe(found);
+    EXPECT_EQ(found[0].line, 4);
+}
+
 TEST(LayerTable, EveryLayerReachesDownWithoutACircle) {
     for (const Layer& layer : layerTable()) EXPECT_NO_THROW(reachableLayers(layerTable(), layer.name)) << layer.name;
     const std::vector<Layer> circle = {{"a", {"src/a"}, {"b"}, {}}, {"b", {"src/b"}, {"a"}, {}}};
@@ -147,7 +191,8 @@ TEST(Layering, SourceTreeKeepsItsLayers) {
     EXPECT_TRUE(report.violations.empty()) << describe(report.violations);
     // The check read the real tree, not an empty folder.
     for (const char* layer :
-         {"engine", "sdl backend", "board model", "solver", "board scene", "services", "scenes", "app", "tools"})
+         {"engine", "headless backend", "sdl backend", "web backend", "board model", "solver", "board scene",
+          "services", "map road", "scenes", "app", "levels tool", "manpage tool", "asset generator", "bench", "tests"})
         EXPECT_GT(report.filesPerLayer.count(layer) ? report.filesPerLayer.at(layer) : 0, 0) << layer;
 }
 

@@ -39,7 +39,9 @@ sdl_testing::Rgb middleOf(const std::filesystem::path& file) {
     if (!loaded) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    const auto* p = static_cast<const unsigned char*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+    const auto* p = static_cast<const unsigned char*>(rgba->pixels) +
+                    static_cast<std::ptrdiff_t>(rgba->h / 2) * rgba->pitch +
+                    static_cast<std::ptrdiff_t>(rgba->w / 2) * 4;
     const sdl_testing::Rgb middle{p[0], p[1], p[2]};
     SDL_FreeSurface(rgba);
     return middle;

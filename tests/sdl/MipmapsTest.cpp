@@ -19,8 +19,10 @@ std::vector<unsigned char> grey(const std::vector<int>& values, int width, int h
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int k = 0; k < 4; ++k)
-                pixels[static_cast<std::size_t>(y * pitch + x * 4 + k)] =
-                    static_cast<unsigned char>(values[static_cast<std::size_t>(y * width + x)]);
+                pixels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4 +
+                       static_cast<std::size_t>(k)] =
+                    static_cast<unsigned char>(
+                        values[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
     return pixels;
 }
 
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Mipmaps, HalveLevel, ::testing::ValuesIn(kHalveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mipmaps, LevelsRunDownToOnePixelOrTheLimit) {
-    const std::vector<int> values(8 * 2, 7);
+    const std::vector<int> values(std::size_t{8} * 2, 7);
     const auto pixels = grey(values, 8, 2, 32);
     std::vector<std::pair<int, int>> sizes;
     engine::forEachSmallerLevel({pixels.data(), 8, 2, 32}, 1000,

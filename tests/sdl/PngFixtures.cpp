@@ -81,6 +81,7 @@ bool writePng(const std::filesystem::path& file, const PngPicture& picture, unsi
     if (picture.colourType == PNG_COLOR_TYPE_PALETTE && picture.bitDepth == 8)
         for (unsigned char& s : samples) s = static_cast<unsigned char>(s % picture.palette.size());
     std::vector<unsigned char*> rows;
+    rows.reserve(static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) rows.push_back(samples.data() + static_cast<std::size_t>(y) * pitch);
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return false;

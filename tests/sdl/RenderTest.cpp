@@ -184,7 +184,10 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
             s.createObject("light").addComponent<Light>();
             for (int k = 0; k < n; ++k) {
                 GameObject& b = s.createObject("block");
-                b.transform().setPosition({(k % 12) * 0.7f - 4.0f, (k / 48) * 0.31f, ((k / 12) % 4) * 0.94f - 1.5f});
+                // Twelve a row, four rows a layer.
+                const int column = k % 12, row = (k / 12) % 4, layer = k / 48;
+                b.transform().setPosition({static_cast<float>(column) * 0.7f - 4.0f, static_cast<float>(layer) * 0.31f,
+                                           static_cast<float>(row) * 0.94f - 1.5f});
                 Material m{Color(1.0f), Texture{"textures/faces/" + std::to_string(k % 39 + 1), {}},
                            Texture{"textures/block_side", {}}, false, false};
                 b.addComponent<MeshRenderer>(std::string(scenes::kBlockShape), m).size = Vec3(0.669f, 0.306f, 0.937f);
@@ -314,7 +317,7 @@ TEST_P(LabelAnchor, PlacesTheInkAroundTheOrigin) {
     } else if (GetParam().side > 0) {
         EXPECT_GE(lo, mid - 2);
     } else {
-        EXPECT_NEAR((lo + hi) / 2, mid, 4);
+        EXPECT_NEAR((lo + hi) / 2.0, mid, 4);
     }
 }
 

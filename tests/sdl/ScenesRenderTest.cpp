@@ -51,7 +51,8 @@ TEST_P(ScenesRenderTest, DrawsARealPicture) {
         }
     int most = 0;
     for (const auto& [key, n] : counts) most = std::max(most, n);
-    const double samples = (size().x / 2) * (size().y / 2);
+    const int halfWidth = size().x / 2, halfHeight = size().y / 2; // the rows and columns sampled
+    const double samples = static_cast<double>(halfWidth) * halfHeight;
     EXPECT_GT(colours.size(), 24u) << "too few colours: the picture looks blank";
     EXPECT_LT(most / samples, 0.99) << "one colour covers everything";
 }

@@ -16,7 +16,7 @@ namespace {
 std::optional<std::string> problemOf(const std::string& bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     EXPECT_NE(source, nullptr);
-    const auto problem = engine::wavHeaderProblem(source);
+    auto problem = engine::wavHeaderProblem(source);
     EXPECT_EQ(SDL_RWtell(source), 0) << "sought back to where it stood";
     SDL_RWclose(source);
     return problem;

@@ -264,7 +264,7 @@ TEST_F(SettingsTest, UndecodableFileIsMovedAsideAndChangesNothing) {
         {"empty", ""},
         {"truncated", good.substr(0, good.size() / 2)},
         {"cut by one byte", good.substr(0, good.size() - 1)},
-        {"garbage", std::string("\xff\x00\x13 not settings", 17)},
+        {"garbage", std::string("\xff\x00\x13 not settings", 16)},
         {"trailing bytes", good + "x"},
         {"JSON text", nlohmann::json::from_cbor(good).dump()},
         {"not a map", edited(good,

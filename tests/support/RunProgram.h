@@ -43,6 +43,7 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
 

@@ -102,7 +102,7 @@ void loadSet(const std::string& dir, FaceSet& set) {
 // Face n as seen through `view`, shrunk to kCellsX x kCellsY.
 Thumb thumb(const FaceSet& set, int n, const View& view) {
     const auto& r = set.rects[static_cast<std::size_t>(n)];
-    Thumb t(kCellsX * kCellsY, Rgb{0, 0, 0});
+    Thumb t(static_cast<std::size_t>(kCellsX) * kCellsY, Rgb{0, 0, 0});
     std::vector<int> count(t.size(), 0);
     const auto* px = static_cast<const std::uint8_t*>(set.image->pixels);
     for (int y = 0; y < r[3]; ++y)
@@ -120,7 +120,8 @@ Thumb thumb(const FaceSet& set, int n, const View& view) {
                 s = {toSrgb(m[0] * lr + m[1] * lg + m[2] * lb), toSrgb(m[3] * lr + m[4] * lg + m[5] * lb),
                      toSrgb(m[6] * lr + m[7] * lg + m[8] * lb)};
             }
-            const auto cell = static_cast<std::size_t>((y * kCellsY / r[3]) * kCellsX + x * kCellsX / r[2]);
+            const std::size_t cell =
+                static_cast<std::size_t>(y * kCellsY / r[3]) * kCellsX + static_cast<std::size_t>(x * kCellsX / r[2]);
             t[cell].r += s.r;
             t[cell].g += s.g;
             t[cell].b += s.b;

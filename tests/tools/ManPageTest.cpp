@@ -31,6 +31,8 @@ TEST(ManPage, LaysOutTheHelpAsAManualPage) {
     for (const char* expected : {
              ".TH TOOL 6 \"\" \"tool 2.5\" \"Games\"\n",
              ".SH NAME\ntool \\- a small tool: it checks files\n",
+             // One expected line, split for width.
+             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
              ".SH SYNOPSIS\n\\fBtool\\fR \\fBcheck\\fR \\fIFILE\\fR...\n.br\n\\fBtool\\fR [\\fIOPTION\\fR]... "
              "\\fIDIR\\fR\n",
              ".SH DESCRIPTION\nA small tool: it checks files.\n.PP\nIt reads double-sided layouts\nand says so.\n",

@@ -38,9 +38,9 @@ struct SurfaceFree {
 
 Rgb pixel(SDL_Surface* s, int x, int y) {
     Uint8 r = 0, g = 0, b = 0;
-    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     Uint32 value = 0;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
     SDL_GetRGB(value, s->format, &r, &g, &b);
     return {r, g, b};
 }

@@ -110,7 +110,10 @@ void Canvas::blur(float sigma) {
     int r = int(std::ceil(sigma * 3));
     std::vector<float> k(size_t(2 * r + 1));
     float sum = 0;
-    for (int i = -r; i <= r; ++i) sum += k[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
+    for (int i = -r; i <= r; ++i) {
+        const int at = i + r;
+        sum += k[size_t(at)] = std::exp(-float(i * i) / (2 * sigma * sigma));
+    }
     for (float& v : k) v /= sum;
     std::vector<float> tmp(p_.size());
     for (int y = 0; y < h_; ++y)
@@ -119,7 +122,8 @@ void Canvas::blur(float sigma) {
             for (int i = -r; i <= r; ++i) {
                 int sx = std::clamp(x + i, 0, w_ - 1);
                 const float* s = &p_[(size_t(y) * w_ + sx) * 4];
-                float kw = k[size_t(i + r)];
+                const int at = i + r;
+                float kw = k[size_t(at)];
                 for (int c = 0; c < 4; ++c) acc[c] += s[c] * kw;
             }
             for (int c = 0; c < 4; ++c) tmp[(size_t(y) * w_ + x) * 4 + c] = acc[c];
@@ -130,7 +134,8 @@ void Canvas::blur(float sigma) {
             for (int i = -r; i <= r; ++i) {
                 int sy = std::clamp(y + i, 0, h_ - 1);
                 const float* s = &tmp[(size_t(sy) * w_ + x) * 4];
-                float kw = k[size_t(i + r)];
+                const int at = i + r;
+                float kw = k[size_t(at)];
                 for (int c = 0; c < 4; ++c) acc[c] += s[c] * kw;
             }
             for (int c = 0; c < 4; ++c) p_[(size_t(y) * w_ + x) * 4 + c] = acc[c];

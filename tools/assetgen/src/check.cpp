@@ -310,7 +310,7 @@ void checkInterface(const std::string& root) {
                     {"rate_coin", 128, 128},     {"splash_bg", 720, 1280},      {"btn_replay", 192, 192},
                     {"btn_next", 192, 192},      {"map_node_plate", 160, 80},   {"map_0", 750, 900},
                     {"map_1", 750, 900},         {"map_2", 750, 900},           {"btn_undo", 192, 192},
-                    {"button_undo", 800, 128},   {"notice_banner", 1024, 64}};
+                    {"button_undo", 800, 128},   {"notice_banner", 1024, 96}};
     for (const P& p : ui) {
         Image im = checkPng(root, std::string("ui/") + p.name + ".png", p.w, p.h);
         const std::string name = p.name;
@@ -344,7 +344,7 @@ void checkIcons(const std::string& root) {
         const auto bytes = std::filesystem::file_size(root + "/icons/" + std::to_string(size) + ".png", ec);
         if (!ec) total += bytes;
     }
-    expect(total < 256u * 1024u, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
+    expect(total < 256ul * 1024ul, "the icons are under 256 KB (" + std::to_string(total) + " bytes)");
 
     // The browser's icons: the plain ones like the theme's, the maskable one and iOS's opaque
     // to the edge (a launcher or iOS fills what is clear), with the top tile's face solid
@@ -377,7 +377,7 @@ void checkSounds(const std::string& root) {
     checkWav(root, "newgame.wav", 0.3f, 1.5f);
     checkWav(root, "menu_music.wav", 24.0f, 32.0f, true);
     expect(std::filesystem::exists(root + "/sounds/menu_music.wav") &&
-               std::filesystem::file_size(root + "/sounds/menu_music.wav") < 1500u * 1024u,
+               std::filesystem::file_size(root + "/sounds/menu_music.wav") < 1500ul * 1024ul,
            "menu_music.wav is under 1.5 MB");
 }
 
@@ -390,7 +390,7 @@ void checkSetSize(const std::string& root) {
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file()) total += it->file_size();
     }
-    expect(total > 0 && total < 8u * 1024u * 1024u, "asset set is under 8 MB (" + std::to_string(total) + " bytes)");
+    expect(total > 0 && total < 8ul * 1024ul * 1024ul, "asset set is under 8 MB (" + std::to_string(total) + " bytes)");
 }
 
 } // namespace

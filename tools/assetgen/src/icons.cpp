@@ -62,7 +62,7 @@ Canvas drawOpaqueIcon(int size, float scale) {
     // The game's green sky behind the pyramid, which shrinks to `scale` of the side so that
     // a launcher's mask (a circle, a rounded square) never cuts into it.
     Canvas c = drawSky(size, size, skyGreen());
-    const int inner = int(float(size) * scale + 0.5f);
+    const int inner = int(std::lround(float(size) * scale));
     c.draw(drawIcon(inner), (size - inner) / 2, (size - inner) / 2);
     return c;
 }

@@ -261,6 +261,7 @@ void paintCanopy(Canvas& c, const Thing& t, Col hi, Col lo, Col outline) {
         box);
     Rng rng(t.seed);
     std::vector<V2> blobs;
+    blobs.reserve(4);
     for (int i = 0; i < 4; ++i)
         blobs.push_back({t.x + rng.range(-0.45f, 0.45f) * s, t.y - s * 0.9f + rng.range(-0.35f, 0.3f) * s});
     const float r = s * 0.55f;

@@ -331,7 +331,7 @@ Canvas undoButton() {
 // strip with rounded ends and a thin gold rim, nearly opaque so that its text never reads
 // over the blocks behind it.
 Canvas noticeBanner() {
-    const int w = 1024, h = 64;
+    const int w = 1024, h = 96;
     Canvas c(w, h);
     Sdf body = [=](float x, float y) { return sd::box(x, y, w * 0.5f, h * 0.5f - 2, w * 0.5f - 10, h * 0.5f - 8, 18); };
     shadow(c, body, 3, 5, 0.4f);
