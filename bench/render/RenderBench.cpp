@@ -63,11 +63,13 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     int drawCalls = 0, blocks = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        runtime.buildDrawLists();
         platform->render(runtime.scene(), runtime.overlayIfAny());
         glFinish();
         const auto t1 = Clock::now();
         drawCalls = platform->lastFrameStats().drawCalls;
         blocks = platform->lastFrameStats().tiles;
+        empty.buildDrawList();
         platform->render(empty, nullptr);
         glFinish();
         const auto t2 = Clock::now();

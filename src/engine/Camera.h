@@ -34,7 +34,6 @@ public:
     glm::ivec2 screenSize() const;
     float aspect() const;
 
-    void addLook(LookHash& look) const override;
 };
 
 } // namespace engine

@@ -31,7 +31,8 @@ public:
     virtual glm::ivec2 screenSize() const = 0;
     // Delivers the device's input events; returns false when the window asks to close.
     virtual bool pumpEvents(Input&) { return true; }
-    // Draws the scene and, over it, the overlay's UI (null when there is none).
+    // Draws the scene and, over it, the overlay's UI (null when there is none), as their
+    // draw lists last built say (Runtime::buildDrawLists).
     virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
     // The same when only `changes` differ from the last picture (no object left, the screen
     // kept its size): a backend may redraw just where the changed objects were and are.

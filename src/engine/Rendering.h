@@ -46,7 +46,6 @@ public:
     // Larger values draw later among transparent objects (on top).
     int sortingOrder = 0;
 
-    void addLook(LookHash& look) const override;
 };
 
 enum class TextAnchor {
@@ -75,7 +74,6 @@ public:
     // a label on a dialog panel can be ordered above the panel.
     int sortingOrder = 0;
 
-    void addLook(LookHash& look) const override;
 };
 
 enum class LightType { Directional, Point };
@@ -87,7 +85,6 @@ public:
     float intensity = 1.0f;
     float range = 20.0f; // point lights fade to nothing at this distance
 
-    void addLook(LookHash& look) const override;
 };
 
 } // namespace engine

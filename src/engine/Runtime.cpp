@@ -157,12 +157,18 @@ bool Runtime::frame() {
     return true;
 }
 
+void Runtime::buildDrawLists(LookHash* look, LookChanges* changes) {
+    LookHash unused;
+    LookHash& into = look ? *look : unused;
+    scene().buildDrawList(into, changes, DrawLayers::All);
+    if (overlay_) overlay_->scene().buildDrawList(into, changes, DrawLayers::UiOnly);
+}
+
 bool Runtime::drawIfChanged() {
     LookHash look;
     look.add(platform_->screenSize());
     LookChanges changes;
-    scene().addLook(look, &changes);
-    if (overlay_) overlay_->scene().addLook(look, &changes);
+    buildDrawLists(&look, &changes);
     // A frame with input is drawn whole whatever it changed: the player is looking, and a
     // change the look cannot see shows at once.
     const bool whole = forceDraw_ || !drawnOnce_ || platform_->screenSize() != lastScreen_ || changes.removed ||

@@ -299,6 +299,7 @@ TEST_F(RestingPlaySceneTest, SweepingHandRedrawsOnlyItsPlacesAndLooksAsAWholeFra
     std::vector<unsigned char> swept;
     ASSERT_TRUE(platform().readLastFrame(swept, size_));
     // The same moment drawn whole (the loop would move the hand on first).
+    runtime().buildDrawLists();
     platform().render(runtime().scene(), runtime().overlayIfAny());
     EXPECT_EQ(platform().lastFrameStats().drawnArea, screen);
     ASSERT_TRUE(platform().readLastFrame(pixels_, size_));

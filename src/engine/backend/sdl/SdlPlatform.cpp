@@ -186,13 +186,13 @@ void SdlPlatform::windowEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::render(Scene& scene, Scene* overlay) {
-    renderer_->render(scene, overlay, drawable_);
+    renderer_->render(scene.drawList(), overlay ? &overlay->drawList() : nullptr, drawable_);
     present();
     needsRedraw_ = false;
 }
 
 void SdlPlatform::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
-    renderer_->render(scene, overlay, drawable_, &changes);
+    renderer_->render(scene.drawList(), overlay ? &overlay->drawList() : nullptr, drawable_, &changes);
     present();
 }
 
