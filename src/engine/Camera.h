@@ -33,7 +33,6 @@ public:
 
     glm::ivec2 screenSize() const;
     float aspect() const;
-
 };
 
 } // namespace engine

@@ -45,7 +45,6 @@ public:
     Vec3 offset{0.0f};
     // Larger values draw later among transparent objects (on top).
     int sortingOrder = 0;
-
 };
 
 enum class TextAnchor {
@@ -73,7 +72,6 @@ public:
     // Labels are drawn among the transparent meshes: larger values draw later (on top), so
     // a label on a dialog panel can be ordered above the panel.
     int sortingOrder = 0;
-
 };
 
 enum class LightType { Directional, Point };
@@ -84,7 +82,6 @@ public:
     Color color{1.0f};
     float intensity = 1.0f;
     float range = 20.0f; // point lights fade to nothing at this distance
-
 };
 
 } // namespace engine

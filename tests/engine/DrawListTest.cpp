@@ -2,8 +2,8 @@
 // drawn field of any item redraws, with its object named among the changes (so a partial
 // redraw covers it), and a scene that changes nothing drawn is not drawn again.
 
-#include "engine/Camera.h"
 #include "engine/DrawList.h"
+#include "engine/Camera.h"
 #include "engine/LookHash.h"
 #include "engine/Platform.h"
 #include "engine/Rendering.h"
@@ -136,86 +136,335 @@ struct FieldChange {
 const std::vector<FieldChange>& fieldChanges() {
     static const std::vector<FieldChange> changes = {
         // camera
-        {"camera position", [](Stage& s) { s.camera->transform().setPosition({0, 1, -10}); return s.camera; }},
-        {"camera rotation", [](Stage& s) { s.camera->transform().setEulerAngles({0, 5, 0}); return s.camera; }},
-        {"camera field of view", [](Stage& s) { part<Camera>(s.camera).fieldOfView = 40; return s.camera; }},
-        {"camera orthographic", [](Stage& s) { part<Camera>(s.camera).orthographic = true; return s.camera; }},
-        {"camera near clip", [](Stage& s) { part<Camera>(s.camera).nearClip = 0.5f; return s.camera; }},
-        {"camera far clip", [](Stage& s) { part<Camera>(s.camera).farClip = 50; return s.camera; }},
+        {"camera position",
+         [](Stage& s) {
+             s.camera->transform().setPosition({0, 1, -10});
+             return s.camera;
+         }},
+        {"camera rotation",
+         [](Stage& s) {
+             s.camera->transform().setEulerAngles({0, 5, 0});
+             return s.camera;
+         }},
+        {"camera field of view",
+         [](Stage& s) {
+             part<Camera>(s.camera).fieldOfView = 40;
+             return s.camera;
+         }},
+        {"camera orthographic",
+         [](Stage& s) {
+             part<Camera>(s.camera).orthographic = true;
+             return s.camera;
+         }},
+        {"camera near clip",
+         [](Stage& s) {
+             part<Camera>(s.camera).nearClip = 0.5f;
+             return s.camera;
+         }},
+        {"camera far clip",
+         [](Stage& s) {
+             part<Camera>(s.camera).farClip = 50;
+             return s.camera;
+         }},
         {"camera minimum horizontal field",
-         [](Stage& s) { part<Camera>(s.camera).minHorizontalFieldOfView = 90; return s.camera; }},
+         [](Stage& s) {
+             part<Camera>(s.camera).minHorizontalFieldOfView = 90;
+             return s.camera;
+         }},
         {"camera background",
-         [](Stage& s) { part<Camera>(s.camera).backgroundColor = Color(1, 0, 0, 1); return s.camera; }},
-        {"camera switched off", [](Stage& s) { part<Camera>(s.camera).enabled = false; return s.camera; }},
+         [](Stage& s) {
+             part<Camera>(s.camera).backgroundColor = Color(1, 0, 0, 1);
+             return s.camera;
+         }},
+        {"camera switched off",
+         [](Stage& s) {
+             part<Camera>(s.camera).enabled = false;
+             return s.camera;
+         }},
         // light
-        {"light type", [](Stage& s) { part<Light>(s.light).type = LightType::Directional; return s.light; }},
-        {"light colour", [](Stage& s) { part<Light>(s.light).color = Color(0, 1, 0, 1); return s.light; }},
-        {"light intensity", [](Stage& s) { part<Light>(s.light).intensity = 2; return s.light; }},
-        {"light range", [](Stage& s) { part<Light>(s.light).range = 3; return s.light; }},
-        {"light position", [](Stage& s) { s.light->transform().setPosition({1, 2, 3}); return s.light; }},
-        {"light rotation", [](Stage& s) { s.light->transform().setEulerAngles({30, 0, 0}); return s.light; }},
-        {"light object off", [](Stage& s) { s.light->setActive(false); return s.light; }},
+        {"light type",
+         [](Stage& s) {
+             part<Light>(s.light).type = LightType::Directional;
+             return s.light;
+         }},
+        {"light colour",
+         [](Stage& s) {
+             part<Light>(s.light).color = Color(0, 1, 0, 1);
+             return s.light;
+         }},
+        {"light intensity",
+         [](Stage& s) {
+             part<Light>(s.light).intensity = 2;
+             return s.light;
+         }},
+        {"light range",
+         [](Stage& s) {
+             part<Light>(s.light).range = 3;
+             return s.light;
+         }},
+        {"light position",
+         [](Stage& s) {
+             s.light->transform().setPosition({1, 2, 3});
+             return s.light;
+         }},
+        {"light rotation",
+         [](Stage& s) {
+             s.light->transform().setEulerAngles({30, 0, 0});
+             return s.light;
+         }},
+        {"light object off",
+         [](Stage& s) {
+             s.light->setActive(false);
+             return s.light;
+         }},
         // mesh
-        {"mesh shape", [](Stage& s) { part<MeshRenderer>(s.cube).shape = MeshShape::Disc; return s.cube; }},
+        {"mesh shape",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).shape = MeshShape::Disc;
+             return s.cube;
+         }},
         {"mesh material colour",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.color = Color(1, 0, 0, 1); return s.cube; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.color = Color(1, 0, 0, 1);
+             return s.cube;
+         }},
         {"mesh texture path",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.texture.path = "textures/x"; return s.cube; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.texture.path = "textures/x";
+             return s.cube;
+         }},
         {"mesh texture file",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.texture.file = "x.png"; return s.cube; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.texture.file = "x.png";
+             return s.cube;
+         }},
         {"mesh side texture path",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.sideTexture.path = "textures/y"; return s.cube; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.sideTexture.path = "textures/y";
+             return s.cube;
+         }},
         {"mesh side texture file",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.sideTexture.file = "y.png"; return s.cube; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.sideTexture.file = "y.png";
+             return s.cube;
+         }},
         {"mesh see-through",
-         [](Stage& s) { part<MeshRenderer>(s.cube).material.transparent = false; return s.cube; }},
-        {"mesh unlit", [](Stage& s) { part<MeshRenderer>(s.cube).material.unlit = true; return s.cube; }},
-        {"mesh custom shape", [](Stage& s) { part<MeshRenderer>(s.cube).customShape = "block"; return s.cube; }},
-        {"mesh size", [](Stage& s) { part<MeshRenderer>(s.cube).size = Vec3(2); return s.cube; }},
-        {"mesh offset", [](Stage& s) { part<MeshRenderer>(s.cube).offset = Vec3(0, 1, 0); return s.cube; }},
-        {"mesh sorting order", [](Stage& s) { part<MeshRenderer>(s.cube).sortingOrder = 3; return s.cube; }},
-        {"mesh position", [](Stage& s) { s.cube->transform().setLocalPosition({1, 0, 0}); return s.cube; }},
-        {"mesh scale", [](Stage& s) { s.cube->transform().setLocalScale({1, 2, 1}); return s.cube; }},
-        {"mesh parent moved", [](Stage& s) { s.holder->transform().setPosition({0, -1, 0}); return s.cube; }},
-        {"mesh switched off", [](Stage& s) { part<MeshRenderer>(s.cube).enabled = false; return s.cube; }},
-        {"mesh parent off", [](Stage& s) { s.holder->setActive(false); return s.cube; }},
-        {"sky turned", [](Stage& s) { s.sky->transform().setEulerAngles({0, 0, 20}); return s.sky; }},
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.transparent = false;
+             return s.cube;
+         }},
+        {"mesh unlit",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).material.unlit = true;
+             return s.cube;
+         }},
+        {"mesh custom shape",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).customShape = "block";
+             return s.cube;
+         }},
+        {"mesh size",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).size = Vec3(2);
+             return s.cube;
+         }},
+        {"mesh offset",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).offset = Vec3(0, 1, 0);
+             return s.cube;
+         }},
+        {"mesh sorting order",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).sortingOrder = 3;
+             return s.cube;
+         }},
+        {"mesh position",
+         [](Stage& s) {
+             s.cube->transform().setLocalPosition({1, 0, 0});
+             return s.cube;
+         }},
+        {"mesh scale",
+         [](Stage& s) {
+             s.cube->transform().setLocalScale({1, 2, 1});
+             return s.cube;
+         }},
+        {"mesh parent moved",
+         [](Stage& s) {
+             s.holder->transform().setPosition({0, -1, 0});
+             return s.cube;
+         }},
+        {"mesh switched off",
+         [](Stage& s) {
+             part<MeshRenderer>(s.cube).enabled = false;
+             return s.cube;
+         }},
+        {"mesh parent off",
+         [](Stage& s) {
+             s.holder->setActive(false);
+             return s.cube;
+         }},
+        {"sky turned",
+         [](Stage& s) {
+             s.sky->transform().setEulerAngles({0, 0, 20});
+             return s.sky;
+         }},
         // 3D label
-        {"label text", [](Stage& s) { part<TextMesh>(s.label).text = "other"; return s.label; }},
-        {"label size", [](Stage& s) { part<TextMesh>(s.label).characterSize = 1; return s.label; }},
-        {"label colour", [](Stage& s) { part<TextMesh>(s.label).color = Color(0, 0, 1, 1); return s.label; }},
-        {"label anchor", [](Stage& s) { part<TextMesh>(s.label).anchor = TextAnchor::UpperLeft; return s.label; }},
-        {"label bold", [](Stage& s) { part<TextMesh>(s.label).bold = true; return s.label; }},
-        {"label wrap width", [](Stage& s) { part<TextMesh>(s.label).wrapWidth = 2; return s.label; }},
-        {"label sorting order", [](Stage& s) { part<TextMesh>(s.label).sortingOrder = 2; return s.label; }},
-        {"label rotation", [](Stage& s) { s.label->transform().setEulerAngles({0, 0, 10}); return s.label; }},
-        {"label emptied", [](Stage& s) { part<TextMesh>(s.label).text.clear(); return s.label; }},
+        {"label text",
+         [](Stage& s) {
+             part<TextMesh>(s.label).text = "other";
+             return s.label;
+         }},
+        {"label size",
+         [](Stage& s) {
+             part<TextMesh>(s.label).characterSize = 1;
+             return s.label;
+         }},
+        {"label colour",
+         [](Stage& s) {
+             part<TextMesh>(s.label).color = Color(0, 0, 1, 1);
+             return s.label;
+         }},
+        {"label anchor",
+         [](Stage& s) {
+             part<TextMesh>(s.label).anchor = TextAnchor::UpperLeft;
+             return s.label;
+         }},
+        {"label bold",
+         [](Stage& s) {
+             part<TextMesh>(s.label).bold = true;
+             return s.label;
+         }},
+        {"label wrap width",
+         [](Stage& s) {
+             part<TextMesh>(s.label).wrapWidth = 2;
+             return s.label;
+         }},
+        {"label sorting order",
+         [](Stage& s) {
+             part<TextMesh>(s.label).sortingOrder = 2;
+             return s.label;
+         }},
+        {"label rotation",
+         [](Stage& s) {
+             s.label->transform().setEulerAngles({0, 0, 10});
+             return s.label;
+         }},
+        {"label emptied",
+         [](Stage& s) {
+             part<TextMesh>(s.label).text.clear();
+             return s.label;
+         }},
         // UI
         {"ui anchored position",
-         [](Stage& s) { part<UIRect>(s.panel).anchoredPosition = {10, 0}; return s.panel; }},
-        {"ui size", [](Stage& s) { part<UIRect>(s.panel).sizeDelta = {50, 50}; return s.panel; }},
-        {"ui anchor min", [](Stage& s) { part<UIRect>(s.panel).anchorMin = {0, 0}; return s.panel; }},
-        {"ui anchor max", [](Stage& s) { part<UIRect>(s.panel).anchorMax = {1, 1}; return s.panel; }},
-        {"ui pivot", [](Stage& s) { part<UIRect>(s.panel).pivot = {0, 0}; return s.panel; }},
+         [](Stage& s) {
+             part<UIRect>(s.panel).anchoredPosition = {10, 0};
+             return s.panel;
+         }},
+        {"ui size",
+         [](Stage& s) {
+             part<UIRect>(s.panel).sizeDelta = {50, 50};
+             return s.panel;
+         }},
+        {"ui anchor min",
+         [](Stage& s) {
+             part<UIRect>(s.panel).anchorMin = {0, 0};
+             return s.panel;
+         }},
+        {"ui anchor max",
+         [](Stage& s) {
+             part<UIRect>(s.panel).anchorMax = {1, 1};
+             return s.panel;
+         }},
+        {"ui pivot",
+         [](Stage& s) {
+             part<UIRect>(s.panel).pivot = {0, 0};
+             return s.panel;
+         }},
         {"ui object scaled",
-         [](Stage& s) { s.panel->transform().setLocalScale({1, 1.5f, 1}); return s.panel; }},
-        {"ui image texture", [](Stage& s) { part<UIImage>(s.panel).texture.path = "textures/x"; return s.panel; }},
-        {"ui image file", [](Stage& s) { part<UIImage>(s.panel).texture.file = "x.png"; return s.panel; }},
-        {"ui image colour", [](Stage& s) { part<UIImage>(s.panel).color = Color(1, 1, 0, 1); return s.panel; }},
-        {"ui image aspect", [](Stage& s) { part<UIImage>(s.panel).preserveAspect = true; return s.panel; }},
-        {"ui image off", [](Stage& s) { part<UIImage>(s.panel).enabled = false; return s.panel; }},
-        {"ui button greyed", [](Stage& s) { part<UIButton>(s.panel).interactable = false; return s.panel; }},
-        {"ui text", [](Stage& s) { part<UIText>(s.panel).text = "other"; return s.panel; }},
-        {"ui font size", [](Stage& s) { part<UIText>(s.panel).fontSize = 20; return s.panel; }},
-        {"ui text colour", [](Stage& s) { part<UIText>(s.panel).color = Color(0, 1, 1, 1); return s.panel; }},
+         [](Stage& s) {
+             s.panel->transform().setLocalScale({1, 1.5f, 1});
+             return s.panel;
+         }},
+        {"ui image texture",
+         [](Stage& s) {
+             part<UIImage>(s.panel).texture.path = "textures/x";
+             return s.panel;
+         }},
+        {"ui image file",
+         [](Stage& s) {
+             part<UIImage>(s.panel).texture.file = "x.png";
+             return s.panel;
+         }},
+        {"ui image colour",
+         [](Stage& s) {
+             part<UIImage>(s.panel).color = Color(1, 1, 0, 1);
+             return s.panel;
+         }},
+        {"ui image aspect",
+         [](Stage& s) {
+             part<UIImage>(s.panel).preserveAspect = true;
+             return s.panel;
+         }},
+        {"ui image off",
+         [](Stage& s) {
+             part<UIImage>(s.panel).enabled = false;
+             return s.panel;
+         }},
+        {"ui button greyed",
+         [](Stage& s) {
+             part<UIButton>(s.panel).interactable = false;
+             return s.panel;
+         }},
+        {"ui text",
+         [](Stage& s) {
+             part<UIText>(s.panel).text = "other";
+             return s.panel;
+         }},
+        {"ui font size",
+         [](Stage& s) {
+             part<UIText>(s.panel).fontSize = 20;
+             return s.panel;
+         }},
+        {"ui text colour",
+         [](Stage& s) {
+             part<UIText>(s.panel).color = Color(0, 1, 1, 1);
+             return s.panel;
+         }},
         {"ui text alignment",
-         [](Stage& s) { part<UIText>(s.panel).alignment = TextAnchor::LowerRight; return s.panel; }},
-        {"ui text bold", [](Stage& s) { part<UIText>(s.panel).bold = true; return s.panel; }},
-        {"ui text off", [](Stage& s) { part<UIText>(s.panel).enabled = false; return s.panel; }},
-        {"ui object off", [](Stage& s) { s.panel->setActive(false); return s.panel; }},
-        {"ui canvas off", [](Stage& s) { part<Canvas>(s.canvas).enabled = false; return s.panel; }},
-        {"ui scroll clip", [](Stage& s) { part<UIRect>(s.view).sizeDelta = {300, 300}; return s.inView; }},
-        {"ui image switched on", [](Stage& s) { part<UIImage>(s.quiet).enabled = true; return s.quiet; }},
+         [](Stage& s) {
+             part<UIText>(s.panel).alignment = TextAnchor::LowerRight;
+             return s.panel;
+         }},
+        {"ui text bold",
+         [](Stage& s) {
+             part<UIText>(s.panel).bold = true;
+             return s.panel;
+         }},
+        {"ui text off",
+         [](Stage& s) {
+             part<UIText>(s.panel).enabled = false;
+             return s.panel;
+         }},
+        {"ui object off",
+         [](Stage& s) {
+             s.panel->setActive(false);
+             return s.panel;
+         }},
+        {"ui canvas off",
+         [](Stage& s) {
+             part<Canvas>(s.canvas).enabled = false;
+             return s.panel;
+         }},
+        {"ui scroll clip",
+         [](Stage& s) {
+             part<UIRect>(s.view).sizeDelta = {300, 300};
+             return s.inView;
+         }},
+        {"ui image switched on",
+         [](Stage& s) {
+             part<UIImage>(s.quiet).enabled = true;
+             return s.quiet;
+         }},
     };
     return changes;
 }
@@ -245,8 +494,7 @@ TEST_F(DrawListTest, WhatDrawsNothingNewRedrawsNothing) {
     const std::vector<Quiet> quiet = {
         {"nothing", {}, [](Stage&, Scene&) {}},
         {"an empty object", {}, [](Stage&, Scene& s) { s.createObject("empty"); }},
-        {"a disabled image's colour", {},
-         [](Stage& st, Scene&) { part<UIImage>(st.quiet).color = Color(1, 0, 0, 1); }},
+        {"a disabled image's colour", {}, [](Stage& st, Scene&) { part<UIImage>(st.quiet).color = Color(1, 0, 0, 1); }},
         {"a hidden mesh's colour", [](Stage& st) { st.holder->setActive(false); },
          [](Stage& st, Scene&) { part<MeshRenderer>(st.cube).material.color = Color(1, 0, 0, 1); }},
         {"an empty label's size", [](Stage& st) { part<TextMesh>(st.label).text.clear(); },

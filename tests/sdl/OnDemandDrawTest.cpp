@@ -200,7 +200,8 @@ TEST_F(OnDemandDrawTest, RestingWindowWakesForEachFrameOfAClip) {
         still(s);
         AnimationClip slide;
         slide.name = "slide";
-        slide.tracks.push_back({"", AnimatedProperty::LocalPosition, {{0.0f, Vec3(0.0f)}, {0.5f, Vec3(1.0f)}}});
+        // The label's rectangle grows with its scale (its position is its anchored one).
+        slide.tracks.push_back({"", AnimatedProperty::LocalScale, {{0.0f, Vec3(1.0f)}, {0.5f, Vec3(2.0f)}}});
         s.find("label")->addComponent<Animation>().addClip(std::move(slide));
     });
     rest(1.0);

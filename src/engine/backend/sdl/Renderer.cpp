@@ -320,7 +320,8 @@ void Renderer::collect(const DrawList& list, const Mat4& view, FrameLists& lists
         lists.opaque.emplace_back(m, world);
     }
     for (auto& [key, batch] : batches) lists.batches.push_back(std::move(batch));
-    for (const DrawLabel& t : list.labels) lists.blended.push_back({t.sortingOrder, (view * t.world[3]).z, nullptr, &t, t.world});
+    for (const DrawLabel& t : list.labels)
+        lists.blended.push_back({t.sortingOrder, (view * t.world[3]).z, nullptr, &t, t.world});
 }
 
 std::optional<Rect> Renderer::meshArea(const DrawMesh& m, const Mat4& world) {
@@ -373,7 +374,8 @@ std::optional<Renderer::Redraw> Renderer::planRedraw(const DrawList& scene, cons
     }
     // And where their items draw now.
     if ((scene.camera && changed.contains(scene.camera->object)) ||
-        std::any_of(scene.lights.begin(), scene.lights.end(), [&](const DrawLight& l) { return changed.contains(l.object); }))
+        std::any_of(scene.lights.begin(), scene.lights.end(),
+                    [&](const DrawLight& l) { return changed.contains(l.object); }))
         return std::nullopt;
     for (const DrawMesh& m : scene.meshes) {
         if (!changed.contains(m.object)) continue;
@@ -423,8 +425,7 @@ void Renderer::drawKept() {
     countDraw();
 }
 
-void Renderer::render(const DrawList& scene, const DrawList* overlay, glm::ivec2 drawable,
-                      const LookChanges* changes) {
+void Renderer::render(const DrawList& scene, const DrawList* overlay, glm::ivec2 drawable, const LookChanges* changes) {
     stats_ = {};
     ++frameNo_;
     frameDrawable_ = drawable;
@@ -608,8 +609,7 @@ void Renderer::drawBlended(const std::vector<BlendedItem>& blended, const Mat4& 
             continue;
         }
         std::vector<MeshItem> run{{item.mesh, item.world}};
-        if (const auto area = meshArea(*item.mesh, item.world))
-            noteDrawn(item.mesh->object, *area, item.sortingOrder);
+        if (const auto area = meshArea(*item.mesh, item.world)) noteDrawn(item.mesh->object, *area, item.sortingOrder);
         std::size_t end = i + 1;
         while (end < blended.size() && blended[end].mesh && inRange(blended[end]) &&
                sameRun(*item.mesh, *blended[end].mesh)) {
