@@ -169,10 +169,10 @@ bool Runtime::drawIfChanged() {
     look.add(platform_->screenSize());
     LookChanges changes;
     buildDrawLists(&look, &changes);
-    // A frame with input is drawn whole whatever it changed: the player is looking, and a
-    // change the look cannot see shows at once.
+    // The draw lists hold everything drawn, so a frame with input is drawn like any other:
+    // only when its lists changed, and in part when the changes allow (a button's press).
     const bool whole = forceDraw_ || !drawnOnce_ || platform_->screenSize() != lastScreen_ || changes.removed ||
-                       input_.active() || platform_->needsRedraw();
+                       platform_->needsRedraw();
     if (!whole && look.value() == lastLook_) return false;
     if (whole) platform_->render(scene(), overlayIfAny());
     else platform_->renderChanged(scene(), overlayIfAny(), changes);

@@ -177,6 +177,27 @@ TEST_F(OnDemandDrawTest, TheAnswerToATapIsOnScreenAtOnce) {
     ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
     EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "answer 1");
     EXPECT_NE(pixels_, waiting) << "the new text is in the picture presented";
+    // Only the label changed: the first answer's frame keeps the picture under the UI, the
+    // next tap's draws the label's rectangle alone, and the picture is the one a whole
+    // frame draws.
+    rest(0.5);
+    pushTap();
+    ASSERT_EQ(passNow(), 1u);
+    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "answer 2");
+    const long long screen = static_cast<long long>(size_.x) * size_.y;
+    EXPECT_GT(platform().lastFrameStats().drawnArea, 0);
+    EXPECT_LT(platform().lastFrameStats().drawnArea, screen / 3) << "the whole picture was drawn for a tap";
+    const std::vector<unsigned char> answered = pixels_;
+    rest(0.5);
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_EQ(passNow(), 1u);
+    EXPECT_EQ(platform().lastFrameStats().drawnArea, screen);
+    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    ASSERT_EQ(pixels_.size(), answered.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < answered.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - answered[i]));
+    EXPECT_LE(worst, 2) << "the label redrawn alone leaves a picture other than the whole frame";
 }
 
 TEST_F(OnDemandDrawTest, RoutineWaitingAThirdOfASecondWakesOnTime) {
