@@ -190,10 +190,11 @@ const DrawList& Scene::buildDrawList(LookHash& look, LookChanges* changes, DrawL
     for (const Canvas* canvas : canvases_) {
         const Transform& root = canvas->transform();
         for (const auto& object : objects_) {
-            if (object->destroyed() || !object->activeInHierarchy()) continue;
-            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
+            // The cheap tests first: most objects of a play scene are the board's.
             const auto* rect = object->getComponent<UIRect>();
-            if (!rect) continue;
+            if (!rect || object->destroyed()) continue;
+            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
+            if (!object->activeInHierarchy()) continue;
             const auto* image = object->getComponent<UIImage>();
             const auto* text = object->getComponent<UIText>();
             const bool hasImage = image && image->enabled, hasText = text && text->enabled;
