@@ -82,7 +82,7 @@ Result<void> SdlPlatform::open(const SdlPlatformOptions& options) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Error{std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    windowPresent_ = WindowPresent::forCurrentEgl();
+    windowPresent_ = WindowPresent::forCurrentWindow();
     if (!options.programCache.empty()) {
         programCache_ = std::make_unique<ProgramCache>(options.programCache);
         GlProgram::setCache(programCache_.get());
