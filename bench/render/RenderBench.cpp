@@ -1,5 +1,6 @@
 // Drawing the play scene of the largest layout offscreen at 1080x1920, against an empty
-// scene drawn in the same run: median times, their ratio, and draw calls per frame.
+// scene drawn in the same run: median times, their ratio, and draw calls per frame; and
+// the time a resting loop pass takes to read the scene into its draw lists.
 //
 //   SDL_VIDEODRIVER=offscreen ./bench/render/render_bench
 
@@ -8,6 +9,7 @@
 #include "BenchGame.h"
 #include "ChildProcess.h"
 #include "engine/Camera.h"
+#include "engine/LookHash.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/SdlGraphics.h"
@@ -65,11 +67,13 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     int drawCalls = 0, blocks = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        runtime.buildDrawLists();
         graphics->render(runtime.scene(), runtime.overlayIfAny());
         glFinish();
         const auto t1 = Clock::now();
         drawCalls = graphics->lastFrameStats().drawCalls;
         blocks = graphics->lastFrameStats().tiles;
+        empty.buildDrawList();
         graphics->render(empty, nullptr);
         glFinish();
         const auto t2 = Clock::now();
@@ -77,6 +81,25 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
         none.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(play.back());
     }
+    // What a resting window's loop pass costs before it decides that nothing changed: the
+    // scene and the overlay read into their draw lists, hashed, compared with the picture.
+    std::vector<double> lists;
+    for (int i = 0; i < 200; ++i) {
+        engine::LookHash look;
+        engine::LookChanges changes;
+        const auto t0 = Clock::now();
+        runtime.buildDrawLists(&look, &changes);
+        benchmark::DoNotOptimize(look.value());
+        lists.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (!changes.objects.empty() && i > 0) {
+            state.SkipWithError("the resting play scene changes between two readings");
+            return;
+        }
+    }
+    state.counters["draw_lists_us"] = bench::median(lists) * 1e6;
+    state.counters["draw_items"] =
+        static_cast<double>(runtime.scene().drawList().meshes.size() + runtime.scene().drawList().labels.size() +
+                            runtime.scene().drawList().ui.size());
     const double playMs = bench::median(play) * 1e3, emptyMs = bench::median(none) * 1e3;
     state.counters["play_median_ms"] = playMs;
     state.counters["empty_median_ms"] = emptyMs;

@@ -1,23 +1,12 @@
 #include "engine/Camera.h"
 
 #include "engine/GameObject.h"
-#include "engine/LookHash.h"
 #include "engine/Runtime.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
-
-void Camera::addLook(LookHash& look) const {
-    look.add(orthographic);
-    look.add(fieldOfView);
-    look.add(orthographicSize);
-    look.add(minHorizontalFieldOfView);
-    look.add(nearClip);
-    look.add(farClip);
-    look.add(backgroundColor);
-}
 
 glm::ivec2 Camera::screenSize() const { return runtime().screenSize(); }
 

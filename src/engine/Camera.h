@@ -33,8 +33,6 @@ public:
 
     glm::ivec2 screenSize() const;
     float aspect() const;
-
-    void addLook(LookHash& look) const override;
 };
 
 } // namespace engine

@@ -9,7 +9,6 @@ class Application;
 class GameObject;
 class Input;
 class Log;
-class LookHash;
 class Prefs;
 class Random;
 class Resources;
@@ -31,11 +30,6 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void onDestroy() {}
-    // What the renderer reads from a component that draws (or shapes what is drawn): every
-    // field, beyond the object's placement and the component's visibility, which the scene
-    // adds itself. A frame that changes none of it is not drawn again, so a drawing
-    // component that leaves a field out here shows that field's changes late.
-    virtual void addLook(LookHash&) const {}
     // The app went to the background or its window was minimised (true), or came back
     // (false). Game time stands still in between.
     virtual void onApplicationPause(bool /*paused*/) {}

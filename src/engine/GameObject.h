@@ -91,7 +91,8 @@ private:
     Transform transform_;
     bool active_ = true;
     bool destroyPending_ = false;
-    // The object's own look (Scene::addLook) as last hashed and as last drawn; 0: never drawn.
+    // The hash of the object's draw items (Scene::buildDrawList) as last built and as last
+    // drawn: 1 when it draws nothing, 0 before it was first looked at.
     mutable std::uint64_t lookNow_ = 0;
     std::uint64_t lookDrawn_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

@@ -21,7 +21,8 @@ public:
 
     // Where the part reports what goes wrong inside it (null detaches it).
     virtual void setLog(Log* /*log*/) {}
-    // Draws the scene and, over it, the overlay's UI (null when there is none).
+    // Draws the scene and, over it, the overlay's UI (null when there is none), as their
+    // draw lists last built say (Runtime::buildDrawLists).
     virtual void render(Scene& /*scene*/, Scene* /*overlay*/) {}
     // The same when only `changes` differ from the last picture (no object left, the screen
     // kept its size): a backend may redraw just where the changed objects were and are.

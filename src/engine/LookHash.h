@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// A running 64-bit hash of what the renderer reads from a scene: a frame whose hash equals
-// the last drawn one's would draw the same picture, so it need not be drawn.
+// A running 64-bit hash of what the renderer draws (the scenes' draw lists, DrawList.h): a
+// frame whose hash equals the last drawn one's would draw the same picture, so it need not
+// be drawn.
 class LookHash {
 public:
     template <class T>
@@ -19,14 +20,9 @@ public:
         addBytes(text.data(), text.size());
     }
     void add(const char* text) { add(std::string_view(text)); }
-    // A label's text, mixed in apart from the rest.
-    void addLabel(std::string_view text) {
-        LookHash part;
-        part.add(text);
-        labels_ = (labels_ ^ part.value()) * 0x9e3779b97f4a7c15ULL + 1;
-    }
+    void add(const std::string& text) { add(std::string_view(text)); }
 
-    std::uint64_t value() const { return mix(mix(h_ ^ length_) ^ labels_); }
+    std::uint64_t value() const { return mix(h_ ^ length_); }
 
 private:
     static std::uint64_t mix(std::uint64_t x) {
@@ -53,7 +49,6 @@ private:
 
     std::uint64_t h_ = 0x243f6a8885a308d3ULL;
     std::uint64_t length_ = 0;
-    std::uint64_t labels_ = 0;
 };
 
 } // namespace engine

@@ -45,8 +45,6 @@ public:
     Vec3 offset{0.0f};
     // Larger values draw later among transparent objects (on top).
     int sortingOrder = 0;
-
-    void addLook(LookHash& look) const override;
 };
 
 enum class TextAnchor {
@@ -74,8 +72,6 @@ public:
     // Labels are drawn among the transparent meshes: larger values draw later (on top), so
     // a label on a dialog panel can be ordered above the panel.
     int sortingOrder = 0;
-
-    void addLook(LookHash& look) const override;
 };
 
 enum class LightType { Directional, Point };
@@ -86,8 +82,6 @@ public:
     Color color{1.0f};
     float intensity = 1.0f;
     float range = 20.0f; // point lights fade to nothing at this distance
-
-    void addLook(LookHash& look) const override;
 };
 
 } // namespace engine

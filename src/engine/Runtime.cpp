@@ -147,16 +147,22 @@ bool Runtime::frame() {
     return true;
 }
 
+void Runtime::buildDrawLists(LookHash* look, LookChanges* changes) {
+    LookHash unused;
+    LookHash& into = look ? *look : unused;
+    scene().buildDrawList(into, changes, DrawLayers::All);
+    if (overlay_) overlay_->scene().buildDrawList(into, changes, DrawLayers::UiOnly);
+}
+
 bool Runtime::drawIfChanged() {
     LookHash look;
     look.add(platform_->window().screenSize());
     LookChanges changes;
-    scene().addLook(look, &changes);
-    if (overlay_) overlay_->scene().addLook(look, &changes);
-    // A frame with input is drawn whole whatever it changed: the player is looking, and a
-    // change the look cannot see shows at once.
+    buildDrawLists(&look, &changes);
+    // The draw lists hold everything drawn, so a frame with input is drawn like any other:
+    // only when its lists changed, and in part when the changes allow (a button's press).
     const bool whole = forceDraw_ || !drawnOnce_ || platform_->window().screenSize() != lastScreen_ ||
-                       changes.removed || input_.active() || platform_->graphics().needsRedraw();
+                       changes.removed || platform_->graphics().needsRedraw();
     if (!whole && look.value() == lastLook_) return false;
     if (whole) platform_->graphics().render(scene(), overlayIfAny());
     else platform_->graphics().renderChanged(scene(), overlayIfAny(), changes);

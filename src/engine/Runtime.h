@@ -21,9 +21,11 @@
 
 namespace engine {
 
+class LookHash;
 class Overlay;
 class Platform;
 class Scene;
+struct LookChanges;
 
 struct RuntimeConfig {
     std::filesystem::path assetsDir;
@@ -43,7 +45,7 @@ struct RuntimeConfig {
 // changes the scene draws nothing: no scene is drawn before its components have started.
 //
 // A window is drawn on demand: a frame draws only when what it would show differs from
-// the last picture (the scenes' look, LookHash.h), when input came, or when the window
+// the last picture (the scenes' draw lists, DrawList.h), when input came, or when the window
 // lost its picture. Between frames a window's main loop (loopPass) sleeps until input
 // arrives or the next timed wake-up: at the display's pace while anything moves, else
 // when a routine's wait or a delayed destroy ends or a component asked to be woken.
@@ -75,6 +77,10 @@ public:
     Scene& overlay();
     Scene* overlayIfAny() const;
     glm::ivec2 screenSize() const;
+    // Reads the scene and the overlay (its UI) into their draw lists, which the platform
+    // draws; the loop does it before each frame it draws. With `look` and `changes`, also
+    // their hash and what differs from the last picture.
+    void buildDrawLists(LookHash* look = nullptr, LookChanges* changes = nullptr);
 
     // Runs one frame. Returns false once the app has quit, the window was closed or the
     // process was told to stop (StopSignal.h); the scene hears onApplicationQuit once, then.

@@ -4,7 +4,6 @@
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/LookHash.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -108,38 +107,6 @@ std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) cons
         best = RaycastHit{&c->gameObject(), c, ray.origin + ray.direction * *d, *d};
     }
     return best;
-}
-
-void Scene::addLook(LookHash& look, LookChanges* changes) const {
-    look.add(objects_.size());
-    std::size_t stillThere = 0;
-    for (const auto& o : objects_) {
-        const Transform& t = o->transform();
-        LookHash own;
-        own.add(o->id());
-        own.add(o->activeSelf());
-        own.add(t.parent() ? t.parent()->gameObject().id() : 0);
-        own.add(t.localPosition());
-        own.add(t.localRotation());
-        own.add(t.localScale());
-        for (const auto& c : o->components_) {
-            if (c->removed_) continue;
-            own.add(c->enabled);
-            c->addLook(own);
-        }
-        // Never 0, which marks an object not drawn yet.
-        o->lookNow_ = own.value() | 1;
-        look.add(o->lookNow_);
-        if (!changes) continue;
-        if (o->lookDrawn_ != 0) ++stillThere;
-        if (o->lookNow_ != o->lookDrawn_) changes->objects.push_back(o.get());
-    }
-    if (changes && stillThere < drawnObjects_) changes->removed = true;
-}
-
-void Scene::markLookDrawn() {
-    for (const auto& o : objects_) o->lookDrawn_ = o->lookNow_;
-    drawnObjects_ = objects_.size();
 }
 
 bool Scene::animating() const {

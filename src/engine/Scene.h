@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -18,12 +19,13 @@ namespace engine {
 
 class BoxCollider;
 class Camera;
+class Canvas;
 class LookHash;
 class Runtime;
 
-// What changed in a scene's look since its last drawn picture: the objects whose own look
-// (placement, visibility, a drawing component's look) differs; a change of an object also
-// moves or hides everything under it. `removed`: an object drawn then has left the scene.
+// What changed in a scene's look since its last drawn picture: the objects whose draw items
+// differ (moved, hidden, shown, any drawn field). `removed`: an object drawn then has left
+// the scene.
 struct LookChanges {
     std::vector<const GameObject*> objects;
     bool removed = false;
@@ -140,11 +142,14 @@ public:
     void advanceAnimations(float dt);
     void flushDestroys();
 
-    // What drawing the scene would read (LookHash.h): placements, visibility and each
-    // drawing component's look, in creation order. With `changes`, also which objects'
-    // looks differ from the last picture drawn (markLookDrawn).
-    void addLook(LookHash& look, LookChanges* changes = nullptr) const;
-    // The looks last hashed are what the picture now shows.
+    // Reads what the scene shows into its draw list (DrawList.h) and mixes every field of
+    // it into `look`. With `changes`, also which objects' items differ from the last
+    // picture drawn (markLookDrawn). Built by the engine before each frame it draws.
+    const DrawList& buildDrawList(LookHash& look, LookChanges* changes = nullptr, DrawLayers layers = DrawLayers::All);
+    const DrawList& buildDrawList(DrawLayers layers = DrawLayers::All);
+    // The list last built: what the renderer draws.
+    const DrawList& drawList() const { return drawList_; }
+    // The lists last built are what the picture now shows.
     void markLookDrawn();
     // Whether a clip is running on an active object: the next frame moves something.
     bool animating() const;
@@ -182,7 +187,9 @@ private:
     std::string name_;
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::size_t drawnObjects_ = 0; // objects in the last drawn picture
+    std::size_t drawnObjects_ = 0; // objects that drew something in the last drawn picture
+    DrawList drawList_;
+    std::vector<const Canvas*> canvases_; // the draw list's scratch space
     std::vector<Component*> components_;
     std::vector<RunningRoutine> routines_;
     std::vector<ObjectRef> pendingDestroy_;

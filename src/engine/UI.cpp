@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/LookHash.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -14,33 +13,6 @@ float Canvas::scaleFactor(glm::ivec2 screen) {
     return std::min(static_cast<float>(screen.x) / kReferenceResolution.x,
                     static_cast<float>(screen.y) / kReferenceResolution.y);
 }
-
-void Canvas::addLook(LookHash& look) const { look.add(sortingOrder); }
-
-void UIRect::addLook(LookHash& look) const {
-    look.add(anchorMin);
-    look.add(anchorMax);
-    look.add(pivot);
-    look.add(anchoredPosition);
-    look.add(sizeDelta);
-}
-
-void UIImage::addLook(LookHash& look) const {
-    look.add(texture.path);
-    look.add(texture.file);
-    look.add(color);
-    look.add(preserveAspect);
-}
-
-void UIText::addLook(LookHash& look) const {
-    look.addLabel(text);
-    look.add(fontSize);
-    look.add(color);
-    look.add(alignment);
-    look.add(bold);
-}
-
-void UIButton::addLook(LookHash& look) const { look.add(interactable); }
 
 namespace {
 

@@ -28,7 +28,6 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     static float scaleFactor(glm::ivec2 screen);
-    void addLook(LookHash& look) const override;
 };
 
 // Anchored placement inside the parent's rectangle (the screen for a canvas' children),
@@ -44,7 +43,6 @@ public:
     // Rectangle in screen pixels. The object's local scale (x, y) scales it about its
     // pivot, and a scaled parent scales its children's offsets and sizes with it.
     Rect screenRect() const;
-    void addLook(LookHash& look) const override;
     // The product of the local scales of this object and of its UI parents.
     Vec2 treeScale() const;
 };
@@ -54,7 +52,6 @@ public:
     Texture texture;
     Color color{1.0f};
     bool preserveAspect = false;
-    void addLook(LookHash& look) const override;
 };
 
 class UIText : public Component {
@@ -64,15 +61,13 @@ public:
     Color color{1.0f};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    void addLook(LookHash& look) const override;
 };
 
 // Acts in the frame the pointer goes down on it, while interactable.
 class UIButton : public Component {
 public:
     bool interactable = true;
-    std::function<void()> onPress;
-    void addLook(LookHash& look) const override; // a button that cannot be pressed is greyed
+    std::function<void()> onPress; // a button that cannot be pressed is drawn greyed
 };
 
 // A vertical scroll view: its rectangle is the viewport and `content` (a child with a

@@ -201,6 +201,27 @@ TEST_F(OnDemandDrawTest, TheAnswerToATapIsOnScreenAtOnce) {
     ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
     EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "answer 1");
     EXPECT_NE(pixels_, waiting) << "the new text is in the picture presented";
+    // Only the label changed: the first answer's frame keeps the picture under the UI, the
+    // next tap's draws the label's rectangle alone, and the picture is the one a whole
+    // frame draws.
+    rest(0.5);
+    pushTap();
+    ASSERT_EQ(passNow(), 1u);
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
+    EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "answer 2");
+    const long long screen = static_cast<long long>(size_.x) * size_.y;
+    EXPECT_GT(graphics().lastFrameStats().drawnArea, 0);
+    EXPECT_LT(graphics().lastFrameStats().drawnArea, screen / 3) << "the whole picture was drawn for a tap";
+    const std::vector<unsigned char> answered = pixels_;
+    rest(0.5);
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_EQ(passNow(), 1u);
+    EXPECT_EQ(graphics().lastFrameStats().drawnArea, screen);
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
+    ASSERT_EQ(pixels_.size(), answered.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < answered.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - answered[i]));
+    EXPECT_LE(worst, 2) << "the label redrawn alone leaves a picture other than the whole frame";
 }
 
 TEST_F(OnDemandDrawTest, RoutineWaitingAThirdOfASecondWakesOnTime) {
@@ -224,7 +245,8 @@ TEST_F(OnDemandDrawTest, RestingWindowWakesForEachFrameOfAClip) {
         still(s);
         AnimationClip slide;
         slide.name = "slide";
-        slide.tracks.push_back({"", AnimatedProperty::LocalPosition, {{0.0f, Vec3(0.0f)}, {0.5f, Vec3(1.0f)}}});
+        // The label's rectangle grows with its scale (its position is its anchored one).
+        slide.tracks.push_back({"", AnimatedProperty::LocalScale, {{0.0f, Vec3(1.0f)}, {0.5f, Vec3(2.0f)}}});
         s.find("label")->addComponent<Animation>().addClip(std::move(slide));
     });
     rest(1.0);
@@ -323,6 +345,7 @@ TEST_F(RestingPlaySceneTest, SweepingHandRedrawsOnlyItsPlacesAndLooksAsAWholeFra
     std::vector<unsigned char> swept;
     ASSERT_TRUE(graphics().readLastFrame(swept, size_));
     // The same moment drawn whole (the loop would move the hand on first).
+    runtime().buildDrawLists();
     graphics().render(runtime().scene(), runtime().overlayIfAny());
     EXPECT_EQ(graphics().lastFrameStats().drawnArea, screen);
     ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));

@@ -93,4 +93,46 @@ TEST(WindowPresentTest, ADoubleBufferedSurfaceGetsTheLastTwoDamagesAndIsToldOnly
     EXPECT_FALSE(present.swap(present.regionToCopy(rect(12, 12, 22, 22)), rect(12, 12, 22, 22)));
 }
 
+// A driver that presents every frame itself and never swaps (a copy of part of the back
+// buffer): whole frames go to it whole, later frames copy and present only their damage.
+TEST(WindowPresentTest, ADriverThatNeverSwapsPresentsWholeFramesItselfAndThenOnlyTheDamage) {
+    struct NeverSwaps {
+        bool presented = false;
+        int whole = 0;
+        std::vector<Rect> parts;
+    } fake;
+    WindowPresent present(WindowPresent::Driver{[](void* c) { return static_cast<NeverSwaps*>(c)->presented ? 1 : 0; },
+                                                [](void* c, const Rect& r) {
+                                                    auto* f = static_cast<NeverSwaps*>(c);
+                                                    f->parts.push_back(r);
+                                                    f->presented = true;
+                                                    return true;
+                                                },
+                                                &fake,
+                                                [](void* c) {
+                                                    auto* f = static_cast<NeverSwaps*>(c);
+                                                    ++f->whole;
+                                                    f->presented = true;
+                                                    return true;
+                                                }});
+    ASSERT_TRUE(present.partial());
+    // The first frame, before anything was presented, has damage but no known back buffer.
+    const auto first = present.regionToCopy(rect(1, 1, 2, 2));
+    EXPECT_FALSE(first.has_value());
+    EXPECT_TRUE(present.swap(first, rect(1, 1, 2, 2))) << "SDL must not swap this driver's buffers";
+    EXPECT_EQ(fake.whole, 1);
+    const auto second = present.regionToCopy(rect(10, 10, 20, 20));
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->min, Vec2(10.0f));
+    EXPECT_EQ(second->max, Vec2(20.0f));
+    EXPECT_TRUE(present.swap(second, rect(10, 10, 20, 20)));
+    ASSERT_EQ(fake.parts.size(), 1u);
+    EXPECT_EQ(fake.parts[0].min, Vec2(10.0f));
+    // A whole frame (a resize, an expose) is presented whole by the driver again.
+    EXPECT_FALSE(present.regionToCopy(std::nullopt).has_value());
+    EXPECT_TRUE(present.swap(std::nullopt, std::nullopt));
+    EXPECT_EQ(fake.whole, 2);
+    EXPECT_EQ(fake.parts.size(), 1u);
+}
+
 } // namespace

@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/Renderer.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/MeshBuilder.h"
 #include "engine/backend/sdl/Shaders.h"
@@ -23,8 +21,6 @@ namespace {
 constexpr Vec3 kAmbientSky{0.34f, 0.32f, 0.29f};
 constexpr Vec3 kAmbientGround{0.17f, 0.16f, 0.14f};
 constexpr float kShadowStrength = 0.42f;
-
-bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }
 
 Renderer::SizeKey sizeKey(Vec3 s) {
     return {static_cast<int>(std::lround(s.x * 1000.0f)), static_cast<int>(std::lround(s.y * 1000.0f)),
@@ -193,7 +189,7 @@ Renderer::UiPicture Renderer::uiPicture(const Texture& t) {
     return {own, Vec4(0.0f, 0.0f, 1.0f, 1.0f), Vec2(static_cast<float>(own.width), static_cast<float>(own.height))};
 }
 
-const Renderer::Shape* Renderer::customShape(const MeshRenderer& mesh) {
+const Renderer::Shape* Renderer::customShape(const DrawMesh& mesh) {
     const auto it = shapeIndex_.find(mesh.customShape);
     if (it != shapeIndex_.end()) return shapes_[it->second].get();
     logOnce("no shape \"" + mesh.customShape + "\" is registered; its objects draw nothing");
@@ -251,19 +247,18 @@ void Renderer::applyLook(GlProgram& p, const ShapeLook& look) {
     glUniform1f(p.uniform("uSeamFrom"), look.seamFrom);
 }
 
-void Renderer::gatherLights(Scene& scene, Lights& lights) const {
-    for (Light* light : scene.findComponents<Light>()) {
-        if (!visible(*light)) continue;
-        const Vec3 color = Vec3(light->color) * light->intensity;
-        if (light->type == LightType::Directional && lights.directional < 4) {
+void Renderer::gatherLights(const DrawList& list, Lights& lights) {
+    for (const DrawLight& light : list.lights) {
+        const Vec3 color = Vec3(light.color) * light.intensity;
+        if (light.type == LightType::Directional && lights.directional < 4) {
             const auto i = static_cast<std::size_t>(lights.directional++);
-            lights.direction[i] = glm::normalize(light->transform().rotation() * Vec3(0.0f, 0.0f, 1.0f));
+            lights.direction[i] = glm::normalize(light.rotation * Vec3(0.0f, 0.0f, 1.0f));
             lights.color[i] = color;
-        } else if (light->type == LightType::Point && lights.points < 4) {
+        } else if (light.type == LightType::Point && lights.points < 4) {
             const auto i = static_cast<std::size_t>(lights.points++);
-            lights.pointPosition[i] = light->transform().position();
+            lights.pointPosition[i] = light.position;
             lights.pointColor[i] = color;
-            lights.pointRange[i] = std::max(light->range, 1e-3f);
+            lights.pointRange[i] = std::max(light.range, 1e-3f);
         }
     }
 }
@@ -284,13 +279,13 @@ void Renderer::applyLit(GlProgram& p) {
     setVec4(p.uniform("uUvRect"), Vec4(0.0f, 0.0f, 1.0f, 1.0f));
 }
 
-void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool lateOnly) {
+void Renderer::collect(const DrawList& list, const Mat4& view, FrameLists& lists, bool lateOnly) {
     // By shape, size, side texture and atlas; copies without a picture join the first atlas.
     std::map<std::tuple<std::size_t, SizeKey, GLuint, int>, ShapeBatch> batches;
-    for (MeshRenderer* m : scene.findComponents<MeshRenderer>()) {
-        if (!visible(*m)) continue;
+    for (const DrawMesh& item : list.meshes) {
+        const DrawMesh* m = &item;
         if (lateOnly && (m->shape == MeshShape::Sky || !m->material.transparent)) continue;
-        if (!m->material.transparent || m->shape == MeshShape::Sky) earlyObjects_.insert(&m->gameObject());
+        if (!m->material.transparent || m->shape == MeshShape::Sky) earlyObjects_.insert(m->object);
         if (m->shape == MeshShape::Sky) {
             if (!lists.sky) lists.sky = m;
             continue;
@@ -298,7 +293,7 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool l
         const Shape* shape = m->shape == MeshShape::Custom ? customShape(*m) : nullptr;
         if (m->shape == MeshShape::Custom && !shape) continue;
         if (shape) loadAtlases();
-        const Mat4 world = m->transform().localToWorldMatrix();
+        const Mat4& world = m->world;
         if (m->material.transparent) {
             lists.blended.push_back({m->sortingOrder, (view * world[3]).z, m, nullptr, world});
             continue;
@@ -325,14 +320,11 @@ void Renderer::collect(Scene& scene, const Mat4& view, FrameLists& lists, bool l
         lists.opaque.emplace_back(m, world);
     }
     for (auto& [key, batch] : batches) lists.batches.push_back(std::move(batch));
-    for (TextMesh* t : scene.findComponents<TextMesh>())
-        if (visible(*t) && !t->text.empty()) {
-            const Mat4 world = t->transform().localToWorldMatrix();
-            lists.blended.push_back({t->sortingOrder, (view * world[3]).z, nullptr, t, world});
-        }
+    for (const DrawLabel& t : list.labels)
+        lists.blended.push_back({t.sortingOrder, (view * t.world[3]).z, nullptr, &t, t.world});
 }
 
-std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world) {
+std::optional<Rect> Renderer::meshArea(const DrawMesh& m, const Mat4& world) {
     const Mat4 model = frameViewProj_ * glm::translate(world, m.offset);
     const Vec3 half = m.size * 0.5f;
     const bool flat = m.shape == MeshShape::Quad || m.shape == MeshShape::Disc;
@@ -364,61 +356,45 @@ std::optional<Rect> Renderer::meshArea(const MeshRenderer& m, const Mat4& world)
     return area;
 }
 
-std::optional<Rect> Renderer::lateArea(const GameObject& object, glm::ivec2 drawable, bool& early) {
-    std::optional<Rect> area;
-    auto grow = [&](const std::optional<Rect>& r) {
-        if (r) area = area ? Rect{glm::min(area->min, r->min), glm::max(area->max, r->max)} : *r;
-    };
-    if (const auto* m = object.getComponent<MeshRenderer>(); m && visible(*m)) {
-        const auto placed = meshArea(*m, m->transform().localToWorldMatrix());
-        if (!placed) early = true; // crosses the camera: anywhere on screen
-        grow(placed);
-    }
-    if (const auto* t = object.getComponent<TextMesh>(); t && visible(*t) && !t->text.empty()) {
-        const auto placed = placeText(*t, t->transform().localToWorldMatrix(), frameViewProj_, drawable);
-        if (placed) grow(placed->area);
-    }
-    if (object.activeInHierarchy()) grow(ui_->areaOf(object, drawable));
-    return area;
-}
-
-std::optional<Renderer::Redraw> Renderer::planRedraw(const LookChanges& changes, glm::ivec2 drawable) {
+std::optional<Renderer::Redraw> Renderer::planRedraw(const DrawList& scene, const DrawList* overlay,
+                                                     const LookChanges& changes, glm::ivec2 drawable) {
     if (changes.removed || target_.size() != drawable || !target_.hasPicture()) return std::nullopt;
     Redraw redraw{Rect{Vec2(1e9f), Vec2(-1e9f)}, kUiOnly};
     bool any = false;
-    bool early = false;
-    // A changed object moves or hides everything under it.
-    std::vector<const Transform*> stack;
-    for (const GameObject* o : changes.objects) stack.push_back(&o->transform());
-    std::unordered_set<const GameObject*> seen;
-    while (!stack.empty() && !early) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        const GameObject& object = t->gameObject();
-        if (!seen.insert(&object).second) continue;
-        for (const Transform* child : t->children()) stack.push_back(child);
-        if (earlyObjects_.contains(&object) || object.getComponent<Camera>() || object.getComponent<Light>()) {
-            early = true;
-            break;
-        }
-        if (const auto* m = object.getComponent<MeshRenderer>()) {
-            if (!m->material.transparent || m->shape == MeshShape::Sky) {
-                early = true;
-                break;
-            }
-            redraw.fromOrder = std::min(redraw.fromOrder, m->sortingOrder);
-        }
-        if (const auto* text = object.getComponent<TextMesh>())
-            redraw.fromOrder = std::min(redraw.fromOrder, text->sortingOrder);
-        auto grow = [&](const Rect& r) {
-            if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
-            redraw.area = {glm::min(redraw.area.min, r.min), glm::max(redraw.area.max, r.max)};
-            any = true;
-        };
-        if (const auto was = drawnAreas_.find(&object); was != drawnAreas_.end()) grow(was->second.area);
-        if (const auto now = lateArea(object, drawable, early)) grow(*now);
+    auto grow = [&](const Rect& r) {
+        if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
+        redraw.area = {glm::min(redraw.area.min, r.min), glm::max(redraw.area.max, r.max)};
+        any = true;
+    };
+    // Where the changed objects were drawn, unless they were drawn in the early passes.
+    const std::unordered_set<DrawKey> changed(changes.objects.begin(), changes.objects.end());
+    for (DrawKey object : changed) {
+        if (earlyObjects_.contains(object)) return std::nullopt;
+        if (const auto was = drawnAreas_.find(object); was != drawnAreas_.end()) grow(was->second.area);
     }
-    if (early) return std::nullopt;
+    // And where their items draw now.
+    if ((scene.camera && changed.contains(scene.camera->object)) ||
+        std::any_of(scene.lights.begin(), scene.lights.end(),
+                    [&](const DrawLight& l) { return changed.contains(l.object); }))
+        return std::nullopt;
+    for (const DrawMesh& m : scene.meshes) {
+        if (!changed.contains(m.object)) continue;
+        if (!m.material.transparent || m.shape == MeshShape::Sky) return std::nullopt;
+        redraw.fromOrder = std::min(redraw.fromOrder, m.sortingOrder);
+        const auto placed = meshArea(m, m.world);
+        if (!placed) return std::nullopt; // crosses the camera: anywhere on screen
+        grow(*placed);
+    }
+    for (const DrawLabel& t : scene.labels) {
+        if (!changed.contains(t.object)) continue;
+        redraw.fromOrder = std::min(redraw.fromOrder, t.sortingOrder);
+        if (const auto placed = placeText(t, t.world, frameViewProj_, drawable)) grow(placed->area);
+    }
+    for (const DrawList* list : {&scene, overlay}) {
+        if (!list) continue;
+        for (const DrawUi& item : list->ui)
+            if (changed.contains(item.object)) grow(ui_->areaOf(item, drawable));
+    }
     if (!any) {
         redraw.area = Rect{};
         return redraw;
@@ -449,25 +425,25 @@ void Renderer::drawKept() {
     countDraw();
 }
 
-void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const LookChanges* changes) {
+void Renderer::render(const DrawList& scene, const DrawList* overlay, glm::ivec2 drawable, const LookChanges* changes) {
     stats_ = {};
     ++frameNo_;
     frameDrawable_ = drawable;
-    Camera* camera = scene.mainCamera();
-    const bool drawWorld = camera && visible(*camera);
-    const Color bg = drawWorld ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
+    const std::optional<DrawCamera>& camera = scene.camera;
+    const bool drawWorld = camera.has_value();
+    const Color bg = drawWorld ? camera->background : Color(0.0f, 0.0f, 0.0f, 1.0f);
     Mat4 view(1.0f), viewProj(1.0f);
     if (drawWorld) {
-        view = camera->viewMatrix();
-        viewProj = camera->projectionMatrix() * view;
+        view = camera->view;
+        viewProj = camera->projection * view;
         frameLights_ = {};
         gatherLights(scene, frameLights_);
         frameViewProj_ = viewProj;
-        frameCamera_ = camera->transform().position();
+        frameCamera_ = camera->position;
     }
     // Changes only in the late layers draw over the kept picture when it was kept below
     // them; otherwise the frame is drawn whole, keeping the picture below them for the next.
-    const std::optional<Redraw> redraw = changes ? planRedraw(*changes, drawable) : std::nullopt;
+    const std::optional<Redraw> redraw = changes ? planRedraw(scene, overlay, *changes, drawable) : std::nullopt;
     const bool over = redraw && kept_.valid && kept_.fromOrder <= redraw->fromOrder && !keptTooLow(*changes, *redraw);
     FrameLists lists;
     if (!over) {
@@ -477,7 +453,13 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
         // What changed is drawn again below, wherever it is now.
         for (const GameObject* o : changes->objects) drawnAreas_.erase(o);
     }
-    if (drawWorld) collect(scene, view, lists, over);
+    if (drawWorld) {
+        if (!over) {
+            earlyObjects_.insert(camera->object);
+            for (const DrawLight& light : scene.lights) earlyObjects_.insert(light.object);
+        }
+        collect(scene, view, lists, over);
+    }
     sortBlended(lists.blended);
     frameClip_.reset();
     if (over) frameClip_ = redraw->area;
@@ -544,8 +526,8 @@ void Renderer::render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const L
     }
 
     startBlending();
-    ui_->render(scene, drawable);
-    if (overlay) ui_->render(*overlay, drawable);
+    ui_->render(scene.ui, drawable);
+    if (overlay) ui_->render(overlay->ui, drawable);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -564,15 +546,15 @@ void Renderer::applyFrameClip() const {
               static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
 }
 
-void Renderer::noteDrawn(const GameObject& object, const Rect& area, int order) {
-    auto [it, fresh] = drawnAreas_.try_emplace(&object, DrawnArea{area, order});
+void Renderer::noteDrawn(DrawKey object, const Rect& area, int order) {
+    auto [it, fresh] = drawnAreas_.try_emplace(object, DrawnArea{area, order});
     if (!fresh)
         it->second.area = Rect{glm::min(it->second.area.min, area.min), glm::max(it->second.area.max, area.max)};
 }
 
 bool Renderer::keptTooLow(const LookChanges& changes, const Redraw& redraw) const {
     if (kept_.fromOrder == redraw.fromOrder) return false;
-    const std::unordered_set<const GameObject*> changed(changes.objects.begin(), changes.objects.end());
+    const std::unordered_set<DrawKey> changed(changes.objects.begin(), changes.objects.end());
     const Rect& d = redraw.area;
     for (const auto& [object, drawn] : drawnAreas_) {
         if (drawn.order < kept_.fromOrder || drawn.order >= redraw.fromOrder || changed.contains(object)) continue;
@@ -627,14 +609,13 @@ void Renderer::drawBlended(const std::vector<BlendedItem>& blended, const Mat4& 
             continue;
         }
         std::vector<MeshItem> run{{item.mesh, item.world}};
-        if (const auto area = meshArea(*item.mesh, item.world))
-            noteDrawn(item.mesh->gameObject(), *area, item.sortingOrder);
+        if (const auto area = meshArea(*item.mesh, item.world)) noteDrawn(item.mesh->object, *area, item.sortingOrder);
         std::size_t end = i + 1;
         while (end < blended.size() && blended[end].mesh && inRange(blended[end]) &&
                sameRun(*item.mesh, *blended[end].mesh)) {
             run.emplace_back(blended[end].mesh, blended[end].world);
             if (const auto area = meshArea(*blended[end].mesh, blended[end].world))
-                noteDrawn(blended[end].mesh->gameObject(), *area, blended[end].sortingOrder);
+                noteDrawn(blended[end].mesh->object, *area, blended[end].sortingOrder);
             ++end;
         }
         if (item.mesh->shape == MeshShape::Custom) {
@@ -646,9 +627,9 @@ void Renderer::drawBlended(const std::vector<BlendedItem>& blended, const Mat4& 
     }
 }
 
-void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
+void Renderer::drawSky(const DrawMesh& sky, glm::ivec2 drawable) {
     const GlTexture t = texture(sky.material.texture);
-    const float angle = glm::radians(sky.transform().eulerAngles().z);
+    const float angle = glm::radians(sky.skyTurn);
     const float c = std::cos(angle), s = std::sin(angle);
     const Vec2 screen(drawable);
     Vec2 texScale(0.0f);
@@ -685,7 +666,7 @@ void Renderer::drawSky(const MeshRenderer& sky, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
+void Renderer::drawMesh(const DrawMesh& m, const Mat4& world) {
     GlMesh* mesh = shapeMesh(m.shape);
     Mat4 model = glm::translate(world, m.offset);
     GlTexture main = texture(m.material.texture);
@@ -723,13 +704,13 @@ void Renderer::drawMesh(const MeshRenderer& m, const Mat4& world) {
     countDraw();
 }
 
-bool Renderer::sameRun(const MeshRenderer& a, const MeshRenderer& b) {
+bool Renderer::sameRun(const DrawMesh& a, const DrawMesh& b) {
     return a.shape == b.shape && a.customShape == b.customShape && a.material.unlit == b.material.unlit &&
            a.material.texture.path == b.material.texture.path && a.material.texture.file == b.material.texture.file;
 }
 
 void Renderer::drawMeshRun(const std::vector<MeshItem>& run) {
-    const MeshRenderer& first = *run.front().first;
+    const DrawMesh& first = *run.front().first;
     GlMesh* mesh = shapeMesh(first.shape);
     if (!mesh) return;
     std::vector<ShapeInstance> instances;
@@ -847,7 +828,7 @@ void Renderer::drawShadows(const std::vector<ShapeBatch>& batches, const Lights&
     countDraw();
 }
 
-std::optional<Renderer::PlacedText> Renderer::placeText(const TextMesh& t, const Mat4& world, const Mat4& viewProj,
+std::optional<Renderer::PlacedText> Renderer::placeText(const DrawLabel& t, const Mat4& world, const Mat4& viewProj,
                                                         glm::ivec2 drawable) {
     // Render the glyphs at the size the line takes on screen, so labels stay crisp.
     const Vec4 a = viewProj * world * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -898,10 +879,10 @@ std::optional<Renderer::PlacedText> Renderer::placeText(const TextMesh& t, const
     return placed;
 }
 
-void Renderer::drawText(const TextMesh& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
+void Renderer::drawText(const DrawLabel& t, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable) {
     const auto placed = placeText(t, world, viewProj, drawable);
     if (!placed) return;
-    noteDrawn(t.gameObject(), placed->area, t.sortingOrder);
+    noteDrawn(t.object, placed->area, t.sortingOrder);
     const TextCache::Image* image = placed->image;
     const Mat4& model = placed->model;
     GlProgram* program = lit(false, false, true);

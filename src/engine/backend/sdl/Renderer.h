@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 #include "engine/RenderDefs.h"
 #include "engine/Rendering.h"
@@ -27,21 +28,17 @@
 
 namespace engine {
 
-class Camera;
-class GameObject;
-class Scene;
 struct LookChanges;
-class TextMesh;
 class UiRenderer;
 
 // Draws a scene with OpenGL ES 3: the sky, lit meshes, the game's custom shapes instanced
 // and printed from its atlases with soft shadows, 3D text labels, transparent objects back
-// to front, then the UI. It only reads the scene.
+// to front, then the UI. It draws the scenes' draw lists (DrawList.h) and reads nothing else.
 class Renderer {
 public:
     // Custom shape meshes are made per size, keyed in thousandths of a unit.
     using SizeKey = std::tuple<int, int, int>;
-    using MeshItem = std::pair<const MeshRenderer*, Mat4>; // a mesh and its object's world matrix
+    using MeshItem = std::pair<const DrawMesh*, Mat4>; // a mesh and its object's world matrix
 
     Renderer(std::filesystem::path assetsDir, const BackendLog& log);
     Renderer(const Renderer&) = delete;
@@ -53,19 +50,20 @@ public:
     Result<void> init();
     // Builds one program a later frame may need; true while more are left.
     bool prepareAhead();
-    // The scene, then the overlay's UI over it (when there is one). With `changes` (what
+    // The scene's list, then the overlay's UI over it (when there is one). With `changes` (what
     // differs from the last picture), a frame whose changes all lie in the late layers (the
     // blended pass from some sorting order on, and the UI) draws only where they were and
     // are: the picture under those layers, kept from an earlier frame, is copied back there
     // and the late layers are drawn over it. Anything else draws the whole picture.
-    void render(Scene& scene, Scene* overlay, glm::ivec2 drawable, const LookChanges* changes = nullptr);
+    void render(const DrawList& scene, const DrawList* overlay, glm::ivec2 drawable,
+                const LookChanges* changes = nullptr);
     // The rectangle the frame draws in, when it draws in part of the screen only.
     const std::optional<Rect>& frameClip() const { return frameClip_; }
     void applyFrameClip() const;
     // An object drawn in this frame in the late layers, with the screen area it covers and
     // its sorting order (kUiOnly for the UI).
     static constexpr int kUiOnly = std::numeric_limits<int>::max();
-    void noteDrawn(const GameObject& object, const Rect& area, int order = kUiOnly);
+    void noteDrawn(DrawKey object, const Rect& area, int order = kUiOnly);
 
     // A shape of that name replaces the one registered before.
     void registerShape(const ShapeDef& shape);
@@ -112,8 +110,8 @@ private:
     struct BlendedItem {
         int sortingOrder = 0;
         float depth = 0.0f;
-        const MeshRenderer* mesh = nullptr;
-        const TextMesh* text = nullptr;
+        const DrawMesh* mesh = nullptr;
+        const DrawLabel* text = nullptr;
         Mat4 world{1.0f};
     };
     struct Shape {
@@ -144,7 +142,7 @@ private:
 
     // What one frame draws, sorted into its passes.
     struct FrameLists {
-        const MeshRenderer* sky = nullptr;
+        const DrawMesh* sky = nullptr;
         std::vector<MeshItem> opaque;
         std::vector<ShapeBatch> batches;
         std::vector<BlendedItem> blended;
@@ -157,17 +155,16 @@ private:
         int fromOrder = 0;
     };
 
-    void gatherLights(Scene& scene, Lights& lights) const;
+    static void gatherLights(const DrawList& list, Lights& lights);
     // `lateOnly`: the blended pass alone (a frame that draws over the kept picture).
-    void collect(Scene& scene, const Mat4& view, FrameLists& lists, bool lateOnly);
+    void collect(const DrawList& list, const Mat4& view, FrameLists& lists, bool lateOnly);
     // None when the changes reach the early passes (or are too large to be worth it).
-    std::optional<Redraw> planRedraw(const LookChanges& changes, glm::ivec2 drawable);
+    std::optional<Redraw> planRedraw(const DrawList& scene, const DrawList* overlay, const LookChanges& changes,
+                                     glm::ivec2 drawable);
     // Whether the kept picture lies below an unchanged blended item that the redraw would
     // draw again over it: over resolved samples such an item's edges would come out a shade
     // off where something nearer covers part of a pixel, so the picture is kept anew.
     bool keptTooLow(const LookChanges& changes, const Redraw& redraw) const;
-    // The screen area an object of the late layers covers now; none when it draws nothing.
-    std::optional<Rect> lateArea(const GameObject& object, glm::ivec2 drawable, bool& early);
     void drawKept();
     void drawOpaque(std::vector<MeshItem>& opaque);
     // The blended items (sorted: sortBlended) of sorting orders from `fromOrder` to below `toOrder`.
@@ -175,7 +172,7 @@ private:
     void drawBlended(const std::vector<BlendedItem>& blended, const Mat4& viewProj, glm::ivec2 drawable,
                      int fromOrder = std::numeric_limits<int>::min(), int toOrder = kUiOnly);
     // Where a mesh lands on screen, in pixels; none where it crosses the camera plane.
-    std::optional<Rect> meshArea(const MeshRenderer& mesh, const Mat4& world);
+    std::optional<Rect> meshArea(const DrawMesh& mesh, const Mat4& world);
     // The lit program for a draw, built on first use and given the frame's camera and lights
     // once a frame; null (reported once) where it does not build.
     // Which surfaces of a custom shape a draw covers.
@@ -185,11 +182,11 @@ private:
     void applyLit(GlProgram& program);
     // Builds a program kept with its sources; false (reported once) where it does not build.
     bool ready(GlProgram& program, const char* what);
-    void drawSky(const MeshRenderer& sky, glm::ivec2 drawable);
-    void drawMesh(const MeshRenderer& mesh, const Mat4& world);
+    void drawSky(const DrawMesh& sky, glm::ivec2 drawable);
+    void drawMesh(const DrawMesh& mesh, const Mat4& world);
     // Plain meshes (not custom shapes) that share shape, texture and lighting, in one instanced draw.
     void drawMeshRun(const std::vector<MeshItem>& run);
-    static bool sameRun(const MeshRenderer& a, const MeshRenderer& b);
+    static bool sameRun(const DrawMesh& a, const DrawMesh& b);
     void drawBatches(std::vector<ShapeBatch>& batches);
     void drawShadows(const std::vector<ShapeBatch>& batches, const Lights& lights, const Mat4& viewProj);
     struct PlacedText {
@@ -197,14 +194,14 @@ private:
         Mat4 model{1.0f};
         Rect area; // on screen, pixels
     };
-    std::optional<PlacedText> placeText(const TextMesh& text, const Mat4& world, const Mat4& viewProj,
+    std::optional<PlacedText> placeText(const DrawLabel& text, const Mat4& world, const Mat4& viewProj,
                                         glm::ivec2 drawable);
-    void drawText(const TextMesh& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
+    void drawText(const DrawLabel& text, const Mat4& world, const Mat4& viewProj, glm::ivec2 drawable);
     static void applyLook(GlProgram& program, const ShapeLook& look);
     // The picture a material prints: its rectangle in an atlas, or else a texture of its own.
     Print printFor(const Material& material);
     // The registered shape a renderer names; null (reported once) when there is none.
-    const Shape* customShape(const MeshRenderer& mesh);
+    const Shape* customShape(const DrawMesh& mesh);
     GlMesh& customMesh(const Shape& shape, Vec3 size);
     void loadAtlases();
     void loadAtlas(const AtlasDef& atlas);
@@ -249,9 +246,10 @@ private:
         Rect area;
         int order = kUiOnly;
     };
-    std::unordered_map<const GameObject*, DrawnArea> drawnAreas_;
-    // Objects drawn in the early passes (sky, opaque, custom shapes) of the picture shown.
-    std::unordered_set<const GameObject*> earlyObjects_;
+    std::unordered_map<DrawKey, DrawnArea> drawnAreas_;
+    // Objects drawn in the early passes (camera, lights, sky, opaque, custom shapes) of the
+    // picture shown.
+    std::unordered_set<DrawKey> earlyObjects_;
     // The picture kept under the late layers from this sorting order on; invalid once a
     // frame draws whole without keeping.
     struct Kept {

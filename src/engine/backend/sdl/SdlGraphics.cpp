@@ -34,7 +34,7 @@ SdlGraphics::~SdlGraphics() {
 }
 
 Result<void> SdlGraphics::start(const SdlPlatformOptions& options) {
-    windowPresent_ = WindowPresent::forCurrentEgl();
+    windowPresent_ = WindowPresent::forCurrentWindow();
     if (!options.programCache.empty()) {
         programCache_ = std::make_unique<ProgramCache>(options.programCache);
         GlProgram::setCache(programCache_.get());
@@ -63,7 +63,7 @@ bool SdlGraphics::needsRedraw() const { return looksChanged_ || window_.pictureL
 
 void SdlGraphics::render(Scene& scene, Scene* overlay) {
     followDensity();
-    renderer_->render(scene, overlay, window_.screenSize());
+    renderer_->render(scene.drawList(), overlay ? &overlay->drawList() : nullptr, window_.screenSize());
     present();
     looksChanged_ = false;
     window_.markPictureDrawn();
@@ -71,7 +71,7 @@ void SdlGraphics::render(Scene& scene, Scene* overlay) {
 
 void SdlGraphics::renderChanged(Scene& scene, Scene* overlay, const LookChanges& changes) {
     followDensity();
-    renderer_->render(scene, overlay, window_.screenSize(), &changes);
+    renderer_->render(scene.drawList(), overlay ? &overlay->drawList() : nullptr, window_.screenSize(), &changes);
     present();
 }
 

@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/UiRenderer.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/Shaders.h"
 
@@ -9,14 +7,6 @@
 #include <cmath>
 
 namespace engine {
-
-namespace {
-
-bool visible(const Component& c) { return c.enabled && c.gameObject().activeInHierarchy(); }
-
-constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-
-} // namespace
 
 Result<void> UiRenderer::init() {
     if (auto built = program_.build(shaders::kUiVertex, shaders::kUiFragment, ""); !built) return built;
@@ -35,12 +25,13 @@ void UiRenderer::drawRect(const Rect& r, Color color, GLuint texture, Vec4 uv) {
     renderer_->countDraw();
 }
 
-std::optional<Rect> UiRenderer::drawImage(const UIImage& image, const Rect& r, Color tint) {
-    const Renderer::UiPicture picture = renderer_->uiPicture(image.texture);
-    const Color color = image.color * tint;
+std::optional<Rect> UiRenderer::drawImage(const DrawUi& item) {
+    const Rect& r = item.rect;
+    const Renderer::UiPicture picture = renderer_->uiPicture(item.texture);
+    const Color color = item.imageColor * item.tint;
     if (color.a <= 0.0f) return std::nullopt;
     Rect area = r;
-    if (picture.texture && image.preserveAspect && picture.size.x > 0.0f && picture.size.y > 0.0f) {
+    if (picture.texture && item.preserveAspect && picture.size.x > 0.0f && picture.size.y > 0.0f) {
         const Vec2 size = r.size();
         const float aspect = picture.size.x / picture.size.y;
         Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
@@ -50,16 +41,17 @@ std::optional<Rect> UiRenderer::drawImage(const UIImage& image, const Rect& r, C
     return area;
 }
 
-std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const UIText& text, const Rect& r, float scale) {
-    if (text.text.empty() || text.color.a <= 0.0f) return std::nullopt;
-    const int column = static_cast<int>(text.alignment) % 3;
-    const int row = static_cast<int>(text.alignment) / 3;
+std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const DrawUi& item, float scale) {
+    if (!item.hasText || item.text.empty() || item.textColor.a <= 0.0f) return std::nullopt;
+    const Rect& r = item.rect;
+    const int column = static_cast<int>(item.alignment) % 3;
+    const int row = static_cast<int>(item.alignment) / 3;
     const auto align = column == 0   ? TextCache::Align::Left
                        : column == 2 ? TextCache::Align::Right
                                      : TextCache::Align::Center;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
     const int wrap = std::max(1, static_cast<int>(std::floor(r.size().x)));
-    const TextCache::Image* image = renderer_->text().get(text.text, pixelSize, text.bold, wrap, align);
+    const TextCache::Image* image = renderer_->text().get(item.text, pixelSize, item.bold, wrap, align);
     if (!image) return std::nullopt;
     const Vec2 size(image->texture.width, image->texture.height);
     Vec2 at;
@@ -70,45 +62,17 @@ std::optional<UiRenderer::PlacedText> UiRenderer::placeText(const UIText& text, 
     return PlacedText{image->texture, {at, at + size}};
 }
 
-std::optional<Rect> UiRenderer::drawText(const UIText& text, const Rect& r, float scale) {
-    const auto placed = placeText(text, r, scale);
+std::optional<Rect> UiRenderer::drawText(const DrawUi& item, float scale) {
+    const auto placed = placeText(item, scale);
     if (!placed) return std::nullopt;
-    drawRect(placed->area, text.color, placed->texture.id);
+    drawRect(placed->area, item.textColor, placed->texture.id);
     return placed->area;
 }
 
-void UiRenderer::forEachDrawn(Scene& scene, const std::function<void(const GameObject&, const UIRect&)>& visit) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.findComponents<Canvas>())
-        if (visible(*c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-        const Transform& root = canvas->transform();
-        for (const auto& object : scene.objects()) {
-            if (object->destroyed() || !object->activeInHierarchy()) continue;
-            if (&object->transform() != &root && !object->transform().isChildOf(root)) continue;
-            const auto* rect = object->getComponent<UIRect>();
-            if (!rect) continue;
-            const auto* image = object->getComponent<UIImage>();
-            const auto* text = object->getComponent<UIText>();
-            if (!(image && image->enabled) && !(text && text->enabled)) continue;
-            visit(*object, *rect);
-        }
-    }
-}
-
-std::optional<Rect> UiRenderer::areaOf(const GameObject& object, glm::ivec2 drawable) {
-    const auto* rect = object.getComponent<UIRect>();
-    if (!rect) return std::nullopt;
-    const auto* image = object.getComponent<UIImage>();
-    const auto* text = object.getComponent<UIText>();
-    const bool draws = (image && image->enabled) || (text && text->enabled);
-    if (!draws) return std::nullopt;
-    Rect area = rect->screenRect();
-    if (text && text->enabled)
-        if (const auto placed = placeText(*text, area, Canvas::scaleFactor(drawable) * rect->treeScale().y))
-            area = Rect{glm::min(area.min, placed->area.min), glm::max(area.max, placed->area.max)};
+Rect UiRenderer::areaOf(const DrawUi& item, glm::ivec2 drawable) {
+    Rect area = item.rect;
+    if (const auto placed = placeText(item, Canvas::scaleFactor(drawable) * item.textScale))
+        area = Rect{glm::min(area.min, placed->area.min), glm::max(area.max, placed->area.max)};
     return area;
 }
 
@@ -126,22 +90,8 @@ void UiRenderer::scissor(const Rect* clip) const {
     glScissor(lo.x, lo.y, size.x, size.y);
 }
 
-bool UiRenderer::clipFor(const GameObject& object, Rect& clip) const {
-    bool clipped = false;
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (!o.getComponent<UIScrollView>()) continue;
-        const auto* rect = o.getComponent<UIRect>();
-        if (!rect) continue;
-        const Rect r = rect->screenRect();
-        clip = clipped ? Rect{glm::max(clip.min, r.min), glm::min(clip.max, r.max)} : r;
-        clipped = true;
-    }
-    return clipped;
-}
-
-void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
-    if (!scene.findComponent<Canvas>()) return;
+void UiRenderer::render(const std::vector<DrawUi>& items, glm::ivec2 drawable) {
+    if (items.empty()) return;
     screen_ = drawable;
     const float scale = Canvas::scaleFactor(drawable);
     program_.use();
@@ -152,26 +102,16 @@ void UiRenderer::render(Scene& scene, glm::ivec2 drawable) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    forEachDrawn(scene, [&](const GameObject& object, const UIRect& rect) {
-        const auto* image = object.getComponent<UIImage>();
-        const auto* text = object.getComponent<UIText>();
-        Rect clip;
-        const bool clipped = clipFor(object, clip);
-        scissor(clipped ? &clip : nullptr);
-        const Rect r = rect.screenRect();
+    for (const DrawUi& item : items) {
+        scissor(item.clipped ? &item.clip : nullptr);
         std::optional<Rect> drawn;
         auto grow = [&](const std::optional<Rect>& a) {
             if (a) drawn = drawn ? Rect{glm::min(drawn->min, a->min), glm::max(drawn->max, a->max)} : *a;
         };
-        if (image && image->enabled) {
-            // A button that cannot be pressed shows it, greyed and see-through.
-            const auto* button = object.getComponent<UIButton>();
-            const Color tint = button && button->enabled && !button->interactable ? kDisabledTint : Color(1.0f);
-            grow(drawImage(*image, r, tint));
-        }
-        if (text && text->enabled) grow(drawText(*text, r, scale * rect.treeScale().y));
-        if (drawn) renderer_->noteDrawn(object, *drawn);
-    });
+        if (item.hasImage) grow(drawImage(item));
+        if (item.hasText) grow(drawText(item, scale * item.textScale));
+        if (drawn) renderer_->noteDrawn(item.object, *drawn);
+    }
     scissor(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/WindowPresent.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,89 @@ bool sdlUsesEgl() {
     return name == "wayland" || name == "android" || name == "kmsdrm" || name == "offscreen";
 }
 
+// GLX's names and numbers, found through SDL as EGL's are.
+using GlxDisplay = void*;
+using GlxDrawable = unsigned long;
+using GlxContext = void*;
+constexpr int kGlxScreen = 0x800C;
+
+struct Glx {
+    GlxDisplay (*getCurrentDisplay)() = nullptr;
+    GlxDrawable (*getCurrentDrawable)() = nullptr;
+    GlxContext (*getCurrentContext)() = nullptr;
+    int (*queryContext)(GlxDisplay, GlxContext, int, int*) = nullptr;
+    const char* (*queryExtensionsString)(GlxDisplay, int) = nullptr;
+    void (*copySubBuffer)(GlxDisplay, GlxDrawable, int, int, int, int) = nullptr;
+    bool presented = false; // the back buffer holds the last frame from the first present on
+};
+
+Glx& glx() {
+    static Glx functions;
+    return functions;
+}
+
+int glxAge(void*) { return glx().presented ? 1 : 0; }
+
+void glxCopy(int x, int y, int width, int height) {
+    Glx& g = glx();
+    g.copySubBuffer(g.getCurrentDisplay(), g.getCurrentDrawable(), x, y, width, height);
+    g.presented = true;
+}
+
+bool glxPresentDamage(void*, const Rect& r) {
+    const auto x = static_cast<int>(std::floor(r.min.x)), y = static_cast<int>(std::floor(r.min.y));
+    glxCopy(x, y, static_cast<int>(std::ceil(r.max.x)) - x, static_cast<int>(std::ceil(r.max.y)) - y);
+    return true;
+}
+
+bool glxPresentWhole(void*) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    glxCopy(0, 0, width, height);
+    return true;
+}
+
+// A rasteriser in software, whose swap is a copy to the window that waits for no display
+// anyway: copying a part of it instead cannot tear where the swap would not.
+bool softwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string name = renderer;
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
 } // namespace
+
+WindowPresent WindowPresent::forCurrentWindow() {
+    if (WindowPresent egl = forCurrentEgl(); egl.partial()) return egl;
+    return forCurrentGlx();
+}
+
+WindowPresent WindowPresent::forCurrentGlx() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11" || sdlUsesEgl() || !softwareRasteriser()) return {};
+    Glx& g = glx();
+    find(g.getCurrentDisplay, "glXGetCurrentDisplay");
+    find(g.getCurrentDrawable, "glXGetCurrentDrawable");
+    find(g.getCurrentContext, "glXGetCurrentContext");
+    find(g.queryContext, "glXQueryContext");
+    find(g.queryExtensionsString, "glXQueryExtensionsString");
+    if (!g.getCurrentDisplay || !g.getCurrentDrawable || !g.getCurrentContext || !g.queryContext ||
+        !g.queryExtensionsString)
+        return {};
+    const GlxDisplay display = g.getCurrentDisplay();
+    const GlxContext context = g.getCurrentContext();
+    if (!display || !context || !g.getCurrentDrawable()) return {};
+    int screen = 0;
+    if (g.queryContext(display, context, kGlxScreen, &screen) != 0) return {};
+    const char* extensions = g.queryExtensionsString(display, screen);
+    if (!extensions || !hasExtension(extensions, "GLX_MESA_copy_sub_buffer")) return {};
+    find(g.copySubBuffer, "glXCopySubBufferMESA");
+    if (!g.copySubBuffer) return {};
+    g.presented = false;
+    return WindowPresent(Driver{glxAge, glxPresentDamage, nullptr, glxPresentWhole});
+}
 
 WindowPresent WindowPresent::forCurrentEgl() {
     if (!sdlUsesEgl()) return {};
@@ -109,7 +192,8 @@ std::optional<Rect> WindowPresent::regionToCopy(const std::optional<Rect>& damag
 bool WindowPresent::swap(const std::optional<Rect>& copied, const std::optional<Rect>& damage) {
     recent_.push_front(damage);
     if (recent_.size() > kRemembered) recent_.pop_back();
-    if (!partial() || !copied || !damage) return false;
+    if (!partial()) return false;
+    if (!copied || !damage) return driver_.presentWhole && driver_.presentWhole(driver_.context);
     return driver_.swapWithDamage(driver_.context, *damage);
 }
 

@@ -9,8 +9,11 @@ namespace engine {
 
 // Presents a frame without copying the untouched rest of the window where the platform
 // allows: an EGL surface that tells the age of its back buffer (EGL_EXT_buffer_age) and
-// takes the damaged part with the swap (EGL_KHR_swap_buffers_with_damage). Elsewhere (GLX,
-// the browser, drivers without them) every frame is copied in whole and swapped by SDL.
+// takes the damaged part with the swap (EGL_KHR_swap_buffers_with_damage), or a software
+// rasteriser under GLX that copies part of its back buffer to the window
+// (GLX_MESA_copy_sub_buffer; its back buffer is never swapped, so it always holds the last
+// frame). Elsewhere (the browser, drivers without them) every frame is copied in whole and
+// swapped by SDL.
 class WindowPresent {
 public:
     // The driver's answers; a test gives its own.
@@ -21,19 +24,27 @@ public:
         // Presents, telling the driver only `region` changed; false when it refused.
         bool (*swapWithDamage)(void* context, const Rect& region) = nullptr;
         void* context = nullptr;
+        // For a driver that presents every frame itself (SDL must never swap its buffers):
+        // presents the whole frame.
+        bool (*presentWhole)(void* context) = nullptr;
     };
 
     WindowPresent() = default;
     explicit WindowPresent(const Driver& driver) : driver_(driver) {}
     // The EGL surface current on this thread, when it has both extensions.
     static WindowPresent forCurrentEgl();
+    // A software rasteriser's GLX window current on this thread, when it copies sub-buffers.
+    static WindowPresent forCurrentGlx();
+    // Whichever of the two the current window has; else SDL's whole swaps.
+    static WindowPresent forCurrentWindow();
 
     bool partial() const { return driver_.bufferAge && driver_.swapWithDamage; }
     // The part of the back buffer this frame must copy in, `damage` being what it drew
     // again (none: the whole frame); none: the whole window.
     std::optional<Rect> regionToCopy(const std::optional<Rect>& damage) const;
-    // Swaps with damage where it can (true), after the copy of regionToCopy; false: the
-    // caller swaps as ever. Either way the frame's damage is remembered for later ages.
+    // Swaps with damage where it can (true), after the copy of regionToCopy, or presents a
+    // whole frame through a driver that presents every frame itself; false: the caller
+    // swaps as ever. Either way the frame's damage is remembered for later ages.
     bool swap(const std::optional<Rect>& copied, const std::optional<Rect>& damage);
 
     // The region a back buffer of `age` needs: this frame's damage and the damage of the
