@@ -107,9 +107,10 @@ protected:
         config.dataDir = dir.path();
         auto graphics = std::make_unique<CountingWindow>();
         window = graphics.get();
-        runtime = std::make_unique<Runtime>(
-            config, std::make_unique<Platform>(std::make_unique<ShownWindow>(), std::move(graphics),
-                                               std::make_unique<HeadlessAudio>(), std::make_unique<HeadlessServices>()));
+        runtime = std::make_unique<Runtime>(config, std::make_unique<Platform>(std::make_unique<ShownWindow>(),
+                                                                               std::move(graphics),
+                                                                               std::make_unique<HeadlessAudio>(),
+                                                                               std::make_unique<HeadlessServices>()));
         runtime->scenes().registerScene("stage", [this](Scene& s) { stage.build(s); });
         ASSERT_TRUE(runtime->loadSceneNow("stage"));
         settle();
