@@ -14,6 +14,7 @@
 #include "scenes/MenuParts.h"
 #include "scenes/MenuSwitchTrack.h"
 #include "scenes/SceneParts.h"
+#include "scenes/render/BlockLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,9 @@ void buildNewGame(Scene& scene) {
     screen.clearFacesSwitch = clear.object;
     screen.clearFacesText = clear.caption;
     screen.certifiedText = &certified;
+    screen.useFaceSet = [&runtime = scene.runtime()](bool clear) {
+        useFaceSet(runtime.platform(), runtime.resources(), runtime.log(), clear);
+    };
 
     carousel.TouchControl = &touch;
     carousel.content = &content;

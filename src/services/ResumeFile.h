@@ -23,6 +23,7 @@ namespace GameSettings {
 struct SavedGame {
     bool singleSided = false;
     bool skin = false;    // CurrentState::gui_switcher1 of the game
+    bool clearFaces = false; // drawn with the clear face set; files kept before it have the first set
     std::string layout;   // the layout's file name: "d5", "s12"
     int levelNumber = 0;  // its free-play catalogue index
     float scale = 1.0f;   // the board's scale
