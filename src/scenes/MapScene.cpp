@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "scenes/MapPath.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiParts.h"
@@ -131,6 +132,11 @@ void buildMap(Scene& scene) {
     scene.createObject("InitLevelsForMap").addComponent<InitLevelsForMap>();
 
     GameObject& root = canvas(scene, "Canvas");
+    // Beside the map on screens wider than it: the menus' backdrop, grown to cover them.
+    GameObject& sides = backdrop(scene, "mapSides", root.transform(), "ui/splash_bg");
+    scene.createObject("mapLayout")
+        .addComponent<MenuLandscapeLayout>()
+        .cover(*sides.getComponent<engine::UIRect>(), kBackdropAspect);
     GameObject& view = element(scene, "MapScrollView", root.transform(), fill());
     auto& scroll = view.addComponent<engine::UIScrollView>();
     const float height = mappath::mapHeight(kNodeCount);
