@@ -116,6 +116,20 @@ void LevelSelect::update() {
     if (TouchControl->touchDetected() == "right" && canSlide() && inZone()) startSlide(Slide::Right);
 }
 
+void LevelSelect::layRow(engine::Vec3 centre, float step, float slideSeconds) {
+    const engine::Vec3 across{step, 0.0f, 0.0f};
+    LeftPlusContainerPosition = centre - 2.0f * across;
+    LeftContainerPosition = centre - across;
+    CentralContainerPosition = centre;
+    RightContainerPosition = centre + across;
+    RightPlusContainerPosition = centre + 2.0f * across;
+    SwipeSpeed = step / slideSeconds;
+    if (SwipeLevelToLeftAction || SwipeLevelToRightAction) return;
+    if (LeftContainer) LeftContainer->transform().setPosition(LeftContainerPosition);
+    if (CentralContainer) CentralContainer->transform().setPosition(CentralContainerPosition);
+    if (RightContainer) RightContainer->transform().setPosition(RightContainerPosition);
+}
+
 bool LevelSelect::canSlide() const { return !LockControl && LevelCount >= 2; }
 
 void LevelSelect::startSlide(Slide direction) {

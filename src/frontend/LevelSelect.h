@@ -54,6 +54,11 @@ public:
     void start() override;
     void update() override;
 
+    // Places the row of five previews: the centred one at `centre`, the others `step` apart,
+    // a slide taking `slideSeconds` a step. Previews at rest move to their new places at
+    // once; a slide under way goes on to them.
+    void layRow(engine::Vec3 centre, float step, float slideSeconds);
+
 private:
     // Which way the previews slide: left brings the next level to the centre, right the
     // previous one.

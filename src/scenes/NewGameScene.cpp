@@ -11,6 +11,7 @@
 #include "frontend/LevelSelect.h"
 #include "frontend/startNewGame.h"
 #include "gameplay/touchControl.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/MenuSwitchTrack.h"
 #include "scenes/SceneParts.h"
@@ -41,13 +42,28 @@ constexpr float kSlideSeconds = 0.4f;
 // the camera as they spin) stay clear of the arrows.
 constexpr float kClearOfArrows = 5.1f;
 
-float carouselStep(const Camera& camera) {
+// Half the width the camera sees in the carousel's plane.
+float halfViewWidth(const Camera& camera) {
     const float distance = -camera.transform().position().z;
     const float halfHeight = distance * std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f);
-    const float halfWidth = halfHeight * camera.aspect();
+    return halfHeight * camera.aspect();
+}
+
+float carouselStep(const Camera& camera) {
+    const float halfWidth = halfViewWidth(camera);
     if (halfWidth <= kCarouselStep) return kCarouselStep;
     return std::max(halfWidth, kClearOfArrows);
 }
+
+// On wide screens (at least 3:2, where the camera sees 8.6 units either side) the
+// switches stand in a column at the left, the back and play buttons at the right, and the
+// carousel between them, a little right of the middle to clear the switches. Its side
+// previews wait beyond the screen's edges, so they cross the columns only while sliding.
+constexpr float kSwitchColumnX = -5.2f;
+constexpr float kCarouselColumnX = 0.9f;
+constexpr float kButtonColumnX = 6.1f;
+// Past the edge by more than the widest preview's half.
+constexpr float kSidePreviewsOut = 3.0f;
 
 const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
@@ -278,6 +294,37 @@ void buildNewGame(Scene& scene) {
     carousel.gui_arrow_left = &left;
     carousel.gui_arrow_right = &right;
     carousel.gui_checkbox = &check;
+
+    auto& layout = scene.createObject("newGameLayout").addComponent<MenuLandscapeLayout>();
+    const float x = kSwitchColumnX;
+    const float m = kCarouselColumnX;
+    layout.place(title.transform(), {x, 3.3f, -0.05f});
+    float row = 2.3f;
+    for (const Switch& sw : {mode, skin, clear, winnable}) {
+        layout.place(sw.caption->transform(), {x - 3.0f, row, -0.05f});
+        layout.place(sw.object->transform(), {x + 2.15f, row, 0});
+        row -= 0.9f;
+    }
+    const std::pair<Transform*, Vec3> centred[] = {
+        {&levelName.transform(), {m, 2.35f, -0.05f}},  {&levelTitle.transform(), {m, 1.93f, -0.05f}},
+        {&check.transform(), {m + 0.75f, 2.35f, -1.2f}}, {&zone.transform(), {m, kCarouselY, -1.0f}},
+        {&left.transform(), {m - 2.25f, kCarouselY, -1.5f}}, {&right.transform(), {m + 2.25f, kCarouselY, -1.5f}},
+        {&levelNumber.transform(), {m, -2.95f, -0.05f}}, {&difficulty.transform(), {m, -3.38f, -0.05f}},
+        {&bestTime.transform(), {m, -4.05f, -0.05f}},    {&certified.transform(), {m, -4.5f, -0.05f}},
+    };
+    for (const auto& [part, at] : centred) layout.place(*part, at);
+    const Vec3 backAt{kButtonColumnX - 1.2f, kCarouselY, 0};
+    const Vec3 playAt{kButtonColumnX + 1.2f, kCarouselY, 0};
+    layout.place(back.button->transform(), backAt);
+    layout.place(back.caption->transform(), backAt + Vec3(0, -1.08f, -0.05f));
+    layout.place(play.button->transform(), playAt);
+    layout.place(play.caption->transform(), playAt + Vec3(0, -1.08f, -0.05f));
+    layout.relaid = [&carousel, &camera](bool columns) {
+        if (columns)
+            carousel.layRow({kCarouselColumnX, kCarouselY, 0}, halfViewWidth(camera) + kSidePreviewsOut, kSlideSeconds);
+        else
+            carousel.layRow({0, kCarouselY, 0}, carouselStep(camera), kSlideSeconds);
+    };
 }
 
 } // namespace
