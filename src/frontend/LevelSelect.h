@@ -55,8 +55,8 @@ public:
     void update() override;
 
     // Places the row of five previews: the centred one at `centre`, the others `step` apart,
-    // a slide taking `slideSeconds` a step. Previews at rest move to their new places at
-    // once; a slide under way goes on to them.
+    // a slide taking `slideSeconds` a step. The previews move to their new places at once,
+    // a slide under way to where it ends.
     void layRow(engine::Vec3 centre, float step, float slideSeconds);
 
 private:

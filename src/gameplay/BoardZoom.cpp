@@ -27,8 +27,8 @@ float highestCorner(const engine::GameObject& block) {
     for (const float x : {-0.5f, 0.5f})
         for (const float y : {-0.5f, 0.5f})
             for (const float z : {-0.5f, 0.5f}) {
-                const engine::Vec4 corner = world * engine::Vec4(x * Geometry::width, y * Geometry::thickness,
-                                                                 z * Geometry::length, 1.0f);
+                const engine::Vec4 corner =
+                    world * engine::Vec4(x * Geometry::width, y * Geometry::thickness, z * Geometry::length, 1.0f);
                 top = std::max(top, corner.y);
             }
     return top;
@@ -66,7 +66,8 @@ void BoardZoom::zoomAt(Vec2 screenPoint, float factor) {
         const levelBuild* play = controller.get();
         if (play && play->LoadedLevel)
             for (const engine::ObjectRef& ref : play->LoadedLevel->blocksOnLevel)
-                if (const engine::GameObject* block = ref.get()) top_ = std::max(top_, highestCorner(*block) - fittedPosition_.y);
+                if (const engine::GameObject* block = ref.get())
+                    top_ = std::max(top_, highestCorner(*block) - fittedPosition_.y);
     }
     if (const auto at = onPlane(screenPoint)) {
         // The board point under the pointer stays under it: the offset from it scales.

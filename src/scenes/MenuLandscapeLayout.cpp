@@ -30,8 +30,8 @@ void setRect(engine::UIRect& rect, const ui::RectDef& def) {
 
 } // namespace
 
-void MenuLandscapeLayout::place(engine::Transform& part, engine::Vec3 landscape) {
-    parts_.push_back({&part, part.localPosition(), landscape});
+void MenuLandscapeLayout::place(engine::Transform& part, engine::Vec3 landscape, std::optional<engine::Vec3> scale) {
+    parts_.push_back({&part, part.localPosition(), landscape, part.localScale(), scale.value_or(part.localScale())});
     if (started_) apply();
 }
 
@@ -64,7 +64,10 @@ void MenuLandscapeLayout::apply() {
     if (laidOutFor_.x <= 0 || laidOutFor_.y <= 0) return;
     const engine::Vec2 size(laidOutFor_);
     columns_ = size.x / size.y >= sideColumnsAspect;
-    for (const Part& part : parts_) part.transform->setLocalPosition(columns_ ? part.landscape : part.portrait);
+    for (const Part& part : parts_) {
+        part.transform->setLocalPosition(columns_ ? part.landscape : part.portrait);
+        part.transform->setLocalScale(columns_ ? part.landscapeScale : part.portraitScale);
+    }
     for (const PagePart& part : pageParts_) setRect(*part.rect, columns_ ? part.landscape : part.portrait);
     // The screen in reference pixels of the page.
     const engine::Vec2 page = size / engine::Canvas::scaleFactor(laidOutFor_);

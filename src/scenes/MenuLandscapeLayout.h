@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -29,8 +30,9 @@ public:
     // The same threshold as the play scene's side columns.
     float sideColumnsAspect = 1.5f;
 
-    // Moves `part` to `landscape` (its local position) on wide screens.
-    void place(engine::Transform& part, engine::Vec3 landscape);
+    // Moves `part` to `landscape` (its local position) on wide screens, at `scale` there
+    // when one is given.
+    void place(engine::Transform& part, engine::Vec3 landscape, std::optional<engine::Vec3> scale = std::nullopt);
     // Moves the page's rectangle `part` to `landscape` on wide screens.
     void place(engine::UIRect& part, const ui::RectDef& landscape);
     // Keeps a page's backdrop, a picture `aspect` wide for 1 high, covering the whole screen
@@ -53,6 +55,8 @@ private:
         engine::Transform* transform = nullptr;
         engine::Vec3 portrait{0.0f};
         engine::Vec3 landscape{0.0f};
+        engine::Vec3 portraitScale{1.0f};
+        engine::Vec3 landscapeScale{1.0f};
     };
     struct PagePart {
         engine::UIRect* rect = nullptr;

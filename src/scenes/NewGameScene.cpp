@@ -56,14 +56,17 @@ float carouselStep(const Camera& camera) {
 }
 
 // On wide screens (at least 3:2, where the camera sees 8.6 units either side) the
-// switches stand in a column at the left, the back and play buttons at the right, and the
-// carousel between them, a little right of the middle to clear the switches. Its side
+// switches stand in a column at the left with room for the longest caption, play over
+// back at the right, and the carousel between them, right of the middle to clear the
+// switches (its arrows stand nearer the camera and look wider apart). Its side
 // previews wait beyond the screen's edges, so they cross the columns only while sliding.
-constexpr float kSwitchColumnX = -5.2f;
-constexpr float kCarouselColumnX = 0.9f;
-constexpr float kButtonColumnX = 6.1f;
+constexpr float kSwitchColumnX = -5.0f;
+constexpr float kCarouselColumnX = 1.4f;
+constexpr float kButtonColumnX = 6.3f;
 // Past the edge by more than the widest preview's half.
 constexpr float kSidePreviewsOut = 3.0f;
+
+constexpr float kPortraitSwitchScale = 0.62f;
 
 const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
@@ -91,6 +94,9 @@ Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, c
                                       .bold = true,
                                       .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
+    // Four rows share the room above the level's number on a portrait screen: the tracks
+    // are drawn smaller there, so that they stand apart.
+    sw.transform().setLocalScale(Vec3(kPortraitSwitchScale));
     sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
@@ -175,10 +181,10 @@ void buildNewGame(Scene& scene) {
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.45f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.9f, "skinNameText");
-    const Switch clear = buildSwitch(scene, "clearFacesSwitch", c, 3.35f, "clearFacesText");
-    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.8f, "winnableText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.5f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.95f, "skinNameText");
+    const Switch clear = buildSwitch(scene, "clearFacesSwitch", c, 3.4f, "clearFacesText");
+    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.85f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
@@ -301,20 +307,20 @@ void buildNewGame(Scene& scene) {
     layout.place(title.transform(), {x, 3.3f, -0.05f});
     float row = 2.3f;
     for (const Switch& sw : {mode, skin, clear, winnable}) {
-        layout.place(sw.caption->transform(), {x - 3.0f, row, -0.05f});
-        layout.place(sw.object->transform(), {x + 2.15f, row, 0});
+        layout.place(sw.caption->transform(), {x - 3.4f, row, -0.05f});
+        layout.place(sw.object->transform(), {x + 2.15f, row, 0}, Vec3(1.0f));
         row -= 0.9f;
     }
     const std::pair<Transform*, Vec3> centred[] = {
-        {&levelName.transform(), {m, 2.35f, -0.05f}},  {&levelTitle.transform(), {m, 1.93f, -0.05f}},
-        {&check.transform(), {m + 0.75f, 2.35f, -1.2f}}, {&zone.transform(), {m, kCarouselY, -1.0f}},
+        {&levelName.transform(), {m, 2.35f, -0.05f}},        {&levelTitle.transform(), {m, 1.93f, -0.05f}},
+        {&check.transform(), {m + 0.75f, 2.35f, -1.2f}},     {&zone.transform(), {m, kCarouselY, -1.0f}},
         {&left.transform(), {m - 2.25f, kCarouselY, -1.5f}}, {&right.transform(), {m + 2.25f, kCarouselY, -1.5f}},
-        {&levelNumber.transform(), {m, -2.95f, -0.05f}}, {&difficulty.transform(), {m, -3.38f, -0.05f}},
-        {&bestTime.transform(), {m, -4.05f, -0.05f}},    {&certified.transform(), {m, -4.5f, -0.05f}},
+        {&levelNumber.transform(), {m, -2.95f, -0.05f}},     {&difficulty.transform(), {m, -3.38f, -0.05f}},
+        {&bestTime.transform(), {m, -4.05f, -0.05f}},        {&certified.transform(), {m, -4.5f, -0.05f}},
     };
     for (const auto& [part, at] : centred) layout.place(*part, at);
-    const Vec3 backAt{kButtonColumnX - 1.2f, kCarouselY, 0};
-    const Vec3 playAt{kButtonColumnX + 1.2f, kCarouselY, 0};
+    const Vec3 playAt{kButtonColumnX, 1.0f, 0};
+    const Vec3 backAt{kButtonColumnX, -1.9f, 0};
     layout.place(back.button->transform(), backAt);
     layout.place(back.caption->transform(), backAt + Vec3(0, -1.08f, -0.05f));
     layout.place(play.button->transform(), playAt);
@@ -322,8 +328,7 @@ void buildNewGame(Scene& scene) {
     layout.relaid = [&carousel, &camera](bool columns) {
         if (columns)
             carousel.layRow({kCarouselColumnX, kCarouselY, 0}, halfViewWidth(camera) + kSidePreviewsOut, kSlideSeconds);
-        else
-            carousel.layRow({0, kCarouselY, 0}, carouselStep(camera), kSlideSeconds);
+        else carousel.layRow({0, kCarouselY, 0}, carouselStep(camera), kSlideSeconds);
     };
 }
 

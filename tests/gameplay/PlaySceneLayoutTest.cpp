@@ -467,8 +467,8 @@ TEST_F(PlaySceneLayoutTest, ZoomedBoardStaysUnderTheCountersAndButtonsAtEveryZoo
     for (const char* file : {layout.c_str(), "d1", "s1"})
         for (const Screen& screen : screens)
             for (const Zoom& zoom : zooms) {
-                SCOPED_TRACE(testing::Message() << file << " at " << screen.shape << ", " << zoom.factor << "x at the "
-                                                << zoom.where);
+                SCOPED_TRACE(testing::Message()
+                             << file << " at " << screen.shape << ", " << zoom.factor << "x at the " << zoom.where);
                 play(file, screen.size);
                 auto& zoomer = *game_->find("Main Camera")->getComponent<BoardZoom>();
                 zoomer.zoomAt(zoom.at * engine::Vec2(screen.size), zoom.factor);
@@ -485,8 +485,8 @@ TEST_F(PlaySceneLayoutTest, ZoomedBoardStaysUnderTheCountersAndButtonsAtEveryZoo
                     const engine::Vec3 half = box->size * 0.5f;
                     for (int c = 0; c < 8; ++c) {
                         const engine::Vec3 local =
-                            box->center + engine::Vec3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y,
-                                                       c & 4 ? half.z : -half.z);
+                            box->center +
+                            engine::Vec3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
                         const float y = block.transform().transformPoint(local).y;
                         if (y > highest) {
                             highest = y;
