@@ -283,6 +283,7 @@ void buildNewGame(Scene& scene) {
     };
 
     carousel.TouchControl = &touch;
+    carousel.newGameScreen = &screen;
     carousel.content = &content;
     carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
     carousel.CurrentLevelName = &levelName.gameObject();
