@@ -111,9 +111,8 @@ public:
             longest = std::max(longest, characters(mesh->text.substr(from, end - from)));
             from = end + 1;
         }
-        const float width =
-            mesh->wrapWidth > 0.0f ? std::min(mesh->wrapWidth, mesh->characterSize * 0.6f * longest)
-                                   : mesh->characterSize * 0.6f * longest;
+        const float width = mesh->wrapWidth > 0.0f ? std::min(mesh->wrapWidth, mesh->characterSize * 0.6f * longest)
+                                                   : mesh->characterSize * 0.6f * longest;
         const float height = mesh->characterSize * lines;
         const float left = mesh->anchor == engine::TextAnchor::MiddleLeft ? 0.0f : -width * 0.5f;
         Rect r;
@@ -195,10 +194,9 @@ public:
             look.apart.emplace_back(name, track(name));
         for (const char* name : {"gui_arrow_left", "gui_arrow_right", "gui_pushBackButton", "gui_pushGameButton"})
             look.apart.emplace_back(name, picture(name));
-        for (const char* name :
-             {"newGameText", "gameModeText", "skinNameText", "clearFacesText", "winnableText", "CurrentLevelName",
-              "CurrentLevelTitle", "CurrentLevelNumberMesh", "CurrentLevelDifficulty", "bestTimeText", "backText",
-              "playText"}) {
+        for (const char* name : {"newGameText", "gameModeText", "skinNameText", "clearFacesText", "winnableText",
+                                 "CurrentLevelName", "CurrentLevelTitle", "CurrentLevelNumberMesh",
+                                 "CurrentLevelDifficulty", "bestTimeText", "backText", "playText"}) {
             look.apart.emplace_back(name, label(name));
             look.textPixels[name] = labelPixels(name);
         }
@@ -269,8 +267,8 @@ public:
     glm::ivec2 screen_{0, 0};
 };
 
-const char* const kScenes[] = {"gate",   "splash", "mainmenu",     "mainmenu, quit dialog",
-                               "newGame", "Map",   "dualSideGame", "dualSideGame, leave dialog"};
+const char* const kScenes[] = {"gate",    "splash", "mainmenu",     "mainmenu, quit dialog",
+                               "newGame", "Map",    "dualSideGame", "dualSideGame, leave dialog"};
 
 // Text between 1.4 % and 10 % of the screen's shorter side high.
 constexpr float kSmallestText = 0.014f;
@@ -297,9 +295,11 @@ TEST_F(SceneLayoutTest, EverySceneIsOnScreenApartAndReadableOnEveryShape) {
                     EXPECT_GT(all.width(), kSpreadShare * static_cast<float>(shape.size.x))
                         << "the parts " << all << " leave the width unused";
                 }
-                for (const auto& [name, rect] : look.onScreen) EXPECT_TRUE(rect.inside(shape.size)) << name << " " << rect;
+                for (const auto& [name, rect] : look.onScreen)
+                    EXPECT_TRUE(rect.inside(shape.size)) << name << " " << rect;
                 for (const auto& [name, rect] : look.covering)
-                    EXPECT_TRUE(rect.left <= 0.0f && rect.bottom <= 0.0f && rect.right >= static_cast<float>(shape.size.x) &&
+                    EXPECT_TRUE(rect.left <= 0.0f && rect.bottom <= 0.0f &&
+                                rect.right >= static_cast<float>(shape.size.x) &&
                                 rect.top >= static_cast<float>(shape.size.y))
                         << name << " " << rect << " leaves some of the screen bare";
                 const float shorter = static_cast<float>(std::min(shape.size.x, shape.size.y));
