@@ -132,11 +132,15 @@ void buildMap(Scene& scene) {
     scene.createObject("InitLevelsForMap").addComponent<InitLevelsForMap>();
 
     GameObject& root = canvas(scene, "Canvas");
-    // Beside the map on screens wider than it: the menus' backdrop, grown to cover them.
+    // Beside the map on screens wider than it: the menus' backdrop, grown to cover them;
+    // on narrower screens the map covers everything and the backdrop is not drawn.
     GameObject& sides = backdrop(scene, "mapSides", root.transform(), "ui/splash_bg");
-    scene.createObject("mapLayout")
-        .addComponent<MenuLandscapeLayout>()
-        .cover(*sides.getComponent<engine::UIRect>(), kBackdropAspect);
+    auto& layout = scene.createObject("mapLayout").addComponent<MenuLandscapeLayout>();
+    layout.cover(*sides.getComponent<engine::UIRect>(), kBackdropAspect);
+    layout.relaid = [&sides, &runtime = scene.runtime()](bool) {
+        const glm::ivec2 screen = runtime.screenSize();
+        sides.setActive(static_cast<float>(screen.x) / engine::Canvas::scaleFactor(screen) > mappath::kWidth);
+    };
     GameObject& view = element(scene, "MapScrollView", root.transform(), fill());
     auto& scroll = view.addComponent<engine::UIScrollView>();
     const float height = mappath::mapHeight(kNodeCount);

@@ -208,7 +208,10 @@ public:
         game().run("scene Map\nframes 2");
         Look look;
         look.apart = {{"mapBackButton", page("mapBackButton")}};
-        look.covering = {{"mapSides", page("mapSides")}};
+        // The map covers the screen, or the backdrop beside it does.
+        look.covering = {
+            {active("mapSides") ? "mapSides" : "Content", page(active("mapSides") ? "mapSides" : "Content")}};
+        EXPECT_EQ(active("mapSides"), page("Content").width() < static_cast<float>(screen_.x)) << page("Content");
         // The nodes in view: each whole across, none over another.
         for (int i = 1;; ++i) {
             const std::string node = "Level" + std::to_string(i);
