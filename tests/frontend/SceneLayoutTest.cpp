@@ -338,7 +338,7 @@ TEST_F(SceneLayoutTest, TurningThePhoneRelaysEachSceneAtOnceAndKeepsItsState) {
     const glm::ivec2 upright{1080, 2340};
     const glm::ivec2 turned{2340, 1080};
     auto turn = [this](glm::ivec2 to) {
-        game().platform().setScreenSize(to);
+        game().window().setScreenSize(to);
         screen_ = to;
         game().run("frames 1");
     };
