@@ -116,6 +116,24 @@ void LevelSelect::update() {
     if (TouchControl->touchDetected() == "right" && canSlide() && inZone()) startSlide(Slide::Right);
 }
 
+void LevelSelect::layRow(engine::Vec3 centre, float step, float slideSeconds) {
+    const engine::Vec3 across{step, 0.0f, 0.0f};
+    LeftPlusContainerPosition = centre - 2.0f * across;
+    LeftContainerPosition = centre - across;
+    CentralContainerPosition = centre;
+    RightContainerPosition = centre + across;
+    RightPlusContainerPosition = centre + 2.0f * across;
+    SwipeSpeed = step / slideSeconds;
+    // Previews at rest take their new places; a slide under way jumps to its end in the
+    // new row, which its next frame completes (the new step may be several times the old).
+    const std::array<engine::Vec3, 5> places{LeftPlusContainerPosition, LeftContainerPosition, CentralContainerPosition,
+                                             RightContainerPosition, RightPlusContainerPosition};
+    const std::size_t first = SwipeLevelToLeftAction ? 0 : SwipeLevelToRightAction ? 2 : 1;
+    const std::array<engine::ObjectRef*, 3> row{&LeftContainer, &CentralContainer, &RightContainer};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (engine::GameObject* container = row[i]->get()) container->transform().setPosition(places[first + i]);
+}
+
 bool LevelSelect::canSlide() const { return !LockControl && LevelCount >= 2; }
 
 void LevelSelect::startSlide(Slide direction) {

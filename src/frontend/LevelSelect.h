@@ -57,6 +57,11 @@ public:
     void start() override;
     void update() override;
 
+    // Places the row of five previews: the centred one at `centre`, the others `step` apart,
+    // a slide taking `slideSeconds` a step. The previews move to their new places at once,
+    // a slide under way to where it ends.
+    void layRow(engine::Vec3 centre, float step, float slideSeconds);
+
 private:
     // Which way the previews slide: left brings the next level to the centre, right the
     // previous one.

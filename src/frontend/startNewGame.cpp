@@ -48,6 +48,7 @@ void startNewGame::start() {
         if (engine::Transform* knob = clearFacesSwitch ? clearFacesSwitch->transform().find("switch") : nullptr)
             knob->setLocalPosition(knobOn);
     frontend::setLocalised(clearFacesText, "clearFaces");
+    if (useFaceSet) useFaceSet(CurrentState::clearFaces);
     showCertified();
     frontend::setLocalised(backText, "backText");
     frontend::setLocalised(playText, "playText");
@@ -112,6 +113,7 @@ void startNewGame::toggleWinnable() {
 
 void startNewGame::toggleClearFaces() {
     CurrentState::clearFaces = !CurrentState::clearFaces;
+    if (useFaceSet) useFaceSet(CurrentState::clearFaces);
     frontend::settingsStore(*this).SaveSettingsToDisk();
 }
 

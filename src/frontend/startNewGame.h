@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -40,6 +41,9 @@ public:
     // "Clear faces": the face set of large shapes and numerals in the play scene.
     engine::ObjectRef clearFacesSwitch;
     engine::Ref<engine::TextMesh> clearFacesText;
+    // Draws the blocks with the clear face set (true) or the first one: the previews show
+    // the set the switch chooses. Set by the scene; headless runs draw nothing.
+    std::function<void(bool clear)> useFaceSet;
 
     bool switcher1 = false; // skin: false "bambooWoods", true "summerNignt"
     bool switcher2 = false; // mode: false double-sided, true single-sided

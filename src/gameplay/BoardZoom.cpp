@@ -17,6 +17,25 @@
 using engine::Vec2;
 using engine::Vec3;
 
+namespace {
+
+// The world height of a block's highest corner.
+float highestCorner(const engine::GameObject& block) {
+    using Geometry = levels::BlockGeometry;
+    const engine::Mat4 world = block.transform().localToWorldMatrix();
+    float top = -1e9f;
+    for (const float x : {-0.5f, 0.5f})
+        for (const float y : {-0.5f, 0.5f})
+            for (const float z : {-0.5f, 0.5f}) {
+                const engine::Vec4 corner =
+                    world * engine::Vec4(x * Geometry::width, y * Geometry::thickness, z * Geometry::length, 1.0f);
+                top = std::max(top, corner.y);
+            }
+    return top;
+}
+
+} // namespace
+
 void BoardZoom::start() {
     if (engine::GameObject* b = board.get()) {
         fittedPosition_ = b->transform().position();
@@ -41,14 +60,14 @@ void BoardZoom::zoomAt(Vec2 screenPoint, float factor) {
         return;
     }
     if (zoom_ <= 1.0f + 1e-4f) {
-        // The top of the board at 1x, so that the zoomed board can sink by its growth.
+        // The highest corner of the board at 1x: the lean lifts the far edge of each block
+        // above its centre, and that lift grows with the zoom.
         top_ = 0.0f;
         const levelBuild* play = controller.get();
         if (play && play->LoadedLevel)
             for (const engine::ObjectRef& ref : play->LoadedLevel->blocksOnLevel)
                 if (const engine::GameObject* block = ref.get())
-                    top_ = std::max(top_, block->transform().position().y - fittedPosition_.y +
-                                              levels::BlockGeometry::thickness * 0.5f * play->localSize);
+                    top_ = std::max(top_, highestCorner(*block) - fittedPosition_.y);
     }
     if (const auto at = onPlane(screenPoint)) {
         // The board point under the pointer stays under it: the offset from it scales.
@@ -90,7 +109,9 @@ void BoardZoom::apply() {
             offset_.z = std::clamp(offset_.z, -halfZ, halfZ);
         }
     }
-    const float sink = (zoom_ - 1.0f) * top_;
+    // Measured at 1x, the top grows with the zoom; the board sinks until it is under the
+    // ceiling again (or at its own height at 1x, when that is lower).
+    const float sink = zoom_ > 1.0f ? zoom_ * top_ - std::min(top_, ceiling) : 0.0f;
     b->transform().setPosition(fittedPosition_ + offset_ - Vec3(0.0f, sink, 0.0f));
     b->transform().setLocalScale(fittedScale_ * zoom_);
 }

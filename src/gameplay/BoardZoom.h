@@ -19,8 +19,8 @@ class touchControl;
 // or a zoom back to 1x returns to the fitted view. It scales and moves the board's lean
 // object ("boardTilt") only, so the counters and buttons stay as they are, a tap still
 // picks the block under the finger, a turn keeps the zoom and a new game starts fitted.
-// A zoomed board sinks by as much as it grows, so its top stays under the counters and
-// buttons and a tap on them never meets a block.
+// A zoomed board sinks so that its highest corner stays under `ceiling`, the plane of the
+// counters and buttons: they draw over it at every zoom and a tap on them never meets a block.
 class BoardZoom : public engine::Component {
 public:
     static constexpr float kMaxZoom = 3.0f;
@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<levelBuild> controller;
     engine::Ref<touchControl> touch;
+    // The height above the board's plane that a zoomed board never reaches.
+    float ceiling = 0.4f;
 
     void start() override;
     void update() override;
@@ -57,7 +59,7 @@ private:
     engine::Vec3 fittedScale_{1.0f};
     engine::Vec3 offset_{0.0f}; // in the board's plane, from the fitted position
     float zoom_ = 1.0f;
-    float top_ = 0.0f; // the board's top above its plane at 1x, measured at the first zoom
+    float top_ = 0.0f; // the highest block corner above the board's plane at 1x, measured at the first zoom
     // The two fingers of the last frame's pinch.
     struct Pinch {
         int first = 0, second = 0;

@@ -147,7 +147,9 @@ void levelBuild::restartClock() {
 }
 
 void levelBuild::applySkin() {
-    if (useFaceSet) useFaceSet(CurrentState::clearFaces);
+    // A kept game goes on with the face set it was played with, whatever the switch says now.
+    clearFaces_ = resumed_ ? resumed_->clearFaces : CurrentState::clearFaces;
+    if (useFaceSet) useFaceSet(clearFaces_);
     engine::MeshRenderer* skyRenderer = skyBox ? skyBox->getComponent<engine::MeshRenderer>() : nullptr;
     if (!CurrentState::gui_switcher1) {
         greenTexture = resources().loadTexture("textures/texture");
@@ -911,6 +913,7 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     GameSettings::SavedGame game;
     game.singleSided = singleSided();
     game.skin = CurrentState::gui_switcher1;
+    game.clearFaces = clearFaces_;
     game.layout = LoadedLevel->choice().fileName;
     game.levelNumber =
         game.singleSided ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;

@@ -325,6 +325,7 @@ private:
 
     bool leaving_ = false;
     std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
+    bool clearFaces_ = false;                        // the face set this game draws with
     double timeOffset_ = 0.0;                        // the kept game's time before this scene
     int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not

@@ -703,6 +703,8 @@ void buildDualSideGame(Scene& scene) {
     zoom.camera = controller.myCamera;
     zoom.controller = &controller;
     zoom.touch = &touch;
+    // Under the counters' bar, a little below their plane.
+    zoom.ceiling = kHudHeight - 0.1f;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/UiParts.h"
 #include "services/LoadGameAfterPP.h"
@@ -35,9 +36,9 @@ void buildGate(Scene& scene) {
     const bool russian = Localization::DetectLanguage() == "Russian";
 
     GameObject& root = canvas(scene, "Canvas");
-    backdrop(scene, "gateBackground", root.transform(), "ui/splash_bg");
-    image(scene, russian ? "LogoRU" : "LogoEN", root.transform(), at(Vec2(0.5f), {0.0f, 700.0f}, {820.0f, 256.0f}),
-          russian ? "ui/logo_ru" : "ui/logo_en");
+    GameObject& background = backdrop(scene, "gateBackground", root.transform(), "ui/splash_bg");
+    GameObject& logo = image(scene, russian ? "LogoRU" : "LogoEN", root.transform(),
+                             at(Vec2(0.5f), {0.0f, 700.0f}, {820.0f, 256.0f}), russian ? "ui/logo_ru" : "ui/logo_en");
 
     // The panel: a jade frame, a gold line and the paper, as the game's dialogs look.
     GameObject& panel =
@@ -68,6 +69,13 @@ void buildGate(Scene& scene) {
     text(scene, "ppBText", accept.transform(), fill(),
          {.text = Localization::GetString("gateAccept"), .fontSize = 60.0f, .color = Color(1.0f), .bold = true});
     consent.ppB = &makeButton(accept, [&consent] { consent.Okay(); });
+
+    // On wide screens the logo stands in the middle of the left half and the panel in the
+    // middle of the right half, both at the height's scale.
+    auto& layout = scene.createObject("gateLayout").addComponent<MenuLandscapeLayout>();
+    layout.cover(*background.getComponent<engine::UIRect>(), kBackdropAspect);
+    layout.place(*logo.getComponent<engine::UIRect>(), at({0.25f, 0.5f}, {0.0f, 40.0f}, {820.0f, 256.0f}));
+    layout.place(*panel.getComponent<engine::UIRect>(), at({0.75f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1240.0f}));
 
     auto& gate = scene.createObject("isPrivacyPolicyAccepted").addComponent<isPrivacyPolicyAccepted>();
     gate.loadGameAfterPP = &consent;

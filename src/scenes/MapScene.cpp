@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI.h"
 #include "scenes/MapPath.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiParts.h"
@@ -131,6 +132,15 @@ void buildMap(Scene& scene) {
     scene.createObject("InitLevelsForMap").addComponent<InitLevelsForMap>();
 
     GameObject& root = canvas(scene, "Canvas");
+    // Beside the map on screens wider than it: the menus' backdrop, grown to cover them;
+    // on narrower screens the map covers everything and the backdrop is not drawn.
+    GameObject& sides = backdrop(scene, "mapSides", root.transform(), "ui/splash_bg");
+    auto& layout = scene.createObject("mapLayout").addComponent<MenuLandscapeLayout>();
+    layout.cover(*sides.getComponent<engine::UIRect>(), kBackdropAspect);
+    layout.relaid = [&sides, &runtime = scene.runtime()](bool) {
+        const glm::ivec2 screen = runtime.screenSize();
+        sides.setActive(static_cast<float>(screen.x) / engine::Canvas::scaleFactor(screen) > mappath::kWidth);
+    };
     GameObject& view = element(scene, "MapScrollView", root.transform(), fill());
     auto& scroll = view.addComponent<engine::UIScrollView>();
     const float height = mappath::mapHeight(kNodeCount);

@@ -11,9 +11,11 @@
 #include "frontend/LevelSelect.h"
 #include "frontend/startNewGame.h"
 #include "gameplay/touchControl.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/MenuParts.h"
 #include "scenes/MenuSwitchTrack.h"
 #include "scenes/SceneParts.h"
+#include "scenes/render/BlockLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,21 +42,36 @@ constexpr float kSlideSeconds = 0.4f;
 // the camera as they spin) stay clear of the arrows.
 constexpr float kClearOfArrows = 5.1f;
 
-float carouselStep(const Camera& camera) {
+// Half the width the camera sees in the carousel's plane.
+float halfViewWidth(const Camera& camera) {
     const float distance = -camera.transform().position().z;
     const float halfHeight = distance * std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f);
-    const float halfWidth = halfHeight * camera.aspect();
+    return halfHeight * camera.aspect();
+}
+
+float carouselStep(const Camera& camera) {
+    const float halfWidth = halfViewWidth(camera);
     if (halfWidth <= kCarouselStep) return kCarouselStep;
     return std::max(halfWidth, kClearOfArrows);
 }
+
+// On wide screens (at least 3:2, where the camera sees 8.6 units either side) the
+// switches stand in a column at the left with room for the longest caption, play over
+// back at the right, and the carousel between them, right of the middle to clear the
+// switches (its arrows stand nearer the camera and look wider apart). Its side
+// previews wait beyond the screen's edges, so they cross the columns only while sliding.
+constexpr float kSwitchColumnX = -5.0f;
+constexpr float kCarouselColumnX = 1.4f;
+constexpr float kButtonColumnX = 6.3f;
+// Past the edge by more than the widest preview's half.
+constexpr float kSidePreviewsOut = 3.0f;
+
+constexpr float kPortraitSwitchScale = 0.62f;
 
 const Vec3 kKnobOff{-startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 const Vec3 kKnobOn{startNewGame::kKnobOnX, startNewGame::kKnobY, startNewGame::kKnobZ};
 // The track picture is 192x96 with the knob's centre a quarter of its width from each end.
 const Vec2 kTrackSize{4.0f * startNewGame::kKnobOnX, 2.0f * startNewGame::kKnobOnX};
-// The switches' rows stand 0.55 apart, less than the track's height: each switch is drawn at
-// this scale, so the four tracks and their knobs stay apart.
-constexpr float kSwitchScale = 0.6f;
 
 AnimationClip knobClip(const char* name, Vec3 from, Vec3 to) {
     AnimationClip clip;
@@ -77,10 +94,12 @@ Switch buildSwitch(Scene& scene, const char* name, Transform* parent, float y, c
                                       .bold = true,
                                       .anchor = TextAnchor::MiddleLeft});
     GameObject& sw = group(scene, name, parent, {2.15f, y, 0});
-    sw.transform().setLocalScale(Vec3(kSwitchScale));
+    // Four rows share the room above the level's number on a portrait screen: the tracks
+    // are drawn smaller there, so that they stand apart.
+    sw.transform().setLocalScale(Vec3(kPortraitSwitchScale));
     // As deep as at full size, so a tap on the track still finds it before the carousel's
     // swipe zone behind it.
-    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f / kSwitchScale));
+    sw.addComponent<BoxCollider>(Vec3(kTrackSize, 0.5f / kPortraitSwitchScale));
     auto& clips = sw.addComponent<Animation>();
     clips.addClip(knobClip("switchOn", kKnobOff, kKnobOn));
     clips.addClip(knobClip("switchOff", kKnobOn, kKnobOff));
@@ -164,10 +183,10 @@ void buildNewGame(Scene& scene) {
                                     .characterSize = 0.62f,
                                     .color = kGold,
                                     .bold = true});
-    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.45f, "gameModeText");
-    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.9f, "skinNameText");
-    const Switch clear = buildSwitch(scene, "clearFacesSwitch", c, 3.35f, "clearFacesText");
-    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.8f, "winnableText");
+    const Switch mode = buildSwitch(scene, "gui_switcher2", c, 4.5f, "gameModeText");
+    const Switch skin = buildSwitch(scene, "gui_switcher1", c, 3.95f, "skinNameText");
+    const Switch clear = buildSwitch(scene, "clearFacesSwitch", c, 3.4f, "clearFacesText");
+    const Switch winnable = buildSwitch(scene, "winnableSwitch", c, 2.85f, "winnableText");
 
     TextMesh& levelName = label(scene, {.name = "CurrentLevelName",
                                         .parent = c,
@@ -261,6 +280,9 @@ void buildNewGame(Scene& scene) {
     screen.clearFacesSwitch = clear.object;
     screen.clearFacesText = clear.caption;
     screen.certifiedText = &certified;
+    screen.useFaceSet = [&runtime = scene.runtime()](bool clear) {
+        useFaceSet(runtime.platform(), runtime.resources(), runtime.log(), clear);
+    };
 
     carousel.TouchControl = &touch;
     carousel.newGameScreen = &screen;
@@ -281,6 +303,36 @@ void buildNewGame(Scene& scene) {
     carousel.gui_arrow_left = &left;
     carousel.gui_arrow_right = &right;
     carousel.gui_checkbox = &check;
+
+    auto& layout = scene.createObject("newGameLayout").addComponent<MenuLandscapeLayout>();
+    const float x = kSwitchColumnX;
+    const float m = kCarouselColumnX;
+    layout.place(title.transform(), {x, 3.3f, -0.05f});
+    float row = 2.3f;
+    for (const Switch& sw : {mode, skin, clear, winnable}) {
+        layout.place(sw.caption->transform(), {x - 3.4f, row, -0.05f});
+        layout.place(sw.object->transform(), {x + 2.15f, row, 0}, Vec3(1.0f));
+        row -= 0.9f;
+    }
+    const std::pair<Transform*, Vec3> centred[] = {
+        {&levelName.transform(), {m, 2.35f, -0.05f}},        {&levelTitle.transform(), {m, 1.93f, -0.05f}},
+        {&check.transform(), {m + 0.75f, 2.35f, -1.2f}},     {&zone.transform(), {m, kCarouselY, -1.0f}},
+        {&left.transform(), {m - 2.25f, kCarouselY, -1.5f}}, {&right.transform(), {m + 2.25f, kCarouselY, -1.5f}},
+        {&levelNumber.transform(), {m, -2.95f, -0.05f}},     {&difficulty.transform(), {m, -3.38f, -0.05f}},
+        {&bestTime.transform(), {m, -4.05f, -0.05f}},        {&certified.transform(), {m, -4.5f, -0.05f}},
+    };
+    for (const auto& [part, at] : centred) layout.place(*part, at);
+    const Vec3 playAt{kButtonColumnX, 1.0f, 0};
+    const Vec3 backAt{kButtonColumnX, -1.9f, 0};
+    layout.place(back.button->transform(), backAt);
+    layout.place(back.caption->transform(), backAt + Vec3(0, -1.08f, -0.05f));
+    layout.place(play.button->transform(), playAt);
+    layout.place(play.caption->transform(), playAt + Vec3(0, -1.08f, -0.05f));
+    layout.relaid = [&carousel, &camera](bool columns) {
+        if (columns)
+            carousel.layRow({kCarouselColumnX, kCarouselY, 0}, halfViewWidth(camera) + kSidePreviewsOut, kSlideSeconds);
+        else carousel.layRow({0, kCarouselY, 0}, carouselStep(camera), kSlideSeconds);
+    };
 }
 
 } // namespace

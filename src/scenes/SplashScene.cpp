@@ -6,7 +6,9 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/UI.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/MenuLandscapeLayout.h"
 #include "scenes/UiParts.h"
 #include "services/splashes.h"
 
@@ -27,6 +29,10 @@ void buildSplash(engine::Scene& scene) {
     GameObject& logoRu = image(scene, "LogoRU", root.transform(), logo, "ui/logo_ru");
     logoEn.setActive(false);
     logoRu.setActive(false);
+    // The logo stays in the middle on every screen; the backdrop covers wide ones too.
+    scene.createObject("splashLayout")
+        .addComponent<MenuLandscapeLayout>()
+        .cover(*backdropObject.getComponent<engine::UIRect>(), kBackdropAspect);
 
     auto& splash = scene.createObject("splashes").addComponent<splashes>();
     splash.splashMesh = &backdropObject;

@@ -57,8 +57,10 @@ engine::UIText& text(engine::Scene& scene, const std::string& name, engine::Tran
 // Makes the object a button that calls `onPress`.
 engine::UIButton& makeButton(engine::GameObject& object, std::function<void()> onPress);
 
+// The backdrops' pictures are 9:16 (width over height).
+inline constexpr float kBackdropAspect = 9.0f / 16.0f;
 // A full-screen backdrop: the picture scaled to cover every portrait screen from 9:24 to
-// 3:4 without distortion.
+// 3:4 without distortion; a landscape layout grows it to cover wider screens.
 engine::GameObject& backdrop(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                              const std::string& texture);
 

@@ -166,6 +166,7 @@ std::string ResumeFile::serialise(const SavedGame& game) {
         {"undo", std::move(undo)},
     };
     if (!game.daily.empty()) doc["daily"] = game.daily;
+    if (game.clearFaces) doc["clearFaces"] = true;
     return doc.dump() + "\n";
 }
 
@@ -194,6 +195,8 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     if (f.failure().empty() && mode != "dual" && mode != "single") f.fail("mode", "is neither \"dual\" nor \"single\"");
     game.singleSided = mode == "single";
     f.read("skin", game.skin);
+    // Files kept before the clear face set have none: the first set.
+    if (doc.contains("clearFaces")) f.read("clearFaces", game.clearFaces);
     f.read("layout", game.layout);
     // The name is joined into "Levels/" + name: it stays a plain name in that folder.
     if (f.failure().empty())

@@ -3,6 +3,8 @@
 
 #include "FrontendFixture.h"
 
+#include "gameplay/levelBuild.h"
+#include "scenes/DualSideGameScene.h"
 #include "services/DailyDeal.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
@@ -80,6 +82,60 @@ TEST_F(ClearFacesSwitchTest, OffUntilTurnedOnThenStoredAndKeptByTheNextProcess) 
     game().run("tap-object clearFacesSwitch\nframes 20");
     EXPECT_FALSE(CurrentState::clearFaces);
     EXPECT_FALSE(storedSettings().clearFaces);
+}
+
+// A kept game goes on with the face set it was played with, whichever the switch chooses
+// now, and keeps it in the file again; the switch stays the player's. A file kept before
+// the clear face set had none is played with the first set.
+TEST_F(ClearFacesSwitchTest, AKeptGameGoesOnWithItsOwnFaceSet) {
+    struct Case {
+        const char* name;
+        std::optional<bool> kept; // nothing: a file without the entry
+        bool switchOn;
+        bool played;
+    };
+    const Case cases[] = {{"kept clear, switch off", true, false, true},
+                          {"kept first, switch on", false, true, false},
+                          {"older file, switch on", std::nullopt, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLevels(2, 0);
+        GameSettings::SavedGame kept;
+        kept.layout = "d2";
+        kept.layoutBlocks = 4;
+        kept.slots = 4;
+        kept.shuffles = 3;
+        kept.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+        kept.clearFaces = c.kept.value_or(false);
+        std::string file = GameSettings::ResumeFile::serialise(kept);
+        if (!c.kept) {
+            const auto entry = file.find(",\"clearFaces\":true");
+            if (entry != std::string::npos) file.erase(entry, std::string(",\"clearFaces\":true").size());
+            ASSERT_EQ(file.find("clearFaces"), std::string::npos);
+        }
+        restart();
+        scenes::registerDualSideGameScene(game().runtime()); // the real play scene, over the stand-in
+        game().run("scene mainmenu\nscene newGame");
+        if (CurrentState::clearFaces != c.switchOn) game().run("tap-object clearFacesSwitch\nframes 20");
+        ASSERT_EQ(CurrentState::clearFaces, c.switchOn);
+        writeFile(game().runtime().app().dataPath() / "game.resume", file);
+        game().run("scene mainmenu");
+        ASSERT_TRUE(active("mainmenu_continuebutton"));
+        game().run("tap-object mainmenu_continuebutton\nwait 0.4");
+        ASSERT_EQ(game().scene().name(), "dualSideGame");
+        const auto playing = object("Main Camera").getComponent<levelBuild>()->gameInProgress();
+        ASSERT_TRUE(playing);
+        EXPECT_EQ(playing->clearFaces, c.played);
+        EXPECT_EQ(CurrentState::clearFaces, c.switchOn) << "the switch is the player's";
+        if (c.switchOn) {
+            EXPECT_TRUE(storedSettings().clearFaces);
+        }
+        // Read back from its text, the game keeps the set.
+        const auto reread = GameSettings::ResumeFile::parse(GameSettings::ResumeFile::serialise(*playing));
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread.value().clearFaces, c.played);
+        game().run("key Escape\nframes 2");
+    }
 }
 
 class DifficultyMarksTest : public FrontendTest {};

@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
+#include "gameplay/BoardZoom.h"
 #include "gameplay/levelBuild.h"
 #include "support/FreePlay.h"
 #include "support/ScreenRect.h"
@@ -446,6 +447,55 @@ TEST_F(PlaySceneLayoutTest, LeaveLevelDialogIsOnScreenAndReadable) {
         const float shorter = static_cast<float>(std::min(screen.size.x, screen.size.y));
         EXPECT_GE(characterPixels("ifYouStopGameText"), 0.025f * shorter);
     }
+}
+
+// Zoomed and panned anywhere, the board stays under the plane of the counters' bar and the
+// buttons, so they draw over it (the camera looks down: lower is farther) and a tap on them
+// never meets a block. Zoomed at the top, the board's far edge comes under the bar.
+TEST_F(PlaySceneLayoutTest, ZoomedBoardStaysUnderTheCountersAndButtonsAtEveryZoom) {
+    const std::string layout = largestLayout();
+    const Screen screens[] = {{"9:16", {540, 960}}, {"16:9", {960, 540}}};
+    struct Zoom {
+        const char* where;
+        engine::Vec2 at; // a fraction of the screen
+        float factor;
+    };
+    const Zoom zooms[] = {{"top", {0.5f, 0.95f}, 3.0f},
+                          {"bottom", {0.5f, 0.05f}, 3.0f},
+                          {"top left", {0.05f, 0.95f}, 1.2f},
+                          {"middle", {0.5f, 0.5f}, 2.0f}};
+    for (const char* file : {layout.c_str(), "d1", "s1"})
+        for (const Screen& screen : screens)
+            for (const Zoom& zoom : zooms) {
+                SCOPED_TRACE(testing::Message()
+                             << file << " at " << screen.shape << ", " << zoom.factor << "x at the " << zoom.where);
+                play(file, screen.size);
+                auto& zoomer = *game_->find("Main Camera")->getComponent<BoardZoom>();
+                zoomer.zoomAt(zoom.at * engine::Vec2(screen.size), zoom.factor);
+                game_->run("frames 1");
+                ASSERT_GT(zoomer.zoom(), 1.0f);
+                float hud = object("countersBackground").transform().position().y;
+                for (const char* name : kButtons) hud = std::min(hud, object(name).transform().position().y);
+                float highest = std::numeric_limits<float>::lowest();
+                std::string top;
+                for (const auto& ref :
+                     game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->blocksOnLevel) {
+                    const engine::GameObject& block = *ref.get();
+                    const auto* box = block.getComponent<engine::BoxCollider>();
+                    const engine::Vec3 half = box->size * 0.5f;
+                    for (int c = 0; c < 8; ++c) {
+                        const engine::Vec3 local =
+                            box->center +
+                            engine::Vec3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
+                        const float y = block.transform().transformPoint(local).y;
+                        if (y > highest) {
+                            highest = y;
+                            top = block.name();
+                        }
+                    }
+                }
+                EXPECT_LT(highest, hud) << top << " reaches the counters' plane";
+            }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "scenes/GameScenes.h"
 
 #include <fstream>
@@ -88,6 +91,41 @@ TEST_F(PlaySceneRenderTest, BoardAreaShowsBlocks) {
     pyramid->setActive(true);
     run(1);
     EXPECT_GE(graphics().lastFrameStats().tiles, 40);
+}
+
+using NewGameRenderTest = ScenesRenderTest;
+
+// The carousel's previews draw with the face set the switch chooses: turning the clear
+// face set on changes the faces of the centred preview.
+TEST_F(NewGameRenderTest, PreviewsShowTheChosenFaceSet) {
+    runtime().prefs().setInt("ReduceMotion", 1); // the centred preview stands still
+    load("newGame");
+    engine::Camera* camera = runtime().scene().mainCamera();
+    engine::GameObject* centre = runtime().scene().find("CentralContainer");
+    ASSERT_TRUE(camera && centre);
+    std::vector<std::pair<glm::ivec2, Rgb>> seen;
+    for (engine::GameObject* block : runtime().scene().findAllWithTag("block")) {
+        if (!block->transform().isChildOf(centre->transform())) continue;
+        const glm::ivec2 at(camera->worldToScreenPoint(block->transform().position()));
+        if (at.x >= 0 && at.y >= 0 && at.x < size().x && at.y < size().y) seen.emplace_back(at, pixel(at.x, at.y));
+    }
+    ASSERT_GE(seen.size(), 20u);
+
+    engine::GameObject* toggle = runtime().scene().find("clearFacesSwitch");
+    ASSERT_NE(toggle, nullptr);
+    const engine::Vec3 p = camera->worldToScreenPoint(toggle->transform().position());
+    engine::InputEvent e;
+    e.fingerId = 1;
+    e.position = {p.x, p.y};
+    e.type = engine::InputEvent::Type::FingerDown;
+    runtime().input().queue(e);
+    run(1);
+    e.type = engine::InputEvent::Type::FingerUp;
+    runtime().input().queue(e);
+    run(20);
+    int changed = 0;
+    for (const auto& [at, before] : seen) changed += pixel(at.x, at.y).distance(before) > 60;
+    EXPECT_GE(changed, static_cast<int>(seen.size() / 3)) << "of " << seen.size() << " block centres";
 }
 
 } // namespace

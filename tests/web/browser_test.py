@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The browser build, played in Debian's headless Chromium as a player would on a phone.
 
-    tests/web/browser_test.py [BUILD_DIR] [--out DIR] [--chromium PATH]
+    tests/web/browser_test.py [BUILD_DIR] [--out DIR] [--chromium PATH] [--landscape]
 
 Serves BUILD_DIR (default build-web) on 127.0.0.1 with busybox httpd, opens the page at a
-phone's size (412x915 CSS pixels at pixel ratio 2.625) with software WebGL 2, and plays:
+phone's size (412x915 CSS pixels at pixel ratio 2.625, or turned with --landscape) with
+software WebGL 2, and plays:
 start-up to the menu (through the consent gate and the splash where the game has them), in
 Russian (the browser's first language), the sound switch with the mouse, the new-game
 screen and its skin switch with fingers, the first level (a free pair removed, the board
@@ -887,10 +888,15 @@ def main():
     parser.add_argument("--chromium", default="chromium")
     parser.add_argument("--life-only", action="store_true",
                         help="only the first start and the page's life as a phone app (quicker)")
+    parser.add_argument("--landscape", action="store_true",
+                        help="the phone turned on its side (915x412 CSS pixels), where every scene lays out for it")
     parser.add_argument("--levels", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                          "assets", "Levels"),
                         help="the layout files the build packaged (default: the source tree's)")
     args = parser.parse_args()
+    if args.landscape:
+        global WIDTH, HEIGHT
+        WIDTH, HEIGHT = HEIGHT, WIDTH
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "browser-test"))
     report = {}
