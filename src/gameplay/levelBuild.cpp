@@ -277,9 +277,9 @@ void levelBuild::update() {
     // under it is looked at again when it lifts.
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
         touchBeganLocked_ =
-            transparentLock && transparentLock->activeInHierarchy() && !(shuffleRunning_ && !dialogUp());
+            transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
 
-    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffleRunning_ && !dialogUp())
+    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffling && !dialogUp())
         tapUnderShuffleLock();
     else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
@@ -694,9 +694,9 @@ bool levelBuild::dealWithFreePair() {
 
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
-    shuffleRunning_ = true;
+    // From the button to the new deal: the counters the loss rules read are about to change.
+    shuffling = true;
     if (shuffleIcon) shuffleIcon->setActive(true);
-    shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
@@ -704,22 +704,22 @@ engine::Routine levelBuild::SuperShuffle() {
     // after every wait: nothing the routine holds may have gone meanwhile.
     while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
-    shuffleRunning_ = false;
+    shuffling = false;
     refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
-    shuffleRunning_ = false;
 }
 
 void levelBuild::Shuffle() {
     if (shuffleCount <= 0) return;
     if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    // A shuffle done at once is a shuffle all the same; inside SuperShuffle the flag stays up.
+    const bool wasShuffling = std::exchange(shuffling, true);
     history_.shuffle(LoadedLevel->boardBlocks());
     buildLevelWithoutNull();
     writeFreePairCount();
-    shuffling = true;
     --shuffleCount;
     setText(shuffleCountText, std::to_string(shuffleCount));
-    shuffling = false;
+    shuffling = wasShuffling;
     boardChanged();
 }
 
@@ -820,7 +820,7 @@ void levelBuild::hideGesturesBehindDialogs() {
 
 void levelBuild::refreshLock() {
     if (transparentLock)
-        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffleRunning_);
+        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffling);
 }
 
 // ---- The game in progress -------------------------------------------------------------
@@ -893,7 +893,7 @@ void levelBuild::onApplicationQuit() { keepGameInProgress(); }
 bool levelBuild::dialogUp() const { return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed; }
 
 bool levelBuild::boardBusy() const {
-    return pyramidRotating || boardTurning() || shuffleRunning_ || shuffling || removalInFlight();
+    return pyramidRotating || boardTurning() || shuffling || removalInFlight();
 }
 
 bool levelBuild::removalInFlight() const {

@@ -88,6 +88,7 @@ public:
     engine::ObjectRef directLight;
     float localSize = 1.0f;
     bool pyramidRotating = false;
+    // A shuffle is between its button tap and the end of its re-deal; no loss is judged then.
     bool shuffling = false;
     bool menuShowed = true;
     bool LooseMessageShowed = false;
@@ -330,8 +331,6 @@ private:
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
-    // A shuffle is between its button tap and the end of its re-deal.
-    bool shuffleRunning_ = false;
     bool undoPending_ = false;
     // The time played at the decision of the game; the clock shows it from then on.
     std::optional<double> decidedTime_;

@@ -428,6 +428,30 @@ TEST(Shuffle, RightAfterAMatchRemovesTheFlyingBlocksAtOnce) {
     EXPECT_EQ(t.text("freePairText"), "1");
 }
 
+// The loss rules wait while a shuffle re-deals the board: the counters they read are about to
+// change. The flag spans the whole shuffle, from the button to the new deal.
+TEST(Shuffle, NoLossIsJudgedWhileItRuns) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kRow6);
+    t.tap("shuffle_button");
+    ASSERT_TRUE(t.active("shuffleIcon"));
+    EXPECT_TRUE(t.controller().shuffling);
+    EXPECT_TRUE(t.controller().boardBusy());
+    // Both loss rules hold on the labels as they read now.
+    t.controller().freePairText->text = "0";
+    t.controller().shuffleCountText->text = "0";
+    t.controller().isGameOver();
+    EXPECT_FALSE(t.controller().GameLoose);
+    EXPECT_FALSE(t.controller().gameIsOver);
+    t.run("wait 0.15");
+    EXPECT_FALSE(t.controller().shuffling);
+    EXPECT_FALSE(t.active("shuffleIcon"));
+    EXPECT_EQ(t.text("shuffleCountText"), "2");
+    EXPECT_NE(t.text("freePairText"), "0");
+    t.frames(5);
+    EXPECT_FALSE(t.controller().gameIsOver);
+}
+
 // A swipe during the shuffle's short wait must not leave the new board laid out for the
 // wrong side.
 TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {

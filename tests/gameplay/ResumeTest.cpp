@@ -75,6 +75,22 @@ void playALittle(PlayScene& t) {
     t.run("wait 1.3");
 }
 
+// Takes free pairs until the board is empty; every block of the small boards here is free.
+void clearTheBoard(PlayScene& t) {
+    t.tapNothing();
+    for (int pairs = 0; pairs < 8 && t.text("blockCountText") != "0"; ++pairs) {
+        const auto free = t.board().FreeBlocks;
+        for (std::size_t i = 0; i + 1 < free.size(); ++i)
+            if (free[i].id == free[i + 1].id) {
+                t.tapBlock(free[i].number);
+                t.tapBlock(free[i + 1].number);
+                break;
+            }
+        t.frames(2);
+    }
+    t.frames(2);
+}
+
 TEST(Resume, BackgroundKeepsTheGameAndContinuePlaysItOnExactly) {
     PlayScene first(Mode::Double, 3);
     first.startFreePlay(layouts::kGrid);
@@ -214,6 +230,42 @@ TEST(Resume, ACampaignGameIsKeptWithItsNode) {
     EXPECT_TRUE(StaticSettingsForMap::MapGame);
     EXPECT_EQ(StaticSettingsForMap::CurrentLevelNumber, 3);
     EXPECT_EQ(t.text("blockCountText"), "4");
+
+    // Won after the restart: the campaign dialog offers the next node, as after a start on
+    // the map.
+    clearTheBoard(t);
+    ASSERT_EQ(t.objectsNamed("winOnMapMessage"), 1);
+    EXPECT_TRUE(t.active("messageNextButton"));
+    EXPECT_EQ(t.runtime().prefs().getInt("CompletedLevels"), 3);
+}
+
+// A free-play game played on after a restart and won: the entry of its own layout and mode
+// is marked solved and stored, whatever the other mode's selection.
+TEST(Resume, AContinuedFreePlayWinMarksItsOwnEntrySolved) {
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single-sided" : "double-sided");
+        PlayScene first(single ? Mode::Single : Mode::Double);
+        first.writeLevel(single ? "d1" : "s1", layouts::kSquare);
+        first.startFreePlay(layouts::kSquare);
+        awayAndBack(first);
+        ASSERT_TRUE(kept(first));
+
+        PlayScene second(single ? Mode::Double : Mode::Single, 5);
+        second.writeLevel("d1", layouts::kSquare);
+        second.writeLevel("s1", layouts::kSquare);
+        std::filesystem::copy_file(resumePath(first), resumePath(second));
+        second.run("scene mainmenu\ntap-object mainmenu_continuebutton\nwait 0.4");
+        ASSERT_EQ(second.sceneName(), "dualSideGame");
+        clearTheBoard(second);
+        ASSERT_EQ(second.objectsNamed("youWinMessage"), 1);
+        ASSERT_TRUE(CurrentState::levels);
+        ASSERT_EQ(CurrentState::levels->SingleLevels.size(), 1u);
+        ASSERT_EQ(CurrentState::levels->DualLevels.size(), 1u);
+        EXPECT_EQ(CurrentState::levels->SingleLevels[0].solved, single);
+        EXPECT_EQ(CurrentState::levels->DualLevels[0].solved, !single);
+        EXPECT_TRUE(std::filesystem::exists(second.dataDir() / "game.settings"));
+        EXPECT_FALSE(std::filesystem::exists(resumePath(second))) << "the won game is no longer kept";
+    }
 }
 
 // What the menu does with the kept file.
