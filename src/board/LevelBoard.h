@@ -27,8 +27,6 @@ class LevelBoard : public BoardMatrix {
 public:
     // The board container; every block is its child.
     engine::ObjectRef LevelContainer;
-    // "front" or "back": the side facing the player.
-    std::string currentSide = "front";
     // The placed blocks by block index; an entry goes null once its block has left the scene.
     std::vector<engine::ObjectRef> blocksOnLevel;
 

@@ -49,11 +49,6 @@ void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text
     if (label) label->text = text;
 }
 
-const std::string& textOf(const engine::Ref<engine::TextMesh>& label) {
-    static const std::string none;
-    return label ? label->text : none;
-}
-
 // The layout to play, from the shared state: the campaign's file when a map level is
 // played, else the free-play choice, of the current mode.
 levels::LevelChoice chosenLevel() {
@@ -98,10 +93,6 @@ void levelBuild::start() {
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
-    if (resumed_) {
-        shuffleCount = resumed_->shuffles;
-        timeOffset_ = resumed_->time;
-    }
     writeCounters();
     // The deal is asked about as every later board is: the notice's advice needs to know
     // whether any position of the game could be cleared.
@@ -115,20 +106,17 @@ GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameSta
 
 bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
 
-double levelBuild::timePlayed() const {
-    if (decidedTime_) return *decidedTime_;
-    return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad());
-}
+double levelBuild::sinceLoad() const { return static_cast<double>(time().timeSinceLevelLoad()); }
 
-void levelBuild::stopClock() {
-    if (!decidedTime_) decidedTime_ = timePlayed();
-}
+double levelBuild::timePlayed() const { return session_.timePlayed(sinceLoad()); }
 
-void levelBuild::restartClock() {
-    if (!decidedTime_) return;
-    // The time behind the dialog was no play: the clock goes on from where it stopped.
-    timeOffset_ = *decidedTime_ - static_cast<double>(time().timeSinceLevelLoad());
-    decidedTime_.reset();
+void levelBuild::stopClock() { session_.stopClock(sinceLoad()); }
+
+void levelBuild::showDecision() {
+    const levels::Decision decision = session_.decision();
+    gameIsOver = decision != levels::Decision::Undecided;
+    GameWin = decision == levels::Decision::Won;
+    GameLoose = decision == levels::Decision::Lost;
 }
 
 void levelBuild::applySkin() {
@@ -182,7 +170,7 @@ std::optional<float> levelBuild::chooseLevel() {
 }
 
 bool levelBuild::buildBoard(std::optional<float> scale) {
-    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel());
+    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel(), &session_);
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {
@@ -206,8 +194,8 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     if (resumed_ && restoreBoard(*resumed_)) {
         // A game played on with the switch on is certified when its board still is.
         if (certifying())
-            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode,
-                                     kLostBoardNodeBudget) == levels::SolveOutcome::Won;
+            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), session_.mode(), kLostBoardNodeBudget) ==
+                         levels::SolveOutcome::Won;
         if (certified_) noteWinnable();
         return true;
     }
@@ -276,8 +264,7 @@ void levelBuild::update() {
     // A shuffle's lock keeps taps off the board, not the undo button: a touch that went down
     // under it is looked at again when it lifts.
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
-        touchBeganLocked_ =
-            transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
+        touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
 
     if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffling && !dialogUp())
         tapUnderShuffleLock();
@@ -331,7 +318,8 @@ void levelBuild::pressShuffle() {
 
 void levelBuild::pressHint() {
     playSound(ButtonClickSound);
-    if (textOf(freePairText) != "0") showFreePair();
+    // The count the free-pair label shows.
+    if (session_.freePairs() != 0) showFreePair();
 }
 
 void levelBuild::turnBoard() {
@@ -344,15 +332,13 @@ bool levelBuild::boardTakesInput() const {
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
     // The hint's glow stays through the turn: its other block may lie on the far face.
-    if (LoadedLevel->currentSide == "front") {
-        playClip(toBack);
-        playSound(RotateSound);
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip(toFront);
-        playSound(RotateSound);
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(session_.side), toBack, toFront);
+    playSound(RotateSound);
+}
+
+void levelBuild::turnTo(levels::Side side, const char* toBack, const char* toFront) {
+    playClip(side == levels::Side::Back ? toBack : toFront);
+    session_.side = side;
 }
 
 bool levelBuild::hintShown() const {
@@ -438,75 +424,48 @@ void levelBuild::rotateDirectLight() {
 // ---- Selection, matching and hints --------------------------------------------------
 
 void levelBuild::tapBlock(engine::GameObject& block) {
-    const std::optional<levels::BoardBlock> parsed = levels::parseBlockName(block.name());
-    if (!parsed) {
-        log().error("tapBlock: \"" + block.name() + "\" is not a block name");
+    const std::optional<int> index = LoadedLevel->indexOf(block);
+    if (!index || !session_.block(*index)) {
+        log().error("tapBlock: \"" + block.name() + "\" is not a block of the board");
         return;
     }
-    const int x = parsed->x, y = parsed->y, z = parsed->z, f = parsed->face, n = parsed->index;
-    if (!LoadedLevel->checkRemovePossibility(x, y, z)) {
+    const levels::PlaySession::Tap tap = session_.tap(*index);
+    using Outcome = levels::PlaySession::TapOutcome;
+    switch (tap.outcome) {
+    case Outcome::Blocked:
         // Held fast: the tile says so with a shake and a soft knock.
         if (!block.getComponent<blockedShake>()) block.addComponent<blockedShake>().amplitude *= localSize;
         playSound(BlockedSound);
         return;
-    }
-
-    if (countOfSelection == 0) {
-        playSound(BlockSelectSound);
-        selectedBlocksNumbers[0] = n;
-        selectedBlocksIDs[0] = f;
-        selectedBlocksCoords[0] = {x, y, z};
-        countOfSelection = 1;
-        drawSelection(n);
+    case Outcome::Unchanged:
         return;
-    }
-
-    if (countOfSelection == 1) {
-        if (f != selectedBlocksIDs[0]) {
-            playSound(BlockSelectSound);
-            undrawSelection(selectedBlocksNumbers[0]);
-            selectedBlocksNumbers[0] = n;
-            selectedBlocksIDs[0] = f;
-            selectedBlocksCoords[0] = {x, y, z};
-            drawSelection(n);
-            return;
-        }
-        if (n == selectedBlocksNumbers[0]) return;
+    case Outcome::Selected:
         playSound(BlockSelectSound);
-        selectedBlocksNumbers[1] = n;
-        selectedBlocksIDs[1] = f;
-        selectedBlocksCoords[1] = {x, y, z};
-        countOfSelection = 2;
+        drawSelection(*index);
+        return;
+    case Outcome::SelectionMoved:
+        playSound(BlockSelectSound);
+        undrawSelection(tap.unselected);
+        drawSelection(*index);
+        return;
+    case Outcome::PairTaken:
+        break;
     }
 
-    if (countOfSelection != 2) return;
-
+    playSound(BlockSelectSound);
     playSound(RemoveSound);
     calcFreePair = true;
-    std::array<engine::GameObject*, 2> pair{};
     auto& blocks = LoadedLevel->blocksOnLevel;
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto index = static_cast<std::size_t>(selectedBlocksNumbers[i]);
-        if (index < blocks.size()) {
-            pair[i] = blocks[index].get();
-            blocks[index] = {};
-        }
-    }
-    for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
-    for (std::size_t i = 0; i < 2; ++i) {
-        engine::GameObject* removed = pair[i];
+        const auto at = static_cast<std::size_t>(tap.pair[i].index);
+        engine::GameObject* removed = at < blocks.size() ? blocks[at].get() : nullptr;
+        if (at < blocks.size()) blocks[at] = {};
         flying_[i] = removed;
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
         removed->addComponent<killBlock>().spin = !reducedMotion();
     }
-    countOfSelection = 0;
-    auto taken = [&](std::size_t i) {
-        const auto& c = selectedBlocksCoords[i];
-        return levels::BoardBlock{c[0], c[1], c[2], selectedBlocksIDs[i], selectedBlocksNumbers[i]};
-    };
-    history_.removal(taken(0), taken(1));
     boardChanged();
 }
 
@@ -536,8 +495,7 @@ void levelBuild::showFreePair() {
     if (!found) {
         for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
             if (!record.free) continue;
-            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            noteHintSide(record);
             currentPair[static_cast<std::size_t>(iteration)] = record;
             ++iteration;
             if (iteration == 2) break;
@@ -548,19 +506,13 @@ void levelBuild::showFreePair() {
     if (!found) return;
 
     drawHint();
-    const std::string& side = LoadedLevel->currentSide;
+    const levels::Side side = session_.side;
     if (currentPair[0]->position == side || currentPair[1]->position == side) {
         for (const auto& hinted : currentPair)
             if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
         return;
     }
-    if (side == "front") {
-        playClip("rotateToBackRight");
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip("rotateToFrontRight");
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(side), "rotateToBackRight", "rotateToFrontRight");
     startRoutine(showFreePairOnOtherSide());
 }
 
@@ -598,11 +550,15 @@ engine::Routine levelBuild::calcFreePairDelay() {
 
 // ---- Shuffle --------------------------------------------------------------------------
 
+void levelBuild::noteHintSide(levels::FreePair& record) const {
+    // The front wins when the block is free from both.
+    if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = levels::Side::Back;
+    if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = levels::Side::Front;
+}
+
 int levelBuild::ServiceShuffle() {
     if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
-    countOfSelection = 0;
-    selectedBlocksNumbers = {};
-    selectedBlocksIDs = {};
+    session_.clearSelection();
     LoadedLevel->clearBlocksOnScene();
     LoadedLevel->buildLevel();
     return LoadedLevel->countFreePair();
@@ -618,13 +574,12 @@ std::string levelBuild::statsKey() const {
 bool levelBuild::buildLevelWithoutNull() { return certifying() ? certifiedDeal() : dealWithFreePair(); }
 
 bool levelBuild::certifiedDeal() {
-    const bool firstDeal = history_.empty();
+    const bool firstDeal = session_.history.empty();
     std::optional<levels::BoardBlocks> undecided;
     for (int tries = 1; tries <= kCertifyTries; ++tries) {
         if (!dealWithFreePair()) return false;
         const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-        const levels::SolveOutcome outcome =
-            line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+        const levels::SolveOutcome outcome = line_.solve(*LoadedLevel, blocks, session_.mode(), kLostBoardNodeBudget);
         if (outcome == levels::SolveOutcome::Won) {
             log().info("certified deal: proven winnable at try " + std::to_string(tries));
             certified_ = firstDeal || certified_;
@@ -640,7 +595,9 @@ bool levelBuild::certifiedDeal() {
         return true;
     }
     // The first deal the solver could not decide may still be won; a proven loss cannot.
-    LoadedLevel->showBlocks(*undecided);
+    const levels::BoardBlocks shown = session_.blocks();
+    session_.setBlocks(*undecided);
+    LoadedLevel->showBlocks(shown);
     LoadedLevel->countFreePair();
     log().error("certified deal: none of " + std::to_string(kCertifyTries) +
                 " deals proven winnable; playing the first undecided one");
@@ -650,8 +607,8 @@ bool levelBuild::certifiedDeal() {
 bool levelBuild::chooseSafePair() {
     const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
     std::optional<WinningLine::Pair> pair = line_.nextPair(blocks);
-    if (!pair && line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
-                     levels::SolveOutcome::Won) {
+    if (!pair &&
+        line_.solve(*LoadedLevel, blocks, session_.mode(), kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
         noteWinnable();
         pair = line_.nextPair(blocks);
     }
@@ -660,8 +617,7 @@ bool levelBuild::chooseSafePair() {
     for (const levels::BoardBlock& b : *pair)
         for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
             if (record.number != b.index) continue;
-            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            noteHintSide(record);
             currentPair[found++] = record;
             break;
         }
@@ -673,7 +629,7 @@ void levelBuild::noteAnswer(std::size_t depth, levels::SolveOutcome outcome) {
     answers_[depth] = outcome;
 }
 
-void levelBuild::noteWinnable() { noteAnswer(history_.size(), levels::SolveOutcome::Won); }
+void levelBuild::noteWinnable() { noteAnswer(session_.history.size(), levels::SolveOutcome::Won); }
 
 bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
@@ -714,7 +670,7 @@ void levelBuild::Shuffle() {
     if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
     // A shuffle done at once is a shuffle all the same; inside SuperShuffle the flag stays up.
     const bool wasShuffling = std::exchange(shuffling, true);
-    history_.shuffle(LoadedLevel->boardBlocks());
+    session_.history.shuffle(LoadedLevel->boardBlocks());
     buildLevelWithoutNull();
     writeFreePairCount();
     --shuffleCount;
@@ -727,24 +683,11 @@ void levelBuild::Shuffle() {
 
 void levelBuild::isGameOver() {
     if (gameIsOver) return;
-    const std::string& blocks = textOf(blockCountText);
-    const std::string& pairs = textOf(freePairText);
-    const std::string& shuffles = textOf(shuffleCountText);
-    if (blocks == "0") {
-        GameWin = true;
+    // The counters the labels show; the interstitial is asked once for every rule that held.
+    const levels::PlaySession::Verdict verdict = session_.judge(shuffling);
+    for (int i = 0; i < verdict.rulesHeld; ++i)
         if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
-    if (pairs == "0" && LoadedLevel->availableBlocksCount < 2 && blocks != "0" && !shuffling) {
-        GameLoose = true;
-        if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
-    if (pairs == "0" && shuffles == "0" && blocks != "0" && !shuffling) {
-        GameLoose = true;
-        if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
+    showDecision();
     if (!gameIsOver) return;
     stopClock();
     // The win is stored before the kept game goes: a kill between the two leaves a game to
@@ -772,7 +715,7 @@ std::string levelBuild::calcTime(double t) {
 void levelBuild::calcTime() {
     const double played = timePlayed();
     setText(timeText, calcTime(played));
-    if (decidedTime_) return;
+    if (session_.clockStopped()) return;
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
 }
@@ -834,17 +777,18 @@ bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
     }
     localSize = game.scale;
     LoadedLevel->localSize = localSize;
-    LoadedLevel->currentSide = game.side;
+    const levels::SessionSnapshot& kept = game.session;
+    session_.side = kept.side;
     // The board container stands as the last turn left it.
     if (LevelContainer)
-        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, game.side == "back" ? 180.0f : 0.0f});
-    if (!LoadedLevel->restoreBlocks(game.blocks, game.slots)) {
-        LoadedLevel->currentSide = "front";
+        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, kept.side == levels::Side::Back ? 180.0f : 0.0f});
+    if (!LoadedLevel->restoreBlocks(kept.blocks, kept.slots)) {
+        session_.side = levels::Side::Front;
         if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
         return false;
     }
-    // Undo goes on from where the kept game left it.
-    history_ = levels::UndoHistory(game.undo);
+    // Shuffles, time and undo go on from where the kept game left them.
+    session_.resume(kept);
     log().info("playing on the kept game of " + game.layout);
     return true;
 }
@@ -861,18 +805,13 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.layoutBlocks = layoutBlocks_;
     game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
     if (CurrentState::daily) game.daily = CurrentState::daily->date;
-    game.side = LoadedLevel->currentSide;
-    game.shuffles = shuffleCount;
-    game.time = timePlayed();
-    game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
-    game.undo = history_.steps();
-    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
-        const engine::GameObject* block = ref.get();
-        if (!block || block->destroyed()) continue;
-        if (const auto parsed = levels::parseBlockName(block->name())) game.blocks.push_back(*parsed);
-    }
+    game.session = session_.snapshot(sinceLoad());
+    // The blocks the board shows: a block without its object is not kept.
+    game.session.blocks.clear();
+    for (const auto& block : LoadedLevel->boardBlocks())
+        if (block) game.session.blocks.push_back(*block);
     // The last pair is on its way out: the win is decided in the next frame.
-    if (game.blocks.empty()) return std::nullopt;
+    if (game.session.blocks.empty()) return std::nullopt;
     return game;
 }
 
@@ -892,9 +831,7 @@ void levelBuild::onApplicationQuit() { keepGameInProgress(); }
 
 bool levelBuild::dialogUp() const { return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed; }
 
-bool levelBuild::boardBusy() const {
-    return pyramidRotating || boardTurning() || shuffling || removalInFlight();
-}
+bool levelBuild::boardBusy() const { return pyramidRotating || boardTurning() || shuffling || removalInFlight(); }
 
 bool levelBuild::removalInFlight() const {
     if (calcFreePair) return true;
@@ -903,7 +840,7 @@ bool levelBuild::removalInFlight() const {
     return false;
 }
 
-bool levelBuild::undoAllowed() const { return !history_.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
+bool levelBuild::undoAllowed() const { return !session_.history.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
 
 void levelBuild::undoLastStep() {
     if (undoAllowed()) {
@@ -934,14 +871,13 @@ void levelBuild::tapUnderShuffleLock() {
 }
 
 void levelBuild::undoAfterLoss() {
-    if (!GameLoose || history_.empty()) return;
+    if (!GameLoose || session_.history.empty()) return;
     if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
     // The game goes on: the loss the dialog counted was none.
     stats().takeBackLoss(statsKey());
-    GameLoose = false;
-    gameIsOver = false;
+    session_.reopen(sinceLoad());
+    showDecision();
     LooseMessageShowed = false;
-    restartClock();
     app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
@@ -951,23 +887,21 @@ void levelBuild::undoAfterLoss() {
 }
 
 void levelBuild::takeBackLastStep() {
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    const levels::UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
+    const levels::BoardBlocks shown = LoadedLevel->boardBlocks();
+    const int selected = countOfSelection > 0 ? selectedBlocksNumbers[0] : -1;
+    // The selected block may lie under what comes back, and a shuffle's undo gives it
+    // another face: the session drops the selection, as at a shuffle.
+    const levels::UndoHistory::Undone undone = session_.undo();
     if (!undone.step) {
         if (!undone.error.empty()) {
             log().error("undo: " + undone.error + "; nothing can be taken back from here");
-            history_.clear();
+            session_.history.clear();
         }
         return;
     }
-    // The selected block may lie under what comes back, and a shuffle's undo gives it
-    // another face: the selection goes, as at a shuffle.
-    if (countOfSelection > 0) undrawSelection(selectedBlocksNumbers[0]);
-    countOfSelection = 0;
-    selectedBlocksNumbers = {};
-    selectedBlocksIDs = {};
+    if (selected >= 0) undrawSelection(selected);
 
-    const std::vector<int> placed = LoadedLevel->showBlocks(blocks);
+    const std::vector<int> placed = LoadedLevel->showBlocks(shown);
     LoadedLevel->unmarkCoveredBlocks();
     writeFreePairCount();
     setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
@@ -985,13 +919,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
     if (CurrentState::gui_switcher2 || boardTurning()) return;
     for (const auto& block : step.blocks)
         if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;
-    if (LoadedLevel->currentSide == "front") {
-        playClip("rotateToBackRight");
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip("rotateToFrontRight");
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(session_.side), "rotateToBackRight", "rotateToFrontRight");
 }
 
 void levelBuild::boardChanged() {
@@ -1004,11 +932,11 @@ void levelBuild::askAboutTheBoard() {
     awaitingAnswer_ = false;
     // One answer per position the history leads through, the deal first; an undo keeps
     // the answers of the positions before, the board shown now is asked about anew.
-    answers_.resize(history_.size() + 1);
+    answers_.resize(session_.history.size() + 1);
     answers_.back().reset();
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
-        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
+        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), session_.mode());
     if (!question) {
         if (lostBoardCheck_) lostBoardCheck_->forget();
         return;
@@ -1040,7 +968,7 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
-    answers_.resize(history_.size() + 1);
+    answers_.resize(session_.history.size() + 1);
     answers_.back() = outcome;
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
 }
@@ -1061,7 +989,7 @@ void levelBuild::showLostBoardNotice(bool shown) {
     if (!notice) return;
     // Offered only when there is a winnable board to go back to; looked for first, so that
     // the answers it finds are there for the advice.
-    const bool goBack = shown && !history_.empty() && lastWinnableDepth().has_value();
+    const bool goBack = shown && !session_.history.empty() && lastWinnableDepth().has_value();
     if (shown)
         if (auto* label = notice->getComponent<engine::TextMesh>())
             label->text = Tavren::Localization::GetString(lostBoardAdvice());
@@ -1075,7 +1003,7 @@ std::optional<std::size_t> levelBuild::lastWinnableDepth() {
     // searches none of them again.
     levels::BoardMatrix board = *LoadedLevel;
     levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    levels::UndoHistory past = history_;
+    levels::UndoHistory past = session_.history;
     WinningLine probe;
     int searches = 0;
     while (!past.empty()) {
@@ -1084,7 +1012,7 @@ std::optional<std::size_t> levelBuild::lastWinnableDepth() {
         std::optional<levels::SolveOutcome> known = depth < answers_.size() ? answers_[depth] : std::nullopt;
         if (!known) {
             if (searches++ >= kUndoSearches) return std::nullopt;
-            known = probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+            known = probe.solve(board, blocks, session_.mode(), kLostBoardNodeBudget);
             noteAnswer(depth, *known);
         }
         if (known == levels::SolveOutcome::Won) return depth;
@@ -1099,7 +1027,7 @@ void levelBuild::undoToWinnable() {
         log().info("undo to a winnable board: no earlier board is proven winnable; nothing taken back");
         return;
     }
-    const std::size_t steps = history_.size() - *target;
-    for (std::size_t i = 0; i < steps && history_.size() > *target; ++i) takeBackLastStep();
+    const std::size_t steps = session_.history.size() - *target;
+    for (std::size_t i = 0; i < steps && session_.history.size() > *target; ++i) takeBackLastStep();
     log().info("undo to a winnable board: " + std::to_string(steps) + " steps back");
 }

@@ -2,6 +2,7 @@
 
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
+#include "board/model/PlaySession.h"
 #include "board/model/UndoHistory.h"
 #include "board/solver/Solver.h"
 #include "engine/Component.h"
@@ -33,10 +34,14 @@ class LostBoardCheck;
 class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
-// state, reads the back key, taps and swipes every frame, and runs selection and matching,
-// hints, shuffles, the board turn, the timer and the end of the game. The game judges
-// itself on the texts of its counters, so every count goes through a label.
+// state, reads the back key, taps and swipes every frame, and drives the play session
+// (selection and matching, shuffles, undo, the clock and the decision) and the scene that
+// shows it: markers, hints, the board turn, the labels and the dialogs. The labels are
+// written from the session's counters, so they read as the session judges.
 class levelBuild : public engine::Component {
+    // The game itself; the selection and shuffle fields below are its own.
+    levels::PlaySession session_;
+
 public:
     // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
     // buttons and directLight below: set-up looks nothing up by name.
@@ -72,10 +77,10 @@ public:
     const engine::Template* hint = nullptr;
 
     // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
-    int countOfSelection = 0;
-    std::array<int, 2> selectedBlocksNumbers{};
-    std::array<int, 2> selectedBlocksIDs{};
-    std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
+    int& countOfSelection = session_.selection.count;
+    std::array<int, 2>& selectedBlocksNumbers = session_.selection.numbers;
+    std::array<int, 2>& selectedBlocksIDs = session_.selection.faces;
+    std::array<std::array<int, 3>, 2>& selectedBlocksCoords = session_.selection.coords;
 
     engine::Ref<engine::TextMesh> freePairText;
     engine::Ref<engine::TextMesh> blockCountText;
@@ -83,7 +88,7 @@ public:
     engine::Ref<engine::TextMesh> timeText;
     // Recount and judge the game in the next frame.
     bool calcFreePair = false;
-    int shuffleCount = 3;
+    int& shuffleCount = session_.shufflesLeft;
     engine::ObjectRef buttons;
     engine::ObjectRef directLight;
     float localSize = 1.0f;
@@ -94,6 +99,7 @@ public:
     bool LooseMessageShowed = false;
     bool WinMessageShowed = false;
     bool levelExitMessageShowed = false;
+    // The session's decision, as the dialogs and the frame step read it.
     bool gameIsOver = false;
     bool GameWin = false;
     bool GameLoose = false;
@@ -191,7 +197,9 @@ public:
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
-    const levels::UndoHistory& history() const { return history_; }
+    const levels::UndoHistory& history() const { return session_.history; }
+    levels::PlaySession& session() { return session_; }
+    const levels::PlaySession& session() const { return session_; }
 
     // The winnability check after a change of the board: its node budget, and in
     // reproducible runs (a fixed time step) the frames after the change at which its answer
@@ -260,6 +268,8 @@ private:
     bool boardTurning() const;
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
+    // Turns the board to its other face with one of the two clips, as a swipe or the hint does.
+    void turnTo(levels::Side side, const char* toBack, const char* toFront);
     bool playClip(const char* clip);
     bool reducedMotion() const;
     void leaveUnplayableLevel(const std::string& reason);
@@ -282,7 +292,9 @@ private:
     void tapUnderShuffleLock();
     // Stops the clock at the decision of the game, or lets it run on from there.
     void stopClock();
-    void restartClock();
+    // The three flags from the session's decision.
+    void showDecision();
+    double sinceLoad() const;
     void takeBackLastStep();
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
@@ -301,6 +313,8 @@ private:
     // The first deal or a shuffle: plain, or certified when the switch is on.
     bool dealWithFreePair();
     bool certifiedDeal();
+    // The side the hint shows a free block from: the front when it is free from both.
+    void noteHintSide(levels::FreePair& record) const;
     // The hint's pair on a winning line, into currentPair; false when none is known.
     bool chooseSafePair();
     // The board as it stands was proven winnable.
@@ -309,7 +323,6 @@ private:
     // The undo depth of the newest earlier board proven winnable; nothing when none is.
     std::optional<std::size_t> lastWinnableDepth();
 
-    levels::UndoHistory history_;
     WinningLine line_;
     bool certified_ = false;
     std::unique_ptr<LostBoardCheck> lostBoardCheck_;
@@ -326,12 +339,9 @@ private:
 
     bool leaving_ = false;
     std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
-    double timeOffset_ = 0.0;                        // the kept game's time before this scene
     int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
     bool undoPending_ = false;
-    // The time played at the decision of the game; the clock shows it from then on.
-    std::optional<double> decidedTime_;
 };

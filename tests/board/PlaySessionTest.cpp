@@ -16,8 +16,8 @@ namespace {
 using levels::BoardBlock;
 using levels::BoardBlocks;
 using levels::Decision;
-using levels::PlaySession;
 using levels::PlayMode;
+using levels::PlaySession;
 using levels::Side;
 using Outcome = PlaySession::TapOutcome;
 
@@ -64,7 +64,11 @@ TEST(PlaySession, TapsFollowTheSelectionRules) {
         {"the selected block again", {1, 2, 2, 3, 3, 1}, {0, 0}, {Outcome::Selected, Outcome::Unchanged}, 1, 6},
         {"another face", {1, 2, 2, 3, 3, 4}, {0, 5}, {Outcome::Selected, Outcome::SelectionMoved}, 1, 6},
         {"the same face", {1, 2, 2, 3, 3, 1}, {0, 5}, {Outcome::Selected, Outcome::PairTaken}, 0, 4},
-        {"a block gone", {1, 2, 2, 3, 3, 1}, {0, 5, 5}, {Outcome::Selected, Outcome::PairTaken, Outcome::Blocked}, 0,
+        {"a block gone",
+         {1, 2, 2, 3, 3, 1},
+         {0, 5, 5},
+         {Outcome::Selected, Outcome::PairTaken, Outcome::Blocked},
+         0,
          4},
     };
     for (const auto& c : cases) {

@@ -205,7 +205,7 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainerAndKeepsTheLocalPlaces) {
     currentLevel back(board.scene(), LevelChoice{"d1", PlayMode::DoubleSided});
     back.readLevelFromAssets();
     back.localSize = 0.5f;
-    back.currentSide = "back";
+    back.currentSide = levels::Side::Back;
     // The container still carries the turn of an earlier build on the back side.
     board.pyramid().transform().setEulerAngles({0.0f, 0.0f, 180.0f});
     back.buildLevel();
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CountSidesTest,
                          ::testing::Values(SidesCase{false, 4, {0, 1}}, SidesCase{true, 2, {1}}));
 
 struct RemoveCase {
-    const char* side;
+    levels::Side side;
     int layer;
     bool possible;
 };
@@ -445,8 +445,10 @@ TEST_P(RemovePossibilityTest, FollowsTheSideFacingThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, RemovePossibilityTest,
-                         ::testing::Values(RemoveCase{"front", 1, true}, RemoveCase{"front", 0, false},
-                                           RemoveCase{"back", 0, true}, RemoveCase{"back", 1, false}));
+                         ::testing::Values(RemoveCase{levels::Side::Front, 1, true},
+                                           RemoveCase{levels::Side::Front, 0, false},
+                                           RemoveCase{levels::Side::Back, 0, true},
+                                           RemoveCase{levels::Side::Back, 1, false}));
 
 TEST_F(CurrentLevelTest, PositionDebugWritesTheSizes) {
     currentLevel& l = readExample();

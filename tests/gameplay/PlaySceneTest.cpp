@@ -206,7 +206,7 @@ TEST(Selection, PairMatchedAcrossABoardTurn) {
     t.dumpSounds();
 
     t.swipe("left");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_EQ(t.dumpSounds(), Sounds{"RotateSound"});
     t.run("wait 0.6");
     EXPECT_NEAR(t.find("LevelContainer")->transform().eulerAngles().z, 180.0f, 0.01f);
@@ -248,7 +248,7 @@ TEST(BoardTurn, SwipesTurnBothWaysAndEndFacingTheOtherSide) {
             SCOPED_TRACE(c.clips[i]);
             t.swipe(c.swipes[i]);
             EXPECT_TRUE(t.clipPlaying(c.clips[i]));
-            EXPECT_EQ(t.board().currentSide, i == 0 ? "back" : "front");
+            EXPECT_EQ(t.board().currentSide, i == 0 ? levels::Side::Back : levels::Side::Front);
             t.run("wait 0.55");
             EXPECT_FALSE(t.clipPlaying(c.clips[i])) << "about half a second";
             const float z = t.find("LevelContainer")->transform().eulerAngles().z;
@@ -262,7 +262,7 @@ TEST(BoardTurn, SingleSidedBoardNeverTurns) {
     t.startFreePlay(layouts::kSquare);
     t.swipe("left");
     t.swipe("right");
-    EXPECT_EQ(t.board().currentSide, "front");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front);
     EXPECT_FALSE(t.find("LevelContainer")->getComponent<engine::Animation>()->isPlaying());
     EXPECT_EQ(t.dumpSounds(), Sounds{});
 }
@@ -302,7 +302,7 @@ TEST(BoardTurn, SwipeDuringATurnStartsTheOtherClipAtOnce) {
     t.swipe("left");
     t.swipe("left");
     EXPECT_TRUE(t.clipPlaying("rotateToFrontLeft"));
-    EXPECT_EQ(t.board().currentSide, "front");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front);
 }
 
 // ---- Hints --------------------------------------------------------------------------------
@@ -332,7 +332,7 @@ TEST(Hint, PairOnTheFarSideTurnsTheBoardThenSpins) {
     t.tap("help_button");
     EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"}) << "the hint's turn is silent";
     EXPECT_TRUE(t.clipPlaying("rotateToBackRight"));
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_EQ(showPairs(t.block(0)), 0);
     t.run("wait 0.45");
     EXPECT_EQ(showPairs(t.block(0)), 0) << "the spin waits half a second";
@@ -437,17 +437,17 @@ TEST(Shuffle, NoLossIsJudgedWhileItRuns) {
     ASSERT_TRUE(t.active("shuffleIcon"));
     EXPECT_TRUE(t.controller().shuffling);
     EXPECT_TRUE(t.controller().boardBusy());
-    // Both loss rules hold on the labels as they read now.
-    t.controller().freePairText->text = "0";
-    t.controller().shuffleCountText->text = "0";
+    // Both loss rules hold on the counters as they stand now: no free pair, one free block,
+    // no shuffle left.
+    t.controller().session().noteCount(0, 1);
+    t.controller().shuffleCount = 0;
     t.controller().isGameOver();
     EXPECT_FALSE(t.controller().GameLoose);
     EXPECT_FALSE(t.controller().gameIsOver);
     t.run("wait 0.15");
     EXPECT_FALSE(t.controller().shuffling);
     EXPECT_FALSE(t.active("shuffleIcon"));
-    EXPECT_EQ(t.text("shuffleCountText"), "2");
-    EXPECT_NE(t.text("freePairText"), "0");
+    EXPECT_EQ(t.text("freePairText"), "1") << "the re-deal's count";
     t.frames(5);
     EXPECT_FALSE(t.controller().gameIsOver);
 }
@@ -460,7 +460,7 @@ TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {
     t.tapNothing();
     t.run("tap-object shuffle_button\nswipe 800 600 300 620\nwait 0.6");
     EXPECT_EQ(t.text("shuffleCountText"), "2");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     const engine::Quat q = t.find("pyramid")->transform().rotation();
     // Turned over within the lean the board rests in.
     const engine::Quat back = t.find("boardTilt")->transform().rotation() * engine::eulerToQuat({0, 0, 180});

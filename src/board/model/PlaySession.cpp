@@ -26,7 +26,8 @@ std::optional<BoardBlock> PlaySession::block(int index) const {
 }
 
 void PlaySession::dropBlock(int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < blocks_.size()) blocks_[static_cast<std::size_t>(index)].reset();
+    if (index >= 0 && static_cast<std::size_t>(index) < blocks_.size())
+        blocks_[static_cast<std::size_t>(index)].reset();
 }
 
 std::vector<BoardBlock> PlaySession::blocksLeft() const {
@@ -153,8 +154,8 @@ void PlaySession::stopClock(double sinceLoad) {
 }
 
 SessionSnapshot PlaySession::snapshot(double sinceLoad) const {
-    return SessionSnapshot{side, shufflesLeft, timePlayed(sinceLoad), static_cast<int>(blocks_.size()), blocksLeft(),
-                           history.steps()};
+    return SessionSnapshot{side,         shufflesLeft,   timePlayed(sinceLoad), static_cast<int>(blocks_.size()),
+                           blocksLeft(), history.steps()};
 }
 
 void PlaySession::resume(const SessionSnapshot& kept) {

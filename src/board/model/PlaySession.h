@@ -31,11 +31,11 @@ enum class Decision : unsigned char { Undecided, Won, Lost };
 // undo history.
 struct SessionSnapshot {
     Side side = Side::Front;
-    int shuffles = 0;                     // shuffles left
-    double time = 0.0;                    // seconds of play the timer showed
-    int slots = 0;                        // length of the board's block list
-    std::vector<BoardBlock> blocks;       // every block left, with its cell, face and index
-    std::vector<UndoHistory::Step> undo;  // oldest first
+    int shuffles = 0;                    // shuffles left
+    double time = 0.0;                   // seconds of play the timer showed
+    int slots = 0;                       // length of the board's block list
+    std::vector<BoardBlock> blocks;      // every block left, with its cell, face and index
+    std::vector<UndoHistory::Step> undo; // oldest first
     friend bool operator==(const SessionSnapshot&, const SessionSnapshot&) = default;
 };
 
