@@ -32,8 +32,8 @@ for script in "$root"/scripts/snapshot/*.txt "$root/scripts/demo.txt" "$root/scr
         rm -rf "$data" && mkdir -p "$data"
         QUINTARO_DATE=2027-01-05 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout 120 "$game" \
             --seed 7 --size "${shape#*:}" --data-dir "$data" --script "$script" \
-            --screenshot "$out/$name-${shape%%:*}.png" >/dev/null 2>&1 ||
-            echo "behaviour-snapshot: no $name-${shape%%:*}.png (no window here?)" >&2
+            --screenshot "$out/$name-${shape%%:*}.png" >/dev/null 2>"$work/$name.err" ||
+            echo "behaviour-snapshot: no $name-${shape%%:*}.png: $(tail -n 1 "$work/$name.err")" >&2
     done
 done
 exit $failed
