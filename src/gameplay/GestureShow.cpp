@@ -13,6 +13,6 @@ void GestureShow::update() {
     engine::GameObject* camera = scene().find("Main Camera");
     touchControl* touch = camera ? camera->getComponent<touchControl>() : nullptr;
     if (!touch) return;
-    const std::string gesture = touch->touchDetected();
-    if (gesture == "tap" || gesture == "left" || gesture == "right") gameObject().setActive(false);
+    const Gesture gesture = touch->touchDetected();
+    if (gesture == Gesture::Tap || gesture == Gesture::Left || gesture == Gesture::Right) gameObject().setActive(false);
 }

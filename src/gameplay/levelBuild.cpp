@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 using GameSettings::CurrentState;
@@ -47,6 +48,25 @@ const engine::Vec3 kDialogEuler{84.0f, 0.0f, 0.0f};
 
 void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text) {
     if (label) label->text = text;
+}
+
+// What a tap on the play scene can hit besides a block, told apart once by the object names
+// that scripts and dumps use.
+enum class PlayButton : unsigned char { None, Gestures, Menu, Shuffle, Help, Undo, UndoToWinnable, HintTurnArrow };
+
+PlayButton playButtonNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, PlayButton> kButtons[] = {
+        {"Gestures", PlayButton::Gestures},
+        {"menu_button", PlayButton::Menu},
+        {"shuffle_button", PlayButton::Shuffle},
+        {"help_button", PlayButton::Help},
+        {"undo_button", PlayButton::Undo},
+        {"undoToWinnableButton", PlayButton::UndoToWinnable},
+        {"hintTurnArrow", PlayButton::HintTurnArrow},
+    };
+    for (const auto& [buttonName, button] : kButtons)
+        if (buttonName == name) return button;
+    return PlayButton::None;
 }
 
 // The layout to play, from the shared state: the campaign's file when a map level is
@@ -266,40 +286,51 @@ void levelBuild::update() {
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
         touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
 
-    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffling && !dialogUp())
+    if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_ && shuffling && !dialogUp())
         tapUnderShuffleLock();
-    else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
+    else if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_) {
         const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+        const PlayButton button = hit ? playButtonNamed(hit->object->name()) : PlayButton::None;
         // The turn arrow belongs to the hint: the glow stays for the face it points to.
-        const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
-        if (!turnArrow) undrawHint();
-        if (turnArrow) turnBoard();
-        if (hit && !turnArrow) {
+        if (button == PlayButton::HintTurnArrow) turnBoard();
+        else undrawHint();
+        if (hit && button != PlayButton::HintTurnArrow) {
             engine::GameObject& object = *hit->object;
-            const std::string name = object.name();
-            if (name == "Gestures" && Gestures) Gestures->setActive(false);
             if (object.tag() == "block") takeBlock(object);
-            if (name == "menu_button") {
+            switch (button) {
+            case PlayButton::Gestures:
+                if (Gestures) Gestures->setActive(false);
+                break;
+            case PlayButton::Menu:
                 playSound(ButtonClickSound);
                 showLevelExitMessage();
-            }
-            if (name == "shuffle_button") pressShuffle();
-            if (name == "help_button") pressHint();
-            if (name == "undo_button") {
+                break;
+            case PlayButton::Shuffle:
+                pressShuffle();
+                break;
+            case PlayButton::Help:
+                pressHint();
+                break;
+            case PlayButton::Undo:
                 playSound(ButtonClickSound);
                 undoLastStep();
-            }
-            if (!pyramidRotating && name == "undoToWinnableButton") {
+                break;
+            case PlayButton::UndoToWinnable:
+                if (pyramidRotating) break;
                 playSound(ButtonClickSound);
                 undoToWinnable();
+                break;
+            case PlayButton::HintTurnArrow:
+            case PlayButton::None:
+                break;
             }
         }
     }
 
     if (!CurrentState::gui_switcher2) {
-        const std::string gesture = touch->touchDetected();
-        if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
-        if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+        const Gesture gesture = touch->touchDetected();
+        if (gesture == Gesture::Left) rotate("rotateToBackLeft", "rotateToFrontLeft");
+        if (gesture == Gesture::Right) rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
 }
@@ -865,7 +896,7 @@ void levelBuild::tapUnderShuffleLock() {
     lock->enabled = false;
     const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
     lock->enabled = true;
-    if (!hit || hit->object->name() != "undo_button") return;
+    if (!hit || playButtonNamed(hit->object->name()) != PlayButton::Undo) return;
     playSound(ButtonClickSound);
     undoLastStep();
 }
