@@ -18,8 +18,10 @@ namespace levels {
 
 currentLevel::currentLevel(engine::Scene& scene, LevelChoice choice, PlaySession* session)
     : LevelBoard(scene), ownSession_(session ? nullptr : std::make_unique<PlaySession>()),
-      session_(session ? session : ownSession_.get()), currentSide(session_->side), choice_(std::move(choice)) {
-    session_->play(*this, choice_.mode);
+      session_(session ? session : ownSession_.get()), currentSide(session_->side),
+      blocksCount(session_->board().blocksCount), choice_(std::move(choice)) {
+    session_->play(BoardMatrix{}, choice_.mode);
+    viewBoard(session_->board());
 }
 
 void currentLevel::readLevelFromAssets() {
@@ -60,7 +62,7 @@ void currentLevel::buildLevel() {
     // The session knows what each block shows; a block with no template is not on the board.
     BoardBlocks dealt;
     dealt.reserve(blocksOnLevel.size());
-    const std::vector<CellRef> cells = blockCells();
+    const std::vector<CellRef> cells = board().blockCells();
     for (std::size_t j = 0; j < cells.size() && j < blocksOnLevel.size(); ++j) {
         const CellRef& c = cells[j];
         if (blocksOnLevel[j]) dealt.emplace_back(BoardBlock{c.x, c.y, c.z, deal[j], static_cast<int>(j)});
@@ -75,7 +77,7 @@ void currentLevel::buildLevel() {
 
 bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) {
     engine::Runtime& runtime = scene().runtime();
-    if (const auto problem = savedBoardProblem(*this, blocks, slots)) {
+    if (const auto problem = savedBoardProblem(board(), blocks, slots)) {
         runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
         return false;
     }
@@ -84,7 +86,7 @@ bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) 
         runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
         return false;
     }
-    keepOnlySavedBlocks(*this, blocks);
+    keepOnlySavedBlocks(board(), blocks);
     blocksOnLevel.assign(static_cast<std::size_t>(slots), {});
     engine::Transform& container = LevelContainer->transform();
     container.setPosition(engine::Vec3(0.0f));
@@ -102,7 +104,7 @@ bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) 
         // As placeBlocks lays a deal out: in the container's own space.
         engine::GameObject& block = scene().instantiate(*tmpl);
         block.transform().setParent(&container, false);
-        block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+        block.transform().setLocalPosition(board().blockPosition(b.y, b.z, b.x));
         block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
         block.setName(blockName(b));
         blocksOnLevel[static_cast<std::size_t>(b.index)] = &block;
@@ -132,7 +134,7 @@ int currentLevel::countFreePair() {
         const std::optional<BoardBlock> shown = session_->block(static_cast<int>(j));
         if (!shown) continue;
         const BoardBlock& b = *shown;
-        if (!isFreeInMode(*this, b.x, b.y, b.z, mode)) continue;
+        if (!isFreeInMode(board(), b.x, b.y, b.z, mode)) continue;
         if (b.index >= 0 && static_cast<std::size_t>(b.index) < freeSides_.size())
             freeSides_[static_cast<std::size_t>(b.index)] = static_cast<unsigned char>(
                 (checkRemoveFromFront(b.x, b.y, b.z) ? kFreeFront : 0) |
@@ -178,7 +180,7 @@ void currentLevel::refreshLook() {
     const engine::Vec3 up =
         container ? container->transform().rotation() * engine::Vec3(0.0f, 1.0f, 0.0f) : engine::Vec3(0.0f, 1.0f, 0.0f);
     // From the middle to the centres of the outer layers; a single layer is all near.
-    const float reach = (LevelSizeY - ySize * 0.5f) * localSize;
+    const float reach = (board().LevelSizeY - board().ySize * 0.5f) * localSize;
     for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
         engine::GameObject* block = blocksOnLevel[j].get();
         if (!block || block->destroyed()) continue;
@@ -278,7 +280,7 @@ void currentLevel::unmarkCoveredBlocks() {
         engine::Transform* mark = block->transform().find("mark");
         if (!mark) continue;
         const std::optional<BoardBlock> b = session_->block(static_cast<int>(j));
-        if (b && isFreeInMode(*this, b->x, b->y, b->z, choice_.mode)) continue;
+        if (b && isFreeInMode(board(), b->x, b->y, b->z, choice_.mode)) continue;
         // Off the block at once, so that a count later in this frame finds it unmarked.
         mark->setParent(nullptr, true);
         scene().destroy(mark->gameObject());

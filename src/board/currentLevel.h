@@ -21,13 +21,11 @@ class Transform;
 
 namespace levels {
 
-// The board of the level being played as the scene shows it: the board matrix of the
-// selected layout, its block objects under the scene's "pyramid", the free-block rules
-// (of BoardMatrix: blockExist, checkSideRemovePossibility, checkRemoveFromFront,
-// checkRemoveFromBack, removeBlock, calcShift) and the free-pair count with its markers.
-// What each block shows and the side turned up are the play session's; this view keeps
-// the objects in step with it. A plain object owned by the play-scene controller for the
-// life of its scene, which hands it the level to read, the mode it is played in and the
+// The board of the level being played as the scene shows it: a view of the play session's
+// board matrix (the selected layout, board()), its block objects under the scene's
+// "pyramid", the free-block rules and the free-pair count with its markers. What each block
+// shows and the side turned up are the session's; this view keeps the objects in step. A plain object owned by the
+// play-scene controller for the life of its scene, which hands it the level to read, the mode it is played in and the
 // session (a view made without one keeps its own).
 class currentLevel : public LevelBoard {
     std::unique_ptr<PlaySession> ownSession_;
@@ -40,8 +38,15 @@ public:
     PlaySession& session() { return *session_; }
     const PlaySession& session() const { return *session_; }
 
-    // The side facing the player: the session's.
+    // The side facing the player and the blocks left on the board: the session's.
     Side& currentSide;
+    int& blocksCount;
+
+    // The free-block rules of the board shown (BoardMatrix's).
+    bool checkRemoveFromFront(int x, int y, int z) const { return board().checkRemoveFromFront(x, y, z); }
+    bool checkRemoveFromBack(int x, int y, int z) const { return board().checkRemoveFromBack(x, y, z); }
+    // Sets the cell to 0 and lowers blocksCount by one.
+    void removeBlock(int x, int y, int z) { board().removeBlock(x, y, z); }
 
     int availableBlocksCount = 0;     // free blocks found by the last countFreePair
     float localSize = 1.0f;           // uniform scale of the board container

@@ -215,22 +215,23 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
         // the catalogue does, which refuses a board it gives no scale.
-        if (const auto problem = levels::catalogueSizeProblem(LoadedLevel->LayerCount, LoadedLevel->LayerZ.front(),
-                                                              LoadedLevel->LayerX.front())) {
+        if (const auto problem =
+                levels::catalogueSizeProblem(LoadedLevel->board().LayerCount, LoadedLevel->board().LayerZ.front(),
+                                             LoadedLevel->board().LayerX.front())) {
             leaveUnplayableLevel(*problem);
             return false;
         }
-        localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
-                                          static_cast<float>(LoadedLevel->LayerX.front()),
-                                          static_cast<float>(LoadedLevel->LayerZ.front()));
+        localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->board().LayerCount),
+                                          static_cast<float>(LoadedLevel->board().LayerX.front()),
+                                          static_cast<float>(LoadedLevel->board().LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
     layoutBlocks_ = LoadedLevel->blocksCount;
     if (resumed_ && restoreBoard(*resumed_)) {
         // A game played on with the switch on is certified when its board still is.
         if (certifying())
-            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), session_.mode(), kLostBoardNodeBudget) ==
-                         levels::SolveOutcome::Won;
+            certified_ = line_.solve(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode(),
+                                     kLostBoardNodeBudget) == levels::SolveOutcome::Won;
         if (certified_) noteWinnable();
         return true;
     }
@@ -625,7 +626,8 @@ bool levelBuild::certifiedDeal() {
     for (int tries = 1; tries <= kCertifyTries; ++tries) {
         if (!dealWithFreePair()) return false;
         const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-        const levels::SolveOutcome outcome = line_.solve(*LoadedLevel, blocks, session_.mode(), kLostBoardNodeBudget);
+        const levels::SolveOutcome outcome =
+            line_.solve(LoadedLevel->board(), blocks, session_.mode(), kLostBoardNodeBudget);
         if (outcome == levels::SolveOutcome::Won) {
             log().info("certified deal: proven winnable at try " + std::to_string(tries));
             certified_ = firstDeal || certified_;
@@ -654,7 +656,7 @@ bool levelBuild::chooseSafePair() {
     const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
     std::optional<WinningLine::Pair> pair = line_.nextPair(blocks);
     if (!pair &&
-        line_.solve(*LoadedLevel, blocks, session_.mode(), kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
+        line_.solve(LoadedLevel->board(), blocks, session_.mode(), kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
         noteWinnable();
         pair = line_.nextPair(blocks);
     }
@@ -859,7 +861,7 @@ void levelBuild::refreshLock() {
 GameSettings::ResumeFile levelBuild::resumeFile() const { return GameSettings::ResumeFile(app().dataPath(), log()); }
 
 bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
-    if (const auto problem = GameSettings::ResumeFile::fitProblem(*LoadedLevel, game)) {
+    if (const auto problem = GameSettings::ResumeFile::fitProblem(LoadedLevel->board(), game)) {
         log().error("the kept game of " + game.layout + " cannot be played on (" + *problem + "); a new deal instead");
         return false;
     }
@@ -1024,7 +1026,7 @@ void levelBuild::askAboutTheBoard() {
     answers_.back().reset();
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
-        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), session_.mode());
+        question = LostBoardCheck::question(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode());
     if (!question) {
         if (lostBoardCheck_) lostBoardCheck_->forget();
         return;
@@ -1089,7 +1091,7 @@ void levelBuild::showLostBoardNotice(bool shown) {
 std::optional<std::size_t> levelBuild::lastWinnableDepth() {
     // The earlier boards are rebuilt on copies; each answer is noted, so the next look
     // searches none of them again.
-    levels::BoardMatrix board = *LoadedLevel;
+    levels::BoardMatrix board = LoadedLevel->board();
     levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
     levels::UndoHistory past = session_.history;
     WinningLine probe;

@@ -33,12 +33,11 @@ const char* kTower = "tower\n2\n1\n1\n4\n1\n1\n1\n4\n1\n";
 
 // A session on a board of `layout`, its blocks dealt the faces given by block index.
 struct Game {
-    levels::BoardMatrix board;
     PlaySession session;
+    levels::BoardMatrix& board = session.board();
 
-    Game(const char* layout, std::vector<int> faces, PlayMode mode = PlayMode::SingleSided)
-        : board(levels::readLayout(layout).value()) {
-        session.play(board, mode);
+    Game(const char* layout, std::vector<int> faces, PlayMode mode = PlayMode::SingleSided) {
+        session.play(levels::readLayout(layout).value(), mode);
         BoardBlocks blocks;
         int j = 0;
         for (const levels::CellRef& c : board.blockCells()) {

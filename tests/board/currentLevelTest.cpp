@@ -68,7 +68,7 @@ TEST_F(CurrentLevelTest, ReadsTheFileItIsHandedWhateverTheSharedState) {
     currentLevel level(board.scene(), LevelChoice{"s2", PlayMode::SingleSided});
     level.readLevelFromAssets();
     ASSERT_TRUE(level.loaded());
-    EXPECT_EQ(level.LevelName, "s2");
+    EXPECT_EQ(level.board().LevelName, "s2");
     EXPECT_EQ(level.blocksCount, 2);
     EXPECT_EQ(level.choice().mode, PlayMode::SingleSided);
 }
@@ -96,9 +96,9 @@ TEST_P(UnreadableLayoutTest, LoggedOnceAndTheBoardStaysEmpty) {
     ASSERT_TRUE(level.readError());
     EXPECT_EQ(board.errorLines(), 1);
     EXPECT_TRUE(board.log().contains(c.logged)) << *level.readError();
-    EXPECT_EQ(level.LayerCount, 0);
+    EXPECT_EQ(level.board().LayerCount, 0);
     EXPECT_EQ(level.blocksCount, 0);
-    EXPECT_TRUE(level.LevelMatrix.empty());
+    EXPECT_TRUE(level.board().LevelMatrix.empty());
 
     // The play scene may still go through its build step: nothing is placed, nothing breaks.
     level.buildLevel();
@@ -131,7 +131,7 @@ TEST_F(CurrentLevelTest, BlocksSitAtTheirCellsUnderThePyramidInBlockIndexOrder) 
     l.buildLevel();
 
     ASSERT_EQ(l.blocksOnLevel.size(), 10u);
-    const std::vector<CellRef> cells = l.blockCells();
+    const std::vector<CellRef> cells = l.board().blockCells();
     std::map<int, int> faces;
     for (std::size_t j = 0; j < cells.size(); ++j) {
         engine::GameObject* block = l.blocksOnLevel[j].get();
@@ -146,7 +146,8 @@ TEST_F(CurrentLevelTest, BlocksSitAtTheirCellsUnderThePyramidInBlockIndexOrder) 
         EXPECT_EQ(block->tag(), "block");
         EXPECT_NE(block->getComponent<engine::BoxCollider>(), nullptr);
         EXPECT_EQ(block->transform().parent(), &board.pyramid().transform());
-        EXPECT_EQ(near(block->transform().localPosition()), near(l.blockPosition(cells[j].y, cells[j].z, cells[j].x)));
+        EXPECT_EQ(near(block->transform().localPosition()),
+                  near(l.board().blockPosition(cells[j].y, cells[j].z, cells[j].x)));
     }
     for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
     EXPECT_EQ(board.pyramid().transform().localScale(), engine::Vec3(0.8f));
@@ -391,7 +392,7 @@ TEST_F(CurrentLevelTest, CountAgreesWithThePureCountAndSkipsRemovedBlocks) {
     for (const auto& ref : l.blocksOnLevel)
         if (ref && ref.get() != leaving) left.push_back(*parseBlockName(ref->name()));
     std::vector<FreeBlock> expected;
-    const FreePairResult pure = levels::countFreePair(l, left, PlayMode::DoubleSided, expected);
+    const FreePairResult pure = levels::countFreePair(l.board(), left, PlayMode::DoubleSided, expected);
     EXPECT_EQ(pairs, pure.pairs);
     EXPECT_EQ(l.availableBlocksCount, pure.availableBlocksCount);
     std::multiset<int> numbers, expectedNumbers;

@@ -676,7 +676,7 @@ TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
         t.frames(kAnswer);
         ASSERT_EQ(t.text("shuffleCountText"), "2");
         const auto question =
-            LostBoardCheck::question(t.board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
+            LostBoardCheck::question(t.board().board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
         ASSERT_TRUE(question);
         const bool lost =
             levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;

@@ -1,7 +1,7 @@
 #include "board/model/PlaySession.h"
 
-#include <cassert>
 #include <ostream>
+#include <utility>
 
 namespace levels {
 
@@ -15,8 +15,8 @@ std::optional<Side> sideNamed(std::string_view name) {
 
 std::ostream& operator<<(std::ostream& out, Side side) { return out << sideName(side); }
 
-void PlaySession::play(BoardMatrix& board, PlayMode mode) {
-    board_ = &board;
+void PlaySession::play(BoardMatrix board, PlayMode mode) {
+    board_ = std::move(board);
     mode_ = mode;
 }
 
@@ -38,8 +38,7 @@ std::vector<BoardBlock> PlaySession::blocksLeft() const {
 }
 
 bool PlaySession::freeFacingPlayer(int x, int y, int z) const {
-    assert(board_ && "the session plays on no board");
-    return side == Side::Front ? board_->checkRemoveFromFront(x, y, z) : board_->checkRemoveFromBack(x, y, z);
+    return side == Side::Front ? board_.checkRemoveFromFront(x, y, z) : board_.checkRemoveFromBack(x, y, z);
 }
 
 PlaySession::Tap PlaySession::tap(int index) {
@@ -83,7 +82,7 @@ PlaySession::Tap PlaySession::tap(int index) {
     }
     for (const BoardBlock& gone : result.pair) {
         dropBlock(gone.index);
-        board_->removeBlock(gone.x, gone.y, gone.z);
+        board_.removeBlock(gone.x, gone.y, gone.z);
     }
     s.count = 0;
     history.removal(result.pair[0], result.pair[1]);
@@ -98,9 +97,8 @@ void PlaySession::clearSelection() {
 }
 
 UndoHistory::Undone PlaySession::undo() {
-    assert(board_ && "the session plays on no board");
     BoardBlocks blocks = blocks_;
-    UndoHistory::Undone undone = history.undo(*board_, blocks);
+    UndoHistory::Undone undone = history.undo(board_, blocks);
     if (!undone.step) return undone;
     blocks_ = std::move(blocks);
     clearSelection();
@@ -108,11 +106,10 @@ UndoHistory::Undone PlaySession::undo() {
 }
 
 int PlaySession::recount(std::vector<FreeBlock>* freeBlocks) {
-    assert(board_ && "the session plays on no board");
     std::vector<FreeBlock> own;
     std::vector<FreeBlock>& list = freeBlocks ? *freeBlocks : own;
     const std::vector<BoardBlock> left = blocksLeft();
-    const FreePairResult count = countFreePair(*board_, left, mode_, list);
+    const FreePairResult count = countFreePair(board_, left, mode_, list);
     noteCount(count.pairs, count.availableBlocksCount);
     return count.pairs;
 }

@@ -41,8 +41,8 @@ struct SessionSnapshot {
 
 // One game on one board, with no scene behind it: the blocks with their faces by block
 // index, the side turned up, the selection, the counters, shuffles left, the undo history,
-// the clock and the decision. The board matrix is the play scene's (its view reads the same
-// cells); the session is the only place that knows which face each block shows.
+// the clock and the decision, on its own board matrix. The play scene's board view shows
+// that matrix; the session is the only place that knows which face each block shows.
 class PlaySession {
 public:
     static constexpr int kShuffles = 3;
@@ -80,11 +80,10 @@ public:
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    // Plays on `board` (kept by the caller for the session's life) in `mode`.
-    void play(BoardMatrix& board, PlayMode mode);
-    bool playing() const { return board_ != nullptr; }
-    BoardMatrix& board() { return *board_; }
-    const BoardMatrix& board() const { return *board_; }
+    // A game in `mode` on `board` (empty until a layout is read into it).
+    void play(BoardMatrix board, PlayMode mode);
+    BoardMatrix& board() { return board_; }
+    const BoardMatrix& board() const { return board_; }
     PlayMode mode() const { return mode_; }
 
     Side side = Side::Front;
@@ -103,7 +102,7 @@ public:
     void dropBlock(int index);
     // The blocks still on the board, in block-index order.
     std::vector<BoardBlock> blocksLeft() const;
-    int blocksCount() const { return board_ ? board_->blocksCount : 0; }
+    int blocksCount() const { return board_.blocksCount; }
 
     // Free from the side turned up.
     bool freeFacingPlayer(int x, int y, int z) const;
@@ -146,7 +145,7 @@ public:
     void resume(const SessionSnapshot& kept);
 
 private:
-    BoardMatrix* board_ = nullptr;
+    BoardMatrix board_;
     PlayMode mode_ = PlayMode::DoubleSided;
     BoardBlocks blocks_;
     int freePairs_ = 0;
