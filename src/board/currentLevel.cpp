@@ -42,7 +42,7 @@ void currentLevel::buildLevel() {
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
     session_->setBlocks(BoardBlocks(blocksOnLevel.size()));
 
-    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) LevelContainer = scene().find("pyramid");
     if (!LevelContainer) {
         runtime.log().error("buildLevel: the scene has no board container \"pyramid\"");
         return;
@@ -81,7 +81,7 @@ bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) 
         runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
         return false;
     }
-    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) LevelContainer = scene().find("pyramid");
     if (!LevelContainer) {
         runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
         return false;

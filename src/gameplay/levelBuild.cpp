@@ -1,7 +1,6 @@
 #include "gameplay/levelBuild.h"
 
 #include "board/MahjongLevels.h"
-#include "board/model/BlockName.h"
 #include "board/model/CatalogueSize.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
@@ -206,6 +205,7 @@ std::optional<float> levelBuild::chooseLevel() {
 
 bool levelBuild::buildBoard(std::optional<float> scale) {
     LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel(), &session_);
+    LoadedLevel->LevelContainer = pyramid;
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {
@@ -426,6 +426,11 @@ void levelBuild::refreshHintTurnArrow() {
     if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);
 }
 
+engine::GameObject* levelBuild::boardContainer() {
+    if (!LoadedLevel->LevelContainer) LoadedLevel->LevelContainer = scene().find("pyramid");
+    return LoadedLevel->LevelContainer.get();
+}
+
 bool levelBuild::boardTurning() const {
     const auto* clips = LevelContainer ? LevelContainer->getComponent<engine::Animation>() : nullptr;
     return clips && clips->isPlaying();
@@ -604,7 +609,7 @@ void levelBuild::noteHintSide(levels::FreePair& record) const {
 }
 
 int levelBuild::ServiceShuffle() {
-    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    if (engine::GameObject* container = boardContainer()) container->transform().setLocalScale(engine::Vec3(1.0f));
     session_.clearSelection();
     LoadedLevel->clearBlocksOnScene();
     LoadedLevel->buildLevel();
@@ -715,7 +720,7 @@ engine::Routine levelBuild::SuperShuffle() {
 
 void levelBuild::Shuffle() {
     if (shuffleCount <= 0) return;
-    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
+    if (engine::GameObject* container = boardContainer()) container->transform().setLocalScale(engine::Vec3(1.0f));
     // A shuffle done at once is a shuffle all the same; inside SuperShuffle the flag stays up.
     const bool wasShuffling = std::exchange(shuffling, true);
     session_.history.shuffle(LoadedLevel->boardBlocks());

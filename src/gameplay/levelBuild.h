@@ -122,6 +122,9 @@ public:
     // only from the far face: turn the board (a tap on it turns it as a right swipe does).
     // Assigned by the scene.
     engine::ObjectRef hintTurnArrow;
+    // The board container "pyramid" under LevelContainer, parent of the blocks. Assigned by
+    // the scene; looked up by name only when a scene does not give it.
+    engine::ObjectRef pyramid;
     // The veil that fades over the board at a turn when the player asked for less motion
     // (a FadeVeil on it). Assigned by the scene.
     engine::ObjectRef turnFade;
@@ -266,6 +269,8 @@ private:
     GameSettings::ResumeFile resumeFile() const;
 
     bool boardTurning() const;
+    // The board model's container, "pyramid".
+    engine::GameObject* boardContainer();
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
     // Turns the board to its other face with one of the two clips, as a swipe or the hint does.

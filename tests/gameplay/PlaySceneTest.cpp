@@ -467,5 +467,59 @@ TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << "the board must show its back";
 }
 
+// ---- The play session behind the scene ------------------------------------------------
+
+// The labels are written from the session: at rest after every move they read its counters,
+// so a game judged on either gives one answer.
+TEST(Session, LabelsReadTheSessionsCountersAfterEveryMove) {
+    PlayScene t(Mode::Double, 3);
+    t.startFreePlay(layouts::kGrid);
+    t.tapNothing();
+    const auto agree = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const levels::PlaySession& session = t.controller().session();
+        EXPECT_EQ(t.text("freePairText"), std::to_string(session.freePairs()));
+        EXPECT_EQ(t.text("blockCountText"), std::to_string(session.blocksCount()));
+        EXPECT_EQ(t.text("shuffleCountText"), std::to_string(session.shufflesLeft));
+        EXPECT_EQ(static_cast<int>(session.blocksLeft().size()), session.blocksCount());
+    };
+    agree("the deal");
+    const auto free = t.board().FreeBlocks;
+    for (std::size_t i = 0; i + 1 < free.size(); ++i)
+        if (free[i].id == free[i + 1].id) {
+            t.tapBlock(free[i].number);
+            t.tapBlock(free[i + 1].number);
+            break;
+        }
+    t.frames(2);
+    agree("a pair taken");
+    t.run("tap-object shuffle_button\nwait 0.3");
+    agree("a shuffle");
+    t.swipe("left");
+    t.run("wait 1.3");
+    agree("a turn");
+    t.run("tap-object undo_button\nwait 1.5");
+    agree("an undo");
+}
+
+// The session knows each block's face; the object names are for scripts and dumps. A block
+// renamed (as a script or a tool may) still plays as the face it shows.
+TEST(Session, FacesComeFromTheSessionNotFromObjectNames) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kPair);
+    const int face = t.controller().session().block(0)->face;
+    ASSERT_EQ(t.controller().session().block(1)->face, face);
+    t.block(0)->setName("y_0_z_0_x_0_37_0");
+    t.block(1)->setName("renamed");
+    t.tap("y_0_z_0_x_0_37_0");
+    EXPECT_EQ(t.controller().countOfSelection, 1);
+    EXPECT_EQ(t.controller().selectedBlocksIDs[0], face);
+    t.tap("renamed");
+    t.frames(2);
+    EXPECT_EQ(t.text("blockCountText"), "0");
+    EXPECT_TRUE(t.controller().GameWin);
+    EXPECT_EQ(t.errorLines(), 0);
+}
+
 } // namespace
 } // namespace gameplay_test
