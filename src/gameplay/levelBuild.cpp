@@ -302,45 +302,9 @@ void levelBuild::update() {
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
         touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
 
-    if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_ && shuffling && !dialogUp())
-        tapUnderShuffleLock();
-    else if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_) {
-        const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
-        const PlayButton button = hit ? playButtonNamed(hit->object->name()) : PlayButton::None;
-        // The turn arrow belongs to the hint: the glow stays for the face it points to.
-        if (button == PlayButton::HintTurnArrow) turnBoard();
-        else undrawHint();
-        if (hit && button != PlayButton::HintTurnArrow) {
-            engine::GameObject& object = *hit->object;
-            if (object.tag() == "block") takeBlock(object);
-            switch (button) {
-            case PlayButton::Gestures:
-                if (Gestures) Gestures->setActive(false);
-                break;
-            case PlayButton::Menu:
-                playSound(ButtonClickSound);
-                showLevelExitMessage();
-                break;
-            case PlayButton::Shuffle:
-                pressShuffle();
-                break;
-            case PlayButton::Help:
-                pressHint();
-                break;
-            case PlayButton::Undo:
-                playSound(ButtonClickSound);
-                undoLastStep();
-                break;
-            case PlayButton::UndoToWinnable:
-                if (pyramidRotating) break;
-                playSound(ButtonClickSound);
-                undoToWinnable();
-                break;
-            case PlayButton::HintTurnArrow:
-            case PlayButton::None:
-                break;
-            }
-        }
+    if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_) {
+        if (shuffling && !dialogUp()) tapUnderShuffleLock();
+        else takeTap();
     }
 
     if (!CurrentState::gui_switcher2) {
@@ -349,6 +313,46 @@ void levelBuild::update() {
         if (gesture == Gesture::Right) rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
+}
+
+void levelBuild::takeTap() {
+    const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+    const PlayButton button = hit ? playButtonNamed(hit->object->name()) : PlayButton::None;
+    // The turn arrow belongs to the hint: the glow stays for the face it points to.
+    if (button == PlayButton::HintTurnArrow) {
+        turnBoard();
+        return;
+    }
+    undrawHint();
+    if (!hit) return;
+    if (hit->object->tag() == "block") takeBlock(*hit->object);
+    switch (button) {
+    case PlayButton::Gestures:
+        if (Gestures) Gestures->setActive(false);
+        break;
+    case PlayButton::Menu:
+        playSound(ButtonClickSound);
+        showLevelExitMessage();
+        break;
+    case PlayButton::Shuffle:
+        pressShuffle();
+        break;
+    case PlayButton::Help:
+        pressHint();
+        break;
+    case PlayButton::Undo:
+        playSound(ButtonClickSound);
+        undoLastStep();
+        break;
+    case PlayButton::UndoToWinnable:
+        if (pyramidRotating) break;
+        playSound(ButtonClickSound);
+        undoToWinnable();
+        break;
+    case PlayButton::HintTurnArrow:
+    case PlayButton::None:
+        break;
+    }
 }
 
 void levelBuild::takeBlock(engine::GameObject& block) {
@@ -677,12 +681,7 @@ bool levelBuild::chooseSafePair() {
     return found == 2;
 }
 
-void levelBuild::noteAnswer(std::size_t depth, levels::SolveOutcome outcome) {
-    if (answers_.size() <= depth) answers_.resize(depth + 1);
-    answers_[depth] = outcome;
-}
-
-void levelBuild::noteWinnable() { noteAnswer(session_.history.size(), levels::SolveOutcome::Won); }
+void levelBuild::noteWinnable() { answers_.note(session_.history.size(), levels::SolveOutcome::Won); }
 
 bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
@@ -1027,8 +1026,7 @@ void levelBuild::askAboutTheBoard() {
     awaitingAnswer_ = false;
     // One answer per position the history leads through, the deal first; an undo keeps
     // the answers of the positions before, the board shown now is asked about anew.
-    answers_.resize(session_.history.size() + 1);
-    answers_.back().reset();
+    answers_.standAt(session_.history.size());
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
         question = LostBoardCheck::question(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode());
@@ -1063,17 +1061,13 @@ void levelBuild::takeLostBoardAnswer() {
         if (!outcome) return;
     }
     awaitingAnswer_ = false;
-    answers_.resize(session_.history.size() + 1);
-    answers_.back() = outcome;
+    answers_.noteCurrent(session_.history.size(), outcome);
     showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
 }
 
 const char* levelBuild::lostBoardAdvice() const {
-    // An earlier position helps unless the solver found it lost too: one it gave up on, or
-    // was not asked about (a game played on from the resume file), may still be cleared.
-    const bool undoHelps =
-        answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1,
-                                           [](const auto& answer) { return answer != levels::SolveOutcome::Lost; });
+    // An earlier position helps unless the solver found it lost too.
+    const bool undoHelps = answers_.earlierMayBeCleared();
     const bool shuffleLeft = shuffleCount > 0;
     if (undoHelps) return shuffleLeft ? "lostBoardNotice" : "lostBoardNoticeUndo";
     return shuffleLeft ? "lostDealNoticeShuffle" : "lostDealNotice";
@@ -1094,25 +1088,9 @@ void levelBuild::showLostBoardNotice(bool shown) {
 }
 
 std::optional<std::size_t> levelBuild::lastWinnableDepth() {
-    // The earlier boards are rebuilt on copies; each answer is noted, so the next look
-    // searches none of them again.
-    levels::BoardMatrix board = LoadedLevel->board();
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    levels::UndoHistory past = session_.history;
-    WinningLine probe;
-    int searches = 0;
-    while (!past.empty()) {
-        if (!past.undo(board, blocks).step) return std::nullopt;
-        const std::size_t depth = past.size();
-        std::optional<levels::SolveOutcome> known = depth < answers_.size() ? answers_[depth] : std::nullopt;
-        if (!known) {
-            if (searches++ >= kUndoSearches) return std::nullopt;
-            known = probe.solve(board, blocks, session_.mode(), kLostBoardNodeBudget);
-            noteAnswer(depth, *known);
-        }
-        if (known == levels::SolveOutcome::Won) return depth;
-    }
-    return std::nullopt;
+    // Each answer found is kept, so the next look searches none of those boards again.
+    return answers_.lastWinnableDepth(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.history,
+                                      session_.mode(), kUndoSearches, kLostBoardNodeBudget);
 }
 
 void levelBuild::undoToWinnable() {

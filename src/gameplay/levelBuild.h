@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "gameplay/BoardAnswers.h"
 #include "gameplay/WinningLine.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
@@ -268,6 +269,8 @@ private:
     void keepGameInProgress();
     GameSettings::ResumeFile resumeFile() const;
 
+    // A tap in the frame step: the first object under the finger, a block or a button.
+    void takeTap();
     bool boardTurning() const;
     // The board model's container, "pyramid".
     engine::GameObject* boardContainer();
@@ -324,7 +327,6 @@ private:
     bool chooseSafePair();
     // The board as it stands was proven winnable.
     void noteWinnable();
-    void noteAnswer(std::size_t depth, levels::SolveOutcome outcome);
     // The undo depth of the newest earlier board proven winnable; nothing when none is.
     std::optional<std::size_t> lastWinnableDepth();
 
@@ -334,7 +336,7 @@ private:
     // The check's answer for the deal and for the position after each step of the history;
     // nothing where none came (asked again too soon, or a kept game). Certified deals, the
     // safe hint and undo to a winnable board add the solver's answers of their own.
-    std::vector<std::optional<levels::SolveOutcome>> answers_;
+    BoardAnswers answers_;
     bool awaitingAnswer_ = false;
     bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
     std::uint64_t answerFrame_ = 0;
