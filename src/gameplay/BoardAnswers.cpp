@@ -20,9 +20,8 @@ void BoardAnswers::noteCurrent(std::size_t depth, std::optional<levels::SolveOut
 }
 
 bool BoardAnswers::earlierMayBeCleared() const {
-    return answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1, [](const auto& answer) {
-               return answer != levels::SolveOutcome::Lost;
-           });
+    return answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1,
+                                              [](const auto& answer) { return answer != levels::SolveOutcome::Lost; });
 }
 
 std::optional<std::size_t> BoardAnswers::lastWinnableDepth(levels::BoardMatrix board, levels::BoardBlocks blocks,
