@@ -44,8 +44,9 @@ class levelBuild : public engine::Component {
     levels::PlaySession session_;
 
 public:
-    // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
-    // buttons and directLight below: set-up looks nothing up by name.
+    // Assigned by the scene, as are myCamera, LevelContainer, pyramid, select, the four
+    // labels, buttons and directLight below: set-up finds no object by name (the first deal
+    // clears the objects tagged "block", as every re-deal does).
     engine::Ref<InterstitialAdShow> interstitial;
     const engine::Template* youWinMessage = nullptr;
     const engine::Template* winOnMapMessage = nullptr;
