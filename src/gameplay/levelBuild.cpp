@@ -18,7 +18,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/FadeVeil.h"
+#include "gameplay/HintTurnArrow.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/PlayedLevel.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
 #include "gameplay/killBlock.h"
@@ -81,37 +83,6 @@ Dialog* behaviourOf(engine::GameObject* placed) {
 // Where leaving a level goes: the day's deal back to the menu, a campaign level to the map.
 const char* sceneAfterLevel() {
     return CurrentState::daily ? "mainmenu" : StaticSettingsForMap::MapGame ? "Map" : "newGame";
-}
-
-// The layout to play, from the shared state: the campaign's file when a map level is
-// played, else the free-play choice, of the current mode.
-levels::LevelChoice chosenLevel() {
-    const bool single = CurrentState::gui_switcher2;
-    const bool map = StaticSettingsForMap::MapGame;
-    levels::LevelChoice choice;
-    choice.mode = single ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
-    choice.fileName =
-        single ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
-               : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
-    if (const auto& daily = CurrentState::daily) {
-        choice.mode = daily->singleSided ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
-        choice.fileName = daily->fileName;
-    }
-    return choice;
-}
-
-// The catalogue scale of the selected free-play level, if the catalogue knows it.
-std::optional<float> catalogueScale() {
-    const auto& catalogue = CurrentState::levels;
-    if (!catalogue) return std::nullopt;
-    if (!CurrentState::gui_switcher2) {
-        const auto index = static_cast<std::size_t>(CurrentState::SelectedDualLevelNumber);
-        if (CurrentState::SelectedDualLevelNumber < 0 || index >= catalogue->DualLevels.size()) return std::nullopt;
-        return catalogue->DualLevels[index].size;
-    }
-    const auto index = static_cast<std::size_t>(CurrentState::SelectedSingleLevelNumber);
-    if (CurrentState::SelectedSingleLevelNumber < 0 || index >= catalogue->SingleLevels.size()) return std::nullopt;
-    return catalogue->SingleLevels[index].size;
 }
 
 } // namespace
@@ -198,13 +169,13 @@ std::optional<float> levelBuild::chooseLevel() {
     // The daily deal's scale comes from its layout, as for a layout the catalogue lacks.
     const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size
                                        : CurrentState::daily         ? std::nullopt
-                                                                     : catalogueScale();
+                                                                     : PlayedLevel::catalogueScale();
     if (scale) localSize = *scale;
     return scale;
 }
 
 bool levelBuild::buildBoard(std::optional<float> scale) {
-    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel(), &session_);
+    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), PlayedLevel::chosen(), &session_);
     LoadedLevel->LevelContainer = pyramid;
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
@@ -408,25 +379,7 @@ void levelBuild::refreshHintTurnArrow() {
         for (const auto& hinted : currentPair)
             if (hinted && hinted->block && !LoadedLevel->checkRemovePossibility(hinted->x, hinted->y, hinted->z))
                 farOnly = true;
-    if (farOnly && myCamera) {
-        // Just right of the board's outline on the screen, kept on the screen, at the height
-        // the arrow floats at.
-        float right = 0.0f;
-        for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
-            if (const engine::GameObject* block = ref.get())
-                right = std::max(right, myCamera->worldToScreenPoint(block->transform().position()).x);
-        const glm::ivec2 screen = myCamera->screenSize();
-        const float margin = 0.06f * static_cast<float>(std::min(screen.x, screen.y));
-        const float x = std::min(right + 1.2f * margin, static_cast<float>(screen.x) - margin);
-        const engine::Ray ray = myCamera->screenPointToRay({x, 0.5f * static_cast<float>(screen.y)});
-        const float height = arrow->transform().position().y;
-        if (std::abs(ray.direction.y) > 1e-4f) {
-            const float along = (height - ray.origin.y) / ray.direction.y;
-            const engine::Vec3 place = ray.origin + ray.direction * along;
-            // Set only when it moves: a resting board must not redraw for it.
-            if (glm::distance(place, arrow->transform().position()) > 1e-4f) arrow->transform().setPosition(place);
-        }
-    }
+    if (farOnly && myCamera) placeHintTurnArrow(*arrow, *myCamera, LoadedLevel->blocksOnLevel);
     if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);
 }
 
