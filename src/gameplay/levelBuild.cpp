@@ -20,6 +20,7 @@
 #include "gameplay/FadeVeil.h"
 #include "gameplay/HintTurnArrow.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/LostBoardWatch.h"
 #include "gameplay/PlayedLevel.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
@@ -87,9 +88,7 @@ const char* sceneAfterLevel() {
 
 } // namespace
 
-levelBuild::levelBuild() = default;
-// The check's thread is stopped and joined here; a search under way gives up within a
-// thousand nodes or so.
+levelBuild::levelBuild() : lostBoardWatch_(kLostBoardNodeBudget, kLostBoardAnswerFrames, kLostBoardSlice) {}
 levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
@@ -976,46 +975,20 @@ void levelBuild::boardChanged() {
 
 void levelBuild::askAboutTheBoard() {
     showLostBoardNotice(false);
-    awaitingAnswer_ = false;
     // One answer per position the history leads through, the deal first; an undo keeps
     // the answers of the positions before, the board shown now is asked about anew.
     answers_.standAt(session_.history.size());
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
         question = LostBoardCheck::question(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode());
-    if (!question) {
-        if (lostBoardCheck_) lostBoardCheck_->forget();
-        return;
-    }
-    if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    if (!lostBoardCheck_->ask(*question)) {
-        // No answer will come: the notice stays off, and the log says why once.
-        if (!lostBoardCheckDeclined_)
-            log().info("lost-board check: " + std::to_string(question->deal.size()) + " blocks are past the " +
-                       std::to_string(LostBoardCheck::kMaxBlocks) + " it answers in its budget; the notice stays off");
-        lostBoardCheckDeclined_ = true;
-        return;
-    }
-    awaitingAnswer_ = true;
-    answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
+    lostBoardWatch_.ask(question, time().frameCount(), log());
 }
 
 void levelBuild::takeLostBoardAnswer() {
-    if (!awaitingAnswer_ || !lostBoardCheck_) return;
-    // A slice of the search a frame; a reproducible run (fixed step) takes the answer at
-    // the frame fixed in advance, searching to the end there if need be.
-    lostBoardCheck_->advance(kLostBoardSlice);
-    std::optional<levels::SolveOutcome> outcome;
-    if (runtime().config().fixedStep > 0.0) {
-        if (time().frameCount() < answerFrame_) return;
-        outcome = lostBoardCheck_->waitForAnswer();
-    } else {
-        outcome = lostBoardCheck_->answer();
-        if (!outcome) return;
-    }
-    awaitingAnswer_ = false;
-    answers_.noteCurrent(session_.history.size(), outcome);
-    showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+    const LostBoardWatch::Taken taken = lostBoardWatch_.take(time().frameCount(), runtime().config().fixedStep > 0.0);
+    if (!taken.taken) return;
+    answers_.noteCurrent(session_.history.size(), taken.outcome);
+    showLostBoardNotice(taken.outcome == levels::SolveOutcome::Lost);
 }
 
 const char* levelBuild::lostBoardAdvice() const {

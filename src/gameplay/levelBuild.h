@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "gameplay/BoardAnswers.h"
+#include "gameplay/LostBoardWatch.h"
 #include "gameplay/WinningLine.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
@@ -31,7 +32,6 @@ struct Template;
 } // namespace engine
 
 class InterstitialAdShow;
-class LostBoardCheck;
 class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
@@ -299,7 +299,7 @@ private:
     // A tap while only a shuffle holds the input lock: the undo button under the lock
     // still takes the press.
     void tapUnderShuffleLock();
-    // Stops the clock at the decision of the game, or lets it run on from there.
+    // Stops the clock at the decision of the game.
     void stopClock();
     // The three flags from the session's decision.
     void showDecision();
@@ -333,14 +333,11 @@ private:
 
     WinningLine line_;
     bool certified_ = false;
-    std::unique_ptr<LostBoardCheck> lostBoardCheck_;
+    LostBoardWatch lostBoardWatch_;
     // The check's answer for the deal and for the position after each step of the history;
     // nothing where none came (asked again too soon, or a kept game). Certified deals, the
     // safe hint and undo to a winnable board add the solver's answers of their own.
     BoardAnswers answers_;
-    bool awaitingAnswer_ = false;
-    bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
-    std::uint64_t answerFrame_ = 0;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;
     engine::ObjectRef looseDialog_;
