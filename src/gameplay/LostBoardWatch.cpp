@@ -7,6 +7,8 @@
 LostBoardWatch::LostBoardWatch(std::uint64_t nodeBudget, int answerFrames, std::chrono::microseconds slice)
     : nodeBudget_(nodeBudget), answerFrames_(answerFrames), slice_(slice) {}
 
+// The check searches on the game's own thread, a slice a frame: a search under way is
+// simply dropped.
 LostBoardWatch::~LostBoardWatch() = default;
 
 void LostBoardWatch::ask(const std::optional<LostBoardCheck::Question>& question, std::uint64_t frame,

@@ -33,8 +33,7 @@ TEST(LostBoardWatch, AReproducibleRunTakesTheAnswerAtTheFrameFixedWhenAsked) {
     LostBoardWatch w = watch();
     engine::Log log;
     w.ask(rowQuestion(1), 100, log);
-    for (std::uint64_t frame = 100; frame < 100 + kFrames; ++frame)
-        EXPECT_FALSE(w.take(frame, true).taken) << frame;
+    for (std::uint64_t frame = 100; frame < 100 + kFrames; ++frame) EXPECT_FALSE(w.take(frame, true).taken) << frame;
     const LostBoardWatch::Taken taken = w.take(100 + kFrames, true);
     ASSERT_TRUE(taken.taken);
     EXPECT_EQ(taken.outcome, SolveOutcome::Won);
