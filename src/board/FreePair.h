@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "board/model/PlaySession.h"
 #include "engine/GameObject.h"
 
 namespace levels {
@@ -16,8 +17,8 @@ struct FreePair {
     int number = 0; // block index, its place in blocksOnLevel
     engine::ObjectRef block;
     bool free = false; // part of a counted pair
-    // Side from which the hint shows the block, "front" or "back"; unset until the hint sets it.
-    std::optional<std::string> position;
+    // Side from which the hint shows the block; unset until the hint sets it.
+    std::optional<Side> position;
 };
 
 } // namespace levels

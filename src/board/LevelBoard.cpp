@@ -54,21 +54,21 @@ bool LevelBoard::readLayout(std::string_view path, const std::optional<std::stri
         log.error("cannot read layout " + std::string(path) + ": no such file");
         return false;
     }
-    if (const Result<void> read = readLayoutInto(*text, *this); !read) {
+    if (const Result<void> read = readLayoutInto(*text, board()); !read) {
         readError_ = read.error().at(path);
         log.error("cannot read layout " + *readError_);
         return false;
     }
     if (played) {
-        const std::vector<BuriedBlock> buried = findBuriedBlocks(*this, *played == PlayMode::DoubleSided);
+        const std::vector<BuriedBlock> buried = findBuriedBlocks(board(), *played == PlayMode::DoubleSided);
         if (!buried.empty()) {
             const BuriedBlock& b = buried.front();
-            readError_ = std::string(path) + ":" + std::to_string(layoutRowLine(*this, b.block.y, b.block.z)) +
+            readError_ = std::string(path) + ":" + std::to_string(layoutRowLine(board(), b.block.y, b.block.z)) +
                          ": a block under a hole (layer " + std::to_string(b.block.y) + " row " +
                          std::to_string(b.block.z) + " column " + std::to_string(b.block.x) +
                          ") would be free while buried; quintaro-levels check names every one";
             log.error("cannot play layout " + *readError_);
-            static_cast<BoardMatrix&>(*this) = BoardMatrix{};
+            board() = BoardMatrix{};
             return false;
         }
     }
@@ -79,17 +79,17 @@ bool LevelBoard::readLayout(std::string_view path, const std::optional<std::stri
 
 void LevelBoard::levelPositionDebug() const {
     engine::Log& log = scene_->runtime().log();
-    log.info("Level Size Y: " + floatText(LevelSizeY));
-    log.info("Level Size Z: " + floatText(LevelSizeZ));
-    log.info("Level Size X: " + floatText(LevelSizeX));
-    log.info("Block Y Size: " + floatText(ySize));
-    log.info("Block Z Size: " + floatText(zSize));
-    log.info("Block X Size: " + floatText(xSize));
-    log.info("Block Y Space: " + floatText(ySpace));
-    log.info("Block Z Space: " + floatText(zSpace));
-    log.info("Block X Space: " + floatText(xSpace));
-    log.info("Max Layer Z: " + std::to_string(MaxLayerZ));
-    log.info("Max Layer X: " + std::to_string(MaxLayerX));
+    log.info("Level Size Y: " + floatText(board().LevelSizeY));
+    log.info("Level Size Z: " + floatText(board().LevelSizeZ));
+    log.info("Level Size X: " + floatText(board().LevelSizeX));
+    log.info("Block Y Size: " + floatText(board().ySize));
+    log.info("Block Z Size: " + floatText(board().zSize));
+    log.info("Block X Size: " + floatText(board().xSize));
+    log.info("Block Y Space: " + floatText(board().ySpace));
+    log.info("Block Z Space: " + floatText(board().zSpace));
+    log.info("Block X Space: " + floatText(board().xSpace));
+    log.info("Max Layer Z: " + std::to_string(board().MaxLayerZ));
+    log.info("Max Layer X: " + std::to_string(board().MaxLayerX));
 }
 
 void LevelBoard::placeBlocks(std::span<const int> deal, engine::Transform& container) {
@@ -100,8 +100,9 @@ void LevelBoard::placeBlocks(std::span<const int> deal, engine::Transform& conta
 
     std::array<bool, kFaceSlots> reported{};
     int j = 0;
-    for (int k = 0; k < LayerCount; ++k) {
-        const LayerGrid& grid = LevelMatrix[static_cast<std::size_t>(k)];
+    const BoardMatrix& matrix = board();
+    for (int k = 0; k < matrix.LayerCount; ++k) {
+        const LayerGrid& grid = matrix.LevelMatrix[static_cast<std::size_t>(k)];
         for (int r = 0; r < grid.rows; ++r) {
             for (int c = 0; c < grid.columns; ++c) {
                 if (grid.at(r, c) != 1) continue;
@@ -130,7 +131,7 @@ engine::GameObject& LevelBoard::placeBlock(const engine::Template& face, const B
     // placement, and the same local positions front or back.
     engine::GameObject& block = scene_->instantiate(face);
     block.transform().setParent(&container, false);
-    block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+    block.transform().setLocalPosition(board().blockPosition(b.y, b.z, b.x));
     block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
     block.setName(blockName(b));
     return block;

@@ -20,15 +20,22 @@ struct Template;
 
 namespace levels {
 
-// What the play board (currentLevel) and the preview (showLevel) share: the board matrix
-// read from a layout resource, the container and block objects in the scene, the block
-// placement and the size diagnostics. Written once so both show the same board.
-class LevelBoard : public BoardMatrix {
+// What the play board (currentLevel) and the preview (showLevel) share: a view of a board
+// matrix read from a layout resource, the container and block objects in the scene, the
+// block placement and the size diagnostics. Written once so both show the same board. The
+// matrix is the view's own unless it shows another's (the play session's).
+class LevelBoard {
 public:
+    LevelBoard(const LevelBoard&) = delete;
+    LevelBoard& operator=(const LevelBoard&) = delete;
+    ~LevelBoard() = default;
+
+    // The board shown: the stack of layer grids, its counts and sizes, and its rules.
+    BoardMatrix& board() { return *board_; }
+    const BoardMatrix& board() const { return *board_; }
+
     // The board container; every block is its child.
     engine::ObjectRef LevelContainer;
-    // "front" or "back": the side facing the player.
-    std::string currentSide = "front";
     // The placed blocks by block index; an entry goes null once its block has left the scene.
     std::vector<engine::ObjectRef> blocksOnLevel;
 
@@ -47,6 +54,8 @@ public:
 
 protected:
     explicit LevelBoard(engine::Scene& scene);
+    // From here on the view shows `matrix`, which outlives it.
+    void viewBoard(BoardMatrix& matrix) { board_ = &matrix; }
 
     // A layout's file name from outside the assets (the stored catalogue, the shared
     // state) must be a plain name under "Levels/". A name that is not is refused with one
@@ -72,6 +81,8 @@ protected:
 
 private:
     engine::Scene* scene_;
+    BoardMatrix ownBoard_;
+    BoardMatrix* board_ = &ownBoard_;
     bool loaded_ = false;
     std::optional<std::string> readError_;
 };

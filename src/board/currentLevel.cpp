@@ -16,7 +16,13 @@
 
 namespace levels {
 
-currentLevel::currentLevel(engine::Scene& scene, LevelChoice choice) : LevelBoard(scene), choice_(std::move(choice)) {}
+currentLevel::currentLevel(engine::Scene& scene, LevelChoice choice, PlaySession* session)
+    : LevelBoard(scene), ownSession_(session ? nullptr : std::make_unique<PlaySession>()),
+      session_(session ? session : ownSession_.get()), currentSide(session_->side),
+      blocksCount(session_->board().blocksCount), choice_(std::move(choice)) {
+    session_->play(BoardMatrix{}, choice_.mode);
+    viewBoard(session_->board());
+}
 
 void currentLevel::readLevelFromAssets() {
     if (!acceptFileName(choice_.fileName)) return;
@@ -34,8 +40,9 @@ engine::Quat currentLevel::restingFrame(const engine::Transform& container) {
 void currentLevel::buildLevel() {
     engine::Runtime& runtime = scene().runtime();
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
+    session_->setBlocks(BoardBlocks(blocksOnLevel.size()));
 
-    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) LevelContainer = scene().find("pyramid");
     if (!LevelContainer) {
         runtime.log().error("buildLevel: the scene has no board container \"pyramid\"");
         return;
@@ -46,12 +53,23 @@ void currentLevel::buildLevel() {
     // Draws and shuffle in the game's order, so one seed always gives one deal.
     EngineRandom draws(runtime.random());
     const std::vector<int> deal = dealFaces(blocksCount, choice_.mode, draws);
-    const bool back = currentSide == "back";
+    const bool back = currentSide == Side::Back;
     const engine::Quat rest = restingFrame(container);
     // The board is laid out as seen from the front and turned afterwards.
     if (back) container.setRotation(rest);
 
     placeBlocks(deal, container);
+    // The session knows what each block shows; a block with no template is not on the board.
+    BoardBlocks dealt;
+    dealt.reserve(blocksOnLevel.size());
+    const std::vector<CellRef> cells = board().blockCells();
+    for (std::size_t j = 0; j < cells.size() && j < blocksOnLevel.size(); ++j) {
+        const CellRef& c = cells[j];
+        if (blocksOnLevel[j]) dealt.emplace_back(BoardBlock{c.x, c.y, c.z, deal[j], static_cast<int>(j)});
+        else dealt.emplace_back();
+    }
+    dealt.resize(blocksOnLevel.size());
+    session_->setBlocks(std::move(dealt));
 
     container.setLocalScale(engine::Vec3(localSize));
     if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
@@ -59,36 +77,39 @@ void currentLevel::buildLevel() {
 
 bool currentLevel::restoreBlocks(std::span<const BoardBlock> blocks, int slots) {
     engine::Runtime& runtime = scene().runtime();
-    if (const auto problem = savedBoardProblem(*this, blocks, slots)) {
+    if (const auto problem = savedBoardProblem(board(), blocks, slots)) {
         runtime.log().error("the kept game does not fit layout " + choice_.fileName + ": " + *problem);
         return false;
     }
-    LevelContainer = scene().find("pyramid");
+    if (!LevelContainer) LevelContainer = scene().find("pyramid");
     if (!LevelContainer) {
         runtime.log().error("restoreBlocks: the scene has no board container \"pyramid\"");
         return false;
     }
-    keepOnlySavedBlocks(*this, blocks);
+    keepOnlySavedBlocks(board(), blocks);
     blocksOnLevel.assign(static_cast<std::size_t>(slots), {});
     engine::Transform& container = LevelContainer->transform();
     container.setPosition(engine::Vec3(0.0f));
-    const bool back = currentSide == "back";
+    const bool back = currentSide == Side::Back;
     const engine::Quat rest = restingFrame(container);
     if (back) container.setRotation(rest);
+    BoardBlocks restored(static_cast<std::size_t>(slots));
     for (const BoardBlock& b : blocks) {
         const engine::Template* tmpl = runtime.resources().loadTemplate("blocks/" + std::to_string(b.face));
         if (!tmpl) {
             runtime.log().error("missing block template: blocks/" + std::to_string(b.face));
             continue;
         }
+        restored[static_cast<std::size_t>(b.index)] = b;
         // As placeBlocks lays a deal out: in the container's own space.
         engine::GameObject& block = scene().instantiate(*tmpl);
         block.transform().setParent(&container, false);
-        block.transform().setLocalPosition(blockPosition(b.y, b.z, b.x));
+        block.transform().setLocalPosition(board().blockPosition(b.y, b.z, b.x));
         block.transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
         block.setName(blockName(b));
         blocksOnLevel[static_cast<std::size_t>(b.index)] = &block;
     }
+    session_->setBlocks(std::move(restored));
     container.setLocalScale(engine::Vec3(localSize));
     if (back) container.setRotation(rest * engine::eulerToQuat(engine::Vec3(0.0f, 0.0f, 180.0f)));
     return true;
@@ -98,26 +119,22 @@ void currentLevel::clearBlocksOnScene() {
     for (engine::GameObject* block : scene().findAllWithTag("block")) scene().destroy(*block);
 }
 
-bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
-    return currentSide == "front" ? checkRemoveFromFront(x, y, z) : checkRemoveFromBack(x, y, z);
-}
+bool currentLevel::checkRemovePossibility(int x, int y, int z) const { return session_->freeFacingPlayer(x, y, z); }
 
 int currentLevel::countFreePair() {
     const engine::Template* markTemplate = scene().runtime().resources().loadTemplate("blocks/mark");
     const PlayMode mode = choice_.mode;
     FreeBlocks.clear();
     freeSides_.assign(blocksOnLevel.size(), 0);
-    for (const engine::ObjectRef& ref : blocksOnLevel) {
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
+        const engine::ObjectRef& ref = blocksOnLevel[j];
         engine::GameObject* block = ref.get();
         // Removed blocks: gone from the scene, or on their way out at the end of this frame.
         if (!block || block->destroyed()) continue;
-        const std::optional<BoardBlock> parsed = parseBlockName(block->name());
-        if (!parsed) {
-            scene().runtime().log().error("countFreePair: \"" + block->name() + "\" is not a block name");
-            continue;
-        }
-        const BoardBlock& b = *parsed;
-        if (!isFreeInMode(*this, b.x, b.y, b.z, mode)) continue;
+        const std::optional<BoardBlock> shown = session_->block(static_cast<int>(j));
+        if (!shown) continue;
+        const BoardBlock& b = *shown;
+        if (!isFreeInMode(board(), b.x, b.y, b.z, mode)) continue;
         if (b.index >= 0 && static_cast<std::size_t>(b.index) < freeSides_.size())
             freeSides_[static_cast<std::size_t>(b.index)] = static_cast<unsigned char>(
                 (checkRemoveFromFront(b.x, b.y, b.z) ? kFreeFront : 0) |
@@ -137,7 +154,9 @@ int currentLevel::countFreePair() {
     }
     availableBlocksCount = static_cast<int>(FreeBlocks.size());
     refreshLook();
-    return pairFreeBlocks(FreeBlocks);
+    const int pairs = pairFreeBlocks(FreeBlocks);
+    session_->noteCount(pairs, availableBlocksCount);
+    return pairs;
 }
 
 std::optional<currentLevel::LookState> currentLevel::lookState() const {
@@ -161,7 +180,7 @@ void currentLevel::refreshLook() {
     const engine::Vec3 up =
         container ? container->transform().rotation() * engine::Vec3(0.0f, 1.0f, 0.0f) : engine::Vec3(0.0f, 1.0f, 0.0f);
     // From the middle to the centres of the outer layers; a single layer is all near.
-    const float reach = (LevelSizeY - ySize * 0.5f) * localSize;
+    const float reach = (board().LevelSizeY - board().ySize * 0.5f) * localSize;
     for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
         engine::GameObject* block = blocksOnLevel[j].get();
         if (!block || block->destroyed()) continue;
@@ -212,12 +231,19 @@ BoardBlocks currentLevel::boardBlocks() const {
     BoardBlocks blocks(blocksOnLevel.size());
     for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
         const engine::GameObject* block = blocksOnLevel[j].get();
-        if (block && !block->destroyed()) blocks[j] = parseBlockName(block->name());
+        if (block && !block->destroyed()) blocks[j] = session_->block(static_cast<int>(j));
     }
     return blocks;
 }
 
-std::vector<int> currentLevel::showBlocks(const BoardBlocks& blocks) {
+std::optional<int> currentLevel::indexOf(const engine::GameObject& block) const {
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j)
+        if (blocksOnLevel[j].get() == &block) return static_cast<int>(j);
+    return std::nullopt;
+}
+
+std::vector<int> currentLevel::showBlocks(const BoardBlocks& shownBefore) {
+    const BoardBlocks& blocks = session_->blocks();
     engine::Runtime& runtime = scene().runtime();
     for (std::size_t j = blocks.size(); j < blocksOnLevel.size(); ++j)
         if (engine::GameObject* gone = blocksOnLevel[j].get()) scene().destroy(*gone);
@@ -229,7 +255,7 @@ std::vector<int> currentLevel::showBlocks(const BoardBlocks& blocks) {
         engine::GameObject* shown = blocksOnLevel[j].get();
         if (shown && shown->destroyed()) shown = nullptr;
         const std::optional<BoardBlock>& wanted = blocks[j];
-        if (shown && wanted && parseBlockName(shown->name()) == wanted) continue;
+        if (shown && wanted && j < shownBefore.size() && shownBefore[j] == wanted) continue;
         if (shown) scene().destroy(*shown);
         blocksOnLevel[j] = {};
         if (!wanted || !LevelContainer) continue;
@@ -241,17 +267,20 @@ std::vector<int> currentLevel::showBlocks(const BoardBlocks& blocks) {
         blocksOnLevel[j] = &placeBlock(*face, *wanted, LevelContainer->transform());
         placed.push_back(static_cast<int>(j));
     }
+    // What could not be shown is not on the board.
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j)
+        if (!blocksOnLevel[j]) session_->dropBlock(static_cast<int>(j));
     return placed;
 }
 
 void currentLevel::unmarkCoveredBlocks() {
-    for (const engine::ObjectRef& ref : blocksOnLevel) {
-        engine::GameObject* block = ref.get();
+    for (std::size_t j = 0; j < blocksOnLevel.size(); ++j) {
+        engine::GameObject* block = blocksOnLevel[j].get();
         if (!block || block->destroyed()) continue;
         engine::Transform* mark = block->transform().find("mark");
         if (!mark) continue;
-        const std::optional<BoardBlock> b = parseBlockName(block->name());
-        if (b && isFreeInMode(*this, b->x, b->y, b->z, choice_.mode)) continue;
+        const std::optional<BoardBlock> b = session_->block(static_cast<int>(j));
+        if (b && isFreeInMode(board(), b->x, b->y, b->z, choice_.mode)) continue;
         // Off the block at once, so that a count later in this frame finds it unmarked.
         mark->setParent(nullptr, true);
         scene().destroy(mark->gameObject());

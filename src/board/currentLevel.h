@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "board/LevelBoard.h"
 #include "board/LevelChoice.h"
 #include "board/model/BoardBlock.h"
+#include "board/model/PlaySession.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -19,17 +21,32 @@ class Transform;
 
 namespace levels {
 
-// The board model of the level being played: the board matrix of the selected layout, its
-// block objects under the scene's "pyramid", the free-block rules (inherited from
-// BoardMatrix: blockExist, checkSideRemovePossibility, checkRemoveFromFront,
-// checkRemoveFromBack, removeBlock, calcShift) and the free-pair count with its markers.
-// A plain object owned by the play-scene controller for the life of its scene, which
-// hands it the level to read and the mode it is played in.
+// The board of the level being played as the scene shows it: a view of the play session's
+// board matrix (the selected layout, board()), its block objects under the scene's
+// "pyramid", the free-block rules and the free-pair count with its markers. What each block
+// shows and the side turned up are the session's; this view keeps the objects in step. A plain object owned by the
+// play-scene controller for the life of its scene, which hands it the level to read, the mode it is played in and the
+// session (a view made without one keeps its own).
 class currentLevel : public LevelBoard {
+    std::unique_ptr<PlaySession> ownSession_;
+    PlaySession* session_;
+
 public:
-    currentLevel(engine::Scene& scene, LevelChoice choice);
+    currentLevel(engine::Scene& scene, LevelChoice choice, PlaySession* session = nullptr);
 
     const LevelChoice& choice() const { return choice_; }
+    PlaySession& session() { return *session_; }
+    const PlaySession& session() const { return *session_; }
+
+    // The side facing the player and the blocks left on the board: the session's.
+    Side& currentSide;
+    int& blocksCount;
+
+    // The free-block rules of the board shown (BoardMatrix's).
+    bool checkRemoveFromFront(int x, int y, int z) const { return board().checkRemoveFromFront(x, y, z); }
+    bool checkRemoveFromBack(int x, int y, int z) const { return board().checkRemoveFromBack(x, y, z); }
+    // Sets the cell to 0 and lowers blocksCount by one.
+    void removeBlock(int x, int y, int z) { board().removeBlock(x, y, z); }
 
     int availableBlocksCount = 0;     // free blocks found by the last countFreePair
     float localSize = 1.0f;           // uniform scale of the board container
@@ -82,13 +99,16 @@ public:
     // The selected block is lit amber as a whole, the face still plain through it.
     static constexpr engine::Color kSelectedLight{1.14f, 0.97f, 0.6f, 1.0f};
 
-    // The blocks on the board by block index, read from their names: empty entries for
+    // The blocks on the board by block index, as the session has them: empty entries for
     // blocks gone or on their way out.
     BoardBlocks boardBlocks() const;
-    // Makes blocksOnLevel show `blocks` (the matrix is the caller's): an unchanged entry
-    // keeps its object, a changed or new one gets a new object in its cell, and objects
-    // whose entry went leave the scene. Returns the indices given new objects.
-    std::vector<int> showBlocks(const BoardBlocks& blocks);
+    // The block index of a block object on the board; nothing for any other object.
+    std::optional<int> indexOf(const engine::GameObject& block) const;
+    // Makes blocksOnLevel show the session's blocks (the matrix is the caller's), where the
+    // objects showed `shownBefore`: an unchanged entry keeps its object, a changed or new one
+    // gets a new object in its cell, and objects whose entry went leave the scene. Returns
+    // the indices given new objects.
+    std::vector<int> showBlocks(const BoardBlocks& shownBefore);
     // Takes the free marker off every block that is no longer free. Removals only ever free
     // blocks, but a board given back by an undo covers some again.
     void unmarkCoveredBlocks();

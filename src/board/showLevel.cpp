@@ -48,7 +48,7 @@ showLevel::showLevel(engine::GameObject& container, const MahjongLevels* catalog
 void showLevel::readLevelFromAssets(const std::string& filename) {
     const std::string path = "Levels/" + filename;
     if (acceptFileName(filename)) readLayout(path, scene().runtime().resources().loadText(path));
-    blocksOnLevel.assign(static_cast<std::size_t>(blocksCount > 0 ? blocksCount : 0), {});
+    blocksOnLevel.assign(static_cast<std::size_t>(board().blocksCount > 0 ? board().blocksCount : 0), {});
 }
 
 void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
@@ -62,7 +62,7 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
     container->setActive(false);
 
     EngineRandom draws(runtime.random());
-    const std::vector<int> deal = dealFaces(blocksCount, kPreviewFaceEnd, draws);
+    const std::vector<int> deal = dealFaces(board().blocksCount, kPreviewFaceEnd, draws);
     blocksOnLevel.resize(deal.size());
     placeBlocks(deal, container->transform());
 
@@ -80,7 +80,7 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
             runtime.log().error("showLevel: the catalogue has no " + LevelType + " level " +
                                 std::to_string(LevelNumber));
     }
-    localSize *= slotFit(MaxLayerX, MaxLayerZ);
+    localSize *= slotFit(board().MaxLayerX, board().MaxLayerZ);
     container->transform().setLocalScale(engine::Vec3(localSize * kPreviewScale));
     // The tilt follows the mode, not LevelType: the carousel asks for previews of its mode.
     container->transform().setEulerAngles(mode_ == PlayMode::SingleSided ? engine::Vec3(-70.0f, 20.0f, 0.0f)

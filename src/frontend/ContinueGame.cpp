@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "frontend/MenuSupport.h"
+#include "services/CampaignNodes.h"
 #include "services/CurrentState.h"
 #include "services/SettingsEditor.h"
 #include "services/StaticSettingsForMap.h"
@@ -55,6 +56,8 @@ void prepareToContinue(const engine::Component& caller, GameSettings::SavedGame 
         (game.singleSided ? StaticSettingsForMap::SelectedSingleLevelFile
                           : StaticSettingsForMap::SelectedDualLevelFile) = game.layout;
         StaticSettingsForMap::size = game.scale;
+        // Only the map's set-up fills the node table; the win dialog reads it for the next level.
+        GameSettings::fillCampaignTable(CurrentState::levels.get(), caller.resources(), caller.log());
     } else if (game.singleSided) {
         CurrentState::SelectedSingleLevelFile = game.layout;
         CurrentState::SelectedSingleLevelNumber = game.levelNumber;

@@ -112,8 +112,8 @@ void LevelSelect::update() {
 
     if (!TouchControl) return;
     auto inZone = [this] { return TouchControl->touchZoneName == "TouchZone"; };
-    if (TouchControl->touchDetected() == "left" && canSlide() && inZone()) startSlide(Slide::Left);
-    if (TouchControl->touchDetected() == "right" && canSlide() && inZone()) startSlide(Slide::Right);
+    if (TouchControl->touchDetected() == Gesture::Left && canSlide() && inZone()) startSlide(Slide::Left);
+    if (TouchControl->touchDetected() == Gesture::Right && canSlide() && inZone()) startSlide(Slide::Right);
 }
 
 void LevelSelect::layRow(engine::Vec3 centre, float step, float slideSeconds) {

@@ -141,7 +141,7 @@ void BoardZoom::readPinch() {
 void BoardZoom::readDoubleTap() {
     touchControl* reader = touch.get();
     const engine::Camera* view = camera.get();
-    if (!reader || !view || reader->touchDetected() != "tap" || input().touchCount() != 1) return;
+    if (!reader || !view || reader->touchDetected() != Gesture::Tap || input().touchCount() != 1) return;
     const Vec2 at = input().touch(0).position;
     if (scene().raycast(view->screenPointToRay(at))) {
         lastEmptyTap_.reset();

@@ -11,6 +11,6 @@ void GestureShow::start() {
 void GestureShow::update() {
     touchControl* touch = TouchControl.get();
     if (!touch) return;
-    const std::string gesture = touch->touchDetected();
-    if (gesture == "tap" || gesture == "left" || gesture == "right") gameObject().setActive(false);
+    const Gesture gesture = touch->touchDetected();
+    if (gesture == Gesture::Tap || gesture == Gesture::Left || gesture == Gesture::Right) gameObject().setActive(false);
 }

@@ -1,6 +1,5 @@
 #include "gameplay/KeyboardPlay.h"
 
-#include "board/model/BlockName.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -22,11 +21,9 @@ namespace {
 // A block is as free as a tap finds it: still on the board and free from the face seen.
 bool freeNow(const levels::currentLevel& level, const engine::GameObject* block) {
     if (!block || block->destroyed() || !block->activeInHierarchy()) return false;
-    const auto parsed = levels::parseBlockName(block->name());
-    if (!parsed) return false;
-    const auto index = static_cast<std::size_t>(parsed->index);
-    if (index >= level.blocksOnLevel.size() || level.blocksOnLevel[index].get() != block) return false;
-    return level.checkRemovePossibility(parsed->x, parsed->y, parsed->z);
+    const std::optional<int> index = level.indexOf(*block);
+    const std::optional<levels::BoardBlock> b = index ? level.session().block(*index) : std::nullopt;
+    return b && level.checkRemovePossibility(b->x, b->y, b->z);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "gameplay/levelBuild.h"
 
 #include "board/MahjongLevels.h"
-#include "board/model/BlockName.h"
 #include "board/model/CatalogueSize.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
@@ -19,7 +18,10 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/FadeVeil.h"
+#include "gameplay/HintTurnArrow.h"
 #include "gameplay/LostBoardCheck.h"
+#include "gameplay/LostBoardWatch.h"
+#include "gameplay/PlayedLevel.h"
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
 #include "gameplay/killBlock.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 using GameSettings::CurrentState;
@@ -53,9 +56,23 @@ void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text
     if (label) label->text = text;
 }
 
-const std::string& textOf(const engine::Ref<engine::TextMesh>& label) {
-    static const std::string none;
-    return label ? label->text : none;
+// What a tap on the play scene can hit besides a block, told apart once by the object names
+// that scripts and dumps use.
+enum class PlayButton : unsigned char { None, Gestures, Menu, Shuffle, Help, Undo, UndoToWinnable, HintTurnArrow };
+
+PlayButton playButtonNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, PlayButton> kButtons[] = {
+        {"Gestures", PlayButton::Gestures},
+        {"menu_button", PlayButton::Menu},
+        {"shuffle_button", PlayButton::Shuffle},
+        {"help_button", PlayButton::Help},
+        {"undo_button", PlayButton::Undo},
+        {"undoToWinnableButton", PlayButton::UndoToWinnable},
+        {"hintTurnArrow", PlayButton::HintTurnArrow},
+    };
+    for (const auto& [buttonName, button] : kButtons)
+        if (buttonName == name) return button;
+    return PlayButton::None;
 }
 
 // The behaviour of a dialog just placed, to tell it what it shows and to listen to it.
@@ -69,42 +86,9 @@ const char* sceneAfterLevel() {
     return CurrentState::daily ? "mainmenu" : StaticSettingsForMap::MapGame ? "Map" : "newGame";
 }
 
-// The layout to play, from the shared state: the campaign's file when a map level is
-// played, else the free-play choice, of the current mode.
-levels::LevelChoice chosenLevel() {
-    const bool single = CurrentState::gui_switcher2;
-    const bool map = StaticSettingsForMap::MapGame;
-    levels::LevelChoice choice;
-    choice.mode = single ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
-    choice.fileName =
-        single ? (map ? StaticSettingsForMap::SelectedSingleLevelFile : CurrentState::SelectedSingleLevelFile)
-               : (map ? StaticSettingsForMap::SelectedDualLevelFile : CurrentState::SelectedDualLevelFile);
-    if (const auto& daily = CurrentState::daily) {
-        choice.mode = daily->singleSided ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided;
-        choice.fileName = daily->fileName;
-    }
-    return choice;
-}
-
-// The catalogue scale of the selected free-play level, if the catalogue knows it.
-std::optional<float> catalogueScale() {
-    const auto& catalogue = CurrentState::levels;
-    if (!catalogue) return std::nullopt;
-    if (!CurrentState::gui_switcher2) {
-        const auto index = static_cast<std::size_t>(CurrentState::SelectedDualLevelNumber);
-        if (CurrentState::SelectedDualLevelNumber < 0 || index >= catalogue->DualLevels.size()) return std::nullopt;
-        return catalogue->DualLevels[index].size;
-    }
-    const auto index = static_cast<std::size_t>(CurrentState::SelectedSingleLevelNumber);
-    if (CurrentState::SelectedSingleLevelNumber < 0 || index >= catalogue->SingleLevels.size()) return std::nullopt;
-    return catalogue->SingleLevels[index].size;
-}
-
 } // namespace
 
-levelBuild::levelBuild() = default;
-// The lost-board check searches on the game's own thread, a slice a frame: a search under
-// way is simply dropped.
+levelBuild::levelBuild() : lostBoardWatch_(kLostBoardNodeBudget, kLostBoardAnswerFrames, kLostBoardSlice) {}
 levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {
@@ -113,10 +97,6 @@ void levelBuild::start() {
     resumed_ = std::exchange(GameSettings::ResumeFile::pending, std::nullopt);
     applySkin();
     if (!buildBoard(chooseLevel())) return;
-    if (resumed_) {
-        shuffleCount = resumed_->shuffles;
-        timeOffset_ = resumed_->time;
-    }
     writeCounters();
     // The deal is asked about as every later board is: the notice's advice needs to know
     // whether any position of the game could be cleared.
@@ -130,20 +110,17 @@ GameSettings::GameStats levelBuild::stats() const { return GameSettings::GameSta
 
 bool levelBuild::singleSided() const { return LoadedLevel->choice().mode == levels::PlayMode::SingleSided; }
 
-double levelBuild::timePlayed() const {
-    if (decidedTime_) return *decidedTime_;
-    return timeOffset_ + static_cast<double>(time().timeSinceLevelLoad());
-}
+double levelBuild::sinceLoad() const { return static_cast<double>(time().timeSinceLevelLoad()); }
 
-void levelBuild::stopClock() {
-    if (!decidedTime_) decidedTime_ = timePlayed();
-}
+double levelBuild::timePlayed() const { return session_.timePlayed(sinceLoad()); }
 
-void levelBuild::restartClock() {
-    if (!decidedTime_) return;
-    // The time behind the dialog was no play: the clock goes on from where it stopped.
-    timeOffset_ = *decidedTime_ - static_cast<double>(time().timeSinceLevelLoad());
-    decidedTime_.reset();
+void levelBuild::stopClock() { session_.stopClock(sinceLoad()); }
+
+void levelBuild::showDecision() {
+    const levels::Decision decision = session_.decision();
+    gameIsOver = decision != levels::Decision::Undecided;
+    GameWin = decision == levels::Decision::Won;
+    GameLoose = decision == levels::Decision::Lost;
 }
 
 void levelBuild::applySkin() {
@@ -193,13 +170,14 @@ std::optional<float> levelBuild::chooseLevel() {
     // The daily deal's scale comes from its layout, as for a layout the catalogue lacks.
     const std::optional<float> scale = StaticSettingsForMap::MapGame ? StaticSettingsForMap::size
                                        : CurrentState::daily         ? std::nullopt
-                                                                     : catalogueScale();
+                                                                     : PlayedLevel::catalogueScale();
     if (scale) localSize = *scale;
     return scale;
 }
 
 bool levelBuild::buildBoard(std::optional<float> scale) {
-    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), chosenLevel());
+    LoadedLevel = std::make_unique<levels::currentLevel>(scene(), PlayedLevel::chosen(), &session_);
+    LoadedLevel->LevelContainer = pyramid;
     LoadedLevel->localSize = localSize;
     LoadedLevel->readLevelFromAssets();
     if (!LoadedLevel->loaded()) {
@@ -209,21 +187,22 @@ bool levelBuild::buildBoard(std::optional<float> scale) {
     if (!scale) {
         // No catalogue entry to take the scale from: work it out from the layout's head as
         // the catalogue does, which refuses a board it gives no scale.
-        if (const auto problem = levels::catalogueSizeProblem(LoadedLevel->LayerCount, LoadedLevel->LayerZ.front(),
-                                                              LoadedLevel->LayerX.front())) {
+        if (const auto problem =
+                levels::catalogueSizeProblem(LoadedLevel->board().LayerCount, LoadedLevel->board().LayerZ.front(),
+                                             LoadedLevel->board().LayerX.front())) {
             leaveUnplayableLevel(*problem);
             return false;
         }
-        localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->LayerCount),
-                                          static_cast<float>(LoadedLevel->LayerX.front()),
-                                          static_cast<float>(LoadedLevel->LayerZ.front()));
+        localSize = levels::catalogueSize(static_cast<float>(LoadedLevel->board().LayerCount),
+                                          static_cast<float>(LoadedLevel->board().LayerX.front()),
+                                          static_cast<float>(LoadedLevel->board().LayerZ.front()));
         LoadedLevel->localSize = localSize;
     }
     layoutBlocks_ = LoadedLevel->blocksCount;
     if (resumed_ && restoreBoard(*resumed_)) {
         // A game played on with the switch on is certified when its board still is.
         if (certifying())
-            certified_ = line_.solve(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode,
+            certified_ = line_.solve(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode(),
                                      kLostBoardNodeBudget) == levels::SolveOutcome::Won;
         if (certified_) noteWinnable();
         return true;
@@ -293,45 +272,59 @@ void levelBuild::update() {
     // A shuffle's lock keeps taps off the board, not the undo button: a touch that went down
     // under it is looked at again when it lifts.
     if (input().touchCount() == 1 && input().touch(0).phase == engine::TouchPhase::Began)
-        touchBeganLocked_ =
-            transparentLock && transparentLock->activeInHierarchy() && !(shuffleRunning_ && !dialogUp());
+        touchBeganLocked_ = transparentLock && transparentLock->activeInHierarchy() && !(shuffling && !dialogUp());
 
-    if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_ && shuffleRunning_ && !dialogUp())
-        tapUnderShuffleLock();
-    else if (touch->touchDetected() == "tap" && myCamera && !touchBeganLocked_) {
-        const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
-        // The turn arrow belongs to the hint: the glow stays for the face it points to.
-        const bool turnArrow = hit && hit->object->name() == "hintTurnArrow";
-        if (!turnArrow) undrawHint();
-        if (turnArrow) turnBoard();
-        if (hit && !turnArrow) {
-            engine::GameObject& object = *hit->object;
-            const std::string name = object.name();
-            if (name == "Gestures" && Gestures) Gestures->setActive(false);
-            if (object.tag() == "block") takeBlock(object);
-            if (name == "menu_button") {
-                playSound(ButtonClickSound);
-                showLevelExitMessage();
-            }
-            if (name == "shuffle_button") pressShuffle();
-            if (name == "help_button") pressHint();
-            if (name == "undo_button") {
-                playSound(ButtonClickSound);
-                undoLastStep();
-            }
-            if (!pyramidRotating && name == "undoToWinnableButton") {
-                playSound(ButtonClickSound);
-                undoToWinnable();
-            }
-        }
+    if (touch->touchDetected() == Gesture::Tap && myCamera && !touchBeganLocked_) {
+        if (shuffling && !dialogUp()) tapUnderShuffleLock();
+        else takeTap();
     }
 
     if (!CurrentState::gui_switcher2) {
-        const std::string gesture = touch->touchDetected();
-        if (gesture == "left") rotate("rotateToBackLeft", "rotateToFrontLeft");
-        if (gesture == "right") rotate("rotateToBackRight", "rotateToFrontRight");
+        const Gesture gesture = touch->touchDetected();
+        if (gesture == Gesture::Left) rotate("rotateToBackLeft", "rotateToFrontLeft");
+        if (gesture == Gesture::Right) rotate("rotateToBackRight", "rotateToFrontRight");
     }
     refreshHintTurnArrow();
+}
+
+void levelBuild::takeTap() {
+    const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
+    const PlayButton button = hit ? playButtonNamed(hit->object->name()) : PlayButton::None;
+    // The turn arrow belongs to the hint: the glow stays for the face it points to.
+    if (button == PlayButton::HintTurnArrow) {
+        turnBoard();
+        return;
+    }
+    undrawHint();
+    if (!hit) return;
+    if (hit->object->tag() == "block") takeBlock(*hit->object);
+    switch (button) {
+    case PlayButton::Gestures:
+        if (Gestures) Gestures->setActive(false);
+        break;
+    case PlayButton::Menu:
+        playSound(ButtonClickSound);
+        showLevelExitMessage();
+        break;
+    case PlayButton::Shuffle:
+        pressShuffle();
+        break;
+    case PlayButton::Help:
+        pressHint();
+        break;
+    case PlayButton::Undo:
+        playSound(ButtonClickSound);
+        undoLastStep();
+        break;
+    case PlayButton::UndoToWinnable:
+        if (pyramidRotating) break;
+        playSound(ButtonClickSound);
+        undoToWinnable();
+        break;
+    case PlayButton::HintTurnArrow:
+    case PlayButton::None:
+        break;
+    }
 }
 
 void levelBuild::takeBlock(engine::GameObject& block) {
@@ -348,7 +341,8 @@ void levelBuild::pressShuffle() {
 
 void levelBuild::pressHint() {
     playSound(ButtonClickSound);
-    if (textOf(freePairText) != "0") showFreePair();
+    // The count the free-pair label shows.
+    if (session_.freePairs() != 0) showFreePair();
 }
 
 void levelBuild::turnBoard() {
@@ -361,15 +355,13 @@ bool levelBuild::boardTakesInput() const {
 
 void levelBuild::rotate(const char* toBack, const char* toFront) {
     // The hint's glow stays through the turn: its other block may lie on the far face.
-    if (LoadedLevel->currentSide == "front") {
-        playClip(toBack);
-        playSound(RotateSound);
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip(toFront);
-        playSound(RotateSound);
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(session_.side), toBack, toFront);
+    playSound(RotateSound);
+}
+
+void levelBuild::turnTo(levels::Side side, const char* toBack, const char* toFront) {
+    playClip(side == levels::Side::Back ? toBack : toFront);
+    session_.side = side;
 }
 
 bool levelBuild::hintShown() const {
@@ -388,26 +380,13 @@ void levelBuild::refreshHintTurnArrow() {
         for (const auto& hinted : currentPair)
             if (hinted && hinted->block && !LoadedLevel->checkRemovePossibility(hinted->x, hinted->y, hinted->z))
                 farOnly = true;
-    if (farOnly && myCamera) {
-        // Just right of the board's outline on the screen, kept on the screen, at the height
-        // the arrow floats at.
-        float right = 0.0f;
-        for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel)
-            if (const engine::GameObject* block = ref.get())
-                right = std::max(right, myCamera->worldToScreenPoint(block->transform().position()).x);
-        const glm::ivec2 screen = myCamera->screenSize();
-        const float margin = 0.06f * static_cast<float>(std::min(screen.x, screen.y));
-        const float x = std::min(right + 1.2f * margin, static_cast<float>(screen.x) - margin);
-        const engine::Ray ray = myCamera->screenPointToRay({x, 0.5f * static_cast<float>(screen.y)});
-        const float height = arrow->transform().position().y;
-        if (std::abs(ray.direction.y) > 1e-4f) {
-            const float along = (height - ray.origin.y) / ray.direction.y;
-            const engine::Vec3 place = ray.origin + ray.direction * along;
-            // Set only when it moves: a resting board must not redraw for it.
-            if (glm::distance(place, arrow->transform().position()) > 1e-4f) arrow->transform().setPosition(place);
-        }
-    }
+    if (farOnly && myCamera) placeHintTurnArrow(*arrow, *myCamera, LoadedLevel->blocksOnLevel);
     if (arrow->activeSelf() != farOnly) arrow->setActive(farOnly);
+}
+
+engine::GameObject* levelBuild::boardContainer() {
+    if (!LoadedLevel->LevelContainer) LoadedLevel->LevelContainer = scene().find("pyramid");
+    return LoadedLevel->LevelContainer.get();
 }
 
 bool levelBuild::boardTurning() const {
@@ -455,75 +434,48 @@ void levelBuild::rotateDirectLight() {
 // ---- Selection, matching and hints --------------------------------------------------
 
 void levelBuild::tapBlock(engine::GameObject& block) {
-    const std::optional<levels::BoardBlock> parsed = levels::parseBlockName(block.name());
-    if (!parsed) {
-        log().error("tapBlock: \"" + block.name() + "\" is not a block name");
+    const std::optional<int> index = LoadedLevel->indexOf(block);
+    if (!index || !session_.block(*index)) {
+        log().error("tapBlock: \"" + block.name() + "\" is not a block of the board");
         return;
     }
-    const int x = parsed->x, y = parsed->y, z = parsed->z, f = parsed->face, n = parsed->index;
-    if (!LoadedLevel->checkRemovePossibility(x, y, z)) {
+    const levels::PlaySession::Tap tap = session_.tap(*index);
+    using Outcome = levels::PlaySession::TapOutcome;
+    switch (tap.outcome) {
+    case Outcome::Blocked:
         // Held fast: the tile says so with a shake and a soft knock.
         if (!block.getComponent<blockedShake>()) block.addComponent<blockedShake>().amplitude *= localSize;
         playSound(BlockedSound);
         return;
-    }
-
-    if (countOfSelection == 0) {
-        playSound(BlockSelectSound);
-        selectedBlocksNumbers[0] = n;
-        selectedBlocksIDs[0] = f;
-        selectedBlocksCoords[0] = {x, y, z};
-        countOfSelection = 1;
-        drawSelection(n);
+    case Outcome::Unchanged:
         return;
-    }
-
-    if (countOfSelection == 1) {
-        if (f != selectedBlocksIDs[0]) {
-            playSound(BlockSelectSound);
-            undrawSelection(selectedBlocksNumbers[0]);
-            selectedBlocksNumbers[0] = n;
-            selectedBlocksIDs[0] = f;
-            selectedBlocksCoords[0] = {x, y, z};
-            drawSelection(n);
-            return;
-        }
-        if (n == selectedBlocksNumbers[0]) return;
+    case Outcome::Selected:
         playSound(BlockSelectSound);
-        selectedBlocksNumbers[1] = n;
-        selectedBlocksIDs[1] = f;
-        selectedBlocksCoords[1] = {x, y, z};
-        countOfSelection = 2;
+        drawSelection(*index);
+        return;
+    case Outcome::SelectionMoved:
+        playSound(BlockSelectSound);
+        undrawSelection(tap.unselected);
+        drawSelection(*index);
+        return;
+    case Outcome::PairTaken:
+        break;
     }
 
-    if (countOfSelection != 2) return;
-
+    playSound(BlockSelectSound);
     playSound(RemoveSound);
     calcFreePair = true;
-    std::array<engine::GameObject*, 2> pair{};
     auto& blocks = LoadedLevel->blocksOnLevel;
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto index = static_cast<std::size_t>(selectedBlocksNumbers[i]);
-        if (index < blocks.size()) {
-            pair[i] = blocks[index].get();
-            blocks[index] = {};
-        }
-    }
-    for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
-    for (std::size_t i = 0; i < 2; ++i) {
-        engine::GameObject* removed = pair[i];
+        const auto at = static_cast<std::size_t>(tap.pair[i].index);
+        engine::GameObject* removed = at < blocks.size() ? blocks[at].get() : nullptr;
+        if (at < blocks.size()) blocks[at] = {};
         flying_[i] = removed;
         if (!removed) continue;
         scene().destroy(*removed, 0.5f);
         if (auto* collider = removed->getComponent<engine::BoxCollider>()) collider->enabled = false;
         removed->addComponent<killBlock>().spin = !reducedMotion();
     }
-    countOfSelection = 0;
-    auto taken = [&](std::size_t i) {
-        const auto& c = selectedBlocksCoords[i];
-        return levels::BoardBlock{c[0], c[1], c[2], selectedBlocksIDs[i], selectedBlocksNumbers[i]};
-    };
-    history_.removal(taken(0), taken(1));
     boardChanged();
 }
 
@@ -553,8 +505,7 @@ void levelBuild::showFreePair() {
     if (!found) {
         for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
             if (!record.free) continue;
-            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            noteHintSide(record);
             currentPair[static_cast<std::size_t>(iteration)] = record;
             ++iteration;
             if (iteration == 2) break;
@@ -565,19 +516,13 @@ void levelBuild::showFreePair() {
     if (!found) return;
 
     drawHint();
-    const std::string& side = LoadedLevel->currentSide;
+    const levels::Side side = session_.side;
     if (currentPair[0]->position == side || currentPair[1]->position == side) {
         for (const auto& hinted : currentPair)
             if (engine::GameObject* block = hinted->block.get()) block->addComponent<showPair>();
         return;
     }
-    if (side == "front") {
-        playClip("rotateToBackRight");
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip("rotateToFrontRight");
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(side), "rotateToBackRight", "rotateToFrontRight");
     startRoutine(showFreePairOnOtherSide());
 }
 
@@ -615,11 +560,15 @@ engine::Routine levelBuild::calcFreePairDelay() {
 
 // ---- Shuffle --------------------------------------------------------------------------
 
+void levelBuild::noteHintSide(levels::FreePair& record) const {
+    // The front wins when the block is free from both.
+    if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = levels::Side::Back;
+    if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = levels::Side::Front;
+}
+
 int levelBuild::ServiceShuffle() {
-    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
-    countOfSelection = 0;
-    selectedBlocksNumbers = {};
-    selectedBlocksIDs = {};
+    if (engine::GameObject* container = boardContainer()) container->transform().setLocalScale(engine::Vec3(1.0f));
+    session_.clearSelection();
     LoadedLevel->clearBlocksOnScene();
     LoadedLevel->buildLevel();
     return LoadedLevel->countFreePair();
@@ -635,13 +584,13 @@ std::string levelBuild::statsKey() const {
 bool levelBuild::buildLevelWithoutNull() { return certifying() ? certifiedDeal() : dealWithFreePair(); }
 
 bool levelBuild::certifiedDeal() {
-    const bool firstDeal = history_.empty();
+    const bool firstDeal = session_.history.empty();
     std::optional<levels::BoardBlocks> undecided;
     for (int tries = 1; tries <= kCertifyTries; ++tries) {
         if (!dealWithFreePair()) return false;
         const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
         const levels::SolveOutcome outcome =
-            line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
+            line_.solve(LoadedLevel->board(), blocks, session_.mode(), kLostBoardNodeBudget);
         if (outcome == levels::SolveOutcome::Won) {
             log().info("certified deal: proven winnable at try " + std::to_string(tries));
             certified_ = firstDeal || certified_;
@@ -657,7 +606,9 @@ bool levelBuild::certifiedDeal() {
         return true;
     }
     // The first deal the solver could not decide may still be won; a proven loss cannot.
-    LoadedLevel->showBlocks(*undecided);
+    const levels::BoardBlocks shown = session_.blocks();
+    session_.setBlocks(*undecided);
+    LoadedLevel->showBlocks(shown);
     LoadedLevel->countFreePair();
     log().error("certified deal: none of " + std::to_string(kCertifyTries) +
                 " deals proven winnable; playing the first undecided one");
@@ -667,8 +618,8 @@ bool levelBuild::certifiedDeal() {
 bool levelBuild::chooseSafePair() {
     const levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
     std::optional<WinningLine::Pair> pair = line_.nextPair(blocks);
-    if (!pair && line_.solve(*LoadedLevel, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget) ==
-                     levels::SolveOutcome::Won) {
+    if (!pair &&
+        line_.solve(LoadedLevel->board(), blocks, session_.mode(), kLostBoardNodeBudget) == levels::SolveOutcome::Won) {
         noteWinnable();
         pair = line_.nextPair(blocks);
     }
@@ -677,20 +628,14 @@ bool levelBuild::chooseSafePair() {
     for (const levels::BoardBlock& b : *pair)
         for (levels::FreePair& record : LoadedLevel->FreeBlocks) {
             if (record.number != b.index) continue;
-            if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = "back";
-            if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = "front";
+            noteHintSide(record);
             currentPair[found++] = record;
             break;
         }
     return found == 2;
 }
 
-void levelBuild::noteAnswer(std::size_t depth, levels::SolveOutcome outcome) {
-    if (answers_.size() <= depth) answers_.resize(depth + 1);
-    answers_[depth] = outcome;
-}
-
-void levelBuild::noteWinnable() { noteAnswer(history_.size(), levels::SolveOutcome::Won); }
+void levelBuild::noteWinnable() { answers_.note(session_.history.size(), levels::SolveOutcome::Won); }
 
 bool levelBuild::dealWithFreePair() {
     if (ServiceShuffle() > 0) return true;
@@ -711,9 +656,9 @@ bool levelBuild::dealWithFreePair() {
 
 engine::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0) co_return;
-    shuffleRunning_ = true;
+    // From the button to the new deal: the counters the loss rules read are about to change.
+    shuffling = true;
     if (shuffleIcon) shuffleIcon->setActive(true);
-    shuffleRunning_ = true;
     if (transparentLock) transparentLock->setActive(true);
     co_await engine::wait(0.1);
     // A swipe may have started a turn during the wait; the new board is laid out for the
@@ -721,22 +666,22 @@ engine::Routine levelBuild::SuperShuffle() {
     // after every wait: nothing the routine holds may have gone meanwhile.
     while (boardTurning()) co_await engine::nextFrame();
     Shuffle();
-    shuffleRunning_ = false;
+    shuffling = false;
     refreshLock();
     if (shuffleIcon) shuffleIcon->setActive(false);
-    shuffleRunning_ = false;
 }
 
 void levelBuild::Shuffle() {
     if (shuffleCount <= 0) return;
-    if (engine::GameObject* pyramid = scene().find("pyramid")) pyramid->transform().setLocalScale(engine::Vec3(1.0f));
-    history_.shuffle(LoadedLevel->boardBlocks());
+    if (engine::GameObject* container = boardContainer()) container->transform().setLocalScale(engine::Vec3(1.0f));
+    // A shuffle done at once is a shuffle all the same; inside SuperShuffle the flag stays up.
+    const bool wasShuffling = std::exchange(shuffling, true);
+    session_.history.shuffle(LoadedLevel->boardBlocks());
     buildLevelWithoutNull();
     writeFreePairCount();
-    shuffling = true;
     --shuffleCount;
     setText(shuffleCountText, std::to_string(shuffleCount));
-    shuffling = false;
+    shuffling = wasShuffling;
     boardChanged();
 }
 
@@ -744,24 +689,11 @@ void levelBuild::Shuffle() {
 
 void levelBuild::isGameOver() {
     if (gameIsOver) return;
-    const std::string& blocks = textOf(blockCountText);
-    const std::string& pairs = textOf(freePairText);
-    const std::string& shuffles = textOf(shuffleCountText);
-    if (blocks == "0") {
-        GameWin = true;
+    // The counters the labels show; the interstitial is asked once for every rule that held.
+    const levels::PlaySession::Verdict verdict = session_.judge(shuffling);
+    for (int i = 0; i < verdict.rulesHeld; ++i)
         if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
-    if (pairs == "0" && LoadedLevel->availableBlocksCount < 2 && blocks != "0" && !shuffling) {
-        GameLoose = true;
-        if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
-    if (pairs == "0" && shuffles == "0" && blocks != "0" && !shuffling) {
-        GameLoose = true;
-        if (interstitial) interstitial->ShowInterstitialAd();
-        gameIsOver = true;
-    }
+    showDecision();
     if (!gameIsOver) return;
     stopClock();
     // The win is stored before the kept game goes: a kill between the two leaves a game to
@@ -789,7 +721,7 @@ std::string levelBuild::calcTime(double t) {
 void levelBuild::calcTime() {
     const double played = timePlayed();
     setText(timeText, calcTime(played));
-    if (decidedTime_) return;
+    if (session_.clockStopped()) return;
     // The label changes at the next whole second; a resting window wakes for it.
     runtime().requestFrameAt(time().timeExact() + std::floor(played) + 1.0 - played);
 }
@@ -879,7 +811,7 @@ void levelBuild::hideGesturesBehindDialogs() {
 
 void levelBuild::refreshLock() {
     if (transparentLock)
-        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffleRunning_);
+        transparentLock->setActive(WinMessageShowed || LooseMessageShowed || levelExitMessageShowed || shuffling);
 }
 
 // ---- The game in progress -------------------------------------------------------------
@@ -887,23 +819,24 @@ void levelBuild::refreshLock() {
 GameSettings::ResumeFile levelBuild::resumeFile() const { return GameSettings::ResumeFile(app().dataPath(), log()); }
 
 bool levelBuild::restoreBoard(const GameSettings::SavedGame& game) {
-    if (const auto problem = GameSettings::ResumeFile::fitProblem(*LoadedLevel, game)) {
+    if (const auto problem = GameSettings::ResumeFile::fitProblem(LoadedLevel->board(), game)) {
         log().error("the kept game of " + game.layout + " cannot be played on (" + *problem + "); a new deal instead");
         return false;
     }
     localSize = game.scale;
     LoadedLevel->localSize = localSize;
-    LoadedLevel->currentSide = game.side;
+    const levels::SessionSnapshot& kept = game.session;
+    session_.side = kept.side;
     // The board container stands as the last turn left it.
     if (LevelContainer)
-        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, game.side == "back" ? 180.0f : 0.0f});
-    if (!LoadedLevel->restoreBlocks(game.blocks, game.slots)) {
-        LoadedLevel->currentSide = "front";
+        LevelContainer->transform().setLocalEulerAngles({0.0f, 0.0f, kept.side == levels::Side::Back ? 180.0f : 0.0f});
+    if (!LoadedLevel->restoreBlocks(kept.blocks, kept.slots)) {
+        session_.side = levels::Side::Front;
         if (LevelContainer) LevelContainer->transform().setLocalEulerAngles(engine::Vec3(0.0f));
         return false;
     }
-    // Undo goes on from where the kept game left it.
-    history_ = levels::UndoHistory(game.undo);
+    // Shuffles, time and undo go on from where the kept game left them.
+    session_.resume(kept);
     log().info("playing on the kept game of " + game.layout);
     return true;
 }
@@ -921,18 +854,13 @@ std::optional<GameSettings::SavedGame> levelBuild::gameInProgress() const {
     game.layoutBlocks = layoutBlocks_;
     game.campaignNode = StaticSettingsForMap::MapGame ? StaticSettingsForMap::CurrentLevelNumber : 0;
     if (CurrentState::daily) game.daily = CurrentState::daily->date;
-    game.side = LoadedLevel->currentSide;
-    game.shuffles = shuffleCount;
-    game.time = timePlayed();
-    game.slots = static_cast<int>(LoadedLevel->blocksOnLevel.size());
-    game.undo = history_.steps();
-    for (const engine::ObjectRef& ref : LoadedLevel->blocksOnLevel) {
-        const engine::GameObject* block = ref.get();
-        if (!block || block->destroyed()) continue;
-        if (const auto parsed = levels::parseBlockName(block->name())) game.blocks.push_back(*parsed);
-    }
+    game.session = session_.snapshot(sinceLoad());
+    // The blocks the board shows: a block without its object is not kept.
+    game.session.blocks.clear();
+    for (const auto& block : LoadedLevel->boardBlocks())
+        if (block) game.session.blocks.push_back(*block);
     // The last pair is on its way out: the win is decided in the next frame.
-    if (game.blocks.empty()) return std::nullopt;
+    if (game.session.blocks.empty()) return std::nullopt;
     return game;
 }
 
@@ -952,9 +880,7 @@ void levelBuild::onApplicationQuit() { keepGameInProgress(); }
 
 bool levelBuild::dialogUp() const { return levelExitMessageShowed || WinMessageShowed || LooseMessageShowed; }
 
-bool levelBuild::boardBusy() const {
-    return pyramidRotating || boardTurning() || shuffleRunning_ || shuffling || removalInFlight();
-}
+bool levelBuild::boardBusy() const { return pyramidRotating || boardTurning() || shuffling || removalInFlight(); }
 
 bool levelBuild::removalInFlight() const {
     if (calcFreePair) return true;
@@ -963,7 +889,7 @@ bool levelBuild::removalInFlight() const {
     return false;
 }
 
-bool levelBuild::undoAllowed() const { return !history_.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
+bool levelBuild::undoAllowed() const { return !session_.history.empty() && !gameIsOver && !boardBusy() && !dialogUp(); }
 
 void levelBuild::undoLastStep() {
     if (undoAllowed()) {
@@ -988,20 +914,19 @@ void levelBuild::tapUnderShuffleLock() {
     lock->enabled = false;
     const auto hit = scene().raycast(myCamera->screenPointToRay(input().touch(0).position));
     lock->enabled = true;
-    if (!hit || hit->object->name() != "undo_button") return;
+    if (!hit || playButtonNamed(hit->object->name()) != PlayButton::Undo) return;
     playSound(ButtonClickSound);
     undoLastStep();
 }
 
 void levelBuild::undoAfterLoss() {
-    if (!GameLoose || history_.empty()) return;
+    if (!GameLoose || session_.history.empty()) return;
     if (engine::GameObject* dialog = looseDialog_.get()) scene().destroy(*dialog);
     // The game goes on: the loss the dialog counted was none.
     stats().takeBackLoss(statsKey());
-    GameLoose = false;
-    gameIsOver = false;
+    session_.reopen(sinceLoad());
+    showDecision();
     LooseMessageShowed = false;
-    restartClock();
     app().setInPlay(true);
     refreshLock();
     // The pair that lost the game may still be flying away; it comes back at once.
@@ -1011,23 +936,21 @@ void levelBuild::undoAfterLoss() {
 }
 
 void levelBuild::takeBackLastStep() {
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    const levels::UndoHistory::Undone undone = history_.undo(*LoadedLevel, blocks);
+    const levels::BoardBlocks shown = LoadedLevel->boardBlocks();
+    const int selected = countOfSelection > 0 ? selectedBlocksNumbers[0] : -1;
+    // The selected block may lie under what comes back, and a shuffle's undo gives it
+    // another face: the session drops the selection, as at a shuffle.
+    const levels::UndoHistory::Undone undone = session_.undo();
     if (!undone.step) {
         if (!undone.error.empty()) {
             log().error("undo: " + undone.error + "; nothing can be taken back from here");
-            history_.clear();
+            session_.history.clear();
         }
         return;
     }
-    // The selected block may lie under what comes back, and a shuffle's undo gives it
-    // another face: the selection goes, as at a shuffle.
-    if (countOfSelection > 0) undrawSelection(selectedBlocksNumbers[0]);
-    countOfSelection = 0;
-    selectedBlocksNumbers = {};
-    selectedBlocksIDs = {};
+    if (selected >= 0) undrawSelection(selected);
 
-    const std::vector<int> placed = LoadedLevel->showBlocks(blocks);
+    const std::vector<int> placed = LoadedLevel->showBlocks(shown);
     LoadedLevel->unmarkCoveredBlocks();
     writeFreePairCount();
     setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
@@ -1045,13 +968,7 @@ void levelBuild::showReturnedPair(const levels::UndoHistory::Step& step) {
     if (CurrentState::gui_switcher2 || boardTurning()) return;
     for (const auto& block : step.blocks)
         if (block && LoadedLevel->checkRemovePossibility(block->x, block->y, block->z)) return;
-    if (LoadedLevel->currentSide == "front") {
-        playClip("rotateToBackRight");
-        LoadedLevel->currentSide = "back";
-    } else {
-        playClip("rotateToFrontRight");
-        LoadedLevel->currentSide = "front";
-    }
+    turnTo(levels::otherSide(session_.side), "rotateToBackRight", "rotateToFrontRight");
 }
 
 void levelBuild::boardChanged() {
@@ -1061,56 +978,25 @@ void levelBuild::boardChanged() {
 
 void levelBuild::askAboutTheBoard() {
     showLostBoardNotice(false);
-    awaitingAnswer_ = false;
     // One answer per position the history leads through, the deal first; an undo keeps
     // the answers of the positions before, the board shown now is asked about anew.
-    answers_.resize(history_.size() + 1);
-    answers_.back().reset();
+    answers_.standAt(session_.history.size());
     std::optional<LostBoardCheck::Question> question;
     if (LoadedLevel->blocksCount > 0)
-        question = LostBoardCheck::question(*LoadedLevel, LoadedLevel->boardBlocks(), LoadedLevel->choice().mode);
-    if (!question) {
-        if (lostBoardCheck_) lostBoardCheck_->forget();
-        return;
-    }
-    if (!lostBoardCheck_) lostBoardCheck_ = std::make_unique<LostBoardCheck>(kLostBoardNodeBudget);
-    if (!lostBoardCheck_->ask(*question)) {
-        // No answer will come: the notice stays off, and the log says why once.
-        if (!lostBoardCheckDeclined_)
-            log().info("lost-board check: " + std::to_string(question->deal.size()) + " blocks are past the " +
-                       std::to_string(LostBoardCheck::kMaxBlocks) + " it answers in its budget; the notice stays off");
-        lostBoardCheckDeclined_ = true;
-        return;
-    }
-    awaitingAnswer_ = true;
-    answerFrame_ = time().frameCount() + kLostBoardAnswerFrames;
+        question = LostBoardCheck::question(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.mode());
+    lostBoardWatch_.ask(question, time().frameCount(), log());
 }
 
 void levelBuild::takeLostBoardAnswer() {
-    if (!awaitingAnswer_ || !lostBoardCheck_) return;
-    // A slice of the search a frame; a reproducible run (fixed step) takes the answer at
-    // the frame fixed in advance, searching to the end there if need be.
-    lostBoardCheck_->advance(kLostBoardSlice);
-    std::optional<levels::SolveOutcome> outcome;
-    if (runtime().config().fixedStep > 0.0) {
-        if (time().frameCount() < answerFrame_) return;
-        outcome = lostBoardCheck_->waitForAnswer();
-    } else {
-        outcome = lostBoardCheck_->answer();
-        if (!outcome) return;
-    }
-    awaitingAnswer_ = false;
-    answers_.resize(history_.size() + 1);
-    answers_.back() = outcome;
-    showLostBoardNotice(outcome == levels::SolveOutcome::Lost);
+    const LostBoardWatch::Taken taken = lostBoardWatch_.take(time().frameCount(), runtime().config().fixedStep > 0.0);
+    if (!taken.taken) return;
+    answers_.noteCurrent(session_.history.size(), taken.outcome);
+    showLostBoardNotice(taken.outcome == levels::SolveOutcome::Lost);
 }
 
 const char* levelBuild::lostBoardAdvice() const {
-    // An earlier position helps unless the solver found it lost too: one it gave up on, or
-    // was not asked about (a game played on from the resume file), may still be cleared.
-    const bool undoHelps =
-        answers_.size() > 1 && std::any_of(answers_.begin(), answers_.end() - 1,
-                                           [](const auto& answer) { return answer != levels::SolveOutcome::Lost; });
+    // An earlier position helps unless the solver found it lost too.
+    const bool undoHelps = answers_.earlierMayBeCleared();
     const bool shuffleLeft = shuffleCount > 0;
     if (undoHelps) return shuffleLeft ? "lostBoardNotice" : "lostBoardNoticeUndo";
     return shuffleLeft ? "lostDealNoticeShuffle" : "lostDealNotice";
@@ -1121,7 +1007,7 @@ void levelBuild::showLostBoardNotice(bool shown) {
     if (!notice) return;
     // Offered only when there is a winnable board to go back to; looked for first, so that
     // the answers it finds are there for the advice.
-    const bool goBack = shown && !history_.empty() && lastWinnableDepth().has_value();
+    const bool goBack = shown && !session_.history.empty() && lastWinnableDepth().has_value();
     if (shown)
         if (auto* label = notice->getComponent<engine::TextMesh>())
             label->text = Tavren::Localization::GetString(lostBoardAdvice());
@@ -1131,25 +1017,9 @@ void levelBuild::showLostBoardNotice(bool shown) {
 }
 
 std::optional<std::size_t> levelBuild::lastWinnableDepth() {
-    // The earlier boards are rebuilt on copies; each answer is noted, so the next look
-    // searches none of them again.
-    levels::BoardMatrix board = *LoadedLevel;
-    levels::BoardBlocks blocks = LoadedLevel->boardBlocks();
-    levels::UndoHistory past = history_;
-    WinningLine probe;
-    int searches = 0;
-    while (!past.empty()) {
-        if (!past.undo(board, blocks).step) return std::nullopt;
-        const std::size_t depth = past.size();
-        std::optional<levels::SolveOutcome> known = depth < answers_.size() ? answers_[depth] : std::nullopt;
-        if (!known) {
-            if (searches++ >= kUndoSearches) return std::nullopt;
-            known = probe.solve(board, blocks, LoadedLevel->choice().mode, kLostBoardNodeBudget);
-            noteAnswer(depth, *known);
-        }
-        if (known == levels::SolveOutcome::Won) return depth;
-    }
-    return std::nullopt;
+    // Each answer found is kept, so the next look searches none of those boards again.
+    return answers_.lastWinnableDepth(LoadedLevel->board(), LoadedLevel->boardBlocks(), session_.history,
+                                      session_.mode(), kUndoSearches, kLostBoardNodeBudget);
 }
 
 void levelBuild::undoToWinnable() {
@@ -1159,7 +1029,7 @@ void levelBuild::undoToWinnable() {
         log().info("undo to a winnable board: no earlier board is proven winnable; nothing taken back");
         return;
     }
-    const std::size_t steps = history_.size() - *target;
-    for (std::size_t i = 0; i < steps && history_.size() > *target; ++i) takeBackLastStep();
+    const std::size_t steps = session_.history.size() - *target;
+    for (std::size_t i = 0; i < steps && session_.history.size() > *target; ++i) takeBackLastStep();
     log().info("undo to a winnable board: " + std::to_string(steps) + " steps back");
 }

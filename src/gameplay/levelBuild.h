@@ -2,6 +2,7 @@
 
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
+#include "board/model/PlaySession.h"
 #include "board/model/UndoHistory.h"
 #include "board/solver/Solver.h"
 #include "engine/Component.h"
@@ -9,6 +10,8 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "gameplay/BoardAnswers.h"
+#include "gameplay/LostBoardWatch.h"
 #include "gameplay/WinningLine.h"
 #include "services/GameStats.h"
 #include "services/ResumeFile.h"
@@ -29,17 +32,21 @@ struct Template;
 } // namespace engine
 
 class InterstitialAdShow;
-class LostBoardCheck;
 class touchControl;
 
 // The play scene's controller, on "Main Camera": it sets the level up from the shared
-// state, reads the back key, taps and swipes every frame, and runs selection and matching,
-// hints, shuffles, the board turn, the timer and the end of the game. The game judges
-// itself on the texts of its counters, so every count goes through a label.
+// state, reads the back key, taps and swipes every frame, and drives the play session
+// (selection and matching, shuffles, undo, the clock and the decision) and the scene that
+// shows it: markers, hints, the board turn, the labels and the dialogs. The labels are
+// written from the session's counters, so they read as the session judges.
 class levelBuild : public engine::Component {
+    // The game itself; the selection and shuffle fields below are its own.
+    levels::PlaySession session_;
+
 public:
-    // Assigned by the scene, as are myCamera, LevelContainer, select, the four labels,
-    // buttons and directLight below: set-up looks nothing up by name.
+    // Assigned by the scene, as are myCamera, LevelContainer, pyramid, select, the four
+    // labels, buttons and directLight below: set-up finds no object by name (the first deal
+    // clears the objects tagged "block", as every re-deal does).
     engine::Ref<InterstitialAdShow> interstitial;
     const engine::Template* youWinMessage = nullptr;
     const engine::Template* winOnMapMessage = nullptr;
@@ -72,10 +79,10 @@ public:
     const engine::Template* hint = nullptr;
 
     // Selection: 0, 1 or (between the second tap and the removal) 2 blocks.
-    int countOfSelection = 0;
-    std::array<int, 2> selectedBlocksNumbers{};
-    std::array<int, 2> selectedBlocksIDs{};
-    std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
+    int& countOfSelection = session_.selection.count;
+    std::array<int, 2>& selectedBlocksNumbers = session_.selection.numbers;
+    std::array<int, 2>& selectedBlocksIDs = session_.selection.faces;
+    std::array<std::array<int, 3>, 2>& selectedBlocksCoords = session_.selection.coords;
 
     engine::Ref<engine::TextMesh> freePairText;
     engine::Ref<engine::TextMesh> blockCountText;
@@ -83,16 +90,18 @@ public:
     engine::Ref<engine::TextMesh> timeText;
     // Recount and judge the game in the next frame.
     bool calcFreePair = false;
-    int shuffleCount = 3;
+    int& shuffleCount = session_.shufflesLeft;
     engine::ObjectRef buttons;
     engine::ObjectRef directLight;
     float localSize = 1.0f;
     bool pyramidRotating = false;
+    // A shuffle is between its button tap and the end of its re-deal; no loss is judged then.
     bool shuffling = false;
     bool menuShowed = true;
     bool LooseMessageShowed = false;
     bool WinMessageShowed = false;
     bool levelExitMessageShowed = false;
+    // The session's decision, as the dialogs and the frame step read it.
     bool gameIsOver = false;
     bool GameWin = false;
     bool GameLoose = false;
@@ -115,6 +124,9 @@ public:
     // only from the far face: turn the board (a tap on it turns it as a right swipe does).
     // Assigned by the scene.
     engine::ObjectRef hintTurnArrow;
+    // The board container "pyramid" under LevelContainer, parent of the blocks. Assigned by
+    // the scene; looked up by name only when a scene does not give it.
+    engine::ObjectRef pyramid;
     // The veil that fades over the board at a turn when the player asked for less motion
     // (a FadeVeil on it). Assigned by the scene.
     engine::ObjectRef turnFade;
@@ -190,7 +202,9 @@ public:
     // The lose dialog's undo: closes it, makes the game undecided again and takes back the
     // last step; the next removal is judged as any other.
     void undoAfterLoss();
-    const levels::UndoHistory& history() const { return history_; }
+    const levels::UndoHistory& history() const { return session_.history; }
+    levels::PlaySession& session() { return session_; }
+    const levels::PlaySession& session() const { return session_; }
 
     // The winnability check after a change of the board: its node budget, and in
     // reproducible runs (a fixed time step) the frames after the change at which its answer
@@ -256,9 +270,15 @@ private:
     void keepGameInProgress();
     GameSettings::ResumeFile resumeFile() const;
 
+    // A tap in the frame step: the first object under the finger, a block or a button.
+    void takeTap();
     bool boardTurning() const;
+    // The board model's container, "pyramid".
+    engine::GameObject* boardContainer();
     void playSound(const engine::ObjectRef& source);
     void rotate(const char* toBack, const char* toFront);
+    // Turns the board to its other face with one of the two clips, as a swipe or the hint does.
+    void turnTo(levels::Side side, const char* toBack, const char* toFront);
     bool playClip(const char* clip);
     bool reducedMotion() const;
     void leaveUnplayableLevel(const std::string& reason);
@@ -279,9 +299,11 @@ private:
     // A tap while only a shuffle holds the input lock: the undo button under the lock
     // still takes the press.
     void tapUnderShuffleLock();
-    // Stops the clock at the decision of the game, or lets it run on from there.
+    // Stops the clock at the decision of the game.
     void stopClock();
-    void restartClock();
+    // The three flags from the session's decision.
+    void showDecision();
+    double sinceLoad() const;
     void takeBackLastStep();
     // After an undo of a pair that no face of the board facing the player shows free: turn
     // the board as the hint does.
@@ -300,25 +322,22 @@ private:
     // The first deal or a shuffle: plain, or certified when the switch is on.
     bool dealWithFreePair();
     bool certifiedDeal();
+    // The side the hint shows a free block from: the front when it is free from both.
+    void noteHintSide(levels::FreePair& record) const;
     // The hint's pair on a winning line, into currentPair; false when none is known.
     bool chooseSafePair();
     // The board as it stands was proven winnable.
     void noteWinnable();
-    void noteAnswer(std::size_t depth, levels::SolveOutcome outcome);
     // The undo depth of the newest earlier board proven winnable; nothing when none is.
     std::optional<std::size_t> lastWinnableDepth();
 
-    levels::UndoHistory history_;
     WinningLine line_;
     bool certified_ = false;
-    std::unique_ptr<LostBoardCheck> lostBoardCheck_;
+    LostBoardWatch lostBoardWatch_;
     // The check's answer for the deal and for the position after each step of the history;
     // nothing where none came (asked again too soon, or a kept game). Certified deals, the
     // safe hint and undo to a winnable board add the solver's answers of their own.
-    std::vector<std::optional<levels::SolveOutcome>> answers_;
-    bool awaitingAnswer_ = false;
-    bool lostBoardCheckDeclined_ = false; // logged once that a board is past the check's size
-    std::uint64_t answerFrame_ = 0;
+    BoardAnswers answers_;
     // The last removed pair while it flies away.
     std::array<engine::ObjectRef, 2> flying_;
     engine::ObjectRef looseDialog_;
@@ -326,14 +345,9 @@ private:
     bool leaving_ = false;
     std::optional<GameSettings::SavedGame> resumed_; // the kept game this scene plays on
     bool clearFaces_ = false;                        // the face set this game draws with
-    double timeOffset_ = 0.0;                        // the kept game's time before this scene
     int layoutBlocks_ = 0;                           // blocks of the untouched layout
     // Whether the current touch went down while the input lock was up: its lift must not
     // reach what lies behind a dialog that closed meanwhile.
     bool touchBeganLocked_ = false;
-    // A shuffle is between its button tap and the end of its re-deal.
-    bool shuffleRunning_ = false;
     bool undoPending_ = false;
-    // The time played at the decision of the game; the clock shows it from then on.
-    std::optional<double> decidedTime_;
 };

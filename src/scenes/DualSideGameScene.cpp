@@ -672,6 +672,7 @@ void buildDualSideGame(Scene& scene) {
     for (std::size_t i = 0; i < std::size(sounds); ++i) controller.*sounds[i].field = soundObjects[i];
     controller.myCamera = camera.getComponent<engine::Camera>();
     controller.LevelContainer = &board;
+    if (engine::Transform* blocks = board.transform().find("pyramid")) controller.pyramid = &blocks->gameObject();
     controller.select = resources.loadTemplate("blocks/select");
     controller.hint = resources.loadTemplate("blocks/hint");
     controller.freePairText = counters.freePairs;

@@ -12,6 +12,7 @@
 #include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiParts.h"
+#include "services/CampaignNodes.h"
 #include "services/InitLevelsForMap.h"
 #include "services/Level.h"
 #include "services/Localization.h"
@@ -32,37 +33,11 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
-using GameSettings::LevelTypes;
-using GameSettings::MapSkins;
 using namespace scenes::ui;
 
-// The map's levels, bottom to top: every shipped layout once. Each list is ordered by how
-// often a random player clears it (docs/levels.md); the map follows both orders, weighing
-// in the board's size so that large boards wait a little, and alternates the modes so
-// that a player learns to turn the board early. The skin changes every three levels.
-struct MapNodeDef {
-    LevelTypes type;
-    int levelName;
-    MapSkins skin;
-};
-
-constexpr LevelTypes D = LevelTypes::Dubleside;
-constexpr LevelTypes S = LevelTypes::Singleside;
-constexpr MapSkins Out = MapSkins::Outside;
-constexpr MapSkins In = MapSkins::Inside;
-
-constexpr MapNodeDef kNodes[] = {
-    {S, 1, Out},  {D, 1, Out},  {S, 2, Out},  {D, 2, In},   {D, 3, In},   {S, 3, In},   {D, 5, Out},  {D, 4, Out},
-    {S, 4, Out},  {D, 6, In},   {D, 10, In},  {D, 15, In},  {D, 9, Out},  {S, 5, Out},  {D, 8, Out},  {D, 14, In},
-    {S, 8, In},   {D, 7, In},   {S, 6, Out},  {D, 12, Out}, {S, 7, Out},  {D, 11, In},  {S, 9, In},   {D, 17, In},
-    {S, 10, Out}, {D, 13, Out}, {S, 12, Out}, {D, 18, In},  {S, 11, In},  {D, 16, In},  {S, 13, Out}, {D, 19, Out},
-    {S, 14, Out}, {D, 20, In},  {S, 15, In},  {D, 21, In},  {S, 16, Out}, {D, 24, Out}, {S, 18, Out}, {D, 23, In},
-    {S, 17, In},  {D, 22, In},  {S, 19, Out}, {D, 25, Out}, {S, 20, Out}, {D, 27, In},  {S, 21, In},  {D, 26, In},
-    {S, 22, Out}, {D, 28, Out}, {S, 23, Out}, {S, 24, In},  {D, 29, In},  {S, 25, In},  {S, 26, Out}, {S, 27, Out},
-    {S, 28, Out}, {D, 30, In},  {S, 29, In},  {S, 31, In},  {S, 30, Out}, {S, 32, Out},
-};
-constexpr int kNodeCount = static_cast<int>(std::size(kNodes));
-static_assert(kNodeCount == GameSettings::StaticSettingsForMap::kMapNodeCount, "the map's node count is stated once");
+// The map's levels, bottom to top (the node list is shared with a kept campaign game).
+const auto kNodes = GameSettings::campaignNodes();
+const int kNodeCount = static_cast<int>(kNodes.size());
 
 // A node is 250 reference pixels drawn at this scale; the node to play next is drawn at
 // the map manager's larger open scale.
@@ -83,7 +58,7 @@ GameObject& buildLoading(Scene& scene, engine::Transform& root) {
 }
 
 Level& buildNode(Scene& scene, GameObject& content, MapLevelManager& manager, int index) {
-    const MapNodeDef& def = kNodes[index];
+    const GameSettings::CampaignNode& def = kNodes[static_cast<std::size_t>(index)];
     const std::string name = "Level" + std::to_string(index + 1);
     const float y = mappath::nodeY(index);
     GameObject& node = element(scene, name, content.transform(),

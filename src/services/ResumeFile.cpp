@@ -144,10 +144,11 @@ ResumeFile::ResumeFile(std::filesystem::path dataFolder, engine::Log& log)
     : dataFolder_(std::move(dataFolder)), log_(&log) {}
 
 std::string ResumeFile::serialise(const SavedGame& game) {
+    const levels::SessionSnapshot& session = game.session;
     json blocks = json::array();
-    for (const levels::BoardBlock& b : game.blocks) blocks.push_back(blockJson(b));
+    for (const levels::BoardBlock& b : session.blocks) blocks.push_back(blockJson(b));
     json undo = json::array();
-    for (const levels::UndoHistory::Step& step : game.undo) undo.push_back(stepJson(step));
+    for (const levels::UndoHistory::Step& step : session.undo) undo.push_back(stepJson(step));
     json doc = {
         {"version", kFormatVersion},
         {"mode", game.singleSided ? "single" : "dual"},
@@ -157,10 +158,10 @@ std::string ResumeFile::serialise(const SavedGame& game) {
         {"scale", game.scale},
         {"layoutBlocks", game.layoutBlocks},
         {"campaignNode", game.campaignNode},
-        {"side", game.side},
-        {"shuffles", game.shuffles},
-        {"time", game.time},
-        {"slots", game.slots},
+        {"side", levels::sideName(session.side)},
+        {"shuffles", session.shuffles},
+        {"time", session.time},
+        {"slots", session.slots},
         // Each block as its name has it: layer, row, column, face, block index.
         {"blocks", std::move(blocks)},
         {"undo", std::move(undo)},
@@ -221,25 +222,29 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
     }
     if (f.failure().empty() && game.campaignNode > StaticSettingsForMap::kMapNodeCount)
         f.fail("campaignNode", "is not a node of the map");
-    f.read("side", game.side);
-    if (f.failure().empty() && game.side != "front" && game.side != "back")
-        f.fail("side", "is neither \"front\" nor \"back\"");
-    f.read("shuffles", game.shuffles);
-    if (f.failure().empty() && game.shuffles > kMostShuffles) f.fail("shuffles", "is more than a game is given");
-    f.read("time", game.time);
-    if (f.failure().empty() && !(game.time <= kLongestTime)) f.fail("time", "is longer than a game can last");
-    f.read("slots", game.slots);
+    levels::SessionSnapshot& session = game.session;
+    std::string side;
+    f.read("side", side);
+    if (f.failure().empty()) {
+        if (const auto named = levels::sideNamed(side)) session.side = *named;
+        else f.fail("side", "is neither \"front\" nor \"back\"");
+    }
+    f.read("shuffles", session.shuffles);
+    if (f.failure().empty() && session.shuffles > kMostShuffles) f.fail("shuffles", "is more than a game is given");
+    f.read("time", session.time);
+    if (f.failure().empty() && !(session.time <= kLongestTime)) f.fail("time", "is longer than a game can last");
+    f.read("slots", session.slots);
     // The block list is as long as the layout has blocks, never longer.
-    if (f.failure().empty() && game.slots > game.layoutBlocks)
+    if (f.failure().empty() && session.slots > game.layoutBlocks)
         f.fail("slots", "is more than the layout's " + std::to_string(game.layoutBlocks) + " blocks");
     if (const json* blocks = f.find("blocks")) {
         if (!blocks->is_array()) return engine::Error{"\"blocks\" is not a list"};
-        if (blocks->size() > static_cast<std::size_t>(game.slots))
+        if (blocks->size() > static_cast<std::size_t>(session.slots))
             return engine::Error{"\"blocks\" holds more blocks than \"slots\""};
         for (const json& b : *blocks) {
             engine::Result<levels::BoardBlock> block = blockFrom(b);
             if (!block) return block.error();
-            game.blocks.push_back(block.value());
+            session.blocks.push_back(block.value());
         }
     }
     // Version 1 came before undo: its games start with no history.
@@ -255,12 +260,12 @@ engine::Result<SavedGame> ResumeFile::parse(const std::string& text) {
                 if (!step) return step.error();
                 held += step.value().blocks.size();
                 if (held > kMostUndoBlocks) return engine::Error{"\"undo\" holds more steps than a game can take"};
-                game.undo.push_back(std::move(step).value());
+                session.undo.push_back(std::move(step).value());
             }
         }
     }
     if (!f.failure().empty()) return engine::Error{f.failure()};
-    if (game.blocks.empty()) return engine::Error{"no block is left: the game was over"};
+    if (session.blocks.empty()) return engine::Error{"no block is left: the game was over"};
     return game;
 }
 
@@ -268,10 +273,10 @@ std::optional<std::string> ResumeFile::fitProblem(const levels::BoardMatrix& lay
     if (layout.blocksCount != game.layoutBlocks)
         return "the layout has " + std::to_string(layout.blocksCount) + " blocks, the kept game's had " +
                std::to_string(game.layoutBlocks);
-    if (auto problem = levels::savedBoardProblem(layout, game.blocks, game.slots)) return problem;
+    if (auto problem = levels::savedBoardProblem(layout, game.session.blocks, game.session.slots)) return problem;
     // Each step's blocks lie on the layout's cells; whether a step fits the board it is
     // taken back on is the history's own check at that moment.
-    for (const levels::UndoHistory::Step& step : game.undo)
+    for (const levels::UndoHistory::Step& step : game.session.undo)
         for (const auto& b : step.blocks)
             if (b && (b->y >= layout.LayerCount ||
                       !layout.LevelMatrix[static_cast<std::size_t>(b->y)].contains(b->z, b->x) ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/model/BoardBlock.h"
+#include "board/model/PlaySession.h"
 #include "board/model/UndoHistory.h"
 #include "engine/Result.h"
 
@@ -22,20 +23,15 @@ namespace GameSettings {
 // A game in progress, as the play scene keeps it when the app goes away.
 struct SavedGame {
     bool singleSided = false;
-    bool skin = false;       // CurrentState::gui_switcher1 of the game
-    bool clearFaces = false; // drawn with the clear face set; files kept before it have the first set
-    std::string layout;      // the layout's file name: "d5", "s12"
-    int levelNumber = 0;     // its free-play catalogue index
-    float scale = 1.0f;      // the board's scale
-    int layoutBlocks = 0;    // blocks of the untouched layout
-    int campaignNode = 0;    // the map node played, counted from 1; 0 in free play
-    std::string side = "front";
-    int shuffles = 0;                            // shuffles left
-    double time = 0.0;                           // seconds of play the timer showed
-    int slots = 0;                               // length of the board's block list
-    std::vector<levels::BoardBlock> blocks;      // every block left, with its cell, face and index
-    std::vector<levels::UndoHistory::Step> undo; // the play scene's undo history, oldest first
-    std::string daily = {};                      // the date of the daily deal played; empty for any other game
+    bool skin = false;               // CurrentState::gui_switcher1 of the game
+    bool clearFaces = false;         // drawn with the clear face set; files kept before it have the first set
+    std::string layout;              // the layout's file name: "d5", "s12"
+    int levelNumber = 0;             // its free-play catalogue index
+    float scale = 1.0f;              // the board's scale
+    int layoutBlocks = 0;            // blocks of the untouched layout
+    int campaignNode = 0;            // the map node played, counted from 1; 0 in free play
+    levels::SessionSnapshot session; // the board, side, shuffles, time and undo history
+    std::string daily = {};          // the date of the daily deal played; empty for any other game
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 

@@ -69,9 +69,9 @@ std::string goodResume() {
     GameSettings::SavedGame game;
     game.layout = "d1";
     game.layoutBlocks = 144;
-    game.slots = 144;
-    game.time = 12.0;
-    for (int i = 0; i < 8; ++i) game.blocks.push_back({i, 0, 0, 1 + i / 2, i});
+    game.session.slots = 144;
+    game.session.time = 12.0;
+    for (int i = 0; i < 8; ++i) game.session.blocks.push_back({i, 0, 0, 1 + i / 2, i});
     return GameSettings::ResumeFile::serialise(game);
 }
 

@@ -68,7 +68,7 @@ TEST_F(CurrentLevelTest, ReadsTheFileItIsHandedWhateverTheSharedState) {
     currentLevel level(board.scene(), LevelChoice{"s2", PlayMode::SingleSided});
     level.readLevelFromAssets();
     ASSERT_TRUE(level.loaded());
-    EXPECT_EQ(level.LevelName, "s2");
+    EXPECT_EQ(level.board().LevelName, "s2");
     EXPECT_EQ(level.blocksCount, 2);
     EXPECT_EQ(level.choice().mode, PlayMode::SingleSided);
 }
@@ -96,9 +96,9 @@ TEST_P(UnreadableLayoutTest, LoggedOnceAndTheBoardStaysEmpty) {
     ASSERT_TRUE(level.readError());
     EXPECT_EQ(board.errorLines(), 1);
     EXPECT_TRUE(board.log().contains(c.logged)) << *level.readError();
-    EXPECT_EQ(level.LayerCount, 0);
+    EXPECT_EQ(level.board().LayerCount, 0);
     EXPECT_EQ(level.blocksCount, 0);
-    EXPECT_TRUE(level.LevelMatrix.empty());
+    EXPECT_TRUE(level.board().LevelMatrix.empty());
 
     // The play scene may still go through its build step: nothing is placed, nothing breaks.
     level.buildLevel();
@@ -131,7 +131,7 @@ TEST_F(CurrentLevelTest, BlocksSitAtTheirCellsUnderThePyramidInBlockIndexOrder) 
     l.buildLevel();
 
     ASSERT_EQ(l.blocksOnLevel.size(), 10u);
-    const std::vector<CellRef> cells = l.blockCells();
+    const std::vector<CellRef> cells = l.board().blockCells();
     std::map<int, int> faces;
     for (std::size_t j = 0; j < cells.size(); ++j) {
         engine::GameObject* block = l.blocksOnLevel[j].get();
@@ -146,7 +146,8 @@ TEST_F(CurrentLevelTest, BlocksSitAtTheirCellsUnderThePyramidInBlockIndexOrder) 
         EXPECT_EQ(block->tag(), "block");
         EXPECT_NE(block->getComponent<engine::BoxCollider>(), nullptr);
         EXPECT_EQ(block->transform().parent(), &board.pyramid().transform());
-        EXPECT_EQ(near(block->transform().localPosition()), near(l.blockPosition(cells[j].y, cells[j].z, cells[j].x)));
+        EXPECT_EQ(near(block->transform().localPosition()),
+                  near(l.board().blockPosition(cells[j].y, cells[j].z, cells[j].x)));
     }
     for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
     EXPECT_EQ(board.pyramid().transform().localScale(), engine::Vec3(0.8f));
@@ -205,7 +206,7 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainerAndKeepsTheLocalPlaces) {
     currentLevel back(board.scene(), LevelChoice{"d1", PlayMode::DoubleSided});
     back.readLevelFromAssets();
     back.localSize = 0.5f;
-    back.currentSide = "back";
+    back.currentSide = levels::Side::Back;
     // The container still carries the turn of an earlier build on the back side.
     board.pyramid().transform().setEulerAngles({0.0f, 0.0f, 180.0f});
     back.buildLevel();
@@ -391,7 +392,7 @@ TEST_F(CurrentLevelTest, CountAgreesWithThePureCountAndSkipsRemovedBlocks) {
     for (const auto& ref : l.blocksOnLevel)
         if (ref && ref.get() != leaving) left.push_back(*parseBlockName(ref->name()));
     std::vector<FreeBlock> expected;
-    const FreePairResult pure = levels::countFreePair(l, left, PlayMode::DoubleSided, expected);
+    const FreePairResult pure = levels::countFreePair(l.board(), left, PlayMode::DoubleSided, expected);
     EXPECT_EQ(pairs, pure.pairs);
     EXPECT_EQ(l.availableBlocksCount, pure.availableBlocksCount);
     std::multiset<int> numbers, expectedNumbers;
@@ -431,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CountSidesTest,
                          ::testing::Values(SidesCase{false, 4, {0, 1}}, SidesCase{true, 2, {1}}));
 
 struct RemoveCase {
-    const char* side;
+    levels::Side side;
     int layer;
     bool possible;
 };
@@ -445,8 +446,10 @@ TEST_P(RemovePossibilityTest, FollowsTheSideFacingThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, RemovePossibilityTest,
-                         ::testing::Values(RemoveCase{"front", 1, true}, RemoveCase{"front", 0, false},
-                                           RemoveCase{"back", 0, true}, RemoveCase{"back", 1, false}));
+                         ::testing::Values(RemoveCase{levels::Side::Front, 1, true},
+                                           RemoveCase{levels::Side::Front, 0, false},
+                                           RemoveCase{levels::Side::Back, 0, true},
+                                           RemoveCase{levels::Side::Back, 1, false}));
 
 TEST_F(CurrentLevelTest, PositionDebugWritesTheSizes) {
     currentLevel& l = readExample();

@@ -204,9 +204,9 @@ TEST_F(DailyMenuTest, ContinueResumesAKeptDailyGame) {
     kept.layout = "d2";
     kept.levelNumber = 0;
     kept.layoutBlocks = 4;
-    kept.slots = 4;
-    kept.shuffles = 3;
-    kept.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+    kept.session.slots = 4;
+    kept.session.shuffles = 3;
+    kept.session.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
     kept.daily = "2027-01-04";
     start();
     ASSERT_TRUE(GameSettings::ResumeFile(game().runtime().app().dataPath(), game().runtime().log()).save(kept));

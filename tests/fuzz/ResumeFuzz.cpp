@@ -21,16 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const GameSettings::SavedGame& game = read.value();
-    FUZZ_CHECK(!game.blocks.empty());
-    FUZZ_CHECK(game.slots <= game.layoutBlocks);
-    FUZZ_CHECK(static_cast<int>(game.blocks.size()) <= game.slots);
+    FUZZ_CHECK(!game.session.blocks.empty());
+    FUZZ_CHECK(game.session.slots <= game.layoutBlocks);
+    FUZZ_CHECK(static_cast<int>(game.session.blocks.size()) <= game.session.slots);
     FUZZ_CHECK(game.campaignNode >= 0 && game.campaignNode <= GameSettings::StaticSettingsForMap::kMapNodeCount);
     FUZZ_CHECK(std::isfinite(game.scale) && game.scale > 0.0f);
-    FUZZ_CHECK(game.shuffles >= 0 && game.shuffles <= 1000);
-    FUZZ_CHECK(std::isfinite(game.time) && game.time >= 0.0);
+    FUZZ_CHECK(game.session.shuffles >= 0 && game.session.shuffles <= 1000);
+    FUZZ_CHECK(std::isfinite(game.session.time) && game.session.time >= 0.0);
     FUZZ_CHECK(engine::checkResourceName(game.layout).ok());
     std::size_t held = 0;
-    for (const auto& step : game.undo) {
+    for (const auto& step : game.session.undo) {
         FUZZ_CHECK(step.blocks.size() <= static_cast<std::size_t>(game.layoutBlocks));
         held += step.blocks.size();
     }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto again = GameSettings::ResumeFile::parse(GameSettings::ResumeFile::serialise(game));
     FUZZ_CHECK(again.ok());
-    FUZZ_CHECK(again.value().blocks == game.blocks && again.value().undo == game.undo);
+    FUZZ_CHECK(again.value().session.blocks == game.session.blocks && again.value().session.undo == game.session.undo);
 
     // Continue's fit to the layout the game names: here one of two rows of two.
     const auto layout = levels::readLayout("square\n1\n2\n2\n4\n11\n11\n");

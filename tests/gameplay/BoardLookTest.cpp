@@ -45,13 +45,13 @@ TEST(FreeMarker, ShowsOnTheNearFaceOnlyWhenFreeFromIt) {
     PlayScene t(Mode::Double);
     t.startFreePlay(layouts::kSlab);
     t.tapNothing();
-    for (const char* side : {"front", "back"}) {
-        if (std::string(side) == "back") turnBoard(t);
+    for (const levels::Side side : {levels::Side::Front, levels::Side::Back}) {
+        if (side == levels::Side::Back) turnBoard(t);
         ASSERT_EQ(t.board().currentSide, side);
         for (int index = 0; index < 4; ++index) {
             SCOPED_TRACE(testing::Message() << "block " << index << " seen from the " << side);
             const bool upper = index >= 2;
-            const bool freeNear = upper == (std::string(side) == "front");
+            const bool freeNear = upper == (side == levels::Side::Front);
             const MarkFaces faces = markFaces(t, t.block(index));
             ASSERT_NE(faces.nearFace, nullptr) << "every block is free from one side";
             EXPECT_EQ(faces.nearFace->activeInHierarchy(), freeNear);
@@ -219,7 +219,7 @@ TEST(HintHighlight, APairAcrossTheFacesGlowsThroughATurnAndTheArrowShowsTheWay) 
     t.tapNothing();
     t.deal({1, 2, 1, 3});
     t.tap("help_button");
-    ASSERT_EQ(t.board().currentSide, "front");
+    ASSERT_EQ(t.board().currentSide, levels::Side::Front);
     ASSERT_NE(t.block(0)->transform().find("hint"), nullptr);
     ASSERT_NE(t.block(2)->transform().find("hint"), nullptr);
     EXPECT_TRUE(t.active("hintTurnArrow")) << "block 0 is seen only from the back";
@@ -229,7 +229,7 @@ TEST(HintHighlight, APairAcrossTheFacesGlowsThroughATurnAndTheArrowShowsTheWay) 
     t.swipe("right");
     EXPECT_FALSE(t.active("hintTurnArrow")) << "not while the board turns";
     t.run("wait 1");
-    ASSERT_EQ(t.board().currentSide, "back");
+    ASSERT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_EQ(highlighted(t), 2) << "the glow stays through the turn";
     EXPECT_TRUE(glowFacesTheCamera(t.block(0)));
     EXPECT_TRUE(glowFacesTheCamera(t.block(2)));
@@ -237,7 +237,7 @@ TEST(HintHighlight, APairAcrossTheFacesGlowsThroughATurnAndTheArrowShowsTheWay) 
 
     t.tap("hintTurnArrow");
     t.run("wait 1");
-    EXPECT_EQ(t.board().currentSide, "front") << "a tap on the arrow turns the board";
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front) << "a tap on the arrow turns the board";
     EXPECT_EQ(highlighted(t), 2);
     EXPECT_TRUE(t.active("hintTurnArrow"));
 

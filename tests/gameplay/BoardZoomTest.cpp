@@ -133,7 +133,7 @@ TEST(BoardZoom, PinchZoomsAndPansTheBoardAloneAndIsNoTapOrSwipe) {
     t.run("pinch 540 900 200 400"); // the driver's own two fingers
     EXPECT_NEAR(zoomOf(t).zoom(), 2.0f, 0.02f) << "the fingers spread twice as far apart";
     EXPECT_NEAR(tilt.localScale().x, fittedScale.x * 2.0f, 0.03f);
-    EXPECT_EQ(t.board().currentSide, "front") << "a pinch is no swipe";
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front) << "a pinch is no swipe";
     EXPECT_EQ(t.controller().countOfSelection, 0) << "nor a tap";
     EXPECT_EQ(t.find("blockCountText")->transform().position(), counters);
     EXPECT_EQ(t.find("shuffle_button")->transform().position(), button);
@@ -149,7 +149,7 @@ TEST(BoardZoom, PinchZoomsAndPansTheBoardAloneAndIsNoTapOrSwipe) {
 
     // A one-finger sideways swipe still turns the board, and the zoom stays through it.
     t.swipe("left");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     t.run("wait 0.6");
     EXPECT_FLOAT_EQ(zoomOf(t).zoom(), BoardZoom::kMaxZoom);
 

@@ -23,7 +23,7 @@ namespace {
 const char* kTallStack = "stack\n3\n1\n2\n4\n11\n1\n2\n4\n11\n1\n2\n4\n11\n";
 
 levels::SolveOutcome solveBoard(PlayScene& t) {
-    const auto question = LostBoardCheck::question(t.board(), t.board().boardBlocks(), t.board().choice().mode);
+    const auto question = LostBoardCheck::question(t.board().board(), t.board().boardBlocks(), t.board().choice().mode);
     if (!question) return levels::SolveOutcome::Undecided;
     return levels::solveDeal(question->board, question->deal, question->mode).outcome;
 }

@@ -1,6 +1,7 @@
 #include "PlaySceneFixture.h"
 
 #include "engine/Camera.h"
+#include "gameplay/WinStore.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,46 @@ TEST(Win, DialogButtons) {
             EXPECT_EQ(t.text("shuffleCountText"), "3");
         }
         EXPECT_TRUE(CurrentState::levels->DualLevels[0].solved);
+    }
+}
+
+// The solved mark goes to the entry of the game played: its own mode (the shared switch may
+// show the other one, as after a kept game is played on) and its own layout.
+TEST(Win, MarksTheEntryOfTheModeAndLayoutPlayed) {
+    const struct {
+        const char* what;
+        bool switchSingle; // what the shared mode switch shows
+        bool playedSingle;
+        const char* file;
+        int selectedDual, selectedSingle;
+        std::vector<bool> dualSolved, singleSolved;
+        bool error;
+    } cases[] = {
+        {"the selected entry", true, true, "s2", 0, 1, {false, false}, {false, true}, false},
+        {"the switch shows the other mode", false, true, "s2", 0, 1, {false, false}, {false, true}, false},
+        {"a double-sided game under the single switch", true, false, "d1", 0, 1, {true, false}, {false, false}, false},
+        {"a selected number older than the catalogue", true, true, "s2", 0, 0, {false, false}, {false, true}, false},
+        {"a layout the catalogue lacks", true, true, "s9", 0, 1, {false, false}, {false, false}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayScene t(c.switchSingle ? Mode::Single : Mode::Double);
+        auto catalogue = std::make_shared<levels::MahjongLevels>();
+        catalogue->DualLevels = {{false, 0.0f, "a", "d1", 1.0f}, {false, 0.0f, "b", "d2", 1.0f}};
+        catalogue->SingleLevels = {{false, 0.0f, "c", "s1", 1.0f}, {false, 0.0f, "d", "s2", 1.0f}};
+        CurrentState::levels = catalogue;
+        CurrentState::editor =
+            std::make_shared<GameSettings::SettingsEditor>(t.runtime().app().dataPath(), t.runtime().log());
+        CurrentState::SelectedDualLevelNumber = c.selectedDual;
+        CurrentState::SelectedSingleLevelNumber = c.selectedSingle;
+        GameSettings::GameStats stats(t.dataDir(), t.runtime().log());
+        const int errorsBefore = t.errorLines();
+        WinStore{stats, t.runtime().prefs(), t.runtime().log()}.store(c.playedSingle, c.file, 30);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(catalogue->DualLevels[i].solved, c.dualSolved[i]) << "d" << i + 1;
+            EXPECT_EQ(catalogue->SingleLevels[i].solved, c.singleSolved[i]) << "s" << i + 1;
+        }
+        EXPECT_EQ(t.errorLines() > errorsBefore, c.error);
     }
 }
 

@@ -128,17 +128,17 @@ TEST(KeyboardPlay, LetterKeysDoWhatTheButtonsDo) {
         PlayScene t(Mode::Double);
         t.startFreePlay(layouts::kSlab);
         t.key("T");
-        EXPECT_EQ(t.board().currentSide, "back") << "T turns the board";
+        EXPECT_EQ(t.board().currentSide, levels::Side::Back) << "T turns the board";
         EXPECT_TRUE(t.clipPlaying("rotateToBackRight"));
         t.run("wait 0.6");
         t.key("T");
-        EXPECT_EQ(t.board().currentSide, "front");
+        EXPECT_EQ(t.board().currentSide, levels::Side::Front);
     }
     {
         PlayScene t(Mode::Single);
         t.startFreePlay(layouts::kSlab);
         t.key("T");
-        EXPECT_EQ(t.board().currentSide, "front") << "a single-sided board never turns";
+        EXPECT_EQ(t.board().currentSide, levels::Side::Front) << "a single-sided board never turns";
     }
     {
         PlayScene t(Mode::Single);
@@ -205,7 +205,7 @@ TEST(KeyboardPlay, KeysDoNothingUnderADialog) {
     ASSERT_EQ(t.objectsNamed("levelExitMessage"), 1);
     for (const char* k : {"RightArrow", "Enter", "T", "S", "H"}) t.key(k);
     t.frames(2);
-    EXPECT_EQ(t.board().currentSide, "front");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front);
     EXPECT_EQ(t.objectsNamed("focusRing"), 0);
     EXPECT_EQ(t.text("shuffleCountText"), "3");
     EXPECT_EQ(t.controller().countOfSelection, 0);

@@ -29,7 +29,7 @@ TEST(LevelChoice, ModeAndCampaignPickTheLayout) {
         StaticSettingsForMap::size = 1.0f;
         game.load();
         ASSERT_EQ(game.sceneName(), "dualSideGame");
-        EXPECT_EQ(game.board().LevelName, c.expected);
+        EXPECT_EQ(game.board().board().LevelName, c.expected);
         EXPECT_EQ(game.board().choice().mode,
                   c.mode == Mode::Single ? levels::PlayMode::SingleSided : levels::PlayMode::DoubleSided);
     }

@@ -169,16 +169,19 @@ public:
 
     // Gives the blocks the faces listed by block index, as if the board had been dealt
     // so, and lets the game recount and judge in the next frame as after a removal (the
-    // count reads the faces from the names). The counters are the game's own writing.
+    // session knows the faces; the names follow for scripts and dumps). The counters are
+    // the game's own writing.
     void deal(const std::vector<int>& faces) {
         auto& blocks = board().blocksOnLevel;
         ASSERT_EQ(blocks.size(), faces.size());
+        levels::BoardBlocks dealt = controller().session().blocks();
+        ASSERT_EQ(dealt.size(), faces.size());
         for (std::size_t j = 0; j < faces.size(); ++j) {
-            auto parsed = levels::parseBlockName(blocks[j]->name());
-            ASSERT_TRUE(parsed);
-            parsed->face = faces[j];
-            blocks[j]->setName(levels::blockName(*parsed));
+            ASSERT_TRUE(dealt[j]);
+            dealt[j]->face = faces[j];
+            blocks[j]->setName(levels::blockName(*dealt[j]));
         }
+        controller().session().setBlocks(std::move(dealt));
         controller().calcFreePair = true;
         // The lost-board check is asked about the board dealt, as about the game's own deal.
         controller().boardChanged();

@@ -235,7 +235,8 @@ TEST_F(PlaySceneLayoutTest, EveryShippedBoardIsOnScreenAndClearOfTheCountersAndB
                     const int h = screen.size.y;
                     game_->run("swipe " + std::to_string(w * 4 / 5) + " " + std::to_string(h / 2) + " " +
                                std::to_string(w / 5) + " " + std::to_string(h / 2 + 20) + "\nwait 1.5");
-                    ASSERT_EQ(game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->currentSide, "back")
+                    ASSERT_EQ(game_->find("Main Camera")->getComponent<levelBuild>()->LoadedLevel->currentSide,
+                              levels::Side::Back)
                         << layout;
                 }
                 SCOPED_TRACE(testing::Message() << layout << " (" << side << ") at " << screen.shape);

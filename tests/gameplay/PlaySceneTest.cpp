@@ -206,7 +206,7 @@ TEST(Selection, PairMatchedAcrossABoardTurn) {
     t.dumpSounds();
 
     t.swipe("left");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_EQ(t.dumpSounds(), Sounds{"RotateSound"});
     t.run("wait 0.6");
     EXPECT_NEAR(t.find("LevelContainer")->transform().eulerAngles().z, 180.0f, 0.01f);
@@ -248,7 +248,7 @@ TEST(BoardTurn, SwipesTurnBothWaysAndEndFacingTheOtherSide) {
             SCOPED_TRACE(c.clips[i]);
             t.swipe(c.swipes[i]);
             EXPECT_TRUE(t.clipPlaying(c.clips[i]));
-            EXPECT_EQ(t.board().currentSide, i == 0 ? "back" : "front");
+            EXPECT_EQ(t.board().currentSide, i == 0 ? levels::Side::Back : levels::Side::Front);
             t.run("wait 0.55");
             EXPECT_FALSE(t.clipPlaying(c.clips[i])) << "about half a second";
             const float z = t.find("LevelContainer")->transform().eulerAngles().z;
@@ -262,7 +262,7 @@ TEST(BoardTurn, SingleSidedBoardNeverTurns) {
     t.startFreePlay(layouts::kSquare);
     t.swipe("left");
     t.swipe("right");
-    EXPECT_EQ(t.board().currentSide, "front");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front);
     EXPECT_FALSE(t.find("LevelContainer")->getComponent<engine::Animation>()->isPlaying());
     EXPECT_EQ(t.dumpSounds(), Sounds{});
 }
@@ -302,7 +302,7 @@ TEST(BoardTurn, SwipeDuringATurnStartsTheOtherClipAtOnce) {
     t.swipe("left");
     t.swipe("left");
     EXPECT_TRUE(t.clipPlaying("rotateToFrontLeft"));
-    EXPECT_EQ(t.board().currentSide, "front");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Front);
 }
 
 // ---- Hints --------------------------------------------------------------------------------
@@ -332,7 +332,7 @@ TEST(Hint, PairOnTheFarSideTurnsTheBoardThenSpins) {
     t.tap("help_button");
     EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"}) << "the hint's turn is silent";
     EXPECT_TRUE(t.clipPlaying("rotateToBackRight"));
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_EQ(showPairs(t.block(0)), 0);
     t.run("wait 0.45");
     EXPECT_EQ(showPairs(t.block(0)), 0) << "the spin waits half a second";
@@ -428,6 +428,30 @@ TEST(Shuffle, RightAfterAMatchRemovesTheFlyingBlocksAtOnce) {
     EXPECT_EQ(t.text("freePairText"), "1");
 }
 
+// The loss rules wait while a shuffle re-deals the board: the counters they read are about to
+// change. The flag spans the whole shuffle, from the button to the new deal.
+TEST(Shuffle, NoLossIsJudgedWhileItRuns) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kRow6);
+    t.tap("shuffle_button");
+    ASSERT_TRUE(t.active("shuffleIcon"));
+    EXPECT_TRUE(t.controller().shuffling);
+    EXPECT_TRUE(t.controller().boardBusy());
+    // Both loss rules hold on the counters as they stand now: no free pair, one free block,
+    // no shuffle left.
+    t.controller().session().noteCount(0, 1);
+    t.controller().shuffleCount = 0;
+    t.controller().isGameOver();
+    EXPECT_FALSE(t.controller().GameLoose);
+    EXPECT_FALSE(t.controller().gameIsOver);
+    t.run("wait 0.15");
+    EXPECT_FALSE(t.controller().shuffling);
+    EXPECT_FALSE(t.active("shuffleIcon"));
+    EXPECT_EQ(t.text("freePairText"), "1") << "the re-deal's count";
+    t.frames(5);
+    EXPECT_FALSE(t.controller().gameIsOver);
+}
+
 // A swipe during the shuffle's short wait must not leave the new board laid out for the
 // wrong side.
 TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {
@@ -436,11 +460,65 @@ TEST(Shuffle, WaitsForATurnStartedDuringItsWait) {
     t.tapNothing();
     t.run("tap-object shuffle_button\nswipe 800 600 300 620\nwait 0.6");
     EXPECT_EQ(t.text("shuffleCountText"), "2");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     const engine::Quat q = t.find("pyramid")->transform().rotation();
     // Turned over within the lean the board rests in.
     const engine::Quat back = t.find("boardTilt")->transform().rotation() * engine::eulerToQuat({0, 0, 180});
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << "the board must show its back";
+}
+
+// ---- The play session behind the scene ------------------------------------------------
+
+// The labels are written from the session: at rest after every move they read its counters,
+// so a game judged on either gives one answer.
+TEST(Session, LabelsReadTheSessionsCountersAfterEveryMove) {
+    PlayScene t(Mode::Double, 3);
+    t.startFreePlay(layouts::kGrid);
+    t.tapNothing();
+    const auto agree = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const levels::PlaySession& session = t.controller().session();
+        EXPECT_EQ(t.text("freePairText"), std::to_string(session.freePairs()));
+        EXPECT_EQ(t.text("blockCountText"), std::to_string(session.blocksCount()));
+        EXPECT_EQ(t.text("shuffleCountText"), std::to_string(session.shufflesLeft));
+        EXPECT_EQ(static_cast<int>(session.blocksLeft().size()), session.blocksCount());
+    };
+    agree("the deal");
+    const auto free = t.board().FreeBlocks;
+    for (std::size_t i = 0; i + 1 < free.size(); ++i)
+        if (free[i].id == free[i + 1].id) {
+            t.tapBlock(free[i].number);
+            t.tapBlock(free[i + 1].number);
+            break;
+        }
+    t.frames(2);
+    agree("a pair taken");
+    t.run("tap-object shuffle_button\nwait 0.3");
+    agree("a shuffle");
+    t.swipe("left");
+    t.run("wait 1.3");
+    agree("a turn");
+    t.run("tap-object undo_button\nwait 1.5");
+    agree("an undo");
+}
+
+// The session knows each block's face; the object names are for scripts and dumps. A block
+// renamed (as a script or a tool may) still plays as the face it shows.
+TEST(Session, FacesComeFromTheSessionNotFromObjectNames) {
+    PlayScene t(Mode::Single);
+    t.startFreePlay(layouts::kPair);
+    const int face = t.controller().session().block(0)->face;
+    ASSERT_EQ(t.controller().session().block(1)->face, face);
+    t.block(0)->setName("y_0_z_0_x_0_37_0");
+    t.block(1)->setName("renamed");
+    t.tap("y_0_z_0_x_0_37_0");
+    EXPECT_EQ(t.controller().countOfSelection, 1);
+    EXPECT_EQ(t.controller().selectedBlocksIDs[0], face);
+    t.tap("renamed");
+    t.frames(2);
+    EXPECT_EQ(t.text("blockCountText"), "0");
+    EXPECT_TRUE(t.controller().GameWin);
+    EXPECT_EQ(t.errorLines(), 0);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(ReduceMotion, TurnGivesTheSameGameAsTheSpinAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> games[2];
-        std::string sides[2];
+        levels::Side sides[2];
         for (const int reduce : {0, 1}) {
             PlayScene t(Mode::Double);
             t.runtime().prefs().setInt("ReduceMotion", reduce);
@@ -67,7 +67,7 @@ TEST(ReduceMotion, BoardStandsTurnedInTheFrameOfTheSwipe) {
     t.runtime().prefs().setInt("ReduceMotion", 1);
     t.startFreePlay(layouts::kTower);
     t.swipe("left");
-    EXPECT_EQ(t.board().currentSide, "back");
+    EXPECT_EQ(t.board().currentSide, levels::Side::Back);
     EXPECT_NEAR(std::fabs(containerTurn(t)), 180.0f, 0.05f);
     // The lower block, free from the back, is taken by the next tap with no wait.
     t.tapBlock(0);

@@ -40,7 +40,8 @@ void awayAndBack(PlayScene& t) {
 
 struct Board {
     std::map<std::string, engine::Vec3> blocks; // by name, at their world places
-    std::string freePairs, blocksLeft, shuffles, time, side;
+    std::string freePairs, blocksLeft, shuffles, time;
+    levels::Side side = levels::Side::Front;
     int shufflesLeft = 0;
 };
 
@@ -75,22 +76,38 @@ void playALittle(PlayScene& t) {
     t.run("wait 1.3");
 }
 
+// Takes free pairs until the board is empty; every block of the small boards here is free.
+void clearTheBoard(PlayScene& t) {
+    t.tapNothing();
+    for (int pairs = 0; pairs < 8 && t.text("blockCountText") != "0"; ++pairs) {
+        const auto free = t.board().FreeBlocks;
+        for (std::size_t i = 0; i + 1 < free.size(); ++i)
+            if (free[i].id == free[i + 1].id) {
+                t.tapBlock(free[i].number);
+                t.tapBlock(free[i + 1].number);
+                break;
+            }
+        t.frames(2);
+    }
+    t.frames(2);
+}
+
 TEST(Resume, BackgroundKeepsTheGameAndContinuePlaysItOnExactly) {
     PlayScene first(Mode::Double, 3);
     first.startFreePlay(layouts::kGrid);
     const Board dealt = boardOf(first);
     playALittle(first);
     ASSERT_EQ(first.text("blockCountText"), "10");
-    ASSERT_EQ(first.board().currentSide, "back");
+    ASSERT_EQ(first.board().currentSide, levels::Side::Back);
     const Board before = boardOf(first);
     awayAndBack(first);
     const auto game = kept(first);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->layout, "d1");
-    EXPECT_EQ(game->blocks.size(), 10u);
-    EXPECT_EQ(game->shuffles, 2);
-    EXPECT_EQ(game->side, "back");
-    EXPECT_EQ(game->slots, 10) << "the shuffle numbered the blocks left afresh";
+    EXPECT_EQ(game->session.blocks.size(), 10u);
+    EXPECT_EQ(game->session.shuffles, 2);
+    EXPECT_EQ(game->session.side, levels::Side::Back);
+    EXPECT_EQ(game->session.slots, 10) << "the shuffle numbered the blocks left afresh";
 
     // Another process: the same layouts, the kept file, the menu's Continue.
     PlayScene second(Mode::Single, 99);
@@ -111,15 +128,15 @@ TEST(Resume, BackgroundKeepsTheGameAndContinuePlaysItOnExactly) {
     EXPECT_EQ(after.blocksLeft, before.blocksLeft);
     EXPECT_EQ(after.shuffles, before.shuffles);
     EXPECT_EQ(after.shufflesLeft, 2);
-    EXPECT_EQ(after.side, "back");
+    EXPECT_EQ(after.side, levels::Side::Back);
     EXPECT_EQ(after.time, before.time) << "the timer goes on from the time kept";
     EXPECT_FALSE(CurrentState::gui_switcher2) << "played in the mode it was kept in";
-    EXPECT_NEAR(second.controller().timePlayed(), game->time, 0.1);
+    EXPECT_NEAR(second.controller().timePlayed(), game->session.time, 0.1);
 
     // Play goes on: a turn back to the front works on the restored board.
     second.swipe("right");
     second.run("wait 1");
-    EXPECT_EQ(second.board().currentSide, "front");
+    EXPECT_EQ(second.board().currentSide, levels::Side::Front);
 
     // The undo history came along: the shuffle and then the pair are taken back, down to
     // the deal, every block under its first name.
@@ -178,13 +195,13 @@ TEST(Resume, APlatformThatEndsWithoutNoticeKeepsTheGameAfterEveryMove) {
         const auto game = kept(t);
         ASSERT_EQ(game.has_value(), ends);
         if (!ends) continue;
-        EXPECT_EQ(game->blocks.size(), 10u) << "the pair taken is gone from the kept board";
-        EXPECT_EQ(game->shuffles, 2) << "the shuffle was kept too";
-        EXPECT_EQ(game->undo.size(), 2u);
+        EXPECT_EQ(game->session.blocks.size(), 10u) << "the pair taken is gone from the kept board";
+        EXPECT_EQ(game->session.shuffles, 2) << "the shuffle was kept too";
+        EXPECT_EQ(game->session.undo.size(), 2u);
         t.run("tap-object undo_button\nwait 1.5");
         ASSERT_TRUE(kept(t));
-        EXPECT_EQ(kept(t)->undo.size(), 1u) << "an undo is a move as well";
-        EXPECT_EQ(kept(t)->blocks.size(), 10u);
+        EXPECT_EQ(kept(t)->session.undo.size(), 1u) << "an undo is a move as well";
+        EXPECT_EQ(kept(t)->session.blocks.size(), 10u);
     }
 }
 
@@ -196,7 +213,7 @@ TEST(Resume, ClosingTheAppKeepsTheGameButTheEndOfAScriptDoesNot) {
     t.runtime().app().quit();
     EXPECT_FALSE(t.runtime().frame());
     ASSERT_TRUE(kept(t));
-    EXPECT_EQ(kept(t)->blocks.size(), 4u);
+    EXPECT_EQ(kept(t)->session.blocks.size(), 4u);
 }
 
 TEST(Resume, ACampaignGameIsKeptWithItsNode) {
@@ -214,6 +231,42 @@ TEST(Resume, ACampaignGameIsKeptWithItsNode) {
     EXPECT_TRUE(StaticSettingsForMap::MapGame);
     EXPECT_EQ(StaticSettingsForMap::CurrentLevelNumber, 3);
     EXPECT_EQ(t.text("blockCountText"), "4");
+
+    // Won after the restart: the campaign dialog offers the next node, as after a start on
+    // the map.
+    clearTheBoard(t);
+    ASSERT_EQ(t.objectsNamed("winOnMapMessage"), 1);
+    EXPECT_TRUE(t.active("messageNextButton"));
+    EXPECT_EQ(t.runtime().prefs().getInt("CompletedLevels"), 3);
+}
+
+// A free-play game played on after a restart and won: the entry of its own layout and mode
+// is marked solved and stored, whatever the other mode's selection.
+TEST(Resume, AContinuedFreePlayWinMarksItsOwnEntrySolved) {
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single-sided" : "double-sided");
+        PlayScene first(single ? Mode::Single : Mode::Double);
+        first.writeLevel(single ? "d1" : "s1", layouts::kSquare);
+        first.startFreePlay(layouts::kSquare);
+        awayAndBack(first);
+        ASSERT_TRUE(kept(first));
+
+        PlayScene second(single ? Mode::Double : Mode::Single, 5);
+        second.writeLevel("d1", layouts::kSquare);
+        second.writeLevel("s1", layouts::kSquare);
+        std::filesystem::copy_file(resumePath(first), resumePath(second));
+        second.run("scene mainmenu\ntap-object mainmenu_continuebutton\nwait 0.4");
+        ASSERT_EQ(second.sceneName(), "dualSideGame");
+        clearTheBoard(second);
+        ASSERT_EQ(second.objectsNamed("youWinMessage"), 1);
+        ASSERT_TRUE(CurrentState::levels);
+        ASSERT_EQ(CurrentState::levels->SingleLevels.size(), 1u);
+        ASSERT_EQ(CurrentState::levels->DualLevels.size(), 1u);
+        EXPECT_EQ(CurrentState::levels->SingleLevels[0].solved, single);
+        EXPECT_EQ(CurrentState::levels->DualLevels[0].solved, !single);
+        EXPECT_TRUE(std::filesystem::exists(second.dataDir() / "game.settings"));
+        EXPECT_FALSE(std::filesystem::exists(resumePath(second))) << "the won game is no longer kept";
+    }
 }
 
 // What the menu does with the kept file.
@@ -222,21 +275,21 @@ TEST(Resume, ContinueIsOfferedOnlyForAGameThatCanBePlayedOn) {
                          .layout = "s1",
                          .scale = 1.0f,
                          .layoutBlocks = 4,
-                         .side = "front",
-                         .shuffles = 3,
-                         .time = 12.5,
-                         .slots = 4,
-                         .blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}},
-                         .undo = {}};
+                         .session = {.side = levels::Side::Front,
+                                     .shuffles = 3,
+                                     .time = 12.5,
+                                     .slots = 4,
+                                     .blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}},
+                                     .undo = {}}};
     SavedGame missingLayout = good;
     missingLayout.layout = "s40";
     SavedGame changedLayout = good;
     changedLayout.layoutBlocks = 6;
     SavedGame offTheBoard = good;
-    offTheBoard.blocks[1].x = 7;
+    offTheBoard.session.blocks[1].x = 7;
     SavedGame stepOffTheBoard = good;
-    stepOffTheBoard.undo = {{levels::UndoHistory::StepKind::Removal,
-                             {levels::BoardBlock{9, 0, 0, 6, 2}, levels::BoardBlock{0, 0, 1, 6, 3}}}};
+    stepOffTheBoard.session.undo = {{levels::UndoHistory::StepKind::Removal,
+                                     {levels::BoardBlock{9, 0, 0, 6, 2}, levels::BoardBlock{0, 0, 1, 6, 3}}}};
     const std::string version = "\"version\":" + std::to_string(ResumeFile::kFormatVersion);
     std::string later = ResumeFile::serialise(good);
     later.replace(later.find(version), version.size(), "\"version\":" + std::to_string(ResumeFile::kFormatVersion + 1));
@@ -302,18 +355,18 @@ TEST(Resume, TheFileReadsBackAsItWasWritten) {
                          .scale = 0.75f,
                          .layoutBlocks = 144,
                          .campaignNode = 9,
-                         .side = "back",
-                         .shuffles = 1,
-                         .time = 4000.25,
-                         .slots = 130,
-                         .blocks = {{3, 1, 2, 38, 129}, {0, 0, 0, 1, 0}},
-                         // A pair taken, then a shuffle of a board with empty places, the
-                         // last of them at the end of its list.
-                         .undo = {{levels::UndoHistory::StepKind::Removal,
-                                   {levels::BoardBlock{4, 0, 2, 7, 5}, levels::BoardBlock{5, 0, 2, 7, 6}}},
-                                  {levels::UndoHistory::StepKind::Shuffle,
-                                   {std::nullopt, levels::BoardBlock{3, 1, 2, 38, 1}, std::nullopt,
-                                    levels::BoardBlock{0, 0, 0, 1, 3}, std::nullopt}}}};
+                         .session = {.side = levels::Side::Back,
+                                     .shuffles = 1,
+                                     .time = 4000.25,
+                                     .slots = 130,
+                                     .blocks = {{3, 1, 2, 38, 129}, {0, 0, 0, 1, 0}},
+                                     // A pair taken, then a shuffle of a board with empty
+                                     // places, the last of them at the end of its list.
+                                     .undo = {{levels::UndoHistory::StepKind::Removal,
+                                               {levels::BoardBlock{4, 0, 2, 7, 5}, levels::BoardBlock{5, 0, 2, 7, 6}}},
+                                              {levels::UndoHistory::StepKind::Shuffle,
+                                               {std::nullopt, levels::BoardBlock{3, 1, 2, 38, 1}, std::nullopt,
+                                                levels::BoardBlock{0, 0, 0, 1, 3}, std::nullopt}}}}};
     const auto back = ResumeFile::parse(ResumeFile::serialise(game));
     ASSERT_TRUE(back) << back.error().message;
     EXPECT_EQ(back.value(), game);
@@ -359,12 +412,12 @@ TEST(Resume, HandEditedValuesOutsideWhatAGameHoldsAreRefused) {
     good.layout = "s1";
     good.layoutBlocks = 4;
     good.campaignNode = 2;
-    good.shuffles = 3;
-    good.time = 12.0;
-    good.slots = 4;
-    good.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
-    good.undo = {{levels::UndoHistory::StepKind::Removal,
-                  {levels::BoardBlock{0, 0, 1, 7, 2}, levels::BoardBlock{1, 0, 1, 7, 3}}}};
+    good.session.shuffles = 3;
+    good.session.time = 12.0;
+    good.session.slots = 4;
+    good.session.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+    good.session.undo = {{levels::UndoHistory::StepKind::Removal,
+                          {levels::BoardBlock{0, 0, 1, 7, 2}, levels::BoardBlock{1, 0, 1, 7, 3}}}};
     ASSERT_TRUE(ResumeFile::parse(ResumeFile::serialise(good)));
     const auto edited = [&](const char* field, nlohmann::json value) {
         nlohmann::json doc = nlohmann::json::parse(ResumeFile::serialise(good));

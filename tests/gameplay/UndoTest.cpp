@@ -284,7 +284,7 @@ TEST(Undo, APressDuringAMoveIsKeptAndDoneWhenTheMoveEnds) {
         t.deal(c.faces);
         c.before(t);
         const std::vector<std::string> before = withoutShuffles(boardSeen(t, false));
-        const std::string side = t.board().currentSide;
+        const levels::Side side = t.board().currentSide;
         c.step(t);
         ASSERT_TRUE(t.controller().boardBusy()) << "the move is still under way";
         t.run(c.presses);
@@ -475,7 +475,7 @@ TEST(Undo, APairThatComesBackOnTheFarFaceTurnsTheBoard) {
         t.tapNothing();
         t.deal({3, 3, 1, 1}); // the lower pair free from the back, the upper from the front
         auto face = [&](bool front) {
-            if ((t.board().currentSide == "front") == front) return;
+            if ((t.board().currentSide == levels::Side::Front) == front) return;
             t.swipe("left");
             t.run("wait 0.6");
         };
@@ -483,10 +483,10 @@ TEST(Undo, APairThatComesBackOnTheFarFaceTurnsTheBoard) {
         if (c.takeFromBack) takePair(t, 0, 1);
         else takePair(t, 2, 3);
         face(c.undoFacingFront);
-        const std::string side = t.board().currentSide;
+        const levels::Side side = t.board().currentSide;
         t.dumpSounds();
         t.tap("undo_button");
-        const char* clip = side == "front" ? "rotateToBackRight" : "rotateToFrontRight";
+        const char* clip = side == levels::Side::Front ? "rotateToBackRight" : "rotateToFrontRight";
         EXPECT_EQ(t.clipPlaying(clip), c.turns);
         EXPECT_EQ(t.board().currentSide == side, !c.turns);
         EXPECT_EQ(t.dumpSounds(), Sounds{"ButtonClickSound"}) << "the turn is the game's own, silent as the hint's";
@@ -676,7 +676,7 @@ TEST(LostBoardNotice, AnAnswerForABoardThatChangedMeanwhileIsDropped) {
         t.frames(kAnswer);
         ASSERT_EQ(t.text("shuffleCountText"), "2");
         const auto question =
-            LostBoardCheck::question(t.board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
+            LostBoardCheck::question(t.board().board(), t.board().boardBlocks(), levels::PlayMode::SingleSided);
         ASSERT_TRUE(question);
         const bool lost =
             levels::solveDeal(question->board, question->deal, question->mode).outcome == levels::SolveOutcome::Lost;

@@ -21,9 +21,9 @@ public:
     bool sameWithinFrame = true;
     void update() override {
         auto* reader = scene().find("Main Camera")->getComponent<touchControl>();
-        const std::string first = reader->touchDetected();
+        const Gesture first = reader->touchDetected();
         if (reader->touchDetected() != first) sameWithinFrame = false;
-        answers.push_back(first);
+        answers.emplace_back(gestureName(first));
     }
     // The answers that were not "notDetect".
     std::vector<std::string> gestures() const {
@@ -151,7 +151,7 @@ TEST(TouchReader, DirectionTable) {
         {{0, 0}, "notDetect"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(touchControl::calcDirection(c.change), c.direction) << c.change.x << ", " << c.change.y;
+        EXPECT_EQ(gestureName(touchControl::calcDirection(c.change)), c.direction) << c.change.x << ", " << c.change.y;
 }
 
 TEST(TouchReader, TwoFingersGiveNothingAndRecordNoBeginning) {

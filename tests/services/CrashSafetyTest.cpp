@@ -69,9 +69,9 @@ GameSettings::SavedGame keptGameFor(int n) {
     GameSettings::SavedGame game;
     game.layout = "d1";
     game.layoutBlocks = 400;
-    game.slots = 400;
-    game.time = n;
-    for (int i = 0; i < 200; ++i) game.blocks.push_back({i % 20, 0, i / 20, 1 + i % 30, i});
+    game.session.slots = 400;
+    game.session.time = n;
+    for (int i = 0; i < 200; ++i) game.session.blocks.push_back({i % 20, 0, i / 20, 1 + i % 30, i});
     return game;
 }
 
@@ -163,9 +163,9 @@ TEST(CrashSafety, SavesAndStoresKilledAtRandomMomentsNeverTearAFile) {
             startsSeen = d1->started;
         }
         if (const auto game = GameSettings::ResumeFile(data.path(), log).load()) {
-            ASSERT_GE(static_cast<int>(game->time), resumeSeen) << "a kept game older than before the kill";
-            ASSERT_EQ(*game, keptGameFor(static_cast<int>(game->time)));
-            resumeSeen = static_cast<int>(game->time);
+            ASSERT_GE(static_cast<int>(game->session.time), resumeSeen) << "a kept game older than before the kill";
+            ASSERT_EQ(*game, keptGameFor(static_cast<int>(game->session.time)));
+            resumeSeen = static_cast<int>(game->session.time);
         }
 
         // The game's own load takes the file as it is.

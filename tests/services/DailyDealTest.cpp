@@ -127,8 +127,8 @@ TEST(DailyDeal, KeptGamesKeepTheirDate) {
     GameSettings::SavedGame game;
     game.layout = "d4";
     game.layoutBlocks = 2;
-    game.slots = 2;
-    game.blocks = {{0, 0, 0, 3, 0}, {1, 0, 0, 3, 1}};
+    game.session.slots = 2;
+    game.session.blocks = {{0, 0, 0, 3, 0}, {1, 0, 0, 3, 1}};
     const std::string plain = GameSettings::ResumeFile::serialise(game);
     EXPECT_EQ(plain.find("daily"), std::string::npos) << "other games are kept as before";
     ASSERT_TRUE(GameSettings::ResumeFile::parse(plain));

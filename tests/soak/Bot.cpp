@@ -319,7 +319,7 @@ bool Bot::takePair(levelBuild& game, int first, int second) {
 
 bool Bot::turnBoard(levelBuild& game) {
     Session& s = *session_;
-    const std::string side = game.LoadedLevel->currentSide;
+    const levels::Side side = game.LoadedLevel->currentSide;
     if (chance(0.5)) s.swipe({800.0f, 600.0f}, {300.0f, 620.0f});
     else s.swipe({300.0f, 600.0f}, {800.0f, 620.0f});
     s.waitFor([&] { return !turning(s); }, kStepSeconds);
