@@ -103,9 +103,9 @@ TEST_F(ClearFacesSwitchTest, AKeptGameGoesOnWithItsOwnFaceSet) {
         GameSettings::SavedGame kept;
         kept.layout = "d2";
         kept.layoutBlocks = 4;
-        kept.slots = 4;
-        kept.shuffles = 3;
-        kept.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
+        kept.session.slots = 4;
+        kept.session.shuffles = 3;
+        kept.session.blocks = {{0, 0, 0, 5, 0}, {1, 0, 0, 5, 1}};
         kept.clearFaces = c.kept.value_or(false);
         std::string file = GameSettings::ResumeFile::serialise(kept);
         if (!c.kept) {
