@@ -21,12 +21,15 @@ target_include_directories(quintaro_etc2 PUBLIC "${CMAKE_CURRENT_LIST_DIR}/src")
 target_link_libraries(quintaro_etc2 PRIVATE Threads::Threads)
 
 set(QUINTARO_COMPRESSED_DIR "${QUINTARO_BUILD_TREE_ASSETS}/etc2" CACHE INTERNAL "")
-# The pictures that take most of the graphics memory: the face atlases (with their mip
-# chains), the sky, the backdrops, the map and the large UI pictures.
-set(compressed_pictures
-  textures/faces/atlas textures/faces_clear/atlas textures/texture textures/texture2
-  ui/splash_bg ui/map_0 ui/map_1 ui/map_2 ui/logo_en ui/logo_ru ui/notice_banner ui/dialog_panel
-  ui/gesture_swipe ui/button_undo)
+# Every picture of textures/ and ui/: the face atlases (with their mip chains), the sky,
+# the backdrops, the map, the buttons. Pictures drawn from text at run time stay RGBA.
+file(GLOB_RECURSE compressed_pngs CONFIGURE_DEPENDS RELATIVE "${QUINTARO_ASSETS_DIR}"
+     "${QUINTARO_ASSETS_DIR}/textures/*.png" "${QUINTARO_ASSETS_DIR}/ui/*.png")
+set(compressed_pictures "")
+foreach(png IN LISTS compressed_pngs)
+  string(REGEX REPLACE "\\.png$" "" picture "${png}")
+  list(APPEND compressed_pictures "${picture}")
+endforeach()
 set(compressed_files "")
 foreach(picture IN LISTS compressed_pictures)
   set(ktx "${QUINTARO_COMPRESSED_DIR}/${picture}.ktx")

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_rwops.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -65,6 +66,22 @@ CompressedFormats CompressedFormats::ofContext() {
         formats.rgba8Etc2Eac = formats.rgba8Etc2Eac || f == static_cast<GLint>(kRgba8Etc2Eac);
     }
     return formats;
+}
+
+CompressedFormats chooseCompressedFormats(CompressedFormats offered, std::string_view renderer,
+                                          std::string_view override) {
+    if (override == "always") return offered;
+    if (override == "never") return {};
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(software) != std::string_view::npos) return {};
+    return offered;
+}
+
+CompressedFormats compressedFormatsToUse() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* override = std::getenv("QUINTARO_COMPRESSED_TEXTURES");
+    return chooseCompressedFormats(CompressedFormats::ofContext(), renderer ? renderer : "",
+                                   override ? override : "");
 }
 
 std::int64_t etc2LevelBytes(GLenum format, int width, int height) {

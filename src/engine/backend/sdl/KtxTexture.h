@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct SDL_RWops;
@@ -22,6 +23,16 @@ struct CompressedFormats {
     // What the current context lists in GL_COMPRESSED_TEXTURE_FORMATS.
     static CompressedFormats ofContext();
 };
+
+// The formats to load KTX files in, from what the context `offers`: none on a software
+// rasteriser (`renderer` is GL_RENDERER), which decodes ETC2 to RGBA at upload and keeps
+// the compressed copy besides, so the KTX would cost more memory than the PNG. `override`
+// (QUINTARO_COMPRESSED_TEXTURES) "always" takes what is offered anyway, "never" takes none:
+// the memory benchmark measures a phone's path on this machine with it.
+CompressedFormats chooseCompressedFormats(CompressedFormats offered, std::string_view renderer,
+                                          std::string_view override);
+// chooseCompressedFormats for the current context and environment.
+CompressedFormats compressedFormatsToUse();
 
 // Bytes of one level of `width` x `height` in an ETC2 format (4x4 blocks, rounded up).
 std::int64_t etc2LevelBytes(GLenum format, int width, int height);

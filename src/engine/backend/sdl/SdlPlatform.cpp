@@ -133,6 +133,8 @@ void SdlPlatform::updateDensity() {
 #ifndef __EMSCRIPTEN__
     // A page's pixel density is the browser's to scale; its frame keeps its samples.
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    // The memory benchmark stands in for a phone's screen where the driver tells no density.
+    if (const char* fixed = std::getenv("QUINTARO_DISPLAY_DPI"); fixed && *fixed) dpi = std::strtof(fixed, nullptr);
 #endif
     setDensity(dpi);
 }
