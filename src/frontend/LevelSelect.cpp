@@ -189,10 +189,9 @@ void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
                                     : side == "right"  ? RightContainer.get()
                                                        : nullptr;
     if (!container || !CurrentState::levels) return;
-    engine::GameObject* mainCamera = scene().find("Main Camera");
-    startNewGame* screen = mainCamera ? mainCamera->getComponent<startNewGame>() : nullptr;
+    startNewGame* screen = newGameScreen.get();
     if (!screen) {
-        log().error("LevelSelect: no startNewGame on \"Main Camera\" to build previews");
+        log().error("LevelSelect: no new-game screen to build previews");
         return;
     }
     const auto& catalogue = *CurrentState::levels;

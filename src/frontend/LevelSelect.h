@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 }
+class startNewGame;
 class touchControl;
 
 // The level carousel of the new-game screen: three previews (previous, centred, next)
@@ -21,6 +22,8 @@ class LevelSelect : public engine::Component {
 public:
     // Scene objects and places, every one set by the scene.
     engine::Ref<touchControl> TouchControl;
+    // The new-game screen, which builds the previews.
+    engine::Ref<startNewGame> newGameScreen;
     engine::ObjectRef content;
     engine::ObjectRef CurrentLevelNumberMesh;
     engine::ObjectRef CurrentLevelName;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "gameplay/DialogBehaviour.h"
 
@@ -8,14 +7,17 @@ namespace engine {
 class TextMesh;
 }
 
-// The quit dialog of the main menu: confirm ends the app, cancel closes the dialog.
-class gameExitMessage : public DialogBehaviour {
+enum class GameExitAnswer {
+    Quit, // "messageOkButton": end the app
+    Stay, // "messageNoButton": close the dialog
+};
+
+// The quit dialog of the main menu: asks whether to leave the game.
+class gameExitMessage : public AnsweringDialog<GameExitAnswer> {
 public:
+    using Answer = GameExitAnswer;
+
     engine::Ref<engine::TextMesh> headerText; // set by the dialog's template
 
     void start() override;
-    void update() override;
-
-private:
-    engine::ObjectRef camera; // "Main Camera", which carries the menu's controller
 };

@@ -17,7 +17,9 @@
 #include "engine/UI.h"
 #include "frontend/ContinueGame.h"
 #include "frontend/MenuSupport.h"
+#include "frontend/gameExitMessage.h"
 #include "frontend/help.h"
+#include "frontend/rateMessage.h"
 #include "gameplay/levelBuild.h"
 #include "services/CurrentState.h"
 #include "services/DailyDeal.h"
@@ -177,6 +179,12 @@ void mainMenu::showGameExitMessage() {
     engine::GameObject* dialog = scene().instantiate(exitGameMessage, kDialogPosition);
     if (!dialog) return;
     dialog->setName("gameExitMessage");
+    if (auto* asking = dialog->getComponent<gameExitMessage>())
+        asking->listen([self = engine::Ref<mainMenu>(this)](gameExitMessage::Answer answer) {
+            if (!self) return;
+            if (answer == gameExitMessage::Answer::Stay) self->closeGameExitMessage();
+            if (answer == gameExitMessage::Answer::Quit) self->app().quit();
+        });
     if (transparentLock) transparentLock->setActive(true);
     gameExitMessageShowed = true;
 }
@@ -186,6 +194,13 @@ void mainMenu::showRateMessage() {
     engine::GameObject* dialog = scene().instantiate(rateGameMessage, kDialogPosition);
     if (!dialog) return;
     dialog->setName("gameRateMessage");
+    if (auto* asking = dialog->getComponent<rateMessage>())
+        asking->listen([self = engine::Ref<mainMenu>(this)](rateMessage::Answer answer) {
+            if (!self) return;
+            if (answer == rateMessage::Answer::Later) self->closeGameRateMessage();
+            // Nothing is stored: the prompt comes back at the next count the rule reaches.
+            if (answer == rateMessage::Answer::Rate) self->app().openURL(rateMessage::kStoreUrl);
+        });
     if (transparentLock) transparentLock->setActive(true);
     gameRateMessageShowed = true;
 }

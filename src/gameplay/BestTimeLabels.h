@@ -11,6 +11,15 @@ namespace engine {
 class TextMesh;
 }
 
+// What a win dialog shows of the game won, given by the play controller as it places the
+// dialog: the timer label (read as the dialog starts), the win as the statistics recorded
+// it, and whether the deal was certified winnable.
+struct WinFacts {
+    engine::Ref<engine::TextMesh> timeText;
+    std::optional<GameSettings::WinRecord> record;
+    bool certified = false;
+};
+
 // "Best time: 00:03:07" in the player's language, or "Best time: —" before the first win.
 std::string bestTimeCaption(std::optional<int> seconds);
 

@@ -5,11 +5,11 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 
-std::string DialogBehaviour::pressedButton() {
-    if (!input().pointerDown()) return {};
+engine::GameObject* DialogBehaviour::pressedObject() {
+    if (!input().pointerDown()) return nullptr;
     if (!myCamera) myCamera = scene().mainCamera();
-    if (!myCamera) return {};
+    if (!myCamera) return nullptr;
     const auto hit = scene().raycast(myCamera->screenPointToRay(input().pointerPosition()));
-    if (!hit || !hit->object->transform().isChildOf(transform())) return {};
-    return hit->object->name();
+    if (!hit || !hit->object->transform().isChildOf(transform())) return nullptr;
+    return hit->object;
 }

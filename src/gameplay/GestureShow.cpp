@@ -2,7 +2,6 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "gameplay/touchControl.h"
 
 void GestureShow::start() {
@@ -10,8 +9,7 @@ void GestureShow::start() {
 }
 
 void GestureShow::update() {
-    engine::GameObject* camera = scene().find("Main Camera");
-    touchControl* touch = camera ? camera->getComponent<touchControl>() : nullptr;
+    touchControl* touch = TouchControl.get();
     if (!touch) return;
     const std::string gesture = touch->touchDetected();
     if (gesture == "tap" || gesture == "left" || gesture == "right") gameObject().setActive(false);

@@ -23,9 +23,13 @@
 #include "gameplay/WinStore.h"
 #include "gameplay/blockedShake.h"
 #include "gameplay/killBlock.h"
+#include "gameplay/levelExitMessage.h"
+#include "gameplay/looseMessage.h"
 #include "gameplay/returnBlock.h"
 #include "gameplay/showPair.h"
 #include "gameplay/touchControl.h"
+#include "gameplay/winMessage.h"
+#include "gameplay/winOnMapMessage.h"
 #include "services/CurrentState.h"
 #include "services/InterstitialAdShow.h"
 #include "services/Localization.h"
@@ -52,6 +56,17 @@ void setText(const engine::Ref<engine::TextMesh>& label, const std::string& text
 const std::string& textOf(const engine::Ref<engine::TextMesh>& label) {
     static const std::string none;
     return label ? label->text : none;
+}
+
+// The behaviour of a dialog just placed, to tell it what it shows and to listen to it.
+template <class Dialog>
+Dialog* behaviourOf(engine::GameObject* placed) {
+    return placed ? placed->getComponent<Dialog>() : nullptr;
+}
+
+// Where leaving a level goes: the day's deal back to the menu, a campaign level to the map.
+const char* sceneAfterLevel() {
+    return CurrentState::daily ? "mainmenu" : StaticSettingsForMap::MapGame ? "Map" : "newGame";
 }
 
 // The layout to play, from the shared state: the campaign's file when a map level is
@@ -785,9 +800,33 @@ engine::GameObject* levelBuild::placeDialog(const engine::Template* dialog, cons
     return &scene().instantiate(*dialog, kDialogPosition, engine::eulerToQuat(kDialogEuler));
 }
 
+// The dialogs answer here; each listener holds the controller by a handle, so an answer
+// that comes after the controller has gone does nothing.
+
 void levelBuild::showWinMessage() {
-    if (!StaticSettingsForMap::MapGame) placeDialog(youWinMessage, "win");
-    else placeDialog(winOnMapMessage, "campaign win");
+    const WinFacts won{timeText, winRecord, dealCertified()};
+    const engine::Ref<levelBuild> self(this);
+    if (!StaticSettingsForMap::MapGame) {
+        if (auto* dialog = behaviourOf<winMessage>(placeDialog(youWinMessage, "win"))) {
+            dialog->won = won;
+            dialog->listen([self](winMessage::Answer answer) {
+                if (!self) return;
+                if (answer == winMessage::Answer::PlayAgain) self->scenes().load("dualSideGame");
+                if (answer == winMessage::Answer::Leave)
+                    self->scenes().load(CurrentState::daily ? "mainmenu" : "newGame");
+            });
+        }
+    } else if (auto* dialog = behaviourOf<::winOnMapMessage>(placeDialog(winOnMapMessage, "campaign win"))) {
+        dialog->won = won;
+        dialog->listen([self](::winOnMapMessage::Answer answer) {
+            if (!self) return;
+            if (answer == ::winOnMapMessage::Answer::Map) self->scenes().load("Map");
+            if (answer == ::winOnMapMessage::Answer::Replay) self->scenes().load("dualSideGame");
+            if (answer == ::winOnMapMessage::Answer::Next &&
+                ::winOnMapMessage::chooseNextLevel(self->resources(), self->log()))
+                self->scenes().load("dualSideGame");
+        });
+    }
     if (transparentLock) transparentLock->setActive(true);
     playSound(WinSound);
 }
@@ -795,13 +834,31 @@ void levelBuild::showWinMessage() {
 void levelBuild::showLooseMessage() {
     stats().recordLoss(statsKey());
     looseDialog_ = placeDialog(youLooseMessage, "lose");
+    if (auto* dialog = behaviourOf<looseMessage>(looseDialog_.get()))
+        dialog->listen([self = engine::Ref<levelBuild>(this)](looseMessage::Answer answer) {
+            if (!self) return;
+            if (answer == looseMessage::Answer::PlayAgain) self->scenes().load("dualSideGame");
+            if (answer == looseMessage::Answer::Leave) self->scenes().load(sceneAfterLevel());
+            if (answer == looseMessage::Answer::Undo) self->undoAfterLoss();
+        });
     if (transparentLock) transparentLock->setActive(true);
     playSound(LoseSound);
 }
 
 void levelBuild::showLevelExitMessage() {
     if (levelExitMessageShowed) return;
-    if (engine::GameObject* dialog = placeDialog(levelExitMessage, "leave-level")) dialog->setName("levelExitMessage");
+    engine::GameObject* placed = placeDialog(levelExitMessage, "leave-level");
+    if (placed) placed->setName("levelExitMessage");
+    if (auto* dialog = behaviourOf<::levelExitMessage>(placed))
+        dialog->listen([self = engine::Ref<levelBuild>(this)](::levelExitMessage::Answer answer) {
+            if (!self) return;
+            if (answer == ::levelExitMessage::Answer::Leave) {
+                // The dialog says the progress will be lost: the kept game goes too.
+                self->forgetGameInProgress();
+                self->scenes().load(sceneAfterLevel());
+            }
+            if (answer == ::levelExitMessage::Answer::Stay) self->closeLevelExitMessage();
+        });
     if (transparentLock) transparentLock->setActive(true);
     levelExitMessageShowed = true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "gameplay/DialogBehaviour.h"
 
@@ -8,15 +7,19 @@ namespace engine {
 class TextMesh;
 }
 
-// The leave-level dialog: "messageOkButton" leaves for the campaign map or the new-game
-// screen, "messageNoButton" closes it and play goes on.
-class levelExitMessage : public DialogBehaviour {
+enum class LevelExitAnswer {
+    Leave, // "messageOkButton": leave the level, giving up the game
+    Stay,  // "messageNoButton": close the dialog, and play goes on
+};
+
+// The leave-level dialog: answers whether to leave the level or to play on.
+class levelExitMessage : public AnsweringDialog<LevelExitAnswer> {
 public:
-    engine::ObjectRef camera; // "Main Camera", which carries the play controller
+    using Answer = LevelExitAnswer;
+
     // Labels of the template.
     engine::Ref<engine::TextMesh> headerText;
     engine::Ref<engine::TextMesh> ifYouStopGameText;
 
     void start() override;
-    void update() override;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "gameplay/DialogBehaviour.h"
 
@@ -8,17 +7,22 @@ namespace engine {
 class TextMesh;
 }
 
-// The lose dialog: "messageOkButton" plays the level again, newly dealt;
-// "messageNoButton" goes back to the campaign map or the new-game screen;
-// "messageUndoButton" takes the last step back and play goes on.
-class looseMessage : public DialogBehaviour {
+enum class LooseAnswer {
+    PlayAgain, // "messageOkButton": the level again, newly dealt
+    Leave,     // "messageNoButton": back to the campaign map or the new-game screen
+    Undo,      // "messageUndoButton": the last step back, and play goes on
+};
+
+// The lose dialog: answers whether to play the level again, to leave it or to take the
+// last step back.
+class looseMessage : public AnsweringDialog<LooseAnswer> {
 public:
+    using Answer = LooseAnswer;
+
     // Labels of the template.
     engine::Ref<engine::TextMesh> headerText;
     engine::Ref<engine::TextMesh> playAgainText;
     engine::Ref<engine::TextMesh> undoText; // the undo button's label
-    engine::ObjectRef camera;               // "Main Camera", which carries levelBuild
 
     void start() override;
-    void update() override;
 };

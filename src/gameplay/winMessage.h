@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "gameplay/BestTimeLabels.h"
 #include "gameplay/DialogBehaviour.h"
 
 #include <string>
@@ -9,11 +10,17 @@ namespace engine {
 class TextMesh;
 }
 
-// The free-play win dialog: shows the solve time and the best time, marks the level solved and saves the
-// settings file. "messageOkButton" plays the level again, "messageNoButton" goes back to
-// the new-game screen.
-class winMessage : public DialogBehaviour {
+enum class WinAnswer {
+    PlayAgain, // "messageOkButton"
+    Leave,     // "messageNoButton"
+};
+
+// The free-play win dialog: shows the solve time, the best time and whether the deal was
+// certified, and answers whether to play the level again or to leave it.
+class winMessage : public AnsweringDialog<WinAnswer> {
 public:
+    using Answer = WinAnswer;
+
     // Labels of the template.
     engine::Ref<engine::TextMesh> timeTextOutput;
     engine::Ref<engine::TextMesh> headerText;
@@ -23,8 +30,9 @@ public:
     engine::Ref<engine::TextMesh> newBestText;
     // Shown when the deal won was certified winnable.
     engine::Ref<engine::TextMesh> certifiedText;
-    std::string timeValue;
+    // The game won, given by whoever places the dialog.
+    WinFacts won;
+    std::string timeValue; // the solve time as the timer showed it when the dialog started
 
     void start() override;
-    void update() override;
 };

@@ -3,11 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "gameplay/BestTimeLabels.h"
-#include "gameplay/levelBuild.h"
 #include "services/CampaignLevelScale.h"
 #include "services/CurrentState.h"
 #include "services/Localization.h"
@@ -20,11 +16,9 @@ using Tavren::Localization;
 void winOnMapMessage::start() {
     log().info(std::to_string(StaticSettingsForMap::CurrentLevelNumber));
     myCamera = scene().mainCamera();
-    const levelBuild* controller = nullptr;
-    if (engine::GameObject* camera = scene().find("Main Camera")) controller = camera->getComponent<levelBuild>();
-    if (controller && controller->timeText) timeValue = controller->timeText->text;
-    showBestTime(controller ? controller->winRecord : std::nullopt, bestTimeText, newBestText);
-    showCertified(controller && controller->dealCertified(), certifiedText);
+    if (won.timeText) timeValue = won.timeText->text;
+    showBestTime(won.record, bestTimeText, newBestText);
+    showCertified(won.certified, certifiedText);
     closeUpLines({timeTextOutput.get(), bestTimeText.get(), newBestText.get()});
     if (StaticSettingsForMap::CurrentLevelNumber >= static_cast<int>(StaticSettingsForMap::MapLevelsArr.size()))
         if (engine::GameObject* next = NextLevelButton.get()) next->setActive(false);
@@ -32,24 +26,17 @@ void winOnMapMessage::start() {
     if (timeTextOutput) timeTextOutput->text = Localization::GetString("pyramidSolvedFor") + " " + timeValue;
 }
 
-void winOnMapMessage::update() {
-    const std::string pressed = pressedButton();
-    if (pressed == "messageMapButton") scenes().load("Map");
-    if (pressed == "messageReplayButton") scenes().load("dualSideGame");
-    if (pressed == "messageNextButton") startNextLevel();
-}
-
-void winOnMapMessage::startNextLevel() {
+bool winOnMapMessage::chooseNextLevel(const engine::Resources& resources, engine::Log& log) {
     const int n = StaticSettingsForMap::CurrentLevelNumber;
     const auto& table = StaticSettingsForMap::MapLevelsArr;
     // The button is hidden on the last node; a table that changed under it is not read past.
-    if (n < 0 || n >= static_cast<int>(table.size())) return;
+    if (n < 0 || n >= static_cast<int>(table.size())) return false;
     const GameSettings::MapLevelsArr record = table[static_cast<std::size_t>(n)];
-    if (!GameSettings::campaignLevelExists(record.Type, record.LevelName, resources())) {
-        log().error("map level " + std::to_string(n + 1) + ": no layout \"Levels/" +
-                    GameSettings::campaignLevelFile(record.Type, record.LevelName) +
-                    "\" to play; the level does not start");
-        return;
+    if (!GameSettings::campaignLevelExists(record.Type, record.LevelName, resources)) {
+        log.error("map level " + std::to_string(n + 1) + ": no layout \"Levels/" +
+                  GameSettings::campaignLevelFile(record.Type, record.LevelName) +
+                  "\" to play; the level does not start");
+        return false;
     }
     StaticSettingsForMap::MapGame = true;
     StaticSettingsForMap::CurrentLevelNumber = n + 1;
@@ -63,5 +50,5 @@ void winOnMapMessage::startNextLevel() {
         StaticSettingsForMap::SelectedSingleLevelFile = file;
     }
     StaticSettingsForMap::size = record.size;
-    scenes().load("dualSideGame");
+    return true;
 }

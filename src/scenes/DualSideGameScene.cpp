@@ -367,12 +367,13 @@ struct DialogLine {
     float characterSize = 0.22f;
 };
 
-// A round icon button of a dialog; a dialog with icons shows them instead of the two
+// A round icon button of the campaign's win dialog, which shows them instead of the two
 // answers.
 struct DialogIcon {
     const char* name;
     const char* texture;
     float x;
+    WinOnMapAnswer answer;
 };
 constexpr float kIconButton = 0.7f;
 
@@ -395,53 +396,63 @@ struct PlayDialog {
     void (*build)(GameObject& root, const PlayDialog& def) = nullptr;
 };
 
+// What dialogContent made: the part everything lies under, and the buttons to bind to the
+// dialog's answers (the icons in the order of the definition's).
+struct DialogParts {
+    GameObject& content;
+    DialogAnswers answers;
+    std::vector<GameObject*> icons;
+};
+
 // The dialog's picture under a "content" part: a dimming veil over the board, the panel
 // and the two buttons, drawn for the view the counters are drawn for (as large on screen
 // as they are).
-GameObject& dialogContent(GameObject& root, const PlayDialog& def) {
+DialogParts dialogContent(GameObject& root, const PlayDialog& def) {
     Scene& scene = root.scene();
     GameObject& content = scene.createObject("content", &root.transform());
     content.transform().setLocalPosition({0.0f, 0.0f, -def.lift});
     if (GameObject* layout = scene.find("layout"))
         if (const auto* placing = layout->getComponent<PlaySceneLayout>())
             content.transform().setLocalScale(Vec3(placing->hudScale()));
-    dialogFrame(scene, {.parent = &content.transform(),
-                        .panelName = "panel",
-                        .panelSize = {kPanelWidth, def.panelHeight},
-                        .veilSize = {14.0f, 20.0f},
-                        .answers = def.icons.empty(),
-                        .okName = def.okName,
-                        .noName = def.noName,
-                        .okPosition = {-0.68f, -0.6f, -0.02f},
-                        .answerSize = {1.05f, 0.37f},
-                        .pickDepth = 0.1f,
-                        .glyphSuffix = "Label",
-                        .glyphPosition = {0.0f, 0.0f, -0.02f},
-                        .glyphSize = 0.3f,
-                        .sortingOrder = def.order + 1});
+    DialogParts parts{.content = content, .answers = {}, .icons = {}};
+    parts.answers = dialogFrame(scene, {.parent = &content.transform(),
+                                        .panelName = "panel",
+                                        .panelSize = {kPanelWidth, def.panelHeight},
+                                        .veilSize = {14.0f, 20.0f},
+                                        .answers = def.icons.empty(),
+                                        .okName = def.okName,
+                                        .noName = def.noName,
+                                        .okPosition = {-0.68f, -0.6f, -0.02f},
+                                        .answerSize = {1.05f, 0.37f},
+                                        .pickDepth = 0.1f,
+                                        .glyphSuffix = "Label",
+                                        .glyphPosition = {0.0f, 0.0f, -0.02f},
+                                        .glyphSize = 0.3f,
+                                        .sortingOrder = def.order + 1});
     for (const DialogIcon& icon : def.icons)
-        button(scene, {.picture = {.name = icon.name,
-                                   .parent = &content.transform(),
-                                   .position = {icon.x, -0.44f, -0.02f},
-                                   .size = Vec2(kIconButton),
-                                   .texture = icon.texture,
-                                   .sortingOrder = def.order + 2},
-                       .pickDepth = 0.1f});
+        parts.icons.push_back(&button(scene, {.picture = {.name = icon.name,
+                                                          .parent = &content.transform(),
+                                                          .position = {icon.x, -0.44f, -0.02f},
+                                                          .size = Vec2(kIconButton),
+                                                          .texture = icon.texture,
+                                                          .sortingOrder = def.order + 2},
+                                              .pickDepth = 0.1f}));
     if (Transform* panel = content.transform().find("panel")) {
         const float grown = def.panelHeight - kPanelWidth * 0.75f;
         panel->setLocalPosition(panel->localPosition() - Vec3(0.0f, grown * 0.5f, 0.0f));
         // A press on the panel stays there: it never reaches a dialog below this one.
         panel->gameObject().addComponent<engine::BoxCollider>(Vec3(kPanelWidth, def.panelHeight, 0.1f));
     }
-    return content;
+    return parts;
 }
 
 // Builds the dialog and hands its labels, header first, to the listed fields of its
-// behaviour.
+// behaviour; the buttons are left for the caller to bind.
 template <class Dialog, auto Header, auto... Lines>
-void buildPlayDialog(GameObject& root, const PlayDialog& def) {
+DialogParts buildPlayDialog(GameObject& root, const PlayDialog& def) {
     static_assert(sizeof...(Lines) > 0);
-    GameObject& content = dialogContent(root, def);
+    DialogParts parts = dialogContent(root, def);
+    GameObject& content = parts.content;
     auto& dialog = root.addComponent<Dialog>();
     Scene& scene = root.scene();
     dialog.*Header = &label(scene, {.name = "headerText",
@@ -463,20 +474,36 @@ void buildPlayDialog(GameObject& root, const PlayDialog& def) {
                               .sortingOrder = def.order + 3});
     };
     ((dialog.*Lines = line(def.lines.at(i++))), ...);
+    return parts;
+}
+
+// A dialog with the two answers: confirm answers `Ok`, cancel answers `No`.
+template <class Dialog, typename Dialog::Answer Ok, typename Dialog::Answer No, auto Header, auto... Lines>
+void buildAnswerDialog(GameObject& root, const PlayDialog& def) {
+    const DialogParts parts = buildPlayDialog<Dialog, Header, Lines...>(root, def);
+    auto& dialog = *root.getComponent<Dialog>();
+    if (parts.answers.ok) dialog.bindButton(*parts.answers.ok, Ok);
+    if (parts.answers.no) dialog.bindButton(*parts.answers.no, No);
 }
 
 // The campaign's win dialog also hides its next-level button on the map's last node.
 void buildCampaignWinDialog(GameObject& root, const PlayDialog& def) {
-    buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
-                    &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText, &winOnMapMessage::certifiedText>(
-        root, def);
-    root.getComponent<winOnMapMessage>()->NextLevelButton = root.scene().find("messageNextButton");
+    const DialogParts parts =
+        buildPlayDialog<winOnMapMessage, &winOnMapMessage::headerText, &winOnMapMessage::timeTextOutput,
+                        &winOnMapMessage::bestTimeText, &winOnMapMessage::newBestText, &winOnMapMessage::certifiedText>(
+            root, def);
+    auto& dialog = *root.getComponent<winOnMapMessage>();
+    for (std::size_t i = 0; i < parts.icons.size(); ++i) {
+        dialog.bindButton(*parts.icons[i], def.icons[i].answer);
+        if (def.icons[i].answer == WinOnMapAnswer::Next) dialog.NextLevelButton = parts.icons[i];
+    }
 }
 
 // The lose dialog: the two answers and, under them, a wide button that takes the last step
 // back; its label comes from the string table.
 void buildLooseDialog(GameObject& root, const PlayDialog& def) {
-    buildPlayDialog<looseMessage, &looseMessage::headerText, &looseMessage::playAgainText>(root, def);
+    buildAnswerDialog<looseMessage, LooseAnswer::PlayAgain, LooseAnswer::Leave, &looseMessage::headerText,
+                      &looseMessage::playAgainText>(root, def);
     Scene& scene = root.scene();
     Transform* content = root.transform().find("content");
     GameObject& undo = button(scene, {.picture = {.name = "messageUndoButton",
@@ -486,6 +513,7 @@ void buildLooseDialog(GameObject& root, const PlayDialog& def) {
                                                   .texture = "ui/button_undo",
                                                   .sortingOrder = def.order + 2},
                                       .pickDepth = 0.1f});
+    root.getComponent<looseMessage>()->bindButton(undo, LooseAnswer::Undo);
     root.getComponent<looseMessage>()->undoText = &label(scene, {.name = "messageUndoButtonLabel",
                                                                  .parent = &undo.transform(),
                                                                  .position = {0.0f, 0.0f, -0.02f},
@@ -504,9 +532,9 @@ const std::vector<PlayDialog>& playDialogs() {
                    {"newBestText", -0.09f, 0.19f},
                    {"playAgainText", -0.285f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
-         .build = buildPlayDialog<winMessage, &winMessage::headerText, &winMessage::timeTextOutput,
-                                  &winMessage::bestTimeText, &winMessage::newBestText, &winMessage::playAgainText,
-                                  &winMessage::certifiedText>},
+         .build = buildAnswerDialog<winMessage, WinAnswer::PlayAgain, WinAnswer::Leave, &winMessage::headerText,
+                                    &winMessage::timeTextOutput, &winMessage::bestTimeText, &winMessage::newBestText,
+                                    &winMessage::playAgainText, &winMessage::certifiedText>},
         {.path = "dialogs/youLooseMessage",
          .name = "youLooseMessage",
          .lines = {{"playAgainText", 0.0f}},
@@ -518,8 +546,8 @@ const std::vector<PlayDialog>& playDialogs() {
          .order = kLeaveDialogOrder,
          .headerY = 0.55f,
          .lines = {{"ifYouStopGameText", 0.0f, 0.19f}},
-         .build =
-             buildPlayDialog<levelExitMessage, &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
+         .build = buildAnswerDialog<levelExitMessage, LevelExitAnswer::Leave, LevelExitAnswer::Stay,
+                                    &levelExitMessage::headerText, &levelExitMessage::ifYouStopGameText>},
         // The campaign's win: back to the map, the same level again, or the next node.
         {.path = "dialogs/winOnMapMessage",
          .name = "winOnMapMessage",
@@ -528,9 +556,9 @@ const std::vector<PlayDialog>& playDialogs() {
                    {"bestTimeText", 0.18f, 0.19f},
                    {"newBestText", -0.01f, 0.19f},
                    {"certifiedText", kCertifiedRow, 0.16f}},
-         .icons = {{"messageMapButton", "ui/btn_map", -0.9f},
-                   {"messageReplayButton", "ui/btn_replay", 0.0f},
-                   {"messageNextButton", "ui/btn_next", 0.9f}},
+         .icons = {{"messageMapButton", "ui/btn_map", -0.9f, WinOnMapAnswer::Map},
+                   {"messageReplayButton", "ui/btn_replay", 0.0f, WinOnMapAnswer::Replay},
+                   {"messageNextButton", "ui/btn_next", 0.9f, WinOnMapAnswer::Next}},
          .build = buildCampaignWinDialog},
     };
     return dialogs;
@@ -653,6 +681,7 @@ void buildDualSideGame(Scene& scene) {
     controller.buttons = &buttons;
     controller.directLight = &sun;
     controller.TouchControl = &touch;
+    gestures.getComponent<GestureShow>()->TouchControl = &touch;
     controller.skyBox = &sky;
     controller.pointLight = &lamp;
     controller.lostBoardNotice = counters.lostBoardNotice;

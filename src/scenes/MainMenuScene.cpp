@@ -47,15 +47,15 @@ struct MenuDialog {
     void (*build)(GameObject& root, const MenuDialog& def) = nullptr;
 };
 
-// Builds the dialog and hands its labels, in the listed order, to the listed fields of
-// its behaviour.
-template <class Dialog, auto... Labels>
+// Builds the dialog, binds its confirm button to `Ok` and its cancel button to `No`, and
+// hands its labels, in the listed order, to the listed fields of its behaviour.
+template <class Dialog, typename Dialog::Answer Ok, typename Dialog::Answer No, auto... Labels>
 void buildMenuDialog(GameObject& root, const MenuDialog& def) {
     Scene& scene = root.scene();
-    dialogFrame(scene, {.parent = &root.transform(),
-                        .panelSize = kDialogPanel,
-                        .okPosition = {-0.64f, def.answersY, -0.03f},
-                        .answerSize = kDialogButton});
+    const DialogAnswers answers = dialogFrame(scene, {.parent = &root.transform(),
+                                                      .panelSize = kDialogPanel,
+                                                      .okPosition = {-0.64f, def.answersY, -0.03f},
+                                                      .answerSize = kDialogButton});
     std::vector<TextMesh*> labels;
     for (LabelDef l : def.labels) {
         l.parent = &root.transform();
@@ -64,6 +64,8 @@ void buildMenuDialog(GameObject& root, const MenuDialog& def) {
         labels.push_back(&label(scene, l));
     }
     auto& dialog = root.addComponent<Dialog>();
+    if (answers.ok) dialog.bindButton(*answers.ok, Ok);
+    if (answers.no) dialog.bindButton(*answers.no, No);
     std::size_t i = 0;
     ((dialog.*Labels = labels.at(i++)), ...);
 }
@@ -74,7 +76,8 @@ const std::vector<MenuDialog>& menuDialogs() {
          .name = "exitGameMessage",
          .labels =
              {{.name = "headerText", .position = {0, 0.3f, 0}, .characterSize = 0.28f, .color = kInk, .bold = true}},
-         .build = buildMenuDialog<gameExitMessage, &gameExitMessage::headerText>},
+         .build = buildMenuDialog<gameExitMessage, GameExitAnswer::Quit, GameExitAnswer::Stay,
+                                  &gameExitMessage::headerText>},
         {.path = kRateDialog,
          .name = "rateGameMessage",
          .answersY = -0.62f,
@@ -85,7 +88,8 @@ const std::vector<MenuDialog>& menuDialogs() {
                .characterSize = 0.16f,
                .color = kInk,
                .wrapWidth = kDialogPanel.x - 0.5f}},
-         .build = buildMenuDialog<rateMessage, &rateMessage::headerText, &rateMessage::rateAppPleaseText>},
+         .build = buildMenuDialog<rateMessage, RateAnswer::Rate, RateAnswer::Later, &rateMessage::headerText,
+                                  &rateMessage::rateAppPleaseText>},
     };
     return dialogs;
 }

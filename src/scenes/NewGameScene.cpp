@@ -257,6 +257,7 @@ void buildNewGame(Scene& scene) {
     screen.certifiedText = &certified;
 
     carousel.TouchControl = &touch;
+    carousel.newGameScreen = &screen;
     carousel.content = &content;
     carousel.CurrentLevelNumberMesh = &levelNumber.gameObject();
     carousel.CurrentLevelName = &levelName.gameObject();

@@ -60,7 +60,7 @@ GameObject& button(Scene& scene, const ButtonDef& def) {
     return object;
 }
 
-void dialogFrame(Scene& scene, const DialogDef& def) {
+DialogAnswers dialogFrame(Scene& scene, const DialogDef& def) {
     if (def.veilSize.x > 0.0f && def.veilSize.y > 0.0f)
         picture(scene, {.name = "veil",
                         .parent = def.parent,
@@ -73,16 +73,18 @@ void dialogFrame(Scene& scene, const DialogDef& def) {
                     .size = def.panelSize,
                     .texture = "ui/dialog_panel",
                     .sortingOrder = def.sortingOrder});
-    if (!def.answers) return;
+    DialogAnswers made;
+    if (!def.answers) return made;
     struct Answer {
         const std::string& name;
         const char* texture;
         const char* glyph;
         float x;
+        GameObject** made;
     };
     const Vec3 ok = def.okPosition;
-    for (const Answer& a :
-         {Answer{def.okName, "ui/button_ok", "\u2713", ok.x}, Answer{def.noName, "ui/button_no", "\u2715", -ok.x}}) {
+    for (const Answer& a : {Answer{def.okName, "ui/button_ok", "\u2713", ok.x, &made.ok},
+                            Answer{def.noName, "ui/button_no", "\u2715", -ok.x, &made.no}}) {
         GameObject& answer = button(scene, {.picture = {.name = a.name,
                                                         .parent = def.parent,
                                                         .position = {a.x, ok.y, ok.z},
@@ -97,7 +99,9 @@ void dialogFrame(Scene& scene, const DialogDef& def) {
                       .characterSize = def.glyphSize,
                       .bold = true,
                       .sortingOrder = def.sortingOrder + 2});
+        *a.made = &answer;
     }
+    return made;
 }
 
 } // namespace scenes

@@ -61,7 +61,7 @@ engine::AnimationClip pressClip(const std::string& name);
 engine::GameObject& button(engine::Scene& scene, const ButtonDef& def);
 
 // A dialog's panel and its two answers, confirm on the left with a tick, cancel mirrored
-// on the right with a cross. The dialog's behaviour tells the answers apart by name.
+// on the right with a cross. The builder binds the answers to the dialog's behaviour.
 struct DialogDef {
     engine::Transform* parent = nullptr; // the dialog's root, or a part of it
     std::string panelName = "messagePanel";
@@ -82,7 +82,12 @@ struct DialogDef {
     // The panel's; the veil draws just below it, the answers above and their glyphs on top.
     int sortingOrder = 0;
 };
-void dialogFrame(engine::Scene& scene, const DialogDef& def);
+// The two answer buttons dialogFrame made; null without answers.
+struct DialogAnswers {
+    engine::GameObject* ok = nullptr;
+    engine::GameObject* no = nullptr;
+};
+DialogAnswers dialogFrame(engine::Scene& scene, const DialogDef& def);
 
 // An empty object at a local position.
 engine::GameObject& group(engine::Scene& scene, const std::string& name, engine::Transform* parent,
