@@ -20,10 +20,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
-#include <tuple>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChoiceCase{"phoneGpu", {true, true}, "Mali-G78", "", true},
                       ChoiceCase{"phoneGpuWithoutEtc2", {false, false}, "Some GPU", "", false},
                       ChoiceCase{"llvmpipe", {true, true}, "llvmpipe (LLVM 15.0.6, 256 bits)", "", false},
-                      ChoiceCase{"swiftShader", {true, true}, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device))", "",
-                                 false},
+                      ChoiceCase{
+                          "swiftShader", {true, true}, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device))", "", false},
                       ChoiceCase{"alwaysOnSoftware", {true, true}, "llvmpipe", "always", true},
                       ChoiceCase{"alwaysWithoutTheFormats", {false, false}, "llvmpipe", "always", false},
                       ChoiceCase{"never", {true, true}, "Adreno (TM) 740", "never", false}),
@@ -266,16 +266,14 @@ TEST_P(DamagedKtxTest, IsReportedAndThePngDrawsInstead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedKtxTest,
-    ::testing::Values(DamagedCase{"empty", [](auto& f) { f.clear(); }, "ends inside its head"},
-                      DamagedCase{"notKtx", [](auto& f) { f[0] = 0; }, "not a KTX 1.1 file"},
-                      DamagedCase{"endsInsideLevel0", [](auto& f) { f.resize(kKtxFixedHead + 40); },
-                                  "ends inside level 0"},
-                      DamagedCase{"endsBeforeTheLastLevel", [](auto& f) { f.resize(f.size() - 20); },
-                                  "ends before level 5"},
-                      DamagedCase{"levelOfTheWrongSize",
-                                  [](auto& f) { ktxPut32(f, kKtxFixedHead, 17); }, "level 0 holds 17 bytes"},
-                      DamagedCase{"otherCompressedFormat",
-                                  [](auto& f) { ktxPut32(f, ktxHeadWord(4), 0x9270); }, "not an ETC2 texture"}),
+    ::testing::Values(
+        DamagedCase{"empty", [](auto& f) { f.clear(); }, "ends inside its head"},
+        DamagedCase{"notKtx", [](auto& f) { f[0] = 0; }, "not a KTX 1.1 file"},
+        DamagedCase{"endsInsideLevel0", [](auto& f) { f.resize(kKtxFixedHead + 40); }, "ends inside level 0"},
+        DamagedCase{"endsBeforeTheLastLevel", [](auto& f) { f.resize(f.size() - 20); }, "ends before level 5"},
+        DamagedCase{"levelOfTheWrongSize", [](auto& f) { ktxPut32(f, kKtxFixedHead, 17); }, "level 0 holds 17 bytes"},
+        DamagedCase{"otherCompressedFormat", [](auto& f) { ktxPut32(f, ktxHeadWord(4), 0x9270); },
+                    "not an ETC2 texture"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The driver's own decoder reads our blocks as ours does, texel for texel: level 0 drawn

@@ -9,8 +9,8 @@
 // both sets at 1080x2340 with and without the compression cannot be told apart at twice
 // the size (numerals included), so these figures are the floor of a readable face.
 
-#include "engine/backend/sdl/Mipmaps.h"
 #include "etc2.h"
+#include "engine/backend/sdl/Mipmaps.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -67,7 +67,8 @@ double psnr(const std::vector<std::uint8_t>& want, const std::vector<std::uint8_
 }
 
 std::vector<std::uint8_t> roundTrip(const Picture& p, Format format) {
-    const std::vector<std::uint8_t> blocks = etc2::encodeImage(p.rgba.data(), p.width, p.height, p.width * 4, format, 4);
+    const std::vector<std::uint8_t> blocks =
+        etc2::encodeImage(p.rgba.data(), p.width, p.height, p.width * 4, format, 4);
     EXPECT_EQ(blocks.size(), etc2::imageBytes(p.width, p.height, format));
     return etc2::decodeImage(blocks.data(), blocks.size(), p.width, p.height, format);
 }
@@ -78,7 +79,8 @@ Picture block(const std::function<std::array<int, 4>(int, int)>& texel) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const auto t = texel(x, y);
-            for (int c = 0; c < 4; ++c) p.rgba[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = static_cast<std::uint8_t>(t[c]);
+            for (int c = 0; c < 4; ++c)
+                p.rgba[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = static_cast<std::uint8_t>(t[c]);
         }
     return p;
 }
@@ -112,14 +114,41 @@ TEST_P(ColourBlockTest, DecodesWithinItsBound) {
 // differ in hue across a diagonal are the worst case of these modes (a tile's rim).
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ColourBlockTest,
-    ::testing::Values(
-        BlockCase{"flatGrey", [](int, int) { return std::array{128, 128, 128, 255}; }, 3},
-        BlockCase{"flatRed", [](int, int) { return std::array{255, 0, 0, 255}; }, 2},
-        BlockCase{"blackBesideWhite", [](int x, int) { return x < 2 ? std::array{0, 0, 0, 255} : std::array{255, 255, 255, 255}; }, 0},
-        BlockCase{"redAboveBlue", [](int, int y) { return y < 2 ? std::array{255, 0, 0, 255} : std::array{0, 0, 255, 255}; }, 2},
-        BlockCase{"blackStrokeOnWhite", [](int x, int) { return x % 2 ? std::array{20, 20, 20, 255} : std::array{250, 250, 245, 255}; }, 12},
-        BlockCase{"creamTileEdge", [](int x, int y) { return x + y < 3 ? std::array{250, 244, 224, 255} : std::array{196, 170, 120, 255}; }, 24},
-        BlockCase{"gradient", [](int x, int y) { return std::array{40 + 12 * x, 90 + 10 * y, 160, 255}; }, 14}),
+    ::testing::Values(BlockCase{"flatGrey",
+                                [](int, int) {
+                                    return std::array{128, 128, 128, 255};
+                                },
+                                3},
+                      BlockCase{"flatRed",
+                                [](int, int) {
+                                    return std::array{255, 0, 0, 255};
+                                },
+                                2},
+                      BlockCase{"blackBesideWhite",
+                                [](int x, int) {
+                                    return x < 2 ? std::array{0, 0, 0, 255} : std::array{255, 255, 255, 255};
+                                },
+                                0},
+                      BlockCase{"redAboveBlue",
+                                [](int, int y) {
+                                    return y < 2 ? std::array{255, 0, 0, 255} : std::array{0, 0, 255, 255};
+                                },
+                                2},
+                      BlockCase{"blackStrokeOnWhite",
+                                [](int x, int) {
+                                    return x % 2 ? std::array{20, 20, 20, 255} : std::array{250, 250, 245, 255};
+                                },
+                                12},
+                      BlockCase{"creamTileEdge",
+                                [](int x, int y) {
+                                    return x + y < 3 ? std::array{250, 244, 224, 255} : std::array{196, 170, 120, 255};
+                                },
+                                24},
+                      BlockCase{"gradient",
+                                [](int x, int y) {
+                                    return std::array{40 + 12 * x, 90 + 10 * y, 160, 255};
+                                },
+                                14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AlphaCase {
@@ -147,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Blocks, AlphaBlockTest,
                                            AlphaCase{"clearCornerOfOpaque",
                                                      [](int x, int y) { return x + y < 2 ? 0 : 255; }, 0},
                                            AlphaCase{"antialiasedEdge",
-                                                     [](int x, int) { return std::array{0, 90, 200, 255}[x]; }, 8},
+                                                     [](int x, int) {
+                                                         return std::array{0, 90, 200, 255}[x];
+                                                     },
+                                                     8},
                                            AlphaCase{"ramp", [](int x, int y) { return (y * 4 + x) * 17; }, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -202,10 +234,11 @@ TEST_P(ShippedPictureTest, StaysCloseToThePng) {
     EXPECT_GE(psnr(p.rgba, got, p.width, 0, 0, p.width, p.height), c.whole) << c.file;
     if (c.faceLevel0 == 0) return;
     Picture level2;
-    engine::forEachSmallerLevel({p.rgba.data(), p.width, p.height, p.width * 4}, 2, [&](const engine::MipLevel& smaller) {
-        level2 = {smaller.width, smaller.height,
-                  std::vector<std::uint8_t>(smaller.pixels, smaller.pixels + smaller.width * smaller.height * 4)};
-    });
+    engine::forEachSmallerLevel(
+        {p.rgba.data(), p.width, p.height, p.width * 4}, 2, [&](const engine::MipLevel& smaller) {
+            level2 = {smaller.width, smaller.height,
+                      std::vector<std::uint8_t>(smaller.pixels, smaller.pixels + smaller.width * smaller.height * 4)};
+        });
     // Eight faces across, five down.
     const auto eachFace = [&](const Picture& level, const std::vector<std::uint8_t>& decoded, int n, double floor) {
         const int cellW = level.width / 8, cellH = level.height / 5;
@@ -220,7 +253,8 @@ TEST_P(ShippedPictureTest, StaysCloseToThePng) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedPictureTest,
                          ::testing::Values(PictureCase{"textures/faces/atlas.png", Format::Rgb8, 35.5, 31.5, 25.5},
-                                           PictureCase{"textures/faces_clear/atlas.png", Format::Rgb8, 32.5, 29.5, 24.5},
+                                           PictureCase{"textures/faces_clear/atlas.png", Format::Rgb8, 32.5, 29.5,
+                                                       24.5},
                                            PictureCase{"textures/texture.png", Format::Rgb8, 42.0, 0, 0},
                                            PictureCase{"ui/splash_bg.png", Format::Rgb8, 42.0, 0, 0},
                                            PictureCase{"ui/btn_hint.png", Format::Rgba8, 32.0, 0, 0},

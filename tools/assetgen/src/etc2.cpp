@@ -12,8 +12,8 @@ namespace etc2 {
 namespace {
 
 // Brightness steps of the colour blocks, by table; pixel index 0..3 picks one.
-constexpr int kSteps[8][4] = {{2, 8, -2, -8},      {5, 17, -5, -17},    {9, 29, -9, -29},    {13, 42, -13, -42},
-                              {18, 60, -18, -60},  {24, 80, -24, -80},  {33, 106, -33, -106}, {47, 183, -47, -183}};
+constexpr int kSteps[8][4] = {{2, 8, -2, -8},     {5, 17, -5, -17},   {9, 29, -9, -29},     {13, 42, -13, -42},
+                              {18, 60, -18, -60}, {24, 80, -24, -80}, {33, 106, -33, -106}, {47, 183, -47, -183}};
 
 // Alpha steps of the EAC blocks, by table; pixel index 0..7 picks one, times the multiplier.
 constexpr int kAlphaSteps[16][8] = {
@@ -274,10 +274,10 @@ void encodeAlphaBlock(const Block& texels, std::uint8_t out[8]) {
             const int* steps = kAlphaSteps[table];
             const int span = steps[7] - steps[3];
             const double ideal = static_cast<double>(*high - *low) / span;
-            for (int multiplier = std::max(1, static_cast<int>(ideal)); multiplier <= std::min(15, static_cast<int>(ideal) + 1);
-                 ++multiplier) {
-                const int centre = static_cast<int>(
-                    std::lround((*low + *high) / 2.0 - (steps[3] + steps[7]) * multiplier / 2.0));
+            for (int multiplier = std::max(1, static_cast<int>(ideal));
+                 multiplier <= std::min(15, static_cast<int>(ideal) + 1); ++multiplier) {
+                const int centre =
+                    static_cast<int>(std::lround((*low + *high) / 2.0 - (steps[3] + steps[7]) * multiplier / 2.0));
                 for (int base = std::max(0, centre - 1); base <= std::min(255, centre + 1); ++base) {
                     std::int64_t error = 0;
                     int index[16] = {};
@@ -372,9 +372,9 @@ std::vector<std::uint8_t> encodeImage(const std::uint8_t* rgba, int width, int h
                     for (int x = 0; x < 4; ++x) {
                         const int px = std::min(bx * 4 + x, width - 1);
                         const int py = std::min(by * 4 + y, height - 1);
-                        std::memcpy(block + (y * 4 + x) * 4,
-                                    rgba + static_cast<std::ptrdiff_t>(py) * pitch + static_cast<std::ptrdiff_t>(px) * 4,
-                                    4);
+                        std::memcpy(
+                            block + (y * 4 + x) * 4,
+                            rgba + static_cast<std::ptrdiff_t>(py) * pitch + static_cast<std::ptrdiff_t>(px) * 4, 4);
                     }
                 if (format == Format::Rgb8)
                     for (int i = 0; i < 16; ++i) block[i * 4 + 3] = 255;

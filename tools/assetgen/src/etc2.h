@@ -39,7 +39,6 @@ std::vector<std::uint8_t> encodeImage(const std::uint8_t* rgba, int width, int h
                                       int threads);
 // The level `data` holds, as packed RGBA rows (alpha 255 for Rgb8); empty when `data` is
 // shorter than imageBytes or holds a block decodeColorBlock cannot read.
-std::vector<std::uint8_t> decodeImage(const std::uint8_t* data, std::size_t size, int width, int height,
-                                      Format format);
+std::vector<std::uint8_t> decodeImage(const std::uint8_t* data, std::size_t size, int width, int height, Format format);
 
 } // namespace etc2

@@ -130,16 +130,14 @@ bool pack(const std::filesystem::path& assets, const std::filesystem::path& outD
     const ktx::Level& first = levels.front();
     const std::vector<std::uint8_t> decoded =
         etc2::decodeImage(first.blocks.data(), first.blocks.size(), first.width, first.height, format);
-    const std::vector<std::uint8_t> bytes =
-        ktx::write(format, levels,
-                   {{"KTXorientation", "S=r,T=d"}, {"opaque", opaqueBounds(decoded, first.width, first.height)}});
+    const std::vector<std::uint8_t> bytes = ktx::write(
+        format, levels, {{"KTXorientation", "S=r,T=d"}, {"opaque", opaqueBounds(decoded, first.width, first.height)}});
     if (!writeAtomically(target, bytes, error)) {
         std::fprintf(stderr, "%s: %s\n", target.c_str(), error.c_str());
         return false;
     }
-    std::printf("%s: %dx%d %s, %zu levels, %zu bytes, level 0 at %.1f dB\n", target.c_str(), first.width,
-                first.height, seeThrough ? "RGBA8 ETC2 EAC" : "RGB8 ETC2", levels.size(), bytes.size(),
-                psnr(picture->rgba, decoded));
+    std::printf("%s: %dx%d %s, %zu levels, %zu bytes, level 0 at %.1f dB\n", target.c_str(), first.width, first.height,
+                seeThrough ? "RGBA8 ETC2 EAC" : "RGB8 ETC2", levels.size(), bytes.size(), psnr(picture->rgba, decoded));
     return true;
 }
 

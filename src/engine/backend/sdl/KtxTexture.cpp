@@ -80,8 +80,7 @@ CompressedFormats chooseCompressedFormats(CompressedFormats offered, std::string
 CompressedFormats compressedFormatsToUse() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* override = std::getenv("QUINTARO_COMPRESSED_TEXTURES");
-    return chooseCompressedFormats(CompressedFormats::ofContext(), renderer ? renderer : "",
-                                   override ? override : "");
+    return chooseCompressedFormats(CompressedFormats::ofContext(), renderer ? renderer : "", override ? override : "");
 }
 
 std::int64_t etc2LevelBytes(GLenum format, int width, int height) {
@@ -102,8 +101,8 @@ Result<KtxHeader> readKtxHeader(const std::vector<std::uint8_t>& head, int large
     const std::uint32_t width = field(6), height = field(7);
     if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(largest) ||
         height > static_cast<std::uint32_t>(largest))
-        return Error{"the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-                     ", outside 1.." + std::to_string(largest)};
+        return Error{"the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", outside 1.." +
+                     std::to_string(largest)};
     h.width = static_cast<int>(width);
     h.height = static_cast<int>(height);
     if (field(8) != 0 || field(9) != 0 || field(10) != 1) return Error{"not a single 2D picture"};

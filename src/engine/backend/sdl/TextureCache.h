@@ -55,8 +55,7 @@ public:
     // KTX files of the pictures under `assetsDir` lie under `compressedDir`, at the same
     // path with ".ktx" (assets/textures/faces/atlas.png: etc2/textures/faces/atlas.ktx).
     // They are used where `formats` takes theirs; with none taken, never looked for.
-    void useCompressed(std::filesystem::path assetsDir, std::filesystem::path compressedDir,
-                       CompressedFormats formats);
+    void useCompressed(std::filesystem::path assetsDir, std::filesystem::path compressedDir, CompressedFormats formats);
     // The KTX file that stands for `file`, when it lies where one would (whether it loads or not).
     std::optional<std::filesystem::path> compressedFile(const std::filesystem::path& file) const;
     // Files being decoded or decoded and not yet taken.
