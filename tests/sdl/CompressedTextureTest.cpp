@@ -6,6 +6,7 @@
 #include "SdlFixture.h"
 
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GraphicsMemory.h"
 #include "engine/backend/sdl/KtxTexture.h"
@@ -19,6 +20,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -327,6 +330,58 @@ TEST_F(CompressedTextureTest, TheDriverDecodesOurBlocksAsOurDecoderDoes) {
         const std::vector<std::uint8_t> ours = etc2::decodeImage(level0.data(), level0.size(), kWidth, kHeight, format);
         EXPECT_EQ(drawn, ours) << (format == etc2::Format::Rgb8 ? "RGB8" : "RGBA8");
     }
+}
+
+// The faces drawn from the ETC2 atlas at about a phone's tile size, against the same faces
+// from the PNG atlas: the renderer made again without the compressed textures draws the
+// reference. PSNR over the faces' area, 30 dB or more (measured: about 38 dB).
+class CompressedLookTest : public sdl_testing::SdlRenderFixture {
+protected:
+    void SetUp() override {
+        setenv("QUINTARO_COMPRESSED_TEXTURES", "always", 1);
+        SdlRenderFixture::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("QUINTARO_COMPRESSED_TEXTURES");
+        SdlRenderFixture::TearDown();
+    }
+};
+
+TEST_F(CompressedLookTest, FacesFromTheEtc2AtlasLookLikeThePngs) {
+    if (!CompressedFormats::ofContext().rgb8Etc2) GTEST_SKIP() << "this context takes no ETC2";
+    show([](Scene& s) {
+        GameObject& canvas = s.createObject("canvas");
+        canvas.addComponent<Canvas>();
+        for (int face = 1; face <= 16; ++face) {
+            GameObject& image = s.createObject("face" + std::to_string(face), &canvas.transform());
+            auto& r = image.addComponent<UIRect>();
+            const float column = static_cast<float>((face - 1) % 4), row = static_cast<float>((face - 1) / 4);
+            r.anchorMin = Vec2(0.05f + column * 0.225f, 0.2f + row * 0.15f);
+            r.anchorMax = r.anchorMin + Vec2(0.2f, 0.14f);
+            image.addComponent<UIImage>().texture =
+                s.runtime().resources().loadTexture("textures/faces/" + std::to_string(face));
+        }
+    });
+    for (const auto& line : runtime().log().lines())
+        if (line.level == Log::Level::Error) ADD_FAILURE() << "logged: " << line.text;
+    const std::vector<unsigned char> compressed = pixels_;
+    const std::int64_t compressedBytes = platform().graphicsMemory().textures;
+    unsetenv("QUINTARO_COMPRESSED_TEXTURES");
+    ASSERT_TRUE(platform().restoreGraphics());
+    run(1);
+    const std::vector<unsigned char> reference = pixels_;
+    ASSERT_EQ(compressed.size(), reference.size());
+    EXPECT_LT(compressedBytes, platform().graphicsMemory().textures) << "the atlas was drawn compressed";
+    double sum = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        if (i % 4 != 3) {
+            const double d = static_cast<double>(reference[i]) - compressed[i];
+            sum += d * d;
+        }
+    const double mse = sum / static_cast<double>(reference.size() / 4 * 3);
+    EXPECT_GT(mse, 0.0) << "the two pictures should come from different textures";
+    const double psnr = mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+    EXPECT_GE(psnr, 30.0);
 }
 
 // Every picture of textures/ and ui/ has its KTX in the build tree's assets, of the same

@@ -92,7 +92,7 @@ Result<KtxHeader> readKtxHeader(const std::vector<std::uint8_t>& head, int large
     if (head.size() < kKtxFixedHead || std::memcmp(head.data(), kKtxIdentifier, sizeof kKtxIdentifier) != 0)
         return Error{"not a KTX 1.1 file"};
     const std::uint8_t* p = head.data() + 12;
-    const auto field = [&](int i) { return word32(p + 4 * i); };
+    const auto field = [&](int i) { return word32(p + static_cast<std::ptrdiff_t>(i) * 4); };
     if (field(0) != 0x04030201) return Error{"written in the other byte order"};
     KtxHeader h;
     h.format = field(4);
@@ -119,7 +119,7 @@ Result<KtxHeader> readKtxHeader(const std::vector<std::uint8_t>& head, int large
         at += 4;
         if (size > h.levelsAt - at) return Error{"a key/value entry runs past its end"};
         const std::string entry(reinterpret_cast<const char*>(head.data() + at), size);
-        at += (size + 3) / 4 * 4;
+        at += (static_cast<std::size_t>(size) + 3) / 4 * 4;
         const std::size_t split = entry.find('\0');
         if (split == std::string::npos || entry.compare(0, split, "opaque") != 0) continue;
         const std::string value = entry.substr(split + 1, entry.find('\0', split + 1) - split - 1);
