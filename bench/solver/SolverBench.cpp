@@ -3,7 +3,10 @@
 // iteration solves the next of a fixed series of deals (seed 1, as docs/levels.md), so the
 // run over 1000 iterations is the report's 1000 deals. Counters: won, lost, undecided,
 // median_ms and max_ms over the deals of the run (the mean is pulled up by the rare long
-// deal). A won deal whose order the board's rules refuse fails its benchmark.
+// deal). cpu_median_ms and cpu_max_ms are the same over the CPU time the deal took: on a
+// machine shared with other work the wall time of a single deal also holds the time the
+// process waited for a core. A won deal whose order the board's rules refuse fails its
+// benchmark.
 // Targets: 0 undecided on every layout; on the largest, median at most 0.2 ms and the
 // slowest deal at most 50 ms.
 
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,6 +48,7 @@ levels::BoardMatrix readBoard(const std::filesystem::path& file) {
 void solveDeals(benchmark::State& state, const levels::BoardMatrix& board, levels::PlayMode mode) {
     levels::SeededRandom seeds(1);
     std::vector<double> millis;
+    std::vector<double> cpuMillis;
     int won = 0;
     int lost = 0;
     int undecided = 0;
@@ -52,6 +57,7 @@ void solveDeals(benchmark::State& state, const levels::BoardMatrix& board, level
     for (auto _ : state) {
         levels::SeededRandom random(seeds.next());
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         const auto deal = levels::firstDeal(board, mode, random);
         if (!deal) {
             ++lost;
@@ -59,6 +65,7 @@ void solveDeals(benchmark::State& state, const levels::BoardMatrix& board, level
         }
         const levels::SolveResult result = levels::solveDeal(board, *deal, mode, options);
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpuMillis.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         if (result.outcome == levels::SolveOutcome::Won) {
             ++won;
             std::string why;
@@ -73,8 +80,11 @@ void solveDeals(benchmark::State& state, const levels::BoardMatrix& board, level
         }
     }
     std::sort(millis.begin(), millis.end());
+    std::sort(cpuMillis.begin(), cpuMillis.end());
     state.counters["median_ms"] = millis.empty() ? 0.0 : millis[millis.size() / 2];
     state.counters["max_ms"] = millis.empty() ? 0.0 : millis.back();
+    state.counters["cpu_median_ms"] = cpuMillis.empty() ? 0.0 : cpuMillis[cpuMillis.size() / 2];
+    state.counters["cpu_max_ms"] = cpuMillis.empty() ? 0.0 : cpuMillis.back();
     state.counters["won"] = won;
     state.counters["lost"] = lost;
     state.counters["undecided"] = undecided;

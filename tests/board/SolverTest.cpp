@@ -238,6 +238,9 @@ TEST(Solver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             deep.relaxedTestFrom = -2;
             deep.candidateBatch = 2;
             ASSERT_EQ(solveDeal(b, deal, mode, deep).outcome == SolveOutcome::Won, expected) << "deep test\n" << text;
+            SolverOptions wide = deep;
+            wide.narrowMoves = false; // the bounds alone, every face's pairs tried
+            ASSERT_EQ(solveDeal(b, deal, mode, wide).outcome == SolveOutcome::Won, expected) << "wide\n" << text;
             if (expected) {
                 std::string why;
                 ASSERT_TRUE(replayWins(b, deal, mode, result.moves, &why)) << why << "\n" << text;
@@ -435,6 +438,15 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
          PlayMode::SingleSided,
          40,
          true},
+        // Faces 1 and 5 of two blocks each knotted in the top row (each pair waits for a
+        // block of the other) beside ten blocks of face 4: the test of every face down to its
+        // last two blocks, those pairs forced and the rest free, sees it at once.
+        {"last pairs knotted",
+         "R\n1\n3\n5\n4\n11111\n11011\n11111\n",
+         {5, 1, 5, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+         PlayMode::SingleSided,
+         4,
+         true},
         {"three layers tied",
          "R\n3\n2\n3\n4\n111\n011\n1\n5\n4\n11111\n2\n2\n4\n11\n11\n",
          {2, 2, 1, 3, 3, 2, 2, 3, 1, 3, 2, 3, 3, 2},
@@ -456,6 +468,7 @@ TEST(Solver, LowerBoundsProveHandMadeLossesEarly) {
         SolverOptions plain = proof;
         plain.deepTestFrom = 1000;
         plain.relaxedTestFrom = 1000;
+        plain.narrowMoves = false;
         EXPECT_EQ(solveDeal(b, c.deal, c.mode, plain).outcome, SolveOutcome::Undecided) << c.what;
     }
 }

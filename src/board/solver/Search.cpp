@@ -56,6 +56,7 @@ void Search::begin(const Attempt& attempt) {
     relaxTriples_ = attempt.relaxedTriples;
     relaxPairs_ = attempt.relaxedPairs;
     batch_ = std::max<std::size_t>(attempt.candidateBatch, 1);
+    narrow_ = attempt.narrow;
     aborted_ = false;
     opening_ = true;
     status_ = SearchStatus::Running;
@@ -79,20 +80,27 @@ void Search::toggleFaceBit(int r) {
 // partner; the test of the other blocks stands as in the parent position.
 bool Search::deadlocked(bool everyBlock) const {
     const auto W = static_cast<std::size_t>(m_.words);
-    for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a) {
-        if (removed_[a]) continue;
-        if (!everyBlock && std::find(changedFaces_.begin(), changedFaces_.end(), m_.face[a]) == changedFaces_.end())
-            continue;
+    auto lostBlock = [&](std::size_t a) {
         if (m_.neverFree[a]) return true;
         const std::uint64_t* partners = &faceBits_[static_cast<std::size_t>(m_.face[a]) * W];
         const std::uint64_t* waits = &m_.mustBefore[a * W];
-        bool partnerLeft = false;
-        for (std::size_t w = 0; w < W && !partnerLeft; ++w) {
+        for (std::size_t w = 0; w < W; ++w) {
             std::uint64_t p = partners[w] & ~waits[w];
             if (w == (a >> 6)) p &= ~(1ull << (a & 63));
-            partnerLeft = p != 0;
+            if (p != 0) return false;
         }
-        if (!partnerLeft) return true;
+        return true;
+    };
+    if (everyBlock) {
+        for (std::size_t a = 0; a < static_cast<std::size_t>(m_.n); ++a)
+            if (!removed_[a] && lostBlock(a)) return true;
+        return false;
+    }
+    for (int f : changedFaces_) {
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * W];
+        for (std::size_t w = 0; w < W; ++w)
+            for (std::uint64_t p = bits[w]; p != 0; p &= p - 1)
+                if (lostBlock(w * 64 + static_cast<std::size_t>(__builtin_ctzll(p)))) return true;
     }
     return false;
 }
@@ -169,11 +177,13 @@ bool Search::deepDeadlocked() {
 }
 
 // The relaxed game of a face set F: blocks of other faces may go alone, whenever they are
-// free. Every win of the real game is a win of the relaxed one (a pair of another face goes
-// as two single removals, each free then), so a relaxed game that is lost proves the
-// position lost. In the relaxed game taking a free block of another face never hurts
-// (removals only free blocks), so they all go at once; what is left to search is the order
-// of F's pairs, a few blocks.
+// free, except that a face down to its last two blocks still goes as that pair, once both
+// are free. Every win of the real game is a win of the relaxed one (a pair of another face
+// goes as two single removals, each free then; a last pair has no other partner), so a
+// relaxed game that is lost proves the position lost. In the relaxed game taking a free
+// block of another face, or a last pair once both are free, never hurts (removals only
+// free blocks), so they all go at once; what is left to search is the order of F's pairs,
+// a few blocks.
 bool Search::relaxedFree(const RelaxState& s, int b) const {
     const auto ub = static_cast<std::size_t>(b);
     if (!(m_.edge[ub] || s.left[ub] || s.right[ub])) return false;
@@ -185,7 +195,8 @@ void Search::relaxedRemove(RelaxState& s, int r) {
     s.gone[ur] = 1;
     --s.remaining;
     auto touch = [&](int c) {
-        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && !inSet_[static_cast<std::size_t>(c)]) work_.push_back(c);
+        if (c >= 0 && !s.gone[static_cast<std::size_t>(c)] && inSet_[static_cast<std::size_t>(c)] != kInMask)
+            work_.push_back(c);
     };
     for (int i = m_.frontDepStart[ur]; i < m_.frontDepStart[ur + 1]; ++i) {
         const int c = m_.frontDeps[static_cast<std::size_t>(i)];
@@ -207,12 +218,22 @@ void Search::relaxedRemove(RelaxState& s, int r) {
     }
 }
 
-// Takes every free block outside the set, and what that frees, from the work list on.
+// Takes every free block outside the set, each last pair of a face once both are free,
+// and what that frees, from the work list on.
 void Search::relaxedClose(RelaxState& s) {
     while (!work_.empty()) {
         const int c = work_.back();
         work_.pop_back();
-        if (!s.gone[static_cast<std::size_t>(c)] && relaxedFree(s, c)) relaxedRemove(s, c);
+        const auto uc = static_cast<std::size_t>(c);
+        if (s.gone[uc] || !relaxedFree(s, c)) continue;
+        if (inSet_[uc] == kLastPair) {
+            const int twin = twin_[uc];
+            if (s.gone[static_cast<std::size_t>(twin)] || !relaxedFree(s, twin)) continue;
+            relaxedRemove(s, c);
+            relaxedRemove(s, twin);
+        } else {
+            relaxedRemove(s, c);
+        }
     }
 }
 
@@ -277,9 +298,30 @@ bool Search::relaxedLost(std::span<const int> faces) {
         for (int w = 0; w < words_; ++w)
             for (std::uint64_t p = bits[w]; p != 0; p &= p - 1) setBlocks_.push_back(w * 64 + __builtin_ctzll(p));
     }
-    if (setBlocks_.empty() || setBlocks_.size() > kRelaxedBlocks) return false;
-    if (inSet_.empty()) inSet_.assign(static_cast<std::size_t>(m_.n), 0);
-    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 1;
+    if (setBlocks_.size() > kRelaxedBlocks) return false;
+    if (inSet_.empty()) {
+        inSet_.assign(static_cast<std::size_t>(m_.n), 0);
+        twin_.assign(static_cast<std::size_t>(m_.n), -1);
+    }
+    for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = kInMask;
+    // Every other face down to its last two blocks plays as in the real game too: its pair
+    // goes once both are free, the one move it has (no choice, so no branching).
+    lastPairs_.clear();
+    for (int f = 1; f < m_.faceEnd; ++f) {
+        if (remainingOfFace_[static_cast<std::size_t>(f)] != 2) continue;
+        const std::uint64_t* bits = &faceBits_[static_cast<std::size_t>(f) * static_cast<std::size_t>(words_)];
+        int pair[2] = {-1, -1};
+        int found = 0;
+        for (int w = 0; w < words_ && found < 2; ++w)
+            for (std::uint64_t p = bits[w]; p != 0 && found < 2; p &= p - 1)
+                pair[found++] = w * 64 + __builtin_ctzll(p);
+        if (inSet_[static_cast<std::size_t>(pair[0])] == kInMask) continue;
+        for (int i = 0; i < 2; ++i) {
+            inSet_[static_cast<std::size_t>(pair[i])] = kLastPair;
+            twin_[static_cast<std::size_t>(pair[i])] = pair[1 - i];
+            lastPairs_.push_back(pair[i]);
+        }
+    }
     // One state per pair of the set, sized once: the search keeps references into it.
     if (relax_.empty()) relax_.resize(kRelaxedBlocks / 2 + 2);
     if (memo_.empty()) memo_.assign(std::size_t{1} << kRelaxedBlocks, 0);
@@ -292,7 +334,8 @@ bool Search::relaxedLost(std::span<const int> faces) {
     s.remaining = remaining_;
     work_.clear();
     for (int j = 0; j < m_.n; ++j)
-        if (!removed_[static_cast<std::size_t>(j)] && !inSet_[static_cast<std::size_t>(j)]) work_.push_back(j);
+        if (!removed_[static_cast<std::size_t>(j)] && inSet_[static_cast<std::size_t>(j)] != kInMask)
+            work_.push_back(j);
     relaxedClose(s);
     if (++generation_ >= (1u << 30)) {
         generation_ = 1;
@@ -301,6 +344,7 @@ bool Search::relaxedLost(std::span<const int> faces) {
     relaxedStates_ = 0;
     const bool lost = !relaxedWins(0, 0);
     for (int b : setBlocks_) inSet_[static_cast<std::size_t>(b)] = 0;
+    for (int b : lastPairs_) inSet_[static_cast<std::size_t>(b)] = 0;
     return lost;
 }
 
@@ -309,10 +353,15 @@ bool Search::relaxedLost(std::span<const int> faces) {
 // counted as a node: it costs about one). Any other set plays as it did in the parent
 // position, where it was won.
 bool Search::relaxedNodeLost() {
+    // A face down to two blocks plays as a last pair in every test: the last pairs alone
+    // once, when a face has just come down to two (a face gone leaves the test as it was).
+    bool lastPairsTested = false;
     for (int f : changedFaces_) {
-        if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
+        const int left = remainingOfFace_[static_cast<std::size_t>(f)];
+        if (left == 0 || (left == 2 && lastPairsTested)) continue;
+        lastPairsTested = lastPairsTested || left == 2;
         const int set[1] = {f};
-        if (relaxedLost(set)) return true;
+        if (relaxedLost(std::span(set, left == 2 ? 0 : 1))) return true;
     }
     if (!relaxPairs_) return false;
     if (faceLinks_.empty()) linkFaces();
@@ -320,7 +369,7 @@ bool Search::relaxedNodeLost() {
         if (remainingOfFace_[static_cast<std::size_t>(f)] == 0) continue;
         for (std::uint64_t links = faceLinks_[static_cast<std::size_t>(f)]; links != 0; links &= links - 1) {
             const int g = __builtin_ctzll(links);
-            if (g == f || remainingOfFace_[static_cast<std::size_t>(g)] == 0) continue;
+            if (g == f || !searched(f) || !searched(g)) continue;
             const int set[2] = {f, g};
             ++nodes_;
             if (relaxedLost(set)) return true;
@@ -368,11 +417,14 @@ void Search::linkFaces() {
 // once: every single face and every pair of linked faces (blocks near one another), then,
 // when asked, every triple of which two pairs are linked. Listed as they are needed.
 void Search::listRootSets(bool triples) {
-    auto onBoard = [&](int f) { return remainingOfFace_[static_cast<std::size_t>(f)] > 0; };
+    // A face of two blocks is a last pair in every test: one test of the last pairs alone
+    // stands for every set of such faces.
+    auto onBoard = [&](int f) { return searched(f); };
     auto linked = [&](int f, int g) { return (faceLinks_[static_cast<std::size_t>(f)] >> g) & 1; };
     if (!rootPairsListed_) {
         rootPairsListed_ = true;
         if (faceLinks_.empty()) linkFaces();
+        rootSets_.push_back({0, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)
             if (onBoard(f)) rootSets_.push_back({f, 0, 0});
         for (int f = 1; f < m_.faceEnd; ++f)
@@ -400,7 +452,7 @@ bool Search::testRootSets(std::uint64_t stop) {
         if (nodes_ >= stop || nodes_ >= limit_) return false;
         ++nodes_;
         const std::array<int, 3>& set = rootSets_[rootTested_++];
-        const std::size_t size = set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3);
+        const std::size_t size = set[0] == 0 ? 0 : (set[1] == 0 ? 1 : (set[2] == 0 ? 2 : 3));
         rootLost_ = relaxedLost(std::span(set.data(), size));
     }
     return true;
@@ -636,13 +688,33 @@ bool goesBefore(int scoreX, int ax, int bx, int scoreY, int ay, int by) {
 
 } // namespace
 
+// A face with at least two more free blocks than blocks still held: every winning line
+// pairs two of its free blocks with each other (each held block takes one free partner at
+// most), and that pair can go first (both are free now, and removals only free blocks).
+// So the position's moves narrow to that face's pairs; of such faces the one with the
+// fewest free blocks branches least. 0: no face narrows.
+int Search::narrowFace() const {
+    int best = 0;
+    std::size_t bestFree = 0;
+    for (int f = 1; f < m_.faceEnd; ++f) {
+        const std::size_t free = faceFree_[static_cast<std::size_t>(f)].size();
+        const auto held = static_cast<std::size_t>(remainingOfFace_[static_cast<std::size_t>(f)]) - free;
+        if (free >= held + 2 && (best == 0 || free < bestFree)) {
+            best = f;
+            bestFree = free;
+        }
+    }
+    return best;
+}
+
 bool Search::makeBatch(const Candidate* after) {
     const std::size_t first = candidates_.size();
     const bool bounded = after != nullptr;
     const Candidate boundary = bounded ? *after : Candidate{0, 0, 0};
     bool more = false;
+    const int only = narrow_ ? narrowFace() : 0;
     for (int f = 1; f < m_.faceEnd; ++f) {
-        if (faceFree_[static_cast<std::size_t>(f)].size() < 2) continue;
+        if (faceFree_[static_cast<std::size_t>(f)].size() < 2 || (only != 0 && f != only)) continue;
         const std::vector<int> group = pairableFree(f);
         for (std::size_t i = 0; i < group.size(); ++i)
             for (std::size_t k = i + 1; k < group.size(); ++k) {

@@ -34,6 +34,7 @@ struct Attempt {
     bool relaxedTriples = false;    // and at the root, triples of faces too
     bool relaxedPairs = false;      // and below the root, pairs of linked faces too
     std::size_t candidateBatch = 8; // candidates a node holds at a time (at least 1)
+    bool narrow = true;             // try only the pairs of a face that narrows (see narrowFace)
     // Looked at on every node: once raised, the attempt stops as if out of nodes.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -43,7 +44,8 @@ enum class SearchStatus { Running, Won, Lost, OutOfNodes };
 
 // The exact search over one deal: depth-first from the untouched board, with a safe
 // forced-move rule (when every remaining block of a face is free, all of them go at once),
-// moves ordered by the attempt's weights, dead-end tests, and a table of lost positions
+// moves ordered by the attempt's weights and narrowed to one face's pairs where that face
+// is sure to pair two of its free blocks, dead-end tests, and a table of lost positions
 // that every attempt shares (a lost position stays lost). The depth-first walk keeps its
 // own stack, so an attempt runs in slices of a few nodes and picks up where it stopped;
 // the free blocks of each face are kept up to date at every removal, so a node costs what
@@ -137,7 +139,13 @@ private:
         std::vector<std::uint8_t> left, right, gone;
         int remaining = 0;
     };
-    std::vector<std::uint8_t> inSet_; // blocks of the face set under test
+    // What a block is in the relaxed game under test: free to go alone, one of the set's
+    // blocks (searched), or one of a face's last two (they go together once both are free).
+    static constexpr std::uint8_t kInMask = 1;
+    static constexpr std::uint8_t kLastPair = 2;
+    std::vector<std::uint8_t> inSet_;
+    std::vector<int> twin_;           // the other block of a last pair
+    std::vector<int> lastPairs_;      // the blocks of last pairs in the test under way
     std::vector<int> setBlocks_;      // the set's blocks still on the board
     std::vector<RelaxState> relax_;   // one per depth of the relaxed search
     std::vector<std::uint32_t> memo_; // per set mask: generation << 2 | answer
@@ -150,6 +158,7 @@ private:
     bool relaxTriples_ = false;
     bool relaxPairs_ = false;
     std::size_t batch_ = kBatch;
+    bool narrow_ = true;
     bool rootPairsListed_ = false;
     bool rootTriplesListed_ = false;
     std::vector<std::array<int, 3>> rootSets_; // face sets of the root's test (0: no face)
@@ -157,6 +166,8 @@ private:
     bool rootLost_ = false;
 
     bool isFree(int b) const;
+    // Whether a face's pairing is searched in a relaxed test: more than its last two blocks.
+    bool searched(int f) const { return remainingOfFace_[static_cast<std::size_t>(f)] > 2; }
     bool relaxedLost(std::span<const int> faces);
     bool relaxedWins(std::size_t depth, std::uint32_t mask);
     void relaxedRemove(RelaxState& s, int r);
@@ -179,6 +190,7 @@ private:
     bool inert(int b) const;
     const std::vector<int>& pairableFree(int face);
     int freedBy(int a, int b);
+    int narrowFace() const;
     // The next batch of the position's candidates in move order, after `after` if given;
     // true when more are left past it.
     bool makeBatch(const Candidate* after);

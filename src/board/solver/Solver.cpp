@@ -63,6 +63,7 @@ struct DealSolver::State {
         current.relaxedPairs = current.relaxedTest && static_cast<long long>(attempt) >= options.relaxedTestFrom + 2;
         current.cancel = options.cancel;
         current.candidateBatch = options.candidateBatch;
+        current.narrow = options.narrowMoves && attempt >= 1;
         search.begin(current);
         running = true;
     }

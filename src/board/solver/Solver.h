@@ -34,6 +34,11 @@ struct SolverOptions {
     int costlyTestsUpTo = 400;
     // Candidate moves a position holds at a time; the next ones are made when these are spent.
     std::size_t candidateBatch = 8;
+    // From the second attempt on, positions with a face of two more free blocks than held
+    // ones try only that face's pairs (a dominance rule, see Search::narrowFace; the first
+    // attempt keeps the plain move order, which finds the quick wins in fewer nodes). Off
+    // only to test the other rules alone.
+    bool narrowMoves = true;
     // Raised from another thread to stop the search early; the answer is then 'undecided'.
     // Looked at on every node.
     const std::atomic<bool>* cancel = nullptr;
@@ -53,7 +58,9 @@ struct SolveResult {
 // decides or the budget is spent. Exact both ways: Won comes with a winning order (replay
 // it with replayWins), Lost is a proof (every lost position the search meets is refuted by a
 // move-by-move search or by one of its lower bounds: a block that can never be free, a
-// block whose every partner must go before it, the relaxed game of one to three faces).
+// block whose every partner must go before it, the relaxed game of one to three faces with
+// every face down to its last two blocks playing its one pair; moves are left out only
+// where a dominance rule shows another move is at least as good).
 // Undecided only when the node budget ran out or the cancel flag was raised.
 SolveResult solveDeal(const BoardMatrix& board, std::span<const int> deal, PlayMode mode,
                       const SolverOptions& options = {});

@@ -219,9 +219,11 @@ SolverModel buildModel(const BoardMatrix& board, std::span<const int> deal, Play
     computeMustBefore(m, waits);
     // Heavier: the blocks that wait for this one.
     m.heldBack.assign(un, 0);
+    const auto W = static_cast<std::size_t>(m.words);
     for (std::size_t x = 0; x < un; ++x)
-        for (std::size_t a = 0; a < un; ++a)
-            if (m.mustBefore[x * static_cast<std::size_t>(m.words) + (a >> 6)] & (1ull << (a & 63))) ++m.heldBack[a];
+        for (std::size_t w = 0; w < W; ++w)
+            for (std::uint64_t p = m.mustBefore[x * W + w]; p != 0; p &= p - 1)
+                ++m.heldBack[w * 64 + static_cast<std::size_t>(__builtin_ctzll(p))];
     return m;
 }
 
