@@ -365,13 +365,13 @@ TEST_F(CompressedLookTest, FacesFromTheEtc2AtlasLookLikeThePngs) {
     for (const auto& line : runtime().log().lines())
         if (line.level == Log::Level::Error) ADD_FAILURE() << "logged: " << line.text;
     const std::vector<unsigned char> compressed = pixels_;
-    const std::int64_t compressedBytes = platform().graphicsMemory().textures;
+    const std::int64_t compressedBytes = graphics().graphicsMemory().textures;
     unsetenv("QUINTARO_COMPRESSED_TEXTURES");
-    ASSERT_TRUE(platform().restoreGraphics());
+    ASSERT_TRUE(graphics().restoreGraphics());
     run(1);
     const std::vector<unsigned char> reference = pixels_;
     ASSERT_EQ(compressed.size(), reference.size());
-    EXPECT_LT(compressedBytes, platform().graphicsMemory().textures) << "the atlas was drawn compressed";
+    EXPECT_LT(compressedBytes, graphics().graphicsMemory().textures) << "the atlas was drawn compressed";
     double sum = 0;
     for (std::size_t i = 0; i < reference.size(); ++i)
         if (i % 4 != 3) {
