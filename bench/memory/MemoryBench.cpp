@@ -4,8 +4,11 @@
 // given with --game runs in turn after the bare program; medians of the runs.
 // Then the graphics memory the game's own account gives (texture storage and render
 // buffers the game asked for, whatever the driver keeps besides) at the peak of the same
-// play at 1080x2340, the size of a large phone; a build that keeps no account, or a run that
-// fails, makes the benchmark exit with status 1.
+// play at 1080x2340, the size of a large phone, twice: on the path this machine's driver
+// takes, and on a phone's path (ETC2 textures taken although this software driver decodes
+// them, and a phone's density of 420 dpi, where the frame has no samples); a build that
+// keeps no account, or a run that fails, makes the benchmark exit with status 1. A build
+// older than those two settings draws the second run as the first.
 //
 //   build/bench/memory/memory_bench [--game PATH[=LABEL]]... [--runs N]
 
@@ -40,10 +43,12 @@ double peakMiB(const std::vector<std::string>& command, std::vector<std::string>
 // The game's graphics memory account at its peak, in MiB: textures and render buffers;
 // none when the run failed or the build wrote no account.
 std::optional<std::pair<double, double>> accountMiB(std::vector<std::string> command,
-                                                    const std::filesystem::path& report) {
+                                                    const std::filesystem::path& report,
+                                                    const std::vector<std::string>& settings) {
     std::filesystem::remove(report);
     command.insert(command.end(), {"--frames", "1", "--size", "1080x2340"});
     std::vector<std::string> env = bench::windowEnvironment();
+    env.insert(env.end(), settings.begin(), settings.end());
     env.push_back("QUINTARO_GRAPHICS_MEMORY_REPORT=" + report.string());
     if (peakMiB(command, env) < 0.0) return std::nullopt;
     std::ifstream in(report);
@@ -108,21 +113,27 @@ int main(int argc, char** argv) {
                  "(target: at most 40 MiB)\n\n| build | textures, MiB | render buffers, MiB | total, MiB |\n"
                  "|---|---|---|---|\n";
     bool failed = false;
-    for (const bench::GameBinary& g : games) {
-        const auto data = scratch.path() / "data-account";
-        const auto account = accountMiB(bench::gameCommand(g, data, levels, script), scratch.path() / "account.txt");
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-        char line[256];
-        if (!account) {
-            std::snprintf(line, sizeof line, "| %s | no account (the run failed, or the build keeps none) | | |\n",
-                          g.label.c_str());
-            failed = true;
-        } else {
-            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", g.label.c_str(), account->first,
-                          account->second, account->first + account->second);
+    const std::pair<const char*, std::vector<std::string>> paths[] = {
+        {"this driver's path", {}},
+        {"a phone's path: ETC2, 420 dpi", {"QUINTARO_COMPRESSED_TEXTURES=always", "QUINTARO_DISPLAY_DPI=420"}}};
+    for (const auto& [path, settings] : paths)
+        for (const bench::GameBinary& g : games) {
+            const auto data = scratch.path() / "data-account";
+            const auto account =
+                accountMiB(bench::gameCommand(g, data, levels, script), scratch.path() / "account.txt", settings);
+            std::error_code ec;
+            std::filesystem::remove_all(data, ec);
+            const std::string label = g.label + ", " + path;
+            char line[256];
+            if (!account) {
+                std::snprintf(line, sizeof line, "| %s | no account (the run failed, or the build keeps none) | | |\n",
+                              label.c_str());
+                failed = true;
+            } else {
+                std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", label.c_str(), account->first,
+                              account->second, account->first + account->second);
+            }
+            std::cout << line;
         }
-        std::cout << line;
-    }
     return failed ? 1 : 0;
 }

@@ -33,6 +33,7 @@ need bin/quintaro-levels
 need share/quintaro/Localization/English.xml
 need share/quintaro/Levels/d1.txt
 need share/quintaro/fonts/LICENSE-DejaVu.txt
+need share/quintaro/etc2/textures/faces/atlas.ktx
 [ -e "$prefix/share/quintaro/README.md" ] && fail "the assets' README is for developers, not for the installed game"
 
 desktop="$prefix/share/applications/$id.desktop"

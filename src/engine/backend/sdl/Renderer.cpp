@@ -41,6 +41,8 @@ Renderer::~Renderer() {
 }
 
 Result<void> Renderer::init() {
+    // The build puts the ETC2 forms of the large pictures in assets/etc2/.
+    textures_.useCompressed(assetsDir_, assetsDir_ / "etc2", compressedFormatsToUse());
     shadow_.setSources(shaders::kShadowVertex, shaders::kShadowFragment, "");
     sky_.setSources(shaders::kSkyVertex, shaders::kSkyFragment, "");
     keptProgram_.setSources(shaders::kKeptVertex, shaders::kKeptFragment, "");

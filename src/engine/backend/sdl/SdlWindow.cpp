@@ -8,6 +8,7 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -107,6 +108,9 @@ void SdlWindow::updateFramePeriod() {
 void SdlWindow::updateDensity() {
     float dpi = 0.0f;
     if (readsDensity_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    // The memory benchmark stands in for a phone's screen where the driver tells no density.
+    if (const char* fixed = std::getenv("QUINTARO_DISPLAY_DPI"); readsDensity_ && fixed && *fixed)
+        dpi = std::strtof(fixed, nullptr);
     setDensity(dpi);
 }
 

@@ -191,11 +191,32 @@ TextureCache::~TextureCache() {
     for (auto& [file, t] : textures_) deleteTexture(t);
 }
 
+void TextureCache::useCompressed(std::filesystem::path assetsDir, std::filesystem::path compressedDir,
+                                 CompressedFormats formats) {
+    assetsDir_ = std::move(assetsDir);
+    compressedDir_ = std::move(compressedDir);
+    compressed_ = formats;
+}
+
+std::optional<std::filesystem::path> TextureCache::compressedFile(const std::filesystem::path& file) const {
+    if (!compressed_.any() || assetsDir_.empty()) return std::nullopt;
+    const std::filesystem::path relative = file.lexically_relative(assetsDir_);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    std::filesystem::path ktx = compressedDir_ / relative;
+    ktx.replace_extension(".ktx");
+    // Through SDL_RWops, which also reads an Android package's assets.
+    const RwFile probe(SDL_RWFromFile(ktx.c_str(), "rb"));
+    if (!probe) return std::nullopt;
+    return ktx;
+}
+
 void TextureCache::prefetch([[maybe_unused]] const std::vector<std::filesystem::path>& files) {
 #ifndef __EMSCRIPTEN__
     for (const std::filesystem::path& file : files) {
         const std::string key = file.string();
         if (textures_.contains(key) || pending_.contains(key)) continue;
+        // A KTX file is read straight into its texture: nothing to decode ahead.
+        if (compressedFile(file)) continue;
         // SDL_image and SDL's surfaces keep no shared state: a worker may decode alone.
         pending_.emplace(key, std::async(std::launch::async, [file] {
                              Decoded d;
@@ -224,6 +245,16 @@ GlTexture TextureCache::get(const std::filesystem::path& file, int maxLevel, std
     malloc_trim(0);
 #endif
     Result<GlTexture> loaded = Error{""};
+    if (const auto ktx = compressedFile(file)) {
+        const RwFile source(SDL_RWFromFile(ktx->c_str(), "rb"));
+        Result<GlTexture> compressed = source ? loadKtx(source.get(), maxLevel, compressed_) : Error{SDL_GetError()};
+        if (compressed) {
+            it->second = compressed.value();
+            return it->second;
+        }
+        log_->error("cannot load compressed texture " + ktx->string() + ": " + compressed.error().message +
+                    "; the picture is read from " + file.filename().string() + " instead");
+    }
     if (auto decoding = pending_.find(file.string()); decoding != pending_.end()) {
         const Decoded d = decoding->second.get();
         pending_.erase(decoding);

@@ -2,10 +2,13 @@
 
 #include "engine/Result.h"
 #include "engine/backend/sdl/BackendLog.h"
+#include "engine/backend/sdl/GlTexture.h"
+#include "engine/backend/sdl/KtxTexture.h"
 
 #include <GLES3/gl3.h>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,24 +17,6 @@
 struct SDL_Surface;
 
 namespace engine {
-
-// A texture and the part of it that is not fully see-through, in texels: the whole when
-// it has no see-through edges (x0, y0 the first column and row from the top, x1, y1 past
-// the last). What a picture covers on screen is found from it.
-struct OpaqueBounds {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // Grows by the row `y` of RGBA texels.
-    void addRow(const unsigned char* row, int width, int y);
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-struct GlTexture {
-    GLuint id = 0;
-    int width = 0;
-    int height = 0;
-    OpaqueBounds opaque; // empty: fully see-through, or not known (then the whole counts)
-    explicit operator bool() const { return id != 0; }
-};
 
 // Uploads an SDL surface (any format) as an RGBA texture. With `mipmaps` the texture is
 // filtered trilinearly down to `maxLevel` (atlases stop before their cells bleed together).
@@ -50,7 +35,9 @@ Result<GlTexture> uploadPngRows(PngRows& rows, int maxLevel = 1000);
 
 // Image files loaded once through SDL_RWops and kept for the life of the context: PNG files
 // row by row where libpng is at hand, others whole through SDL_image. A file that will not
-// load is reported once; its materials then draw their colour alone.
+// load is reported once; its materials then draw their colour alone. Where the context
+// takes ETC2 and the build made a KTX file of a picture, that is loaded instead; a KTX file
+// that will not load is reported and the picture comes from its PNG.
 class TextureCache {
 public:
     explicit TextureCache(const BackendLog& log) : log_(&log) {}
@@ -64,6 +51,13 @@ public:
     // scene's few pictures are asked for. Files loaded or pending already are skipped. The
     // browser has no threads here: nothing is prefetched there.
     void prefetch(const std::vector<std::filesystem::path>& files);
+
+    // KTX files of the pictures under `assetsDir` lie under `compressedDir`, at the same
+    // path with ".ktx" (assets/textures/faces/atlas.png: etc2/textures/faces/atlas.ktx).
+    // They are used where `formats` takes theirs; with none taken, never looked for.
+    void useCompressed(std::filesystem::path assetsDir, std::filesystem::path compressedDir, CompressedFormats formats);
+    // The KTX file that stands for `file`, when it lies where one would (whether it loads or not).
+    std::optional<std::filesystem::path> compressedFile(const std::filesystem::path& file) const;
     // Files being decoded or decoded and not yet taken.
     std::size_t prefetching() const { return pending_.size(); }
 
@@ -79,6 +73,8 @@ private:
     };
     std::unordered_map<std::string, std::future<Decoded>> pending_;
     std::unordered_map<std::string, GlTexture> textures_;
+    std::filesystem::path assetsDir_, compressedDir_;
+    CompressedFormats compressed_;
 };
 
 } // namespace engine
