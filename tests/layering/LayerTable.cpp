@@ -37,7 +37,8 @@ namespace {
 //   the app and the levels tool.
 // - tools: quintaro-levels reads and solves layouts as the game does, through the model;
 //   quintaro-manpage formats the programs' --help; the asset generator is a project of its
-//   own on SDL and takes nothing from the game but the map road.
+//   own on SDL and libpng and takes nothing from the game but the map road and the SDL
+//   backend's mip chain (the texture packer makes the levels the renderer would).
 // - bench and tests stand on top: they drive any layer, the app included, and may include
 //   any library.
 const std::vector<Layer> kLayers = {
@@ -62,7 +63,7 @@ const std::vector<Layer> kLayers = {
     {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend", "web backend", "asset search"}, std::nullopt},
     {"levels tool", {"tools/levels"}, {"solver", "asset search"}, std::nullopt},
     {"manpage tool", {"tools/manpage"}, {"basics"}, std::vector<std::string>{}},
-    {"asset generator", {"tools/assetgen"}, {"map road"}, std::vector<std::string>{"SDL"}},
+    {"asset generator", {"tools/assetgen"}, {"map road", "sdl backend"}, std::vector<std::string>{"SDL", "png.h"}},
     {"bench", {"bench"}, {"app", "levels tool"}, std::nullopt},
     {"tests", {"tests"}, {"app", "levels tool", "manpage tool"}, std::nullopt},
 };

@@ -42,7 +42,7 @@ foreach(picture IN LISTS compressed_pictures)
   list(APPEND compressed_files "${ktx}")
 endforeach()
 add_custom_target(quintaro_compressed_textures ALL DEPENDS ${compressed_files})
-# The game in the build tree and its tests read them from there.
-if(TARGET quintaro)
-  add_dependencies(quintaro quintaro_compressed_textures)
-endif()
+# The game in the build tree and its tests read them from there (src/app comes before the
+# tools, so the game's target is made).
+add_dependencies(quintaro quintaro_compressed_textures)
+set(QUINTARO_HAVE_TEXPACK ON PARENT_SCOPE)
