@@ -17,8 +17,8 @@ engine::UIText& addLabel(engine::GameObject& object, float fontSize) {
     return text;
 }
 
-void setLabel(engine::GameObject& panel, const char* name, const char* key) {
-    if (engine::Transform* label = panel.transform().find(name))
+void setLabel(engine::Transform* parent, const char* name, const char* key) {
+    if (engine::Transform* label = parent ? parent->find(name) : nullptr)
         if (auto* text = label->gameObject().getComponent<engine::UIText>())
             text->text = Tavren::Localization::GetString(key);
 }
@@ -78,8 +78,8 @@ void otherTabNotice::show(bool on) {
     if (!panel) return;
     if (on) {
         // The table of the language in use, which may have changed since the start.
-        setLabel(*panel, kTextName, "otherTabNotice");
-        setLabel(*panel, kButtonTextName, "otherTabTakeOver");
+        setLabel(&panel->transform(), kTextName, "otherTabNotice");
+        setLabel(panel->transform().find(kButtonName), kButtonTextName, "otherTabTakeOver");
         log().info("other tab notice shown: another tab holds the progress");
     }
     asked_ = false;
