@@ -194,8 +194,9 @@ Module['preRun'].push(function () {
     }
   }
   var beatTimer = 0;
+  var leftAt = 0; // the page went away (pagehide) and has let go of its heartbeat
   function beat() {
-    if (!holder) return;
+    if (!holder || leftAt) return;
     var other = beatHolder();
     if (other && other !== me) {
       clearInterval(beatTimer);
@@ -334,6 +335,27 @@ Module['preRun'].push(function () {
       beatTimer = setInterval(beat, kBeatMs);
       decided(true);
     }
+    // A page going away lets go at once, so its own reload (or the next tab) need not wait
+    // for the heartbeat to go stale; one back from the back-forward cache takes it again
+    // if no other tab has meanwhile.
+    window.addEventListener('pagehide', function () {
+      if (!holder || beatHolder() !== me) return;
+      leftAt = Date.now();
+      try {
+        storage.removeItem(lockName);
+      } catch (e) {}
+    });
+    window.addEventListener('pageshow', function () {
+      if (!leftAt) return;
+      leftAt = 0;
+      var other = beatHolder();
+      if (other && other !== me) {
+        clearInterval(beatTimer);
+        lost('another tab took the data folder over');
+      } else {
+        beat();
+      }
+    });
   } else {
     note('no way to keep other tabs out of the data folder here');
     decided(true);

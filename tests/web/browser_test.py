@@ -709,23 +709,43 @@ def notice_up(game):
     return bool((game.find("otherTabNotice") or {}).get("active"))
 
 
-def second_tab_keeps_out(game, browser, url):
+# A browser without Web Locks and BroadcastChannel: the page falls back on a heartbeat in
+# localStorage and its storage events.
+NO_WEB_LOCKS = """Object.defineProperty(Navigator.prototype, 'locks', {get: function () { return undefined; }});
+delete window.BroadcastChannel;"""
+
+
+def second_tab_keeps_out(game, browser, url, web_locks=True):
     """Two tabs of the page on one origin: the second is refused (its notice up, named
     objects from the string tables), nothing it does reaches IndexedDB, taking over makes
     the first write back and stop (its last move survives in the second), and once the
-    holding tab is closed the first may take over again with a tap."""
-    start_first_level(game)
+    holding tab is closed the first may take over again with a tap. The first tab plays a
+    level. Without `web_locks`, both pages run as in a browser that lacks them."""
+    how = "" if web_locks else " without Web Locks"
+    scripts = []
+
+    def no_locks(tab):
+        return tab.send("Page.addScriptToEvaluateOnNewDocument", {"source": NO_WEB_LOCKS})["identifier"]
+
+    if not web_locks:
+        scripts.append(no_locks(browser))
+        count = len(blocks(game.dump()))
+        game.open(browser.reload)
+        check(browser.evaluate("!navigator.locks && !window.BroadcastChannel"), "the page still has Web Locks")
+        # Its own reload finds the folder free: the page let go of it on the way out.
+        check(not browser.evaluate("Module.quintaroDataElsewhere()"), "the reloaded page is refused" + how)
+        continue_kept_game(game, count, "a reload" + how)
     remove_free_pair(game)
     game.stored()
     count = len(blocks(game.dump()))
     kept = file_in_indexeddb(browser, "game.resume")
     check(kept and len(kept.get("blocks", [])) == count, "IndexedDB lacks the first tab's game of %d blocks" % count)
 
-    tab = browser.other_tab(url)
+    tab = browser.other_tab(url, None if web_locks else no_locks)
     second = Game(tab, game.out)
     second.wait("the second tab's first frame", lambda: tab.evaluate(
         "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"), 120)
-    check(tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab holds the data folder too")
+    check(tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab holds the data folder too" + how)
     second.wait("the second tab's notice", lambda: notice_up(second), 30)
     check(second.text("otherTabNoticeText") and second.text("otherTabTakeOverText"),
           "the notice or its button has no text")
@@ -740,20 +760,20 @@ def second_tab_keeps_out(game, browser, url):
     second.frames(3)
     check(second.scene() in ("mainmenu", "splash", "gate"), "the second tab left the start-up behind its notice"
           " (scene %r)" % second.scene())
-    check(tab.evaluate("Module.quintaroStoring()") is False, "the refused tab is writing")
-    check(kept_files(browser) == before, "the refused tab changed what IndexedDB keeps")
+    check(tab.evaluate("Module.quintaroStoring()") is False, "the refused tab is writing" + how)
+    check(kept_files(browser) == before, "the refused tab changed what IndexedDB keeps" + how)
     check(not notice_up(game), "the first tab shows the notice while it holds the folder")
-    second.screenshot("second-tab-refused")
+    second.screenshot("second-tab-refused" + ("" if web_locks else "-no-locks"))
 
     # The first tab makes one more move, then the second takes over: the first writes
     # back, lets go and shows the notice; the second starts again on that move.
     remove_free_pair(game)
     count = len(blocks(game.dump()))
     second.open(lambda: second.tap("otherTabTakeOver", settle=False))
-    check(not tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab did not get the data folder")
-    check(browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab still holds the data folder")
+    check(not tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab did not get the data folder" + how)
+    check(browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab still holds the data folder" + how)
     game.wait("the first tab's notice", lambda: notice_up(game), 30)
-    game.screenshot("first-tab-handed-over")
+    game.screenshot("first-tab-handed-over" + ("" if web_locks else "-no-locks"))
     continue_kept_game(second, count, "the second tab took over")
     check(not notice_up(second), "the notice is up in the tab that took over")
 
@@ -763,7 +783,7 @@ def second_tab_keeps_out(game, browser, url):
     count = len(blocks(second.dump()))
     browser.evaluate("Module.quintaroKeepNow(); true")
     game.frames(3)
-    check(browser.evaluate("Module.quintaroStoring()") is False, "the tab that handed over is writing")
+    check(browser.evaluate("Module.quintaroStoring()") is False, "the tab that handed over is writing" + how)
     kept = file_in_indexeddb(browser, "game.resume")
     check(kept and len(kept.get("blocks", [])) == count, "IndexedDB keeps %r blocks, not the second tab's %d" % (
         kept and len(kept.get("blocks", [])), count))
@@ -771,8 +791,10 @@ def second_tab_keeps_out(game, browser, url):
     # The holding tab closed, the first takes over with a tap and goes on with its game.
     tab.close_other_tab()
     browser.send("Page.bringToFront")
+    for ident in scripts:
+        browser.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": ident})
     game.open(lambda: game.tap("otherTabTakeOver", settle=False))
-    check(not browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab did not get the folder back")
+    check(not browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab did not get the folder back" + how)
     continue_kept_game(game, count, "the other tab was closed")
     check(not notice_up(game), "the notice is up after taking the folder back")
 
@@ -788,6 +810,7 @@ def phone_life(game, browser, server):
     """The page as a phone app over the life of a game."""
     kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
     second_tab_keeps_out(game, browser, server.url + "?seed=1")
+    second_tab_keeps_out(game, browser, server.url + "?seed=1", web_locks=False)
     screen_kept_on(game, True, "in play")
     hidden_page_rests(game, browser)
     screen_kept_on(game, True, "back in play after the page was hidden")

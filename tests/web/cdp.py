@@ -70,10 +70,11 @@ class Browser:
             self.pump(pause)
             self.navigate(url)
 
-    def other_tab(self, url):
+    def other_tab(self, url, prepare=None):
         """Opens `url` in a second tab of the same profile, in a window of its own (so both
         pages are shown), and returns a handle that drives it; this one keeps driving its
-        own page. Console errors of both go to the same list."""
+        own page. Console errors of both go to the same list. `prepare(tab)` sets up the new
+        tab's session before it loads the page."""
         target = self.send("Target.createTarget", {"url": "about:blank", "newWindow": True})["targetId"]
         with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as reply:
             page = next(t for t in json.load(reply) if t.get("id") == target)
@@ -82,6 +83,8 @@ class Browser:
         tab.events = []
         tab.target_id = target
         tab._attach(page["webSocketDebuggerUrl"])
+        if prepare:
+            prepare(tab)
         tab.navigate(url)
         return tab
 
