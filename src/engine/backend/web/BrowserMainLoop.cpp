@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/StateDump.h"
+#include "engine/StoredFile.h"
 #include "engine/UI.h"
 #include "engine/backend/web/FrameClock.h"
 
@@ -131,7 +132,11 @@ void runBrowserMainLoop(Runtime& runtime) {
     g_runtime = &runtime;
     // The page learnt before the start whether another tab holds the data folder
     // (web/storage.js); the notice's button asks it to take the folder over.
-    runtime.app().setDataElsewhere(EM_ASM_INT(return Module.quintaroDataElsewhere && Module.quintaroDataElsewhere() ? 1 : 0;) != 0);
+    const bool elsewhere =
+        EM_ASM_INT(return Module.quintaroDataElsewhere && Module.quintaroDataElsewhere() ? 1 : 0;) != 0;
+    runtime.app().setDataElsewhere(elsewhere);
+    // As a second game on one desktop data folder: it plays on and stores nothing.
+    if (elsewhere) StoredFile::setReadOnly(true);
     runtime.app().setDataTakeOver([] { EM_ASM(if (Module.quintaroTakeOver) Module.quintaroTakeOver();); });
     // 0: the browser's refresh rate; true: this call does not return, so the caller's
     // stack (the runtime lives there) stays as it is for the life of the page.
@@ -220,6 +225,7 @@ EMSCRIPTEN_KEEPALIVE void quintaro_data_elsewhere(int elsewhere) {
     engine::g_runtime->log().info(elsewhere ? "data folder: another tab holds it; nothing is kept here"
                                             : "data folder: this tab holds it");
     engine::g_runtime->app().setDataElsewhere(elsewhere != 0);
+    engine::StoredFile::setReadOnly(elsewhere != 0);
     engine::wake();
 }
 
