@@ -41,7 +41,7 @@ public:
         config.assetsDir = QUINTARO_ASSETS_DIR;
         config.mounts.push_back({"Levels/", base / "levels"});
         config.dataDir = base / "data";
-        runtime = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>());
+        runtime = std::make_unique<engine::Runtime>(config, engine::createHeadlessPlatform());
         scenes::registerBlockTemplates(*runtime);
         runtime->scenes().registerScene("board", [](engine::Scene& s) { s.createObject("pyramid"); });
         runtime->loadSceneNow("board");

@@ -25,7 +25,7 @@ std::unique_ptr<engine::Runtime> makeRuntime() {
     engine::RuntimeConfig config;
     config.assetsDir = QUINTARO_ASSETS_DIR;
     config.dataDir = std::filesystem::temp_directory_path() / ("quintaro-bench-" + std::to_string(::getpid()));
-    auto rt = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>());
+    auto rt = std::make_unique<engine::Runtime>(config, engine::createHeadlessPlatform());
     rt->scenes().registerScene("bench", [](engine::Scene& s) {
         auto& cam = s.createObject("Main Camera");
         cam.transform().setPosition({0, 20, 0});

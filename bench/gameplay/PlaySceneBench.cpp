@@ -68,7 +68,7 @@ public:
         config.mounts.push_back({"Levels/", base_ / "levels"});
         config.dataDir = base_ / "data";
         config.seed = 7;
-        runtime = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>());
+        runtime = std::make_unique<engine::Runtime>(config, engine::createHeadlessPlatform());
         scenes::registerGameScenes(*runtime);
         runtime->prefs().setInt("Sound", 1);
         CurrentState::reset();

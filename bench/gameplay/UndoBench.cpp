@@ -81,7 +81,7 @@ void BM_UndoOnePair(benchmark::State& state) {
         config.mounts.push_back({"Levels/", base / "levels"});
         config.dataDir = base / "data";
         config.seed = 7;
-        engine::Runtime runtime(config, std::make_unique<engine::HeadlessPlatform>());
+        engine::Runtime runtime(config, engine::createHeadlessPlatform());
         scenes::registerGameScenes(runtime);
         CurrentState::reset();
         GameSettings::StaticSettingsForMap::reset();

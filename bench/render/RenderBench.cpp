@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/SdlGraphics.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "scenes/GameScenes.h"
 
@@ -34,7 +35,8 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     options.hiddenWindow = true;
     options.vsync = false;
     options.sound = false;
-    auto opened = engine::createSdlPlatform(options);
+    engine::SdlParts parts;
+    auto opened = engine::createSdlPlatform(options, &parts);
     if (!opened) {
         state.SkipWithError(("no OpenGL ES 3 context: " + opened.error().message).c_str());
         for (auto _ : state) {
@@ -42,7 +44,7 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
         return;
     }
     std::unique_ptr<engine::Platform> created = std::move(opened).value();
-    auto* platform = static_cast<engine::SdlPlatform*>(created.get());
+    engine::SdlGraphics* graphics = parts.graphics;
     engine::RuntimeConfig config;
     config.assetsDir = QUINTARO_ASSETS_DIR;
     config.mounts.push_back({"Levels/", base / "levels"});
@@ -63,12 +65,12 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     int drawCalls = 0, blocks = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        platform->render(runtime.scene(), runtime.overlayIfAny());
+        graphics->render(runtime.scene(), runtime.overlayIfAny());
         glFinish();
         const auto t1 = Clock::now();
-        drawCalls = platform->lastFrameStats().drawCalls;
-        blocks = platform->lastFrameStats().tiles;
-        platform->render(empty, nullptr);
+        drawCalls = graphics->lastFrameStats().drawCalls;
+        blocks = graphics->lastFrameStats().tiles;
+        graphics->render(empty, nullptr);
         glFinish();
         const auto t2 = Clock::now();
         play.push_back(std::chrono::duration<double>(t1 - t0).count());
@@ -81,7 +83,7 @@ void BM_PlaySceneAgainstEmpty(benchmark::State& state) {
     state.counters["ratio"] = emptyMs > 0.0 ? playMs / emptyMs : 0.0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["blocks"] = blocks;
-    state.counters["msaa_samples"] = platform->samples();
+    state.counters["msaa_samples"] = graphics->samples();
     state.SetLabel(layoutName);
 }
 BENCHMARK(BM_PlaySceneAgainstEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -53,7 +53,7 @@ engine::Result<void> checkAssets(const engine::RuntimeConfig& config) {
     engine::RuntimeConfig scratchConfig = config;
     scratchConfig.dataDir = scratch.path();
     scratchConfig.echoLog = false;
-    engine::Runtime runtime(scratchConfig, std::make_unique<engine::HeadlessPlatform>(glm::ivec2(1080, 1920)));
+    engine::Runtime runtime(scratchConfig, engine::createHeadlessPlatform(glm::ivec2(1080, 1920)));
 
     const std::optional<std::string> table = runtime.resources().loadText(kFallbackTable);
     if (!table) return engine::Error{"the assets folder " + folder + " has no string table " + kFallbackTable};

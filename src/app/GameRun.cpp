@@ -6,10 +6,6 @@
 
 #include <ostream>
 
-#ifdef __EMSCRIPTEN__
-#include "engine/backend/web/BrowserMainLoop.h"
-#endif
-
 namespace app {
 
 int runGame(engine::Runtime& runtime, const CommandLine& options, const std::optional<std::string>& script,
@@ -25,7 +21,7 @@ int runGame(engine::Runtime& runtime, const CommandLine& options, const std::opt
         for (int i = 0; i < *options.frames && runtime.frame(); ++i) {
         }
     if (options.screenshot) {
-        if (runtime.platform().saveScreenshot(*options.screenshot)) return 0;
+        if (runtime.platform().graphics().saveScreenshot(*options.screenshot)) return 0;
         err << "quintaro: cannot save screenshot " << options.screenshot->string() << '\n';
         return 1;
     }
@@ -33,11 +29,7 @@ int runGame(engine::Runtime& runtime, const CommandLine& options, const std::opt
     // the player quits. Only a counted run ends by itself.
     if (!runtime.platform().headless() && !options.frames) {
         runtime.setFixedStep(0.0);
-#ifdef __EMSCRIPTEN__
-        engine::runBrowserMainLoop(runtime);
-#else
-        runtime.runLoop();
-#endif
+        runtime.platform().services().runMainLoop(runtime);
     }
     return 0;
 }

@@ -24,6 +24,8 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserAssets.h"
+#include "engine/backend/web/BrowserPlatform.h"
+#include "engine/backend/web/BrowserServices.h"
 #endif
 
 #include <cstdlib>
@@ -40,7 +42,10 @@ constexpr const char* kGame = "Quintaro";
 constexpr const char* kDesktopId = "com.palvo.quintaro";
 
 std::filesystem::path defaultDataFolder() {
-#ifdef QUINTARO_HAVE_SDL_BACKEND
+#if defined(__EMSCRIPTEN__)
+    // A page's storage is its own already: no folder per publisher and game.
+    return engine::browserDataFolder();
+#elif defined(QUINTARO_HAVE_SDL_BACKEND)
     return engine::sdlDataFolder(kPublisher, kGame);
 #else
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -162,7 +167,7 @@ int run(int argc, char** argv) {
     std::unique_ptr<engine::Platform> platform;
     if (o.headless) {
         if (o.screenshot) return fail("--screenshot needs a window (drop --headless)", 2);
-        platform = std::make_unique<engine::HeadlessPlatform>(o.size.value_or(glm::ivec2(1080, 1920)));
+        platform = engine::createHeadlessPlatform(o.size.value_or(glm::ivec2(1080, 1920)));
     } else {
 #ifdef QUINTARO_HAVE_SDL_BACKEND
         engine::SdlPlatformOptions sdl;
@@ -171,11 +176,12 @@ int run(int argc, char** argv) {
         sdl.icon = "icons/64.png";
         sdl.windowSize = o.size.value_or(glm::ivec2(540, 960));
         sdl.assetsDir = config.assetsDir;
-#ifndef __EMSCRIPTEN__
-        // WebGL has no program binaries, and a page's data folder is stored to IndexedDB.
         sdl.programCache = config.dataDir / "program-cache";
-#endif
+#ifdef __EMSCRIPTEN__
+        auto window = engine::createBrowserPlatform(sdl);
+#else
         auto window = engine::createSdlPlatform(sdl);
+#endif
         if (!window) return fail("cannot open a window: " + window.error().message, 1);
         platform = std::move(window).value();
 #else

@@ -44,22 +44,22 @@ bool Application::openURL(std::string_view url) {
         return false;
     }
     opened_.emplace_back(url);
-    if (!platform_ || !platform_->logsOpenedLinks()) log_->info("open URL: " + std::string(url));
-    return platform_ ? platform_->openURL(std::string(url)) : true;
+    if (!platform_ || !platform_->services().logsOpenedLinks()) log_->info("open URL: " + std::string(url));
+    return platform_ ? platform_->services().openURL(std::string(url)) : true;
 }
 
 void Application::quit() { quit_ = true; }
 
 void Application::setPlatform(Platform* platform) {
     platform_ = platform;
-    if (platform_) platform_->setTextLanguage(language_);
+    if (platform_) platform_->graphics().setTextLanguage(language_);
 }
 
 void Application::setLanguage(std::string language) {
     language_ = std::move(language);
-    if (platform_) platform_->setTextLanguage(language_);
+    if (platform_) platform_->graphics().setTextLanguage(language_);
 }
-bool Application::keepsStateAsItChanges() const { return platform_ && platform_->endsWithoutNotice(); }
+bool Application::keepsStateAsItChanges() const { return platform_ && platform_->services().endsWithoutNotice(); }
 
 bool Application::takeOverData() {
     if (!takeOver_) return false;
@@ -70,13 +70,13 @@ bool Application::takeOverData() {
 
 void Application::setSleepTimeout(int timeout) {
     sleepTimeout_ = timeout;
-    if (platform_) platform_->setScreenAwake(timeout == kNeverSleep);
+    if (platform_) platform_->services().setScreenAwake(timeout == kNeverSleep);
 }
 
 void Application::setInPlay(bool inPlay) {
     if (inPlay == inPlay_) return;
     inPlay_ = inPlay;
-    if (platform_) platform_->setInPlay(inPlay);
+    if (platform_) platform_->services().setInPlay(inPlay);
 }
 
 std::string Application::languageFromLocale(std::string_view locale) {

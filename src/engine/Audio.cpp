@@ -31,7 +31,7 @@ bool Audio::start(AudioSource& source) {
         if (!found) return false;
         file = *found;
     }
-    if (platform_) platform_->playSound(source, file);
+    if (platform_) platform_->audio().playSound(source, file);
     return true;
 }
 
@@ -44,10 +44,10 @@ void Audio::startWaiting() {
 void Audio::stop(AudioSource& source) {
     // A source that leaves (its onDestroy stops it) is forgotten before its clip arrives.
     std::erase(waiting_, &source);
-    if (platform_) platform_->stopSound(source);
+    if (platform_) platform_->audio().stopSound(source);
 }
 
-bool Audio::playing(const AudioSource& source) const { return platform_ && platform_->soundPlaying(source); }
+bool Audio::playing(const AudioSource& source) const { return platform_ && platform_->audio().soundPlaying(source); }
 
 std::vector<std::string> Audio::takeSinceLastDump() {
     // A sound name stands for a play: plays no longer kept are not made up in the dump.

@@ -29,7 +29,7 @@ constexpr double kPrepareSlack = 0.02;
 
 std::string detectLanguage(const RuntimeConfig& config, const Platform& platform) {
     if (!config.language.empty()) return config.language;
-    for (const std::string& locale : platform.preferredLocales()) {
+    for (const std::string& locale : platform.services().preferredLocales()) {
         std::string name = Application::languageFromLocale(locale);
         if (name != "Unknown") return name;
     }
@@ -84,7 +84,7 @@ Scene& Runtime::overlay() {
 
 Scene* Runtime::overlayIfAny() const { return overlay_ ? &overlay_->scene() : nullptr; }
 
-glm::ivec2 Runtime::screenSize() const { return platform_->screenSize(); }
+glm::ivec2 Runtime::screenSize() const { return platform_->window().screenSize(); }
 
 void Runtime::finish() {
     if (finished_) return;
@@ -99,9 +99,9 @@ bool Runtime::frame() {
         finish();
         return false;
     }
-    if (const bool suspended = platform_->suspended(); suspended != suspended_) {
+    if (const bool suspended = platform_->window().suspended(); suspended != suspended_) {
         suspended_ = suspended;
-        platform_->pauseSounds(suspended);
+        platform_->audio().pauseSounds(suspended);
         scene().applicationPause(suspended);
         // Real time spent away is not game time: the next frame starts afresh.
         lastRealTime_ = -1.0;
@@ -114,13 +114,13 @@ bool Runtime::frame() {
 
     double dt = config_.fixedStep;
     if (dt <= 0.0) {
-        const double now = platform_->realTime();
+        const double now = platform_->window().realTime();
         if (lastRealTime_ < 0.0) lastRealTime_ = now - 1.0 / 60.0;
         const double elapsed = std::max(now - lastRealTime_, 0.0);
         if (rested_) {
             // Nothing moved while the loop slept, so the clock passes over that time at once
             // and the frame itself takes a normal step.
-            dt = std::min(elapsed, platform_->framePeriod());
+            dt = std::min(elapsed, platform_->window().framePeriod());
             time_.skip(elapsed - dt);
         } else {
             dt = std::min(elapsed, 0.1); // a stall never makes a huge jump
@@ -150,7 +150,8 @@ bool Runtime::frame() {
     // next frame's start(), and the screen keeps the last picture until then.
     bool drew = false;
     if (sceneChanged) forceDraw_ = true;
-    else if (platform_->headless()) platform_->render(scene(), overlayIfAny()); // draws nothing: no need to ask
+    else if (platform_->headless())
+        platform_->graphics().render(scene(), overlayIfAny()); // draws nothing: no need to ask
     else drew = drawIfChanged();
     busy_ = sceneChanged || drew || frameRequested_ || input_.active() || input_.hasPending() || scene().animating() ||
             (overlay_ && overlay_->scene().animating());
@@ -159,21 +160,21 @@ bool Runtime::frame() {
 
 bool Runtime::drawIfChanged() {
     LookHash look;
-    look.add(platform_->screenSize());
+    look.add(platform_->window().screenSize());
     LookChanges changes;
     scene().addLook(look, &changes);
     if (overlay_) overlay_->scene().addLook(look, &changes);
     // A frame with input is drawn whole whatever it changed: the player is looking, and a
     // change the look cannot see shows at once.
-    const bool whole = forceDraw_ || !drawnOnce_ || platform_->screenSize() != lastScreen_ || changes.removed ||
-                       input_.active() || platform_->needsRedraw();
+    const bool whole = forceDraw_ || !drawnOnce_ || platform_->window().screenSize() != lastScreen_ ||
+                       changes.removed || input_.active() || platform_->graphics().needsRedraw();
     if (!whole && look.value() == lastLook_) return false;
-    if (whole) platform_->render(scene(), overlayIfAny());
-    else platform_->renderChanged(scene(), overlayIfAny(), changes);
+    if (whole) platform_->graphics().render(scene(), overlayIfAny());
+    else platform_->graphics().renderChanged(scene(), overlayIfAny(), changes);
     scene().markLookDrawn();
     if (overlay_) overlay_->scene().markLookDrawn();
     lastLook_ = look.value();
-    lastScreen_ = platform_->screenSize();
+    lastScreen_ = platform_->window().screenSize();
     drawnOnce_ = true;
     forceDraw_ = false;
     return true;
@@ -201,13 +202,13 @@ Runtime::LoopPass Runtime::loopPass() {
         finish();
         return {false, 0.0};
     }
-    const double now = platform_->realTime();
-    const double period = platform_->framePeriod();
+    const double now = platform_->window().realTime();
+    const double period = platform_->window().framePeriod();
     double due = busy_ ? now : restDue_;
-    if (input_.hasPending() || platform_->needsRedraw()) due = now;
+    if (input_.hasPending() || platform_->graphics().needsRedraw()) due = now;
     due = std::max(due, nextPaced_);
     if (now < due) {
-        if (due - now > kPrepareSlack && platform_->prepareAhead()) return {true, 0.0};
+        if (due - now > kPrepareSlack && platform_->graphics().prepareAhead()) return {true, 0.0};
         return {true, due - now};
     }
     nextPaced_ = std::max(nextPaced_ + period, now + period - kPaceSlack);
@@ -222,7 +223,7 @@ void Runtime::runLoop() {
     for (;;) {
         const LoopPass pass = loopPass();
         if (!pass.running) return;
-        if (pass.waitSeconds > 0.0) platform_->waitEvents(pass.waitSeconds);
+        if (pass.waitSeconds > 0.0) platform_->window().waitEvents(pass.waitSeconds);
     }
 }
 

@@ -103,8 +103,8 @@ std::optional<float> catalogueScale() {
 } // namespace
 
 levelBuild::levelBuild() = default;
-// The check's thread is stopped and joined here; a search under way gives up within a
-// thousand nodes or so.
+// The lost-board check searches on the game's own thread, a slice a frame: a search under
+// way is simply dropped.
 levelBuild::~levelBuild() = default;
 
 void levelBuild::start() {

@@ -250,14 +250,14 @@ void buildMainMenu(Scene& scene) {
     menu.exitGameMessage = kExitDialog;
     menu.rateGameMessage = kRateDialog;
 
-    // Decoded on worker threads while the scene is built and its programs are linked; the
-    // splash has asked for them already when it showed.
-#ifndef __EMSCRIPTEN__
-    std::vector<engine::Texture> pictures;
-    for (const std::string& path : mainMenuPictures())
-        pictures.push_back(scene.runtime().resources().loadTexture(path));
-    scene.runtime().platform().prefetchPictures(pictures);
-#endif
+    // Decoded on worker threads, where the device has them, while the scene is built and
+    // its programs are linked; the splash has asked for them already when it showed.
+    if (scene.runtime().platform().services().threadsAvailable()) {
+        std::vector<engine::Texture> pictures;
+        for (const std::string& path : mainMenuPictures())
+            pictures.push_back(scene.runtime().resources().loadTexture(path));
+        scene.runtime().platform().graphics().prefetchPictures(pictures);
+    }
     menuBackground(scene);
 
     GameObject& content = group(scene, "content", nullptr);

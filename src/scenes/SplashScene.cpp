@@ -1,6 +1,7 @@
 #include "scenes/SplashScene.h"
 
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -32,11 +33,11 @@ void buildSplash(engine::Scene& scene) {
     splash.gameLogo = scene.runtime().resources().loadTexture("ui/logo_en");
     splash.LogoEN = &logoEn;
     splash.LogoRU = &logoRu;
-#ifndef __EMSCRIPTEN__
-    // The browser has no worker threads here: it reads the menu's pictures when it draws them.
-    for (const std::string& path : mainMenuPictures())
-        splash.nextScenePictures.push_back(scene.runtime().resources().loadTexture(path));
-#endif
+    // Read ahead on worker threads; without them (a browser's page) the menu reads its
+    // pictures when it draws them.
+    if (scene.runtime().platform().services().threadsAvailable())
+        for (const std::string& path : mainMenuPictures())
+            splash.nextScenePictures.push_back(scene.runtime().resources().loadTexture(path));
 }
 
 } // namespace

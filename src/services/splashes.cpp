@@ -6,7 +6,7 @@
 #include "services/Localization.h"
 
 void splashes::start() {
-    runtime().platform().prefetchPictures(nextScenePictures);
+    runtime().platform().graphics().prefetchPictures(nextScenePictures);
     startRoutine(setSplashTexture());
     // The settings file is encoded without a platform serializer, so there is no
     // serializer mode to switch before it is first read.

@@ -12,14 +12,13 @@ namespace {
 
 using testing_support::TempDir;
 
-// A window the player closes after a number of frames; its screenshots always succeed.
-// Its clock moves only while the main loop sleeps.
-class ClosingWindow : public engine::HeadlessPlatform {
+// A window the player closes after a number of frames. Its clock moves only while the main
+// loop sleeps.
+class ClosingWindow : public engine::HeadlessWindow {
 public:
     explicit ClosingWindow(std::uint64_t closeAfter) : closeAfter_(closeAfter) {}
     bool headless() const override { return false; }
     bool pumpEvents(engine::Input&) override { return !time || time->frameCount() < closeAfter_; }
-    bool saveScreenshot(const std::filesystem::path&) override { return true; }
     double realTime() const override { return clock_; }
     void waitEvents(double seconds) override { clock_ += seconds; }
 
@@ -28,6 +27,20 @@ public:
 private:
     std::uint64_t closeAfter_;
     double clock_ = 0.0;
+};
+
+// Its screenshots always succeed.
+struct ShootingGraphics : engine::HeadlessGraphics {
+    bool saveScreenshot(const std::filesystem::path&) override { return true; }
+};
+
+// The device's main loop, counted: the runtime's own loop, as the desktop's.
+struct CountingServices : engine::HeadlessServices {
+    void runMainLoop(engine::Runtime& runtime) override {
+        ++loops;
+        engine::DeviceServices::runMainLoop(runtime);
+    }
+    int loops = 0;
 };
 
 struct RunCase {
@@ -53,9 +66,17 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     config.dataDir = dir.path();
     std::unique_ptr<engine::Platform> platform;
     ClosingWindow* window = nullptr;
-    if (c.window) platform = std::make_unique<ClosingWindow>(20);
-    else platform = std::make_unique<engine::HeadlessPlatform>();
-    if (c.window) window = static_cast<ClosingWindow*>(platform.get());
+    CountingServices* services = nullptr;
+    if (c.window) {
+        auto closing = std::make_unique<ClosingWindow>(20);
+        auto counting = std::make_unique<CountingServices>();
+        window = closing.get();
+        services = counting.get();
+        platform = std::make_unique<engine::Platform>(std::move(closing), std::make_unique<ShootingGraphics>(),
+                                                      std::make_unique<engine::HeadlessAudio>(), std::move(counting));
+    } else {
+        platform = engine::createHeadlessPlatform();
+    }
     engine::Runtime runtime(config, std::move(platform));
     if (window) window->time = &runtime.time();
     runtime.scenes().registerScene(
@@ -72,6 +93,9 @@ TEST_P(GameRunTest, RunsWhatTheOptionsAsk) {
     EXPECT_EQ(err.str(), c.err);
     const bool playedOn = c.window && !c.frames && !c.screenshot && c.exitCode == 0;
     EXPECT_EQ(runtime.config().fixedStep, playedOn ? 0.0 : 1.0 / 60.0) << "a game played on runs in real time";
+    if (services) {
+        EXPECT_EQ(services->loops, playedOn ? 1 : 0) << "a game played on runs in the device's main loop";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,7 +90,7 @@ TEST_F(PickingTest, NarrowScreensWidenTheViewToKeepTheMinimumWidth) {
     camera->minHorizontalFieldOfView = 40.0f;
     // On a 9:16 screen a 40 degree horizontal field needs a much taller vertical one.
     EXPECT_GT(camera->effectiveFieldOfView(), 60.0f);
-    t.platform().setScreenSize({1920, 1080});
+    t.window().setScreenSize({1920, 1080});
     EXPECT_FLOAT_EQ(camera->effectiveFieldOfView(), 40.0f);
 }
 

@@ -16,7 +16,7 @@ using testing_support::TempDir;
 
 // Notes, at every draw, the scene drawn and whether any of its components had not yet
 // started: a frame of a scene before its set-up.
-class DrawRecorder : public engine::HeadlessPlatform {
+class DrawRecorder : public engine::HeadlessGraphics {
 public:
     struct Draw {
         std::string scene;
@@ -43,9 +43,12 @@ TEST(Runtime, NoSceneIsDrawnBeforeItsComponentsHaveStarted) {
     engine::RuntimeConfig config;
     config.assetsDir = QUINTARO_ASSETS_DIR;
     config.dataDir = dir.path();
-    auto platform = std::make_unique<DrawRecorder>();
-    DrawRecorder& recorder = *platform;
-    engine::Runtime runtime(config, std::move(platform));
+    auto graphics = std::make_unique<DrawRecorder>();
+    DrawRecorder& recorder = *graphics;
+    engine::Runtime runtime(config, std::make_unique<engine::Platform>(std::make_unique<engine::HeadlessWindow>(),
+                                                                       std::move(graphics),
+                                                                       std::make_unique<engine::HeadlessAudio>(),
+                                                                       std::make_unique<engine::HeadlessServices>()));
     runtime.scenes().registerScene("first", [](engine::Scene& s) { s.createObject("leaver").addComponent<Leaver>(); });
     runtime.scenes().registerScene("next", [](engine::Scene& s) { s.createObject("setup").addComponent<Waiting>(); });
     ASSERT_TRUE(runtime.loadSceneNow("first"));
@@ -79,9 +82,7 @@ protected:
         engine::RuntimeConfig config;
         config.assetsDir = QUINTARO_ASSETS_DIR;
         config.dataDir = dir.path();
-        auto owned = std::make_unique<engine::HeadlessPlatform>();
-        platform = owned.get();
-        runtime = std::make_unique<engine::Runtime>(config, std::move(owned));
+        runtime = std::make_unique<engine::Runtime>(config, engine::createHeadlessPlatform({1080, 1920}, &platform));
         runtime->scenes().registerScene(
             "s", [this](engine::Scene& s) { probe = &s.createObject("probe").addComponent<Lifecycle>(); });
         ASSERT_TRUE(runtime->loadSceneNow("s"));
@@ -90,7 +91,7 @@ protected:
     void TearDown() override { engine::clearStopSignal(); }
 
     TempDir dir;
-    engine::HeadlessPlatform* platform = nullptr;
+    engine::HeadlessParts platform;
     std::unique_ptr<engine::Runtime> runtime;
     Lifecycle* probe = nullptr;
 };
@@ -98,20 +99,20 @@ protected:
 TEST_F(RuntimeLifecycle, NothingAdvancesWhileSuspendedAndPlayGoesOnAfterwards) {
     const double before = runtime->time().timeExact();
     const int updates = probe->updates;
-    platform->setSuspended(true);
+    platform.window->setSuspended(true);
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(runtime->frame()) << "a suspended app is still running";
     EXPECT_EQ(runtime->time().timeExact(), before);
     EXPECT_EQ(probe->updates, updates);
     EXPECT_FALSE(probe->waited) << "a routine's wait counts game time only";
-    EXPECT_TRUE(platform->soundsPaused());
+    EXPECT_TRUE(platform.audio->soundsPaused());
     EXPECT_EQ(probe->pauses, std::vector<bool>{true});
 
-    platform->setSuspended(false);
+    platform.window->setSuspended(false);
     for (int i = 0; i < 31; ++i) ASSERT_TRUE(runtime->frame());
     EXPECT_NEAR(runtime->time().timeExact() - before, 31.0 / 60.0, 1e-9);
     EXPECT_EQ(probe->updates, updates + 31);
     EXPECT_TRUE(probe->waited);
-    EXPECT_FALSE(platform->soundsPaused());
+    EXPECT_FALSE(platform.audio->soundsPaused());
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 

@@ -139,11 +139,11 @@ TEST_F(MenuLandscapeLayoutTest, TurningThePhoneRelaysTheMainMenuAtOnce) {
     const Rect tall = box("mainmenu_playbutton2");
     EXPECT_LT(tall.left, 270.0f);
     EXPECT_GT(tall.right, 270.0f);
-    game().platform().setScreenSize({960, 540});
+    game().window().setScreenSize({960, 540});
     game().run("frames 1");
     EXPECT_GT(box("mainmenu_playbutton2").left, 480.0f);
     EXPECT_LT(picture("LogoEN").right, 480.0f);
-    game().platform().setScreenSize({540, 960});
+    game().window().setScreenSize({540, 960});
     game().run("frames 1");
     for (const auto& [name, at] : portrait) EXPECT_EQ(object(name).transform().localPosition(), at) << name;
 }

@@ -78,10 +78,10 @@ TEST(Timer, StandsStillWhileTheAppIsAwayAndShowsOnlyTimePlayed) {
     t.startFreePlay(layouts::kSquare);
     t.run("wait 1.5");
     const std::string shown = t.text("time");
-    t.platform().setSuspended(true);
+    t.window().setSuspended(true);
     t.frames(600); // ten seconds away
     EXPECT_EQ(t.text("time"), shown);
-    t.platform().setSuspended(false);
+    t.window().setSuspended(false);
     t.run("wait 1.0");
     EXPECT_EQ(t.text("time"), "00:00:03");
 }
@@ -92,7 +92,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     PlayScene t(Mode::Single);
     t.startFreePlay(layouts::kPair);
     t.run("wait 3");
-    EXPECT_TRUE(t.platform().inPlay()) << "the screen is held on during play";
+    EXPECT_TRUE(t.services().inPlay()) << "the screen is held on during play";
     removeLastPair(t);
     EXPECT_EQ(t.text("blockCountText"), "2");
     EXPECT_FALSE(t.controller().GameWin);
@@ -107,7 +107,7 @@ TEST(Win, DecidedTheFrameAfterTheLastRemovalDialogOneFrameLater) {
     t.frames(1);
     ASSERT_EQ(t.objectsNamed("youWinMessage"), 1);
     EXPECT_TRUE(t.active("transparentLock"));
-    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
+    EXPECT_FALSE(t.services().inPlay()) << "a result dialog lets the screen dim";
     const std::string shownTime = t.text("time");
 
     t.frames(1);

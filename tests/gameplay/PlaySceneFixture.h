@@ -120,7 +120,9 @@ public:
     void tapNothing() { runtime_.run("tap 30 1000"); }
 
     engine::Runtime& runtime() { return runtime_.runtime(); }
-    engine::HeadlessPlatform& platform() { return runtime_.platform(); }
+    engine::HeadlessWindow& window() { return runtime_.window(); }
+    engine::HeadlessGraphics& graphics() { return runtime_.graphics(); }
+    engine::HeadlessServices& services() { return runtime_.services(); }
     engine::Scene& scene() { return runtime_.scene(); }
     std::string sceneName() { return scene().name(); }
     void run(const std::string& script) { runtime_.run(script); }

@@ -376,7 +376,7 @@ TEST_F(PlaySceneLayoutTest, TurningThePhoneRelaysThePlaySceneAtOnceAndKeepsTheGa
     const int blocksLeft = controller.LoadedLevel->blocksCount;
     const auto& layout = *game_->find("layout")->getComponent<scenes::PlaySceneLayout>();
 
-    game_->platform().setScreenSize({960, 540});
+    game_->window().setScreenSize({960, 540});
     game_->run("frames 1");
     EXPECT_TRUE(layout.sideColumns());
     EXPECT_TRUE(board().inside({960, 540})) << board();
@@ -384,7 +384,7 @@ TEST_F(PlaySceneLayoutTest, TurningThePhoneRelaysThePlaySceneAtOnceAndKeepsTheGa
     EXPECT_EQ(controller.countOfSelection, 1);
     EXPECT_EQ(controller.LoadedLevel->blocksCount, blocksLeft);
 
-    game_->platform().setScreenSize({540, 960});
+    game_->window().setScreenSize({540, 960});
     game_->run("frames 1");
     EXPECT_FALSE(layout.sideColumns());
     for (std::size_t i = 0; i < std::size(kButtons); ++i)

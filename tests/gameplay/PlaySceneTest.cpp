@@ -60,9 +60,9 @@ TEST(PlaySetUp, CountersShowTheFirstDeal) {
     t.frames(60);
     EXPECT_NEAR(buttons->transform().localPosition().z, 0.0f, 1e-4f);
     // In play the screen is held on; a menu (any other scene) lets it dim again.
-    EXPECT_TRUE(t.platform().inPlay());
+    EXPECT_TRUE(t.services().inPlay());
     t.run("scene mainmenu");
-    EXPECT_FALSE(t.platform().inPlay());
+    EXPECT_FALSE(t.services().inPlay());
 }
 
 // Only the two ends of a long row are free, so most first deals have no pair there and

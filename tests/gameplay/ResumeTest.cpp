@@ -32,9 +32,9 @@ std::optional<SavedGame> kept(PlayScene& t) {
 
 // The app goes to the background and comes back a frame later.
 void awayAndBack(PlayScene& t) {
-    t.platform().setSuspended(true);
+    t.window().setSuspended(true);
     t.frames(1);
-    t.platform().setSuspended(false);
+    t.window().setSuspended(false);
     t.frames(1);
 }
 
@@ -171,7 +171,7 @@ TEST(Resume, APlatformThatEndsWithoutNoticeKeepsTheGameAfterEveryMove) {
     for (const bool ends : {true, false}) {
         SCOPED_TRACE(ends ? "ends without notice" : "says goodbye");
         PlayScene t(Mode::Double, 3);
-        t.platform().setEndsWithoutNotice(ends);
+        t.services().setEndsWithoutNotice(ends);
         t.startFreePlay(layouts::kGrid);
         ASSERT_FALSE(std::filesystem::exists(resumePath(t))) << "a fresh deal is no move";
         playALittle(t); // a pair taken, then a shuffle
@@ -416,9 +416,9 @@ TEST(Resume, AWonGameOnAReadOnlyFolderIsNotOfferedAgain) {
     t.tapBlock(0);
     t.tapBlock(1);
     t.frames(60);
-    t.platform().setSuspended(true);
+    t.window().setSuspended(true);
     t.frames(1);
-    t.platform().setSuspended(false);
+    t.window().setSuspended(false);
     t.frames(1);
     ASSERT_TRUE(std::filesystem::exists(resumePath(t)));
     std::filesystem::permissions(t.dataDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -395,7 +395,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     t.frames(3);
     ASSERT_TRUE(t.controller().GameLoose);
     ASSERT_EQ(t.objectsNamed("youLooseMessage"), 1);
-    EXPECT_FALSE(t.platform().inPlay()) << "a result dialog lets the screen dim";
+    EXPECT_FALSE(t.services().inPlay()) << "a result dialog lets the screen dim";
     EXPECT_EQ(t.text("messageUndoButtonLabel"), "Undo");
     for (const char* button : {"messageOkButton", "messageNoButton", "messageUndoButton"})
         EXPECT_TRUE(t.active(button)) << button;
@@ -414,7 +414,7 @@ TEST(Undo, LoseDialogsUndoReopensPlayAndTheGameIsJudgedAgain) {
     EXPECT_FALSE(t.active("transparentLock"));
     EXPECT_FALSE(t.controller().GameLoose);
     EXPECT_FALSE(t.controller().gameIsOver);
-    EXPECT_TRUE(t.platform().inPlay()) << "the game goes on: in play again";
+    EXPECT_TRUE(t.services().inPlay()) << "the game goes on: in play again";
     t.run("wait 0.6");
     EXPECT_EQ(boardSeen(t, false), dealt);
     EXPECT_EQ(t.scene().findAllWithTag("block").size(), 4u) << "no block twice";

@@ -46,9 +46,9 @@ void sendLine(int fd, const std::string& line) {
         t.tapBlock(0);
         t.tapBlock(1);
         t.frames(60);
-        t.platform().setSuspended(true);
+        t.window().setSuspended(true);
         t.frames(1);
-        t.platform().setSuspended(false);
+        t.window().setSuspended(false);
         t.frames(1);
         if (!std::filesystem::exists(t.dataDir() / "game.resume")) ::_exit(5);
         sendLine(fd, t.dataDir().string());

@@ -12,8 +12,10 @@ namespace {
 //   random-number generator) are header-only and standard library only, shared by every
 //   layer, the board model included, so the level tool deals as the game does.
 // - engine: the platform layer knows nothing of the game. Its backends sit above it, so the
-//   core never reaches the window, GL or sound device it runs on; the two backends are
-//   alternatives and do not know each other.
+//   core never reaches the window, GL or sound device it runs on; the headless and SDL
+//   backends are alternatives and do not know each other. The web backend composes the
+//   browser's platform from the SDL backend's window, renderer and sound with services of
+//   its own, so it stands on the SDL backend, which knows nothing of it.
 // - adsdk: a stand-in for an outside advertising SDK, which knows only the platform.
 // - board model: the rules of a board (layout files, free blocks, dealing, the free-pair
 //   count) need nothing but the standard library and GLM, so the levels tool and the tests
@@ -33,6 +35,7 @@ const std::vector<Layer> kLayers = {
     {"engine", {"src/engine"}, {"basics"}, std::nullopt},
     {"headless backend", {"src/engine/backend/headless"}, {"engine"}, std::nullopt},
     {"sdl backend", {"src/engine/backend/sdl"}, {"engine"}, std::nullopt},
+    {"web backend", {"src/engine/backend/web"}, {"sdl backend"}, std::nullopt},
     {"adsdk", {"src/adsdk"}, {"engine"}, std::nullopt},
     {"board model", {"src/board/model"}, {"basics"}, std::vector<std::string>{"glm/"}},
     {"solver", {"src/board/solver"}, {"board model"}, std::vector<std::string>{"glm/"}},
@@ -42,7 +45,7 @@ const std::vector<Layer> kLayers = {
     {"frontend", {"src/frontend"}, {"gameplay"}, std::nullopt},
     {"scenes", {"src/scenes"}, {"frontend"}, std::nullopt},
     {"asset search", {"src/app/search"}, {}, std::vector<std::string>{}},
-    {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend", "asset search"}, std::nullopt},
+    {"app", {"src/app"}, {"scenes", "headless backend", "sdl backend", "web backend", "asset search"}, std::nullopt},
     {"tools", {"tools/levels"}, {"solver", "asset search"}, std::nullopt},
 };
 

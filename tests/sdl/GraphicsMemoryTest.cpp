@@ -70,26 +70,26 @@ TEST_F(GraphicsMemoryTest, ADenseScreenDrawsWithoutSamplesOrResolve) {
     show([](Scene& s) {
         s.createObject("Main Camera").addComponent<Camera>().backgroundColor = Color(0.2f, 0.4f, 0.6f, 1.0f);
     });
-    const int desktop = platform().samples();
-    platform().setDensity(420.0f);
+    const int desktop = graphics().samples();
+    graphics().setDensity(420.0f);
     run(1);
-    EXPECT_EQ(platform().samples(), 0);
-    const glm::ivec2 size = platform().screenSize();
+    EXPECT_EQ(graphics().samples(), 0);
+    const glm::ivec2 size = window().screenSize();
     const std::int64_t pixels = static_cast<std::int64_t>(size.x) * size.y;
-    EXPECT_EQ(platform().graphicsMemory().renderBuffers, pixels * 4 * 2) << "colour and depth, nothing else";
+    EXPECT_EQ(graphics().graphicsMemory().renderBuffers, pixels * 4 * 2) << "colour and depth, nothing else";
     std::vector<unsigned char> rgba;
     glm::ivec2 read;
-    ASSERT_TRUE(platform().readLastFrame(rgba, read));
+    ASSERT_TRUE(graphics().readLastFrame(rgba, read));
     EXPECT_NEAR(rgba[0], 51, 2);
     EXPECT_NEAR(rgba[2], 153, 2);
     // Back on a desktop screen the samples come back with the next frame.
-    platform().setDensity(96.0f);
+    graphics().setDensity(96.0f);
     run(1);
-    EXPECT_EQ(platform().samples(), desktop);
+    EXPECT_EQ(graphics().samples(), desktop);
 }
 
 TEST_F(GraphicsMemoryTest, TheFramesBuffersAndTheTexturesDrawnAreCounted) {
-    const GraphicsMemory::Figures before = platform().graphicsMemory();
+    const GraphicsMemory::Figures before = graphics().graphicsMemory();
     show([](Scene& s) {
         s.createObject("Main Camera").addComponent<Camera>();
         GameObject& canvas = s.createObject("canvas");
@@ -98,14 +98,14 @@ TEST_F(GraphicsMemoryTest, TheFramesBuffersAndTheTexturesDrawnAreCounted) {
         picture.addComponent<UIRect>().sizeDelta = {200.0f, 200.0f};
         picture.addComponent<UIImage>().texture = s.runtime().resources().loadTexture("ui/btn_hint");
     });
-    const GraphicsMemory::Figures now = platform().graphicsMemory();
-    const glm::ivec2 size = platform().screenSize();
+    const GraphicsMemory::Figures now = graphics().graphicsMemory();
+    const glm::ivec2 size = window().screenSize();
     const std::int64_t pixels = static_cast<std::int64_t>(size.x) * size.y;
-    const int samples = std::max(platform().samples(), 1);
+    const int samples = std::max(graphics().samples(), 1);
     // Colour and depth at every sample, and the resolved picture.
     EXPECT_EQ(now.renderBuffers, pixels * 4 * (2 * samples + 1));
     EXPECT_GT(now.textures, before.textures) << "the picture's texture";
-    EXPECT_GE(platform().graphicsMemoryPeak().total(), now.total());
+    EXPECT_GE(graphics().graphicsMemoryPeak().total(), now.total());
 }
 
 } // namespace

@@ -35,10 +35,10 @@ struct Sleeper : Component {
     std::uint64_t startFrame = 0, wakeFrame = 0;
     void start() override { startRoutine(sleep()); }
     Routine sleep() {
-        startedAt = runtime().platform().realTime();
+        startedAt = runtime().platform().window().realTime();
         startFrame = time().frameCount();
         co_await wait(0.3);
-        wokeAt = runtime().platform().realTime();
+        wokeAt = runtime().platform().window().realTime();
         wakeFrame = time().frameCount();
         gameObject().getComponent<UIText>()->text = "awake";
     }
@@ -70,29 +70,29 @@ protected:
     // Loop passes for `seconds` of the clock without input, sleeping as long as each pass
     // asks; the pictures presented meanwhile. `drawn` sees each pass that presented one.
     std::uint64_t rest(double seconds, const std::function<void()>& drawn = {}) {
-        const std::uint64_t before = platform().presentedFrames();
+        const std::uint64_t before = graphics().presentedFrames();
         const double until = now_ + seconds;
         for (int pass = 0; now_ < until; ++pass) {
             if (pass > 100000) {
                 ADD_FAILURE() << "the loop never sleeps";
                 break;
             }
-            const std::uint64_t presented = platform().presentedFrames();
+            const std::uint64_t presented = graphics().presentedFrames();
             const Runtime::LoopPass p = runtime().loopPass();
-            if (drawn && platform().presentedFrames() != presented) drawn();
+            if (drawn && graphics().presentedFrames() != presented) drawn();
             if (!p.running) {
                 ADD_FAILURE() << "the window closed";
                 break;
             }
             now_ = std::min(until, now_ + p.waitSeconds);
         }
-        return platform().presentedFrames() - before;
+        return graphics().presentedFrames() - before;
     }
     // One pass at this moment of the clock: the pictures it presented.
     std::uint64_t passNow() {
-        const std::uint64_t before = platform().presentedFrames();
+        const std::uint64_t before = graphics().presentedFrames();
         EXPECT_TRUE(runtime().loopPass().running);
-        return platform().presentedFrames() - before;
+        return graphics().presentedFrames() - before;
     }
     void load(const std::function<void(Scene&)>& build) {
         runtime().scenes().registerScene("fixture", build);
@@ -161,8 +161,32 @@ TEST_P(WakeTest, RestingWindowDrawsNothingUntilSomethingComes) {
 INSTANTIATE_TEST_SUITE_P(Input, WakeTest,
                          ::testing::Values(WakeCase{"tap", pushTap}, WakeCase{"key", pushKey},
                                            WakeCase{"resize", [] { pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
-                                           WakeCase{"expose", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }}),
+                                           WakeCase{"expose", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+                                           WakeCase{"moved", [] { pushWindowEvent(SDL_WINDOWEVENT_MOVED); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What changes the picture without touching the scene: the window's density (a move to
+// another display, or a test's own) and a look registered with the renderer.
+TEST_F(OnDemandDrawTest, ANewDensityOrLookAtRestIsDrawnAtOnceAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"density", [this] { graphics().setDensity(420.0f); }},
+        {"window density", [this] { window().setDensity(96.0f); }},
+        {"look", [this] { graphics().registerShape(scenes::blockShape()); }},
+    };
+    load(still);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rest(1.0);
+        ASSERT_EQ(rest(1.0), 0u) << "at rest";
+        c.change();
+        EXPECT_EQ(passNow(), 1u) << "the next pass draws at once";
+        EXPECT_EQ(rest(1.0), 0u) << "and the window rests again";
+    }
+}
 
 TEST_F(OnDemandDrawTest, TheAnswerToATapIsOnScreenAtOnce) {
     load([](Scene& s) {
@@ -170,11 +194,11 @@ TEST_F(OnDemandDrawTest, TheAnswerToATapIsOnScreenAtOnce) {
         s.find("label")->addComponent<Answer>();
     });
     rest(1.0);
-    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
     const std::vector<unsigned char> waiting = pixels_;
     pushTap();
     passNow();
-    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
     EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "answer 1");
     EXPECT_NE(pixels_, waiting) << "the new text is in the picture presented";
 }
@@ -189,7 +213,7 @@ TEST_F(OnDemandDrawTest, RoutineWaitingAThirdOfASecondWakesOnTime) {
     ASSERT_GE(sleeper->wokeAt, 0.0) << "the routine never woke";
     const double slept = sleeper->wokeAt - sleeper->startedAt;
     EXPECT_GE(slept, 0.3);
-    EXPECT_LE(slept, 0.3 + platform().framePeriod() + 0.005) << "woke late";
+    EXPECT_LE(slept, 0.3 + window().framePeriod() + 0.005) << "woke late";
     // The loop slept through the wait instead of running frames at the display's pace.
     EXPECT_LE(sleeper->wakeFrame - sleeper->startFrame, 4u);
     EXPECT_EQ(runtime().scene().find("label")->getComponent<UIText>()->text, "awake");
@@ -207,7 +231,7 @@ TEST_F(OnDemandDrawTest, RestingWindowWakesForEachFrameOfAClip) {
     runtime().scene().find("label")->getComponent<Animation>()->play("slide");
     const std::uint64_t drawn = rest(1.0);
     // Half a second of movement at the display's pace, then rest.
-    const auto expected = static_cast<std::uint64_t>(0.5 / platform().framePeriod());
+    const auto expected = static_cast<std::uint64_t>(0.5 / window().framePeriod());
     EXPECT_GE(drawn, expected - 2);
     EXPECT_LE(drawn, expected + 3);
     EXPECT_EQ(rest(1.0), 0u);
@@ -257,8 +281,8 @@ TEST_F(RestingPlaySceneTest, ATimerTurnRedrawsOnlyTheTimerAndLooksAsAWholeFrame)
     std::vector<unsigned char> turned;
     long long area = -1;
     rest(1.0, [&] {
-        ASSERT_TRUE(platform().readLastFrame(turned, size_));
-        area = platform().lastFrameStats().drawnArea;
+        ASSERT_TRUE(graphics().readLastFrame(turned, size_));
+        area = graphics().lastFrameStats().drawnArea;
     });
     ASSERT_FALSE(turned.empty()) << "the timer did not turn";
     EXPECT_GT(area, 0);
@@ -266,8 +290,8 @@ TEST_F(RestingPlaySceneTest, ATimerTurnRedrawsOnlyTheTimerAndLooksAsAWholeFrame)
     // The same state drawn whole, as a window shown again draws it.
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     ASSERT_EQ(passNow(), 1u);
-    EXPECT_EQ(platform().lastFrameStats().drawnArea, static_cast<long long>(size_.x) * size_.y);
-    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    EXPECT_EQ(graphics().lastFrameStats().drawnArea, static_cast<long long>(size_.x) * size_.y);
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
     ASSERT_EQ(pixels_.size(), turned.size());
     int worst = 0;
     for (std::size_t i = 0; i < turned.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - turned[i]));
@@ -284,11 +308,11 @@ TEST_F(RestingPlaySceneTest, SweepingHandRedrawsOnlyItsPlacesAndLooksAsAWholeFra
     runtime().setFixedStep(0.0);
     ASSERT_TRUE(runtime().scene().find("gestureHand")->activeInHierarchy());
     rest(1.0); // the buttons slide in meanwhile
-    const glm::ivec2 drawable = platform().screenSize();
+    const glm::ivec2 drawable = window().screenSize();
     const long long screen = static_cast<long long>(drawable.x) * drawable.y;
     int small = 0, whole = 0;
     const std::uint64_t drawn = rest(1.0, [&] {
-        const long long area = platform().lastFrameStats().drawnArea;
+        const long long area = graphics().lastFrameStats().drawnArea;
         (area < screen / 3 ? small : whole) += 1;
     });
     EXPECT_GT(drawn, 20u) << "the hand sweeps at the display's pace";
@@ -297,11 +321,11 @@ TEST_F(RestingPlaySceneTest, SweepingHandRedrawsOnlyItsPlacesAndLooksAsAWholeFra
     EXPECT_LE(whole, 4) << "the board is drawn whole only to keep it";
     EXPECT_GE(small, static_cast<int>(drawn) - 4);
     std::vector<unsigned char> swept;
-    ASSERT_TRUE(platform().readLastFrame(swept, size_));
+    ASSERT_TRUE(graphics().readLastFrame(swept, size_));
     // The same moment drawn whole (the loop would move the hand on first).
-    platform().render(runtime().scene(), runtime().overlayIfAny());
-    EXPECT_EQ(platform().lastFrameStats().drawnArea, screen);
-    ASSERT_TRUE(platform().readLastFrame(pixels_, size_));
+    graphics().render(runtime().scene(), runtime().overlayIfAny());
+    EXPECT_EQ(graphics().lastFrameStats().drawnArea, screen);
+    ASSERT_TRUE(graphics().readLastFrame(pixels_, size_));
     ASSERT_EQ(pixels_.size(), swept.size());
     int worst = 0;
     for (std::size_t i = 0; i < swept.size(); ++i) worst = std::max(worst, std::abs(pixels_[i] - swept[i]));

@@ -37,8 +37,8 @@ TEST(OpenLink, StoreLinksReachTheDesktopAsTheStoresWebPages) {
         GTEST_SKIP() << "no window can be opened here: " << created.error().message;
     }
     auto& platform = *created.value();
-    EXPECT_TRUE(platform.openURL("market://details?id=com.Palvo.Quintaro"));
-    EXPECT_TRUE(platform.openURL("https://example.org/privacypolicy.php"));
+    EXPECT_TRUE(platform.services().openURL("market://details?id=com.Palvo.Quintaro"));
+    EXPECT_TRUE(platform.services().openURL("https://example.org/privacypolicy.php"));
     setenv("PATH", oldPath.c_str(), 1);
 
     // xdg-open runs on its own; its note is waited for.

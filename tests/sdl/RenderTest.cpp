@@ -192,8 +192,8 @@ TEST_F(RenderTest, BlockCountDoesNotChangeDrawCalls) {
         });
         ASSERT_TRUE(runtime().loadSceneNow("board" + std::to_string(i)));
         run(1);
-        calls[i] = platform().lastFrameStats().drawCalls;
-        EXPECT_EQ(platform().lastFrameStats().tiles, n);
+        calls[i] = graphics().lastFrameStats().drawCalls;
+        EXPECT_EQ(graphics().lastFrameStats().tiles, n);
     }
     EXPECT_EQ(calls[0], calls[1]);
     EXPECT_LE(calls[1], 4);
@@ -227,7 +227,7 @@ class CustomShapes : public RenderTest, public ::testing::WithParamInterface<Cus
 
 TEST_P(CustomShapes, DrawByTheNameTheyWereRegisteredUnder) {
     const CustomCase cc = GetParam();
-    platform().registerShape(slab());
+    graphics().registerShape(slab());
     show([&](Scene& s) {
         topCamera(s);
         GameObject& light = s.createObject("light");
@@ -244,7 +244,7 @@ TEST_P(CustomShapes, DrawByTheNameTheyWereRegisteredUnder) {
     const Rgb c = centre();
     if (cc.drawn) {
         EXPECT_GT(c.b, std::max(c.r, c.g) + 100) << "the blank print of the slab's look";
-        EXPECT_EQ(platform().lastFrameStats().tiles, 3) << "the three copies share one draw";
+        EXPECT_EQ(graphics().lastFrameStats().tiles, 3) << "the three copies share one draw";
         EXPECT_TRUE(runtime().log().lines().empty());
     } else {
         EXPECT_LT(c.r + c.g + c.b, 30) << "nothing but the background";
@@ -421,7 +421,7 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheLastFrame) {
     });
     testing_support::TempDir dir;
     const auto file = dir.path() / "shot.png";
-    ASSERT_TRUE(platform().saveScreenshot(file));
+    ASSERT_TRUE(graphics().saveScreenshot(file));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -450,7 +450,7 @@ TEST_F(RenderTest, PumpedMouseClickBecomesATouch) {
     down.button.y = 20;
     ASSERT_EQ(SDL_PushEvent(&down), 1);
     Input input;
-    ASSERT_TRUE(platform().pumpEvents(input));
+    ASSERT_TRUE(runtime().platform().pumpEvents(input));
     input.snapshot();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
@@ -517,8 +517,8 @@ TEST_F(NoAtlasTest, BlocksStillShowTheirFaces) {
         }
     });
     EXPECT_TRUE(runtime().log().contains("missing face atlas"));
-    EXPECT_EQ(platform().lastFrameStats().tiles, 0);
-    EXPECT_GE(platform().lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(graphics().lastFrameStats().tiles, 0);
+    EXPECT_GE(graphics().lastFrameStats().drawCalls, 3);
     // The face picture (not the plain ivory of a block without one) is on the middle block.
     int inked = 0;
     for (int y = size().y / 2 - 40; y < size().y / 2 + 40; ++y)

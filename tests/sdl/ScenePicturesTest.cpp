@@ -96,11 +96,11 @@ TEST_P(ScenePicturesTest, LooksAsBefore) {
     const auto done = driver.run(c.script);
     ASSERT_TRUE(done) << engine::ScriptDriver::describe(done.error());
     Picture now;
-    ASSERT_TRUE(platform().readLastFrame(now.rgba, now.size)) << "nothing was drawn";
+    ASSERT_TRUE(graphics().readLastFrame(now.rgba, now.size)) << "nothing was drawn";
 
     const std::string file = std::string(c.name) + ".png";
     if (const char* dir = std::getenv("QUINTARO_WRITE_PICTURES")) {
-        ASSERT_TRUE(platform().saveScreenshot(std::filesystem::path(dir) / file));
+        ASSERT_TRUE(graphics().saveScreenshot(std::filesystem::path(dir) / file));
         GTEST_SKIP() << "wrote " << (std::filesystem::path(dir) / file).string();
     }
     const std::filesystem::path kept = std::filesystem::path(QUINTARO_TEST_PICTURES) / file;
@@ -127,7 +127,7 @@ TEST_P(ScenePicturesTest, LooksAsBefore) {
     const bool same = share <= kStrayShare && worst <= kStrayLevels;
     if (!same) {
         const auto seen = std::filesystem::temp_directory_path() / ("quintaro-seen-" + file);
-        platform().saveScreenshot(seen);
+        graphics().saveScreenshot(seen);
         ADD_FAILURE() << c.name << ": " << stray << " pixels (" << share * 100.0 << " %) differ by more than "
                       << kLevels << " levels, the most by " << worst << " at (" << worstAt.x << ", " << worstAt.y
                       << ") from the top left; the picture drawn is in " << seen.string();

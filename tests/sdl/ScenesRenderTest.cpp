@@ -86,7 +86,7 @@ TEST_F(PlaySceneRenderTest, BoardAreaShowsBlocks) {
     // The whole board costs a handful of draw calls.
     pyramid->setActive(true);
     run(1);
-    EXPECT_GE(platform().lastFrameStats().tiles, 40);
+    EXPECT_GE(graphics().lastFrameStats().tiles, 40);
 }
 
 } // namespace

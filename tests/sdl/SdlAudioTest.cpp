@@ -91,34 +91,34 @@ protected:
 // The mixer's thread would mix silence for ever; while nothing plays the device sleeps.
 TEST_F(SdlAudioTest, DeviceSleepsWhileNothingPlaysAndWakesAtTheNextSound) {
     run(1);
-    EXPECT_FALSE(platform().audioAwake()) << "nothing has played yet";
+    EXPECT_FALSE(audio().awake()) << "nothing has played yet";
     EXPECT_FALSE(devicePlaying());
     AudioSource& click = source("click");
     click.play();
-    EXPECT_TRUE(platform().audioAwake());
+    EXPECT_TRUE(audio().awake());
     EXPECT_TRUE(devicePlaying());
     untilFinished(click);
     ASSERT_FALSE(click.isPlaying());
-    EXPECT_FALSE(platform().audioAwake()) << "the effect ended";
+    EXPECT_FALSE(audio().awake()) << "the effect ended";
     EXPECT_FALSE(devicePlaying());
     // Music keeps it awake until stopped.
     AudioSource& music = source("music");
     music.play();
     run(2);
-    EXPECT_TRUE(platform().audioAwake());
+    EXPECT_TRUE(audio().awake());
     EXPECT_TRUE(music.isPlaying());
     // The background holds it asleep; coming back wakes it with the music where it was.
-    platform().pauseSounds(true);
-    EXPECT_FALSE(platform().audioAwake());
-    platform().pauseSounds(false);
-    EXPECT_TRUE(platform().audioAwake());
+    audio().pauseSounds(true);
+    EXPECT_FALSE(audio().awake());
+    audio().pauseSounds(false);
+    EXPECT_TRUE(audio().awake());
     music.stop();
     run(1);
-    EXPECT_FALSE(platform().audioAwake());
+    EXPECT_FALSE(audio().awake());
     // A broken sound never wakes it.
     source("broken").play();
     run(1);
-    EXPECT_FALSE(platform().audioAwake());
+    EXPECT_FALSE(audio().awake());
 }
 
 TEST_F(SdlAudioTest, LoopingMusicPlaysUntilStopped) {

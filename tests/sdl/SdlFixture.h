@@ -5,7 +5,10 @@
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlGraphics.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "scenes/render/BlockLook.h"
 #include "support/TestRuntime.h"
 
@@ -53,10 +56,9 @@ protected:
         options.vsync = false;
         options.sound = sound();
         options.clock = clock();
-        auto created = engine::createSdlPlatform(options);
+        auto created = engine::createSdlPlatform(options, &parts_);
         if (!created) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << created.error().message;
         std::unique_ptr<engine::Platform> platform = std::move(created).value();
-        platform_ = static_cast<engine::SdlPlatform*>(platform.get());
         engine::RuntimeConfig config;
         config.assetsDir = assets;
         if (!levels.empty()) config.mounts.push_back({"Levels/", levels});
@@ -71,7 +73,9 @@ protected:
     void TearDown() override { runtime_.reset(); }
 
     engine::Runtime& runtime() { return *runtime_; }
-    engine::SdlPlatform& platform() { return *platform_; }
+    engine::SdlWindow& window() { return *parts_.window; }
+    engine::SdlGraphics& graphics() { return *parts_.graphics; }
+    engine::SdlAudioDevice& audio() { return *parts_.audio; }
 
     // Registers and loads a scene built by `build`, then runs `frames` frames.
     void show(const std::function<void(engine::Scene&)>& build, int frames = 1) {
@@ -81,7 +85,7 @@ protected:
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) ASSERT_TRUE(runtime_->frame());
-        ASSERT_TRUE(platform_->readLastFrame(pixels_, size_));
+        ASSERT_TRUE(parts_.graphics->readLastFrame(pixels_, size_));
     }
 
     // Pixel at (x, y) in screen pixels, y up.
@@ -104,7 +108,7 @@ protected:
     testing_support::TempDir data_;
     testing_support::TempDir ownLevels_;
     std::unique_ptr<engine::Runtime> runtime_;
-    engine::SdlPlatform* platform_ = nullptr;
+    engine::SdlParts parts_;
     std::vector<unsigned char> pixels_;
     glm::ivec2 size_{0, 0};
 };

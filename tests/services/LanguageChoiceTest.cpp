@@ -77,7 +77,7 @@ protected:
         scenes::registerGameScenes(game_->runtime());
         return Localization::GetString("languageName");
     }
-    std::string textLanguage() { return game_->platform().textLanguage(); }
+    std::string textLanguage() { return game_->graphics().textLanguage(); }
 
     std::unique_ptr<testing_support::TempDir> data_;
     std::unique_ptr<testing_support::TestRuntime> game_;

@@ -1,6 +1,7 @@
 // The splash: the logo of the player's language for two seconds that nothing shortens.
 
 #include "GameFixture.h"
+#include "scenes/MainMenuScene.h"
 
 namespace services_test {
 namespace {
@@ -24,6 +25,29 @@ TEST_F(SplashTest, ShowsTheLogoOfThePlayersLanguageForTwoSeconds) {
         EXPECT_EQ(sceneName(), "splash");
         run("wait 0.2");
         EXPECT_EQ(sceneName(), "mainmenu");
+    }
+}
+
+// The menu's pictures are decoded ahead on worker threads, asked for by the splash and again
+// by the menu as it is built, only where the device has such threads.
+TEST_F(SplashTest, TheMenusPicturesAreReadAheadOnlyWhereThreadsMayRun) {
+    const std::vector<std::string> menu = scenes::mainMenuPictures();
+    ASSERT_FALSE(menu.empty());
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "threads" : "no threads");
+        restart();
+        game().services().setThreadsAvailable(threads);
+        run("scene 1");
+        std::vector<std::string> asked;
+        for (const engine::Texture& t : game().graphics().prefetched()) asked.push_back(t.path);
+        EXPECT_EQ(asked, threads ? menu : std::vector<std::string>{}) << "the splash asks for the menu's pictures";
+        run("wait 2.1");
+        ASSERT_EQ(sceneName(), "mainmenu");
+        asked.clear();
+        for (const engine::Texture& t : game().graphics().prefetched()) asked.push_back(t.path);
+        std::vector<std::string> twice = threads ? menu : std::vector<std::string>{};
+        if (threads) twice.insert(twice.end(), menu.begin(), menu.end());
+        EXPECT_EQ(asked, twice) << "the menu asks again as it is built";
     }
 }
 

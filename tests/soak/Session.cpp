@@ -38,7 +38,7 @@ Session::Session(const SessionOptions& options, Watchdog& watchdog, Faults& faul
     config.language = options.language;
     config.seed = options.seed;
     config.echoLog = std::getenv("QUINTARO_SOAK_ECHO") != nullptr;
-    runtime_ = std::make_unique<engine::Runtime>(config, std::make_unique<engine::HeadlessPlatform>(options.screen));
+    runtime_ = std::make_unique<engine::Runtime>(config, engine::createHeadlessPlatform(options.screen));
     scenes::registerGameScenes(*runtime_);
     watchdog_->doing("loading the start scene");
     if (!runtime_->loadSceneNow(runtime_->scenes().nameAt(0).value_or("")))

@@ -42,15 +42,19 @@ public:
         config.dataDir = dataDir;
         config.language = options.language;
         config.seed = options.seed;
-        auto platform = std::make_unique<engine::HeadlessPlatform>(options.screen);
-        platform->setPreferredLocales(options.locales);
-        platform_ = platform.get();
+        auto platform = engine::createHeadlessPlatform(options.screen, &parts_);
+        parts_.services->setPreferredLocales(options.locales);
         runtime_ = std::make_unique<engine::Runtime>(config, std::move(platform));
     }
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::Scene& scene() { return runtime_->scene(); }
-    engine::HeadlessPlatform& platform() { return *platform_; }
+    // The headless platform's parts: the screen and the trips to the background, the text
+    // language, the sounds, and what the device was told (in play, screen kept on).
+    engine::HeadlessWindow& window() { return *parts_.window; }
+    engine::HeadlessGraphics& graphics() { return *parts_.graphics; }
+    engine::HeadlessAudio& audio() { return *parts_.audio; }
+    engine::HeadlessServices& services() { return *parts_.services; }
 
     // Runs script commands ("tap 540 960", "wait 0.5", "scene newGame", ...); fails the
     // test on a bad line.
@@ -67,7 +71,7 @@ public:
     nlohmann::json dump() { return engine::dumpState(*runtime_); }
 
 private:
-    engine::HeadlessPlatform* platform_ = nullptr;
+    engine::HeadlessParts parts_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -161,14 +161,14 @@ bool registerFaceAtlas(engine::Platform& platform, engine::Resources& resources,
     std::vector<std::string> pictures;
     for (const auto& entry : atlas.value().pictures) pictures.push_back(entry.first);
     resources.addAtlasPictures(pictures);
-    platform.registerAtlas(atlas.value());
+    platform.graphics().registerAtlas(atlas.value());
     return true;
 }
 
 } // namespace
 
 void registerBlockLook(engine::Platform& platform, engine::Resources& resources, engine::Log& log) {
-    platform.registerShape(blockShape());
+    platform.graphics().registerShape(blockShape());
     if (platform.headless()) return; // nothing is drawn, so nothing to report either
     registerFaceAtlas(platform, resources, log, kAtlasIndex, kAtlasImage, kWithoutAtlas);
 }

@@ -252,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE int quintaro_graphics(int available) {
         engine::updateAway();
         return 1;
     }
-    if (!engine::g_runtime->platform().restoreGraphics()) return 0;
+    if (!engine::g_runtime->platform().graphics().restoreGraphics()) return 0;
     engine::g_runtime->log().info("graphics: the WebGL context was restored");
     engine::g_graphicsLost = false;
     engine::updateAway();

@@ -1,6 +1,7 @@
 #include "engine/backend/web/BrowserServices.h"
 
 #include "engine/StoreLinks.h"
+#include "engine/backend/web/BrowserMainLoop.h"
 
 #include <emscripten/emscripten.h>
 
@@ -8,7 +9,7 @@ namespace engine {
 
 std::filesystem::path browserDataFolder() { return "/data"; }
 
-bool openInBrowserTab(const std::string& url) {
+bool BrowserServices::openURL(const std::string& url) {
     const std::string link = storeLinkForBrowser(url);
     // The page opens it within the player's gesture (web/lifecycle.js): at once when the
     // browser already counts the tap, else when the finger or button is lifted. It tells
@@ -21,12 +22,14 @@ bool openInBrowserTab(const std::string& url) {
                url.c_str(), link.c_str()) != 0;
 }
 
-void keepBrowserScreenOn(bool on) {
+void BrowserServices::setInPlay(bool inPlay) {
     EM_ASM(
         {
             if (Module.quintaroKeepScreenOn) Module.quintaroKeepScreenOn($0);
         },
-        on ? 1 : 0);
+        inPlay ? 1 : 0);
 }
+
+void BrowserServices::runMainLoop(Runtime& runtime) { runBrowserMainLoop(runtime); }
 
 } // namespace engine
