@@ -100,7 +100,7 @@ function(quintaro_web_page target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point,_quintaro_stored,_quintaro_wake,_quintaro_page_shown,_quintaro_graphics,_quintaro_link_opened,_quintaro_assets_arrived
+    -sEXPORTED_FUNCTIONS=_main,_quintaro_dump,_quintaro_back,_quintaro_stats,_quintaro_store_failed,_quintaro_screen_point,_quintaro_stored,_quintaro_wake,_quintaro_page_shown,_quintaro_graphics,_quintaro_link_opened,_quintaro_assets_arrived,_quintaro_data_elsewhere
     # The packages' loaders make the folders and files through these.
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
     # JavaScript helpers SDL's browser code calls without declaring them.

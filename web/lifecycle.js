@@ -182,6 +182,13 @@
     audioHeld = false;
     holdWakeLock();
   }
+  // The data folder goes to another tab (web/storage.js): the game keeps its state at once,
+  // as on a trip to the background, and plays on under its notice if the page is shown.
+  Module['quintaroKeepNow'] = function () {
+    if (away) return; // kept on the way to the background already
+    game('quintaro_page_shown', 0);
+    game('quintaro_page_shown', 1);
+  };
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) hidden();
     else shown();

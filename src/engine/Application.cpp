@@ -61,6 +61,13 @@ void Application::setLanguage(std::string language) {
 }
 bool Application::keepsStateAsItChanges() const { return platform_ && platform_->services().endsWithoutNotice(); }
 
+bool Application::takeOverData() {
+    if (!takeOver_) return false;
+    log_->info("data folder: taking it over from the other instance");
+    takeOver_();
+    return true;
+}
+
 void Application::setSleepTimeout(int timeout) {
     sleepTimeout_ = timeout;
     if (platform_) platform_->services().setScreenAwake(timeout == kNeverSleep);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -51,6 +53,14 @@ public:
     // platform says so after each attempt, and the game tells the player.
     void setStorageFailing(bool failing) { storageFailing_ = failing; }
     bool storageFailing() const { return storageFailing_; }
+    // Another instance of the game holds the data folder (a second tab of the page): this
+    // one keeps nothing, and the game offers to take the folder over.
+    void setDataElsewhere(bool elsewhere) { dataElsewhere_ = elsewhere; }
+    bool dataElsewhere() const { return dataElsewhere_; }
+    // How the platform takes the data folder over from the other instance; without one,
+    // takeOverData() does nothing and returns false.
+    void setDataTakeOver(std::function<void()> takeOver) { takeOver_ = std::move(takeOver); }
+    bool takeOverData();
 
     // Maps a locale such as "ru_RU.UTF-8" or "en-GB" to the language word.
     static std::string languageFromLocale(std::string_view locale);
@@ -64,6 +74,8 @@ private:
     std::vector<std::string> opened_;
     bool quit_ = false;
     bool storageFailing_ = false;
+    bool dataElsewhere_ = false;
+    std::function<void()> takeOver_;
     bool inPlay_ = false;
     int sleepTimeout_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "scenes/render/BlockLook.h"
 
 #include "engine/Runtime.h"
+#include "frontend/otherTabNotice.h"
 #include "frontend/storageNotice.h"
 #include "services/LanguageChoice.h"
 #include "services/Localization.h"
@@ -40,6 +41,8 @@ void registerGameScenes(engine::Runtime& runtime) {
     for (const char* early : {"gate", "splash", "mainmenu"}) runtime.scenes().startsEarly(early);
     // Over every scene: the device cannot keep the progress.
     storageNotice::install(runtime);
+    // Over every scene: another tab of the page holds the progress.
+    otherTabNotice::install(runtime);
 }
 
 } // namespace scenes

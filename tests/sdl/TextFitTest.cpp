@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "engine/backend/sdl/BackendLog.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "frontend/otherTabNotice.h"
 #include "frontend/storageNotice.h"
 #include "gameplay/levelBuild.h"
 #include "scenes/GameScenes.h"
@@ -363,6 +364,13 @@ TEST_P(TextFit, EveryLabelFitsItsBoxOnEveryScreenShape) {
         checkLabels("storage notice");
         game_->runtime().app().setStorageFailing(false);
         game_->run("wait 9");
+        // Another tab of the page holds the progress.
+        game_->runtime().app().setDataElsewhere(true);
+        game_->run("frames 2");
+        ASSERT_NE(game_->runtime().overlay().find(otherTabNotice::kButtonTextName), nullptr);
+        checkLabels("other tab notice");
+        game_->runtime().app().setDataElsewhere(false);
+        game_->run("frames 2");
 
         play();
         checkLabels("play");

@@ -66,6 +66,8 @@ const char* const kKeys[] = {
     "adAction",
     "adTestBadge",
     "storageNotice",
+    "otherTabNotice",
+    "otherTabTakeOver",
     "lostBoardNoticeUndo",
     "lostDealNoticeShuffle",
     "lostDealNotice",

@@ -701,6 +701,105 @@ def storage_failure_is_told(game, browser, origin):
     browser.console_errors[:] = [e for e in browser.console_errors if "storage: cannot save" not in e]
 
 
+def kept_files(browser):
+    """What IndexedDB holds of the files a second tab could overwrite."""
+    return {name: file_in_indexeddb(browser, name) for name in ("prefs.json", "stats.json", "game.resume")}
+
+
+def notice_up(game):
+    return bool((game.find("otherTabNotice") or {}).get("active"))
+
+
+# A browser without Web Locks and BroadcastChannel: the page falls back on a heartbeat in
+# localStorage and its storage events.
+NO_WEB_LOCKS = """Object.defineProperty(Navigator.prototype, 'locks', {get: function () { return undefined; }});
+delete window.BroadcastChannel;"""
+
+
+def second_tab_keeps_out(game, browser, url, web_locks=True):
+    """Two tabs of the page on one origin: the second is refused (its notice up, named
+    objects from the string tables), nothing it does reaches IndexedDB, taking over makes
+    the first write back and stop (its last move survives in the second), and once the
+    holding tab is closed the first may take over again with a tap. The first tab plays a
+    level. Without `web_locks`, both pages run as in a browser that lacks them."""
+    how = "" if web_locks else " without Web Locks"
+    scripts = []
+
+    def no_locks(tab):
+        return tab.send("Page.addScriptToEvaluateOnNewDocument", {"source": NO_WEB_LOCKS})["identifier"]
+
+    if not web_locks:
+        scripts.append(no_locks(browser))
+        count = len(blocks(game.dump()))
+        game.open(browser.reload)
+        check(browser.evaluate("!navigator.locks && !window.BroadcastChannel"), "the page still has Web Locks")
+        # Its own reload finds the folder free: the page let go of it on the way out.
+        check(not browser.evaluate("Module.quintaroDataElsewhere()"), "the reloaded page is refused" + how)
+        continue_kept_game(game, count, "a reload" + how)
+    remove_free_pair(game)
+    game.stored()
+    count = len(blocks(game.dump()))
+    kept = file_in_indexeddb(browser, "game.resume")
+    check(kept and len(kept.get("blocks", [])) == count, "IndexedDB lacks the first tab's game of %d blocks" % count)
+
+    tab = browser.other_tab(url, None if web_locks else no_locks)
+    second = Game(tab, game.out)
+    second.wait("the second tab's first frame", lambda: tab.evaluate(
+        "typeof quintaroStats === 'function' && Module.calledRun && quintaroStats().frames > 0"), 120)
+    check(tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab holds the data folder too" + how)
+    second.wait("the second tab's notice", lambda: notice_up(second), 30)
+    check(second.text("otherTabNoticeText") and second.text("otherTabTakeOverText"),
+          "the notice or its button has no text")
+    check("Unknown" not in second.text("otherTabNoticeText"), "the notice's text is no string of the tables")
+    game.stored()  # a trip to the background as the other window came up, if any
+    before = kept_files(browser)
+    # The player taps around the second tab and its start-up stores what it would: the
+    # menu-start count, the language, a trip to the background.
+    second.tap("otherTabNoticeText")
+    second.wait_game_time(2.5)
+    tab.evaluate("Module.quintaroKeepNow(); true")
+    second.frames(3)
+    check(second.scene() in ("mainmenu", "splash", "gate"), "the second tab left the start-up behind its notice"
+          " (scene %r)" % second.scene())
+    check(tab.evaluate("Module.quintaroStoring()") is False, "the refused tab is writing" + how)
+    check(kept_files(browser) == before, "the refused tab changed what IndexedDB keeps" + how)
+    check(not notice_up(game), "the first tab shows the notice while it holds the folder")
+    second.screenshot("second-tab-refused" + ("" if web_locks else "-no-locks"))
+
+    # The first tab makes one more move, then the second takes over: the first writes
+    # back, lets go and shows the notice; the second starts again on that move.
+    remove_free_pair(game)
+    count = len(blocks(game.dump()))
+    second.open(lambda: second.tap("otherTabTakeOver", settle=False))
+    check(not tab.evaluate("Module.quintaroDataElsewhere()"), "the second tab did not get the data folder" + how)
+    check(browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab still holds the data folder" + how)
+    game.wait("the first tab's notice", lambda: notice_up(game), 30)
+    game.screenshot("first-tab-handed-over" + ("" if web_locks else "-no-locks"))
+    continue_kept_game(second, count, "the second tab took over")
+    check(not notice_up(second), "the notice is up in the tab that took over")
+
+    # The first tab keeps nothing now: its stores stay in the page.
+    remove_free_pair(second)
+    second.stored()
+    count = len(blocks(second.dump()))
+    browser.evaluate("Module.quintaroKeepNow(); true")
+    game.frames(3)
+    check(browser.evaluate("Module.quintaroStoring()") is False, "the tab that handed over is writing" + how)
+    kept = file_in_indexeddb(browser, "game.resume")
+    check(kept and len(kept.get("blocks", [])) == count, "IndexedDB keeps %r blocks, not the second tab's %d" % (
+        kept and len(kept.get("blocks", [])), count))
+
+    # The holding tab closed, the first takes over with a tap and goes on with its game.
+    tab.close_other_tab()
+    browser.send("Page.bringToFront")
+    for ident in scripts:
+        browser.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": ident})
+    game.open(lambda: game.tap("otherTabTakeOver", settle=False))
+    check(not browser.evaluate("Module.quintaroDataElsewhere()"), "the first tab did not get the folder back" + how)
+    continue_kept_game(game, count, "the other tab was closed")
+    check(not notice_up(game), "the notice is up after taking the folder back")
+
+
 def screen_kept_on(game, on, where):
     """The Screen Wake Lock is held during play only: not in menus, at a result dialog or
     while the page is hidden."""
@@ -711,6 +810,8 @@ def screen_kept_on(game, on, where):
 def phone_life(game, browser, server):
     """The page as a phone app over the life of a game."""
     kept_game_outlives_reload_and_closed_tab(game, browser, server.url + "?seed=1")
+    second_tab_keeps_out(game, browser, server.url + "?seed=1")
+    second_tab_keeps_out(game, browser, server.url + "?seed=1", web_locks=False)
     screen_kept_on(game, True, "in play")
     hidden_page_rests(game, browser)
     screen_kept_on(game, True, "back in play after the page was hidden")

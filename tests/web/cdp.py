@@ -2,6 +2,7 @@
 to start Debian's headless Chromium, drive one page and watch its console."""
 
 import base64
+import copy
 import json
 import os
 import shutil
@@ -68,6 +69,29 @@ class Browser:
                 prepare()
             self.pump(pause)
             self.navigate(url)
+
+    def other_tab(self, url, prepare=None):
+        """Opens `url` in a second tab of the same profile, in a window of its own (so both
+        pages are shown), and returns a handle that drives it; this one keeps driving its
+        own page. Console errors of both go to the same list. `prepare(tab)` sets up the new
+        tab's session before it loads the page."""
+        target = self.send("Target.createTarget", {"url": "about:blank", "newWindow": True})["targetId"]
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as reply:
+            page = next(t for t in json.load(reply) if t.get("id") == target)
+        tab = copy.copy(self)
+        tab.next_id = 0
+        tab.events = []
+        tab.target_id = target
+        tab._attach(page["webSocketDebuggerUrl"])
+        if prepare:
+            prepare(tab)
+        tab.navigate(url)
+        return tab
+
+    def close_other_tab(self):
+        """Closes a tab that other_tab() opened."""
+        self.socket.close()
+        self.close_tab(self.target_id)
 
     def close_tab(self, target_id):
         urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, target_id)).close()

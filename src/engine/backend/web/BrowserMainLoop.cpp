@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/StateDump.h"
+#include "engine/StoredFile.h"
 #include "engine/UI.h"
 #include "engine/backend/web/FrameClock.h"
 
@@ -129,6 +130,14 @@ void updateAway() {
 
 void runBrowserMainLoop(Runtime& runtime) {
     g_runtime = &runtime;
+    // The page learnt before the start whether another tab holds the data folder
+    // (web/storage.js); the notice's button asks it to take the folder over.
+    const bool elsewhere =
+        EM_ASM_INT(return Module.quintaroDataElsewhere && Module.quintaroDataElsewhere() ? 1 : 0;) != 0;
+    runtime.app().setDataElsewhere(elsewhere);
+    // As a second game on one desktop data folder: it plays on and stores nothing.
+    if (elsewhere) StoredFile::setReadOnly(true);
+    runtime.app().setDataTakeOver([] { EM_ASM(if (Module.quintaroTakeOver) Module.quintaroTakeOver();); });
     // 0: the browser's refresh rate; true: this call does not return, so the caller's
     // stack (the runtime lives there) stays as it is for the life of the page.
     emscripten_set_main_loop_arg(step, nullptr, 0, true);
@@ -165,7 +174,10 @@ EMSCRIPTEN_KEEPALIVE void quintaro_back() {
 // in canvas pixels with the origin at the bottom left; null when there is no such object.
 EMSCRIPTEN_KEEPALIVE const char* quintaro_screen_point(const char* name) {
     using namespace engine;
-    GameObject* object = g_runtime ? g_runtime->scene().find(name) : nullptr;
+    if (!g_runtime) return "null";
+    // The overlay lies on top, so its objects are found first (as `tap-object` does).
+    GameObject* object = g_runtime->overlayIfAny() ? g_runtime->overlayIfAny()->find(name) : nullptr;
+    if (!object) object = g_runtime->scene().find(name);
     if (!object) return "null";
     Vec2 point;
     if (auto* rect = object->getComponent<UIRect>()) {
@@ -203,6 +215,17 @@ EMSCRIPTEN_KEEPALIVE void quintaro_stored() {
     if (!engine::g_runtime || !engine::g_runtime->app().storageFailing()) return;
     engine::g_runtime->log().info("storage: the data folder is kept again");
     engine::g_runtime->app().setStorageFailing(false);
+    engine::wake();
+}
+
+// Another tab took the data folder over (1): this one keeps nothing from now on and says
+// so; or the folder is this tab's again (0).
+EMSCRIPTEN_KEEPALIVE void quintaro_data_elsewhere(int elsewhere) {
+    if (!engine::g_runtime) return;
+    engine::g_runtime->log().info(elsewhere ? "data folder: another tab holds it; nothing is kept here"
+                                            : "data folder: this tab holds it");
+    engine::g_runtime->app().setDataElsewhere(elsewhere != 0);
+    engine::StoredFile::setReadOnly(elsewhere != 0);
     engine::wake();
 }
 
