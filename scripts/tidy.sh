@@ -81,9 +81,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 1
 fi
 
-# The asset generator's entries come from its own database.
+# The asset generator's entries come from its own database (its texture packer is built by
+# the game's, so it is read with the game's).
+declare -A in_assetgen=()
+while IFS= read -r entry; do in_assetgen[$entry]=1; done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$assetgen_db")
 for i in "${!units[@]}"; do
-  case "${units[$i]}" in "$root"tools/assetgen/*) units[$i]="assetgen:${units[$i]}" ;; esac
+  [ -z "${in_assetgen[${units[$i]}]:-}" ] || units[$i]="assetgen:${units[$i]}"
 done
 for f in "${web_only[@]}"; do units+=("web:$root$f"); done
 

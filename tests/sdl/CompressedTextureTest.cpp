@@ -355,7 +355,8 @@ TEST_F(CompressedLookTest, FacesFromTheEtc2AtlasLookLikeThePngs) {
         for (int face = 1; face <= 16; ++face) {
             GameObject& image = s.createObject("face" + std::to_string(face), &canvas.transform());
             auto& r = image.addComponent<UIRect>();
-            const float column = static_cast<float>((face - 1) % 4), row = static_cast<float>((face - 1) / 4);
+            const int place = face - 1, across = place % 4, down = place / 4;
+            const float column = static_cast<float>(across), row = static_cast<float>(down);
             r.anchorMin = Vec2(0.05f + column * 0.225f, 0.2f + row * 0.15f);
             r.anchorMax = r.anchorMin + Vec2(0.2f, 0.14f);
             image.addComponent<UIImage>().texture =
@@ -378,7 +379,7 @@ TEST_F(CompressedLookTest, FacesFromTheEtc2AtlasLookLikeThePngs) {
             const double d = static_cast<double>(reference[i]) - compressed[i];
             sum += d * d;
         }
-    const double mse = sum / static_cast<double>(reference.size() / 4 * 3);
+    const double mse = sum / (static_cast<double>(reference.size()) * 0.75); // three channels of four
     EXPECT_GT(mse, 0.0) << "the two pictures should come from different textures";
     const double psnr = mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
     EXPECT_GE(psnr, 30.0);

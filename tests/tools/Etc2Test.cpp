@@ -80,7 +80,8 @@ Picture block(const std::function<std::array<int, 4>(int, int)>& texel) {
         for (int x = 0; x < 4; ++x) {
             const auto t = texel(x, y);
             for (int c = 0; c < 4; ++c)
-                p.rgba[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = static_cast<std::uint8_t>(t[c]);
+                p.rgba[(static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(x)) * 4 +
+                       static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(t[c]);
         }
     return p;
 }
@@ -236,8 +237,10 @@ TEST_P(ShippedPictureTest, StaysCloseToThePng) {
     Picture level2;
     engine::forEachSmallerLevel(
         {p.rgba.data(), p.width, p.height, p.width * 4}, 2, [&](const engine::MipLevel& smaller) {
-            level2 = {smaller.width, smaller.height,
-                      std::vector<std::uint8_t>(smaller.pixels, smaller.pixels + smaller.width * smaller.height * 4)};
+            level2 = {
+                smaller.width, smaller.height,
+                std::vector<std::uint8_t>(smaller.pixels, smaller.pixels + static_cast<std::ptrdiff_t>(smaller.width) *
+                                                                               smaller.height * 4)};
         });
     // Eight faces across, five down.
     const auto eachFace = [&](const Picture& level, const std::vector<std::uint8_t>& decoded, int n, double floor) {

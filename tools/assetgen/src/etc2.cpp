@@ -11,6 +11,9 @@ namespace etc2 {
 
 namespace {
 
+// Byte offset of texel (x, y) in a 4x4 block of RGBA texels.
+constexpr std::ptrdiff_t texelOffset(int x, int y) { return (static_cast<std::ptrdiff_t>(y) * 4 + x) * 4; }
+
 // Brightness steps of the colour blocks, by table; pixel index 0..3 picks one.
 constexpr int kSteps[8][4] = {{2, 8, -2, -8},     {5, 17, -5, -17},   {9, 29, -9, -29},     {13, 42, -13, -42},
                               {18, 60, -18, -60}, {24, 80, -24, -80}, {33, 106, -33, -106}, {47, 183, -47, -183}};
@@ -241,7 +244,7 @@ void encodeColorBlock(const Block& texels, std::uint8_t out[8]) {
     Texel all[16];
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            const std::uint8_t* t = texels + (y * 4 + x) * 4;
+            const std::uint8_t* t = texels + texelOffset(x, y);
             all[x * 4 + y] = {{t[0], t[1], t[2]}, t[3] + 8};
         }
     BlockFit best;
@@ -335,7 +338,7 @@ bool decodeColorBlock(const std::uint8_t in[8], Block& texels) {
             const int side = flip ? y / 2 : x / 2;
             const int n = x * 4 + y;
             const int index = bits(word, 16 + n, 1) << 1 | bits(word, n, 1);
-            std::uint8_t* t = texels + (y * 4 + x) * 4;
+            std::uint8_t* t = texels + texelOffset(x, y);
             for (int c = 0; c < 3; ++c)
                 t[c] = static_cast<std::uint8_t>(clampByte(base[side][c] + kSteps[tables[side]][index]));
         }
@@ -373,7 +376,7 @@ std::vector<std::uint8_t> encodeImage(const std::uint8_t* rgba, int width, int h
                         const int px = std::min(bx * 4 + x, width - 1);
                         const int py = std::min(by * 4 + y, height - 1);
                         std::memcpy(
-                            block + (y * 4 + x) * 4,
+                            block + texelOffset(x, y),
                             rgba + static_cast<std::ptrdiff_t>(py) * pitch + static_cast<std::ptrdiff_t>(px) * 4, 4);
                     }
                 if (format == Format::Rgb8)
@@ -411,8 +414,10 @@ std::vector<std::uint8_t> decodeImage(const std::uint8_t* data, std::size_t size
             if (!decodeColorBlock(src, block)) return {};
             for (int y = 0; y < 4 && by * 4 + y < height; ++y)
                 for (int x = 0; x < 4 && bx * 4 + x < width; ++x)
-                    std::memcpy(out.data() + (static_cast<std::size_t>(by * 4 + y) * width + bx * 4 + x) * 4,
-                                block + (y * 4 + x) * 4, 4);
+                    std::memcpy(out.data() + (static_cast<std::size_t>(by * 4 + y) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(bx * 4 + x)) *
+                                                 4,
+                                block + texelOffset(x, y), 4);
         }
     return out;
 }
