@@ -33,12 +33,7 @@ public:
     }
     // A flat picture's quad.
     Rect picture(const std::string& name) {
-        const engine::GameObject& o = object(name);
-        const engine::Vec3 half = o.getComponent<engine::MeshRenderer>()->size * 0.5f;
-        Rect r;
-        r.add(toScreen(o.transform().transformPoint({-half.x, -half.y, 0})));
-        r.add(toScreen(o.transform().transformPoint({half.x, half.y, 0})));
-        return r;
+        return testing_support::screenRectOfPicture(*game().scene().mainCamera(), object(name));
     }
     // A label's band, generously: one character size per character (or its wrap width),
     // one line height per line.

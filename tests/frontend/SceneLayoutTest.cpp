@@ -92,11 +92,7 @@ public:
     // A switch's track (its collider is a deep box, larger on the screen than the switch).
     Rect track(const std::string& name) { return pictureOf(object(name).transform().find("trackOff")->gameObject()); }
     Rect pictureOf(const engine::GameObject& o) {
-        const engine::Vec3 half = o.getComponent<engine::MeshRenderer>()->size * 0.5f;
-        Rect r;
-        r.add(toScreen(o.transform().transformPoint({-half.x, -half.y, 0})));
-        r.add(toScreen(o.transform().transformPoint({half.x, half.y, 0})));
-        return r;
+        return testing_support::screenRectOfPicture(*game().scene().mainCamera(), o);
     }
     // A label's band from where its anchor puts it: each line one character size high, its
     // width estimated generously at 0.6 character sizes a character (or its wrap width).

@@ -6,6 +6,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 
 #include <algorithm>
 #include <limits>
@@ -56,6 +57,17 @@ inline ScreenRect screenRectOfBox(const engine::Camera& camera, const engine::Ga
             engine::Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
         r.add(engine::Vec2(camera.worldToScreenPoint(object.transform().transformPoint(local))));
     }
+    return r;
+}
+
+// The screen rectangle of a flat picture's quad (its mesh's size, centred on the object).
+inline ScreenRect screenRectOfPicture(const engine::Camera& camera, const engine::GameObject& object) {
+    ScreenRect r;
+    const auto* mesh = object.getComponent<engine::MeshRenderer>();
+    if (!mesh) return r;
+    const engine::Vec3 half = mesh->size * 0.5f;
+    r.add(engine::Vec2(camera.worldToScreenPoint(object.transform().transformPoint({-half.x, -half.y, 0}))));
+    r.add(engine::Vec2(camera.worldToScreenPoint(object.transform().transformPoint({half.x, half.y, 0}))));
     return r;
 }
 
